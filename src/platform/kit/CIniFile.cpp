@@ -54,6 +54,8 @@ struct Section
 class IniText
 {
 public:
+    IniText() { m_sections.push_back({}); }
+
     void Parse(std::string_view text)
     {
         m_sections.clear();
