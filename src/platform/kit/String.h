@@ -100,6 +100,12 @@ public:
 
     // Direct access to the bytes, for readers that fill a buffer.
     std::string& Bytes() noexcept { return m_text; }
+    // Room for exactly `bytes` bytes to be filled in place; the string keeps that size.
+    char* GetBufferSetLength(std::size_t bytes)
+    {
+        m_text.resize(bytes);
+        return m_text.data();
+    }
 
 private:
     std::string m_text;

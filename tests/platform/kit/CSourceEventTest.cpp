@@ -154,3 +154,51 @@ TEST(SourceEvent, ASourceThatGoesFirstLeavesItsListenersSafe)
 }
 
 } // namespace
+
+namespace {
+
+// A listener that fails while it hears a notification.
+class Failing : public krt::CSourceEvent::IEvent
+{
+public:
+    bool failBegin = false;
+    bool failEnd = false;
+    void OnBegin(krt::CSourceEvent*) override
+    {
+        if (failBegin)
+            throw std::runtime_error("begin");
+    }
+    void OnEnd(krt::CSourceEvent*) override
+    {
+        if (failEnd)
+            throw std::runtime_error("end");
+    }
+};
+
+TEST(SourceEvent, AListenerThatThrowsLeavesTheSourceClosedAndBalanced)
+{
+    std::string log;
+    Source source;
+    Listener a("a", log);
+    Failing failing;
+    source.Register(&a);
+    source.Register(&failing);
+    failing.failBegin = true;
+    EXPECT_THROW(krt::CEventBracket change(source), std::runtime_error);
+    EXPECT_EQ(log, "a<a>");
+    EXPECT_FALSE(source.IsInEvent());
+    failing.failBegin = false;
+    failing.failEnd = true;
+    source.changes = 3;
+    EXPECT_THROW(
+        {
+            source.BeginEvent();
+            source.EndEvent();
+        },
+        std::runtime_error);
+    EXPECT_EQ(source.announced, 3); // the derived source still cleared its changes
+    EXPECT_FALSE(source.IsInEvent());
+    EXPECT_FALSE(source.IsEnding());
+}
+
+} // namespace

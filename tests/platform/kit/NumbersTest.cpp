@@ -1,4 +1,5 @@
 #include "platform/kit/Numbers.h"
+#include "platform/kit/CAValueConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ TEST(Numbers, StringDaDoubleHasFixedDecimalsAndNoMinusZero)
     EXPECT_EQ(krt::StringDaDouble(2.675, 0, 2), "2.67"); // its binary value is just below 2.675
 }
 
+TEST(Numbers, TheValueConverterPadsFixedDecimals)
+{
+    EXPECT_EQ(krt::CAValueConverter(2).ToString(-0.004), "0.00");
+    EXPECT_EQ(krt::CAValueConverter::ToString(12.5, 3, 8, '*'), "**12.500");
+    EXPECT_EQ(krt::CAValueConverter::ToString(12.5, 1, 2), "12.5");
+}
+
 TEST(Numbers, ExactTextReadsBackToTheSameDouble)
 {
     for (const double value :
@@ -110,6 +118,8 @@ TEST(Numbers, SprintfFormatsAsPrintfInTheCLocale)
         {"%f of int", krt::krt_sprintf("%f", 2), "2.000000"},
         {"%d of double", krt::krt_sprintf("%d", 2.9), "2"},
         {"%.2s", krt::krt_sprintf("%.2s", "abc"), "ab"},
+        {"%.4s", krt::krt_sprintf("%.4s", "città"), "citt"},
+        {"%.5s", krt::krt_sprintf("%.5s", "città!"), "città"},
         {"missing", krt::krt_sprintf("a%db"), "ab"},
         {"trailing %", krt::krt_sprintf("50%"), "50%"},
         {"10406", krt::krt_sprintf("Il valore non e' compreso tra %f e %f", 0.0, 10.0),
