@@ -1,5 +1,6 @@
 #include "platform/kit/CIniFile.h"
 #include "platform/kit/AtomicFile.h"
+#include "platform/kit/IniFields.h"
 #include "platform/kit/SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,49 @@ TEST_F(IniFile, AFileThatCannotBeWrittenIsReportedNotACrash)
         EXPECT_TRUE(ini.GetBool("PERFORMANCE", "TestOpenGL", false)); // kept for this run
     }
     EXPECT_EQ(Get("plain"), "not a folder");
+}
+
+} // namespace
+
+namespace {
+
+struct GripOptions
+{
+    bool enable = true;
+    std::int32_t dimension = 5;
+    std::uint32_t color = 0x0000FF;
+    double scale = 1.0;
+    krt::String name = "default";
+    std::int16_t format = 2;
+};
+
+constexpr krt::IniField<GripOptions> kGripRows[] = {
+    krt::IniBool("GRIPS", "Enable", &GripOptions::enable), krt::IniLong("GRIPS", "Dimension", &GripOptions::dimension),
+    krt::IniColor("GRIPS", "Color", &GripOptions::color),  krt::IniDouble("GRIPS", "Scale", &GripOptions::scale),
+    krt::IniText("GRIPS", "Name", &GripOptions::name),     krt::IniShort("GRIPS", "Format", &GripOptions::format),
+};
+
+TEST_F(IniFile, ATableOfRowsReadsWithTheOwnersDefaultsAndWritesInOrder)
+{
+    Put("[GRIPS]\nDimension=9\nScale=oops\n");
+    GripOptions options;
+    {
+        krt::CIniFile ini(File().string());
+        krt::ReadIniFields<GripOptions>(ini, kGripRows, options);
+        EXPECT_EQ(options.dimension, 9);
+        EXPECT_EQ(options.scale, 1.0); // unreadable: the default stays
+        EXPECT_EQ(options.name, "default");
+        options.color = 0x00332211;
+        options.scale = 0.1;
+        krt::WriteIniFields<GripOptions>(ini, kGripRows, options);
+    }
+    EXPECT_EQ(Get(), "[GRIPS]\nDimension=9\nScale=0.1\nEnable=1\nColor=17,34,51\nName=default\nFormat=2\n");
+    GripOptions again;
+    again.scale = 7;
+    krt::CIniFile ini(File().string());
+    krt::ReadIniFields<GripOptions>(ini, kGripRows, again);
+    EXPECT_EQ(again.scale, 0.1);
+    EXPECT_EQ(again.color, 0x00332211u);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ TEST(SpecialFolders, TheDataFolderIsFoundFromTheLibrarysOwnPlace)
 
 TEST(SpecialFolders, TheSettingsFolderFollowsXdgAndGetsTheShippedSupportFiles)
 {
+    const std::string previousConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     const fs::path root = fs::temp_directory_path() / "settings-case";
     fs::remove_all(root);
     fs::create_directories(root / "data" / "Support" / "Patterns");
@@ -50,6 +51,7 @@ TEST(SpecialFolders, TheSettingsFolderFollowsXdgAndGetsTheShippedSupportFiles)
     ASSERT_TRUE(krt::FGetSpecialFolderPath(1, settings));
     EXPECT_EQ(settings.str(), (fs::path(std::getenv("HOME")) / ".config" / "quor").string());
     ::unsetenv("QOR4QUOR_DATA_DIR");
+    ::setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
 }
 
 TEST(SpecialFolders, TheTemporaryFolderIsPrivateToTheProcess)
