@@ -15,7 +15,14 @@ public:
     Record(std::string name, std::string& log, std::size_t size = 100)
         : m_name(std::move(name)), m_log(log), m_size(size)
     {}
-    ~Record() override { m_log += "~" + m_name; }
+    ~Record() override
+    {
+        m_log += "~" + m_name;
+        if (onDestroy)
+            onDestroy();
+    }
+
+    std::function<void()> onDestroy;
 
     std::function<void()> onUndo;
     bool failUndo = false;
@@ -155,6 +162,22 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
     manager.Undo();
     manager.Redo();
     EXPECT_EQ(log, "-c-b-a+a+b");
+}
+
+TEST(ChangeTransactionManager, ARecordMayCallBackWhileTheListDropsIt)
+{
+    std::string log;
+    krt::CChangeTransactionManager manager;
+    auto* releasing = new Record("a", log);
+    releasing->onDestroy = [&] {
+        EXPECT_EQ(manager.GetNoUndo(), 0u); // already off the list
+        manager.Add(new Record("filed-late", log));
+    };
+    manager.Add(releasing);
+    manager.Add(new Record("b", log));
+    manager.FreeUndoList();
+    EXPECT_EQ(log, "~b~a~filed-late");
+    EXPECT_FALSE(manager.CanUndo());
 }
 
 TEST(ChangeTransactionManager, TheMemoryLimitDropsTheOldestButKeepsTheNewest)
