@@ -1,0 +1,42 @@
+// qor-fontgen: writes the eleven vector fonts of the library from the Hershey stroke data.
+//   qor-fontgen HERSHEY_FOLDER OUTPUT_FOLDER
+// The fonts are part of the build, never edited by hand; this table decides which set each one is made of.
+#include "FontBuilder.h"
+#include "HersheyFont.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+const fontgen::FontStyle kFonts[] = {
+    {"Txt", "futural", 1, false},     {"SanSerif", "futuram", 2, false}, {"Gothic", "gothiceng", 2, false},
+    {"Triplex", "rowmant", 3, false}, {"Bold", "timesrb", 3, false},     {"Simplex", "rowmans", 1, false},
+    {"Script", "scripts", 1, false},  {"Euro", "timesr", 2, false},      {"Lcom", "rowmand", 2, false},
+    {"Tscr", "scriptc", 2, false},    {"Mono", "rowmans", 1, true},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: qor-fontgen HERSHEY_FOLDER OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path data = argv[1];
+    const std::filesystem::path output = argv[2];
+    try {
+        std::filesystem::create_directories(output);
+        for (const fontgen::FontStyle& style : kFonts) {
+            const fontgen::HersheyFont set(data / (std::string(style.hershey) + ".jhf"));
+            const render::VectorFont font = render::VectorFont::Encode(fontgen::FontBuilder(style, set).Build());
+            font.Write(output / (std::string(style.name) + ".vf2"));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "qor-fontgen: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
