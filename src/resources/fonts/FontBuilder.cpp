@@ -318,6 +318,103 @@ Shape MiddleDot(const FontBuilder& f)
     return Moved(dot, 0, f.XHeight() / 2 - Ink(dot).Centre().y);
 }
 
+// A hand-drawn glyph: strokes given in cap heights, drawn to the weight of the set.
+Shape Drawn(const FontBuilder& f, double advance, std::vector<Stroke> strokes)
+{
+    for (Stroke& stroke : strokes)
+        for (Point& p : stroke)
+            p = {p.x * f.Cap(), p.y * f.Cap()};
+    return Glyph(advance * f.Cap(), f.Lines(std::move(strokes)));
+}
+
+// The per-mille sign: the percent sign with a second small circle beside its lower one.
+Shape PerMille(const FontBuilder& f)
+{
+    Shape out = f.Char('%');
+    const Box ink = Ink(out);
+    Shape lower;
+    for (const Stroke& stroke : out.strokes)
+        if (std::all_of(stroke.begin(), stroke.end(), [&](Point p) { return p.y < ink.Centre().y; }))
+            lower.strokes.push_back(stroke);
+    const double step = Ink(lower).Width() + 0.08 * f.Cap();
+    Append(out, Moved(lower, step, 0));
+    out.advance += step;
+    return out;
+}
+
+Shape Pound(const FontBuilder& f)
+{
+    return Drawn(f, 0.8,
+                 {{{0.64, 0.84},
+                   {0.6, 0.94},
+                   {0.5, 1.0},
+                   {0.4, 1.0},
+                   {0.31, 0.95},
+                   {0.26, 0.86},
+                   {0.25, 0.72},
+                   {0.27, 0.5},
+                   {0.25, 0.28},
+                   {0.2, 0.12},
+                   {0.1, 0.0},
+                   {0.66, 0.0},
+                   {0.7, 0.06}},
+                  {{0.1, 0.48}, {0.5, 0.48}}});
+}
+
+Shape SharpS(const FontBuilder& f)
+{
+    const double a = Ink(f.Char('l')).y1 / f.Cap(); // ascender
+    const double h = f.XHeight() / f.Cap();
+    return Drawn(f, 0.72,
+                 {{{0.12, 0.0},
+                   {0.12, a - 0.2},
+                   {0.15, a - 0.08},
+                   {0.24, a - 0.01},
+                   {0.36, a},
+                   {0.46, a - 0.05},
+                   {0.51, a - 0.15},
+                   {0.48, a - 0.26},
+                   {0.36, h + 0.02},
+                   {0.5, h - 0.04},
+                   {0.58, h - 0.18},
+                   {0.6, h * 0.4},
+                   {0.55, h * 0.15},
+                   {0.45, 0.01},
+                   {0.34, 0.0},
+                   {0.26, 0.04}}});
+}
+
+// The section sign: two S shapes stacked, the lower one hanging below the baseline.
+Shape Section(const FontBuilder& f)
+{
+    const Shape s = f.Char('S');
+    const double width = 0.45 * f.Cap();
+    const double bearing = 0.12 * f.Cap();
+    Shape out{width + 2 * bearing, {}};
+    Append(out, FittedTo(s, {bearing, 0.4 * f.Cap(), bearing + width, f.Cap()}));
+    Append(out, FittedTo(s, {bearing, -0.2 * f.Cap(), bearing + width, 0.6 * f.Cap()}));
+    return out;
+}
+
+Shape Currency(const FontBuilder& f)
+{
+    const double r = 0.22 * f.Cap();
+    const Point c{0.42 * f.Cap(), 0.42 * f.Cap()};
+    std::vector<Stroke> strokes = {f.Circle(c, r)};
+    for (double sx : {-1.0, 1.0})
+        for (double sy : {-1.0, 1.0})
+            strokes.push_back({{c.x + sx * r * 0.72, c.y + sy * r * 0.72}, {c.x + sx * r * 1.2, c.y + sy * r * 1.2}});
+    return Glyph(0.84 * f.Cap(), f.Lines(std::move(strokes)));
+}
+
+Shape Pilcrow(const FontBuilder& f)
+{
+    return Drawn(
+        f, 0.75,
+        {{{0.45, -0.15}, {0.45, 1.0}},
+         {{0.6, -0.15}, {0.6, 1.0}, {0.3, 1.0}, {0.2, 0.94}, {0.14, 0.82}, {0.15, 0.64}, {0.24, 0.52}, {0.45, 0.48}}});
+}
+
 struct Composition
 {
     unsigned code;
@@ -340,6 +437,7 @@ const Composition kCompositions[] = {
          return Dagger(f, {0.7, 0.25});
      }},
     {0x88, [](const FontBuilder& f) { return SpacingAccent(f, Circumflex, f.Cap() + kAccentGap * f.Cap()); }},
+    {0x89, PerMille},
     {0x8B, [](const FontBuilder& f) { return Guillemet(f, '<', 1); }},
     {0x8C, [](const FontBuilder& f) { return Ligature(f, 'O', 'E'); }},
     {0x91, [](const FontBuilder& f) { return Quote(f, true, 1); }},
@@ -356,6 +454,9 @@ const Composition kCompositions[] = {
     {0xA0, [](const FontBuilder& f) { return f.Char(' '); }},
     {0xA1, [](const FontBuilder& f) { return Inverted(f, '!'); }},
     {0xA2, Cent},
+    {0xA3, Pound},
+    {0xA4, Currency},
+    {0xA7, Section},
     {0xA5,
      [](const FontBuilder& f) {
          return Barred(f, 'Y', {0.3, 0.15}, 0.2, 0.8);
@@ -375,6 +476,7 @@ const Composition kCompositions[] = {
     {0xB3, [](const FontBuilder& f) { return Bearing(Superscript(f, "3", 0.6), 0.1 * f.Cap()); }},
     {0xB4, [](const FontBuilder& f) { return SpacingAccent(f, Acute, f.Cap() + kAccentGap * f.Cap()); }},
     {0xB5, Micro},
+    {0xB6, Pilcrow},
     {0xB7, MiddleDot},
     {0xB8, [](const FontBuilder& f) { return SpacingAccent(f, Cedilla, 0); }},
     {0xB9, [](const FontBuilder& f) { return Bearing(Superscript(f, "1", 0.6), 0.1 * f.Cap()); }},
@@ -388,6 +490,7 @@ const Composition kCompositions[] = {
     {0xD0, [](const FontBuilder& f) { return Barred(f, 'D', {0.5}, -0.15, 0.35); }},
     {0xD7, Times},
     {0xD8, [](const FontBuilder& f) { return Slashed(f, 'O'); }},
+    {0xDF, SharpS},
     {0xE6, [](const FontBuilder& f) { return Ligature(f, 'a', 'e'); }},
     {0xF7, Divide},
     {0xF8, [](const FontBuilder& f) { return Slashed(f, 'o'); }},
