@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 using render::FontPoint;
 using render::GlyphMetrics;
@@ -136,6 +137,38 @@ TEST_F(VectorFontFile, DamagedFilesAreRefused)
         }
         EXPECT_THROW(VectorFont::FromBytes(bytes_, "memory"), render::VectorFontCorrupted) << damage.what;
     }
+}
+
+// Whatever bytes are changed, a file is either refused or every glyph of it decodes inside its block
+// (the sanitizer build turns any read past the block into a failure).
+TEST_F(VectorFontFile, RandomDamageIsRefusedOrHarmless)
+{
+    std::mt19937 random(20261228);
+    const std::vector<std::uint8_t> good = bytes_;
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        bytes_ = good;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            // Most changes hit the header fields and the offset table, where one byte does the most harm.
+            const std::size_t span = random() % 2 ? 64 + 2 * 256 : bytes_.size() - 64;
+            bytes_[std::min(bytes_.size() - 1, 64 + random() % span)] = static_cast<std::uint8_t>(random());
+        }
+        if (random() % 8 == 0)
+            bytes_.resize(random() % bytes_.size());
+        try {
+            const VectorFont font = VectorFont::FromBytes(bytes_, "random");
+            for (unsigned code = font.FirstChar(); code <= 255; ++code) {
+                const GlyphMetrics metrics = font.Metrics(code);
+                for (const GlyphStroke& stroke : font.Strokes(code))
+                    for (const FontPoint& p : stroke)
+                        ASSERT_TRUE(p.y >= metrics.bottom && p.y <= metrics.top) << round << " " << code;
+            }
+        } catch (const render::VectorFontCorrupted&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 1000);
 }
 
 TEST(VectorFontEncode, RefusesWhatTheFormatCannotHold)
