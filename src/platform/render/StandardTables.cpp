@@ -86,7 +86,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-const std::array<std::uint32_t, 256> kStandardColours = MakePalette();
+constinit const std::array<std::uint32_t, 256> kStandardColours = MakePalette();
 
 std::uint32_t StandardColour(int index)
 {
@@ -94,7 +94,7 @@ std::uint32_t StandardColour(int index)
 }
 
 // ISO patterns are in millimetres for a 1 mm pen; the others in drawing units of the usual half-unit scale.
-const std::array<StandardLinetype, 33> kStandardLinetypes = {{
+constinit const std::array<StandardLinetype, 33> kStandardLinetypes = {{
     {"ACAD_ISO02W100", "ISO tratteggio __ __ __ __ __ __ __ __ __ __ __ __ __", kIsoDash},
     {"ACAD_ISO03W100", "ISO tratteggio spaziato __    __    __    __    __    __", kIsoDashSpace},
     {"ACAD_ISO04W100", "ISO tratto lungo punto ____ . ____ . ____ . ____ . ____", kIsoLongDashDot},
