@@ -10,11 +10,19 @@
 
 namespace {
 
+// Name, Hershey set, stroke weight, fixed pitch.
 const fontgen::FontStyle kFonts[] = {
-    {"Txt", "futural", 1, false},     {"SanSerif", "futuram", 2, false}, {"Gothic", "gothiceng", 2, false},
-    {"Triplex", "rowmant", 3, false}, {"Bold", "timesrb", 3, false},     {"Simplex", "rowmans", 1, false},
-    {"Script", "scripts", 1, false},  {"Euro", "timesr", 2, false},      {"Lcom", "rowmand", 2, false},
-    {"Tscr", "scriptc", 2, false},    {"Mono", "rowmans", 1, true},
+    {"Txt", "futural", 1, false},      // the plainest single-stroke sans, the default font
+    {"SanSerif", "futuram", 2, false}, // the same sans in double strokes
+    {"Gothic", "gothiceng", 2, false}, // blackletter
+    {"Triplex", "rowmant", 3, false},  // roman with serifs, triple strokes
+    {"Bold", "timesrb", 3, false},     // heavy serif roman
+    {"Simplex", "rowmans", 1, false},  // single-stroke roman
+    {"Script", "scripts", 1, false},   // single-stroke cursive
+    {"Euro", "rowmand", 2, false},     // double-stroke sans of European drafting
+    {"Lcom", "timesr", 2, false},      // light serif roman
+    {"Tscr", "scriptc", 2, false},     // double-stroke cursive
+    {"Mono", "rowmans", 1, true},      // single-stroke roman in equal cells
 };
 
 } // namespace
