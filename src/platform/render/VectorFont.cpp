@@ -278,15 +278,22 @@ void VectorFont::Write(const std::filesystem::path& path) const
 
 std::uint16_t VectorFont::GlyphOffset(unsigned code) const
 {
-    return HasGlyph(code) ? GetU16(block_, 2 * (code - firstChar_)) : 0;
+    return HasGlyph(code) ? RecordOffset(block_, firstChar_, code) : 0;
 }
 
 GlyphMetrics VectorFont::Metrics(unsigned code) const
 {
-    if (!HasGlyph(code))
-        return {};
-    const std::size_t at = GlyphOffset(code);
-    return {block_[at + 1], AsI8(block_[at + 2]), AsI8(block_[at + 3])};
+    return HasGlyph(code) ? DecodeMetrics(block_, GlyphOffset(code)) : GlyphMetrics{};
+}
+
+std::uint16_t VectorFont::RecordOffset(std::span<const std::uint8_t> block, std::uint8_t firstChar, unsigned code)
+{
+    return GetU16(block, 2 * (code - firstChar));
+}
+
+GlyphMetrics VectorFont::DecodeMetrics(std::span<const std::uint8_t> block, std::uint16_t offset)
+{
+    return {block[offset + 1], AsI8(block[offset + 2]), AsI8(block[offset + 3])};
 }
 
 std::vector<GlyphStroke> VectorFont::Strokes(unsigned code) const

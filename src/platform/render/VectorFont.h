@@ -144,7 +144,9 @@ public:
     std::span<const std::uint8_t> GlyphBlock() const { return block_; }
     std::uint16_t GlyphOffset(unsigned code) const;
 
-    // Decodes one record of a validated block (see the file comment); the renderer draws from this.
+    // Reading a validated block as the renderer receives it (see the file comment), without a VectorFont.
+    static std::uint16_t RecordOffset(std::span<const std::uint8_t> block, std::uint8_t firstChar, unsigned code);
+    static GlyphMetrics DecodeMetrics(std::span<const std::uint8_t> block, std::uint16_t offset);
     static std::vector<GlyphStroke> DecodeStrokes(std::span<const std::uint8_t> block, std::uint16_t offset);
 
 private:
