@@ -54,7 +54,7 @@ bool CCmdExecutedList::Redo()
 
 bool CCmdExecutedList::Run(bool undo)
 {
-    if (m_running)
+    if (m_running || IsBusy())
         return false;
     const auto tell = [this](auto call) { m_listeners.ForEach(call); };
     // The record is chosen only now: a listener may have filed one (a command stopped by the undo).

@@ -59,6 +59,8 @@ public:
 
 protected:
     void Push(std::unique_ptr<ICmdExecuted> record);
+    // True while the history must not move (a derived list is gathering a step).
+    virtual bool IsBusy() const { return false; }
 
 private:
     bool Run(bool undo);
