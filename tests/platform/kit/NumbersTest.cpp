@@ -129,4 +129,42 @@ TEST(Numbers, SprintfFormatsAsPrintfInTheCLocale)
         EXPECT_EQ(c.got, c.want) << c.format;
 }
 
+TEST(Numbers, SprintfAgreesWithTheCLibraryAcrossFlagsWidthsAndPrecisions)
+{
+    // The test process runs in the C locale, where the C library's printf is the reference.
+    const char* flags[] = {"", "-", "+", " ", "0", "#", "-+", "+0"};
+    const char* widths[] = {"", "1", "8"};
+    const char* precisions[] = {"", ".0", ".3", ".10"};
+    const double doubles[] = {0.0, -0.0, 1.5, -2.675, 5000000.123456789, 1e-7, 123456789.0, -1e300, 0.5};
+    const long long integers[] = {0, 7, -42, 2147483647, -9000000000LL};
+    int compared = 0;
+    for (const char* flag : flags)
+        for (const char* width : widths)
+            for (const char* precision : precisions) {
+                for (const char conversion : {'f', 'e', 'g', 'E', 'G'})
+                    for (const double value : doubles) {
+                        const std::string format = std::string("%") + flag + width + precision + conversion;
+                        char expected[512];
+                        std::snprintf(expected, sizeof expected, format.c_str(), value);
+                        const std::string want = expected;
+                        // Minus zero is the one intended difference, tested on its own.
+                        if (std::signbit(value) && want.find_first_of("123456789") == std::string::npos)
+                            continue;
+                        EXPECT_EQ(krt::krt_sprintf(format, value), want) << format << " of " << value;
+                        ++compared;
+                    }
+                for (const char conversion : {'d', 'x', 'o'})
+                    for (const long long value : integers) {
+                        if (conversion != 'd' && value < 0)
+                            continue;
+                        const std::string format = std::string("%") + flag + width + precision + "ll" + conversion;
+                        char expected[512];
+                        std::snprintf(expected, sizeof expected, format.c_str(), value);
+                        EXPECT_EQ(krt::krt_sprintf(format, value), expected) << format << " of " << value;
+                        ++compared;
+                    }
+            }
+    EXPECT_GT(compared, 2000);
+}
+
 } // namespace
