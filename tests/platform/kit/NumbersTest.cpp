@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -42,6 +44,24 @@ TEST(Numbers, AtofReadsUpToTheFirstCharacterThatCannotBelong)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(krt::krt_atof(c.text), c.value);
         EXPECT_EQ(krt::DoubleDaString(c.text), c.value);
+    }
+}
+
+TEST(Numbers, AtofAgreesWithTheCLibraryOnDecimalText)
+{
+    // Texts made of the characters of decimal numbers and a few others, from a fixed pseudo-random sequence;
+    // in the C locale strtod reads the same prefix.
+    const std::string_view alphabet = "0123456789..eE+- a";
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>((state >> 8) % 9);
+        for (int k = 0; k < length; ++k) {
+            state = state * 1664525u + 1013904223u;
+            text += alphabet[(state >> 16) % alphabet.size()];
+        }
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(krt::krt_atof(text), expected) << '"' << text << '"';
     }
 }
 
