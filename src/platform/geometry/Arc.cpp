@@ -90,6 +90,13 @@ int CIRCLE_3D::intersect(const CIRCLE_3D& other, PNT_3D out[2]) const
     return n < 0 ? n : Lift(pts, n, centre.z, out);
 }
 
+int CIRCLE_3D::intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4]) const
+{
+    PNT_2D pts[4];
+    const int n = ARCELLIPSE_2D::FromCircle(*this).Intersect(ellipse, pts);
+    return n < 0 ? n : Lift(pts, n, centre.z, out);
+}
+
 bool ARC_3D::Create(const PNT_3D& p1, const PNT_3D& p2, const PNT_3D& p3)
 {
     PNT_2D c;
@@ -150,6 +157,13 @@ int ARC_3D::intersect(const ARC_3D& other, PNT_3D out[2]) const
 {
     PNT_2D pts[4];
     const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ARCELLIPSE_2D::FromArc(other), pts);
+    return n < 0 ? n : Lift(pts, n, centre.z, out);
+}
+
+int ARC_3D::intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4]) const
+{
+    PNT_2D pts[4];
+    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ellipse, pts);
     return n < 0 ? n : Lift(pts, n, centre.z, out);
 }
 

@@ -5,6 +5,8 @@
 
 namespace krt::geom {
 
+struct ARCELLIPSE_2D;
+
 // A range of angles or ellipse parameters, counter-clockwise from start to end. The start is brought into
 // [0, 2π) and the end follows it, end >= start and end - start <= 2π; a range that turns by a whole number of
 // turns (but is not empty) is the whole circle.
@@ -52,6 +54,7 @@ struct CIRCLE_3D
     // The count, or -1 when the two curves overlap along an arc.
     int intersect(const LINE_2D& line, PNT_3D out[2]) const;
     int intersect(const CIRCLE_3D& other, PNT_3D out[2]) const;
+    int intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4]) const;
 
     friend constexpr bool operator==(const CIRCLE_3D&, const CIRCLE_3D&) = default;
 };
@@ -85,6 +88,7 @@ struct ARC_3D
     int intersect(const LINE_2D& line, PNT_3D out[2]) const;
     int intersect(const CIRCLE_3D& other, PNT_3D out[2]) const;
     int intersect(const ARC_3D& other, PNT_3D out[2]) const;
+    int intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4]) const;
 
     friend constexpr bool operator==(const ARC_3D&, const ARC_3D&) = default;
 };

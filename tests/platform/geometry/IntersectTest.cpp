@@ -136,6 +136,13 @@ TEST(Intersect, CircleAndArcRecordsAtTheirHeight)
     EXPECT_EQ(ARC_3D({kEasting + 8, kNorthing, 0}, 5, -kPi / 2, kPi / 2).intersect(circle, out), 0);
     EXPECT_EQ(arc.intersect(ARC_3D({kEasting, kNorthing, 0}, 5, 0, kPi / 2), out), 1);
     EXPECT_NEAR(out[0].y - kNorthing, 3.0, 1e-8);
+    // The upper half of an ellipse reaching over the arc's circle.
+    PNT_3D four[4];
+    const ARCELLIPSE_2D ellipse(kEasting + 8, kNorthing, 10, 4, 0, 0, kPi);
+    EXPECT_EQ(ARC_3D({kEasting + 8, kNorthing, 0}, 5, 0, kTwoPi).intersect(ellipse, four), 2);
+    EXPECT_EQ(arc.intersect(ellipse, four), 1);
+    EXPECT_LT(four[0].x, kEasting + 8);
+    EXPECT_EQ(CIRCLE_3D({kEasting + 8, kNorthing, 0}, 20).intersect(ellipse, four), 0);
 }
 
 } // namespace
