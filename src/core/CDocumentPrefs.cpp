@@ -5,6 +5,7 @@
 #include "core/SettingFields.h"
 
 #include <array>
+#include <exception>
 #include <limits>
 #include <numbers>
 
@@ -49,8 +50,13 @@ CDocumentPrefs::CDocumentPrefs() : m_defFormat(2), m_defDirection(std::numbers::
 
 CDocumentPrefs::~CDocumentPrefs()
 {
-    if (m_loaded)
+    if (!m_loaded)
+        return;
+    // Preferences that cannot be written are lost for this run; the application still closes.
+    try {
         Save();
+    } catch (const std::exception&) {
+    }
 }
 
 void CDocumentPrefs::SetDefVarValues(short format, double startAngle, bool clockWise, const krt::String& x,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -125,11 +126,15 @@ CSystemVars::CSystemVars()
 
 CSystemVars::~CSystemVars()
 {
-    CQuorIniFile ini;
-    WriteSettingFields<S>(ini, kSettingsBeforePens, m_values);
-    WritePlotterPens(ini);
-    WriteSettingFields<S>(ini, kSettingsAfterPens, m_values);
-    m_prefs.reset(); // writes the document preferences into the same file
+    // Settings that cannot be written are lost for this run, as when the file is read-only; shut-down goes on.
+    try {
+        CQuorIniFile ini;
+        WriteSettingFields<S>(ini, kSettingsBeforePens, m_values);
+        WritePlotterPens(ini);
+        WriteSettingFields<S>(ini, kSettingsAfterPens, m_values);
+        m_prefs.reset(); // writes the document preferences into the same file
+    } catch (const std::exception&) {
+    }
 }
 
 // The record decides what it keeps (a derived outline colour, a limited size); the file gets that.

@@ -33,6 +33,9 @@ class CSystemVars : public krt::TSingleton<CSystemVars>
 public:
     static constexpr std::size_t kPaletteSize = 256;
 
+    // Writes the settings file; normally called by the shut-down of the singletons.
+    ~CSystemVars() override;
+
     // The values kept in the settings file, with their defaults. Numbers are held as the file types them.
     struct Settings
     {
@@ -204,7 +207,6 @@ public:
 private:
     friend class krt::TSingleton<CSystemVars>;
     CSystemVars();
-    ~CSystemVars() override;
 
     void Notify(VarId id);
     void KeepCursorFields();
