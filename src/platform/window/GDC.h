@@ -134,12 +134,10 @@ public:
 
     // The part to repaint, in device pixels.
     QRect PaintRect() const noexcept { return m_paint; }
-    bool Erase() const noexcept { return m_erase; }
 
 private:
     GWnd& m_window;
     QRect m_paint;
-    bool m_erase;
 };
 
 } // namespace krt

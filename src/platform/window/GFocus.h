@@ -23,6 +23,8 @@ public:
     static void Set(QWidget* widget);
     // Re-reads the focus from Qt and reports a change (keys call it before they are routed).
     static void Sync();
+    // The router's part: Qt reports that its focus went to this widget (null: to none of ours).
+    static void FollowQt(QWidget* now);
     // Whether focus handlers are running (a message box opened there must not disturb the change).
     static bool IsChanging();
 
@@ -38,7 +40,6 @@ public:
 
     private:
         QPointer<QWidget> m_saved;
-        bool m_quiet;
     };
 };
 
