@@ -74,6 +74,14 @@ Qt::PenStyle QtStyleOf(GPen::Style style)
     return Qt::SolidLine;
 }
 
+// The minor-axis offset of step i of a line of `steps` steps that moves `minor` along its minor axis: the
+// nearest pixel, halves rounded up. Products of two coordinates near 2^32 need 128 bits.
+std::int64_t MidpointStep(std::int64_t i, std::int64_t minor, std::int64_t steps)
+{
+    using Wide = __int128;
+    return static_cast<std::int64_t>((Wide{2} * i * minor + steps) / (Wide{2} * steps));
+}
+
 // Roles of the pixels of a shape mask: what colour a covered pixel takes.
 constexpr QRgb kMaskEmpty = 0xFF000000, kMaskFill = 0xFF000001, kMaskStroke = 0xFF000002;
 
@@ -225,7 +233,7 @@ void GDC::ThinLine(QPoint a, QPoint b)
         if (!solid && !PatternOn(pattern, static_cast<int>((start + i) % kPatternCycle)))
             continue;
         const std::int64_t major = major0 + majorSign * i;
-        const std::int64_t minor = minor0 + minorSign * ((2 * i * minorLength + steps) / (2 * steps));
+        const std::int64_t minor = minor0 + minorSign * MidpointStep(i, minorLength, steps);
         const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom())
             continue;

@@ -142,7 +142,7 @@ GWnd::GWnd(QWidget* parent, const GModule& module)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    m_surface.Resize(DeviceSize(), devicePixelRatioF());
+    FitSurface();
 }
 
 GWnd::~GWnd()
@@ -157,7 +157,7 @@ bool GWnd::Create(QWidget* parent, const QRect& rect, bool visible)
     if (parent != parentWidget())
         setParent(parent);
     setGeometry(rect);
-    m_surface.Resize(DeviceSize(), devicePixelRatioF());
+    FitSurface();
     {
         HandlerScope scope(*this, MakeMessage(*this, wm::Create, 0, 0));
         if (OnCreate() == -1)
@@ -480,11 +480,20 @@ void GWnd::paintEvent(QPaintEvent* event)
     }
 }
 
-void GWnd::resizeEvent(QResizeEvent* event)
+GSurface& GWnd::Surface()
 {
-    QWidget::resizeEvent(event);
+    FitSurface();
+    return m_surface;
+}
+
+// The surface follows the window's size, also while the window is hidden (Qt sends a hidden window's resize
+// event only when it is shown).
+void GWnd::FitSurface()
+{
     const QSize before = m_surface.Size();
-    m_surface.Resize(DeviceSize(), devicePixelRatioF());
+    if (!m_surface.Resize(DeviceSize(), devicePixelRatioF()))
+        return;
+    m_invalid &= m_surface.Rect();
     if (m_redrawOnResize) {
         Invalidate();
     } else {
@@ -493,6 +502,12 @@ void GWnd::resizeEvent(QResizeEvent* event)
         for (const QRect& rect : added)
             InvalidateRect(rect);
     }
+}
+
+void GWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitSurface();
     if (m_destroying)
         return;
     const std::uint32_t type = isMinimized() ? 1 : isMaximized() ? 2 : 0;
@@ -613,11 +628,12 @@ double GWnd::DevicePixelRatio() const
 
 void GWnd::Invalidate(bool erase)
 {
-    InvalidateRect(m_surface.Rect(), erase);
+    InvalidateRect(QRect(QPoint(0, 0), DeviceSize()), erase);
 }
 
 void GWnd::InvalidateRect(const QRect& deviceRect, bool erase)
 {
+    FitSurface();
     const QRect rect = deviceRect.intersected(m_surface.Rect());
     if (rect.isEmpty())
         return;
@@ -640,6 +656,7 @@ QRect GWnd::InvalidBounds() const
 
 void GWnd::DispatchPaint()
 {
+    FitSurface();
     if (m_destroying || m_invalid.isEmpty())
         return;
     m_painting = true;

@@ -71,7 +71,7 @@ public:
     double DevicePixelRatio() const;
 
     // The picture: the part invalidated is painted by OnPaint at the next paint (or UpdateWindow).
-    GSurface& Surface() noexcept { return m_surface; }
+    GSurface& Surface();
     void Invalidate(bool erase = true);
     void InvalidateRect(const QRect& deviceRect, bool erase = true);
     void ValidateRect(const QRect& deviceRect);
@@ -151,6 +151,7 @@ private:
     void EndHandler();
     void Leave();
     QSize DeviceSize() const;
+    void FitSurface();
     QRect LogicalOf(const QRect& deviceRect) const;
 
     const GModule* m_module;
