@@ -13,6 +13,7 @@ struct FocusState
     QPointer<QWidget> window;  // the top-level window that has the keyboard
     QPointer<QWidget> current; // the widget last reported as having it
     int holds = 0;
+    int quiet = 0; // holds opened inside a focus change: nothing is reported until they end
     int changing = 0;
 };
 
@@ -36,7 +37,7 @@ QWidget* Effective()
 void Report(QWidget* widget)
 {
     FocusState& state = State();
-    if (state.current == widget)
+    if (state.current == widget || state.quiet > 0)
         return;
     QPointer<QWidget> previous = state.current;
     state.current = widget;
@@ -108,15 +109,19 @@ void GFocus::FollowQt(QWidget* now)
     Report(Effective());
 }
 
-GFocus::Hold::Hold() : m_saved(State().current)
+GFocus::Hold::Hold() : m_saved(State().current), m_quiet(State().changing > 0)
 {
     ++State().holds;
+    if (m_quiet)
+        ++State().quiet;
 }
 
 GFocus::Hold::~Hold()
 {
     FocusState& state = State();
     --state.holds;
+    if (m_quiet)
+        --state.quiet;
     if (m_saved) {
         state.window = m_saved->window();
         m_saved->setFocus(Qt::OtherFocusReason);

@@ -28,8 +28,9 @@ public:
     // Whether focus handlers are running (a message box opened there must not disturb the change).
     static bool IsChanging();
 
-    // While it lives, focus moves that Qt reports are not followed; at its end the focus goes back to where it
-    // was at its start. The modal seam holds one around every modal run.
+    // While it lives, focus moves that Qt reports are not followed, and when it was opened inside a focus change
+    // (a message box in a kill-focus handler) no move at all is reported; at its end the focus goes back to where
+    // it was at its start. The modal seam holds one around every modal run.
     class Hold
     {
     public:
@@ -40,6 +41,7 @@ public:
 
     private:
         QPointer<QWidget> m_saved;
+        bool m_quiet;
     };
 };
 

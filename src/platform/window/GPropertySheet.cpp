@@ -52,8 +52,10 @@ bool GPropertySheet::SetActivePage(int index)
 {
     if (index < 0 || index >= PageCount())
         return false;
-    m_tabs->setCurrentIndex(index);
-    TabChosen(index); // no signal when the tab bar already shows it
+    if (m_tabs->currentIndex() != index)
+        m_tabs->setCurrentIndex(index); // its signal makes the change, or the page's refusal
+    else
+        TabChosen(index);
     return ActiveIndex() == index;
 }
 
