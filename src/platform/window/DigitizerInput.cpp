@@ -1,5 +1,7 @@
 #include "platform/window/DigitizerInput.h"
 
+#include "platform/window/InputRouter.h"
+
 #include <QtGui/QTabletEvent>
 
 #include <cmath>
@@ -55,6 +57,7 @@ void DigitizerInput::Connection::Disconnect()
 
 DigitizerInput::Connection DigitizerInput::Listen(Listener listener)
 {
+    InputRouter::Instance(); // tablet events reach the listeners through it
     Listeners& listeners = TheListeners();
     const std::uint64_t id = listeners.next++;
     listeners.byId.emplace(id, std::move(listener));

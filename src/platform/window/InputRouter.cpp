@@ -36,19 +36,23 @@ bool IsParentOf(const QObject* parent, const QObject* child)
 
 InputRouter& InputRouter::Instance()
 {
-    static InputRouter* router = new InputRouter();
-    return *router;
+    static InputRouter router;
+    router.Install();
+    return router;
 }
 
-InputRouter::InputRouter()
+InputRouter::InputRouter() = default;
+
+// The filter goes on the application that runs now (a test process may make more than one in turn).
+void InputRouter::Install()
 {
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        setParent(application);
-        application->installEventFilter(this);
-        if (auto* gui = qobject_cast<QApplication*>(application))
-            QObject::connect(gui, &QApplication::focusChanged, this,
-                             [](QWidget*, QWidget* now) { GFocus::FollowQt(now); });
-    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application == m_application)
+        return;
+    m_application = application;
+    application->installEventFilter(this);
+    if (auto* gui = qobject_cast<QApplication*>(application))
+        QObject::connect(gui, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) { GFocus::FollowQt(now); });
 }
 
 void InputRouter::NoteState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)

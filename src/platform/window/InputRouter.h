@@ -2,6 +2,7 @@
 
 #include "platform/window/Messages.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -39,12 +40,14 @@ public:
 
 private:
     InputRouter();
+    void Install();
     bool RouteKey(QWidget* receiver, QKeyEvent* event);
     bool RouteMouseToCapture(QWidget* receiver, QEvent* event);
 
     Qt::KeyboardModifiers m_modifiers;
     Qt::MouseButtons m_buttons;
     QPointer<GWnd> m_capture;
+    QPointer<QCoreApplication> m_application;
     bool m_resending = false;
     // The key event last routed and where it was delivered: Qt offers an ignored key event to the parents
     // of its receiver too, and the routing must happen once.
