@@ -1,6 +1,8 @@
 #include "platform/window/GInput.h"
 
 #include "platform/window/GFocus.h"
+#include "platform/window/GWnd.h"
+#include "platform/window/InputRouter.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/Messages.h"
 
@@ -127,6 +129,40 @@ void GInput::Type(std::string_view text)
         SendKey(QEvent::KeyPress, key, modifiers, produced, false);
         SendKey(QEvent::KeyRelease, key, modifiers, produced, false);
     }
+}
+
+void GInput::SendKeyMessage(QWidget& target, std::uint32_t message, std::uint32_t code, Qt::KeyboardModifiers modifiers)
+{
+    if (auto* window = dynamic_cast<GWnd*>(&target)) {
+        window->sendMessage(message, code, 1);
+        return;
+    }
+    QEvent::Type type = QEvent::KeyPress;
+    int key = QtKeyOf(code);
+    QString text;
+    switch (message) {
+    case wm::Char:
+    case wm::SysChar: {
+        // A Qt widget does the work of Backspace, Tab, Enter and Escape on their key press: their characters
+        // would do it twice.
+        const char32_t c = code;
+        if (c < 0x20)
+            return;
+        text = QString::fromUcs4(&c, 1);
+        key = c < 0x7F ? static_cast<int>(QChar(static_cast<char16_t>(c)).toUpper().unicode()) // Qt's ASCII keys
+                       : Qt::Key_unknown;
+        break;
+    }
+    case wm::KeyUp:
+    case wm::SysKeyUp:
+        type = QEvent::KeyRelease;
+        break;
+    default:
+        break;
+    }
+    QKeyEvent event(type, key, modifiers, text);
+    InputRouter::Bypass bypass;
+    QCoreApplication::sendEvent(&target, &event);
 }
 
 void GInput::SendMouse(QWidget& window, QEvent::Type type, QPoint point, Qt::MouseButton button,

@@ -38,6 +38,13 @@ public:
     static void Wheel(QWidget& window, QPoint point, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void Leave(QWidget& window);
 
+    // A key message handed straight to a widget, as a sent message: no pre-translate hook and no focus rule.
+    // A GWnd gets it as its handler; a plain Qt widget gets the Qt key event it stands for (wm::Char as a press
+    // that produces the character, wm::KeyDown as a press that produces no text, wm::KeyUp as the release; the
+    // control characters 8, 9, 13 and 27 are left out, as their key press has done their work in a Qt widget).
+    static void SendKeyMessage(QWidget& target, std::uint32_t message, std::uint32_t code,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     // The widget a key event goes to first: Qt's focus widget, else the active window, else the logical focus.
     static QWidget* KeyReceiver();
 

@@ -147,9 +147,10 @@ bool InputRouter::RouteKey(QWidget* receiver, QKeyEvent* event)
         // A plain Qt widget with the logical focus that Qt has not given the key yet.
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                        event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat());
-        m_resending = true;
-        QCoreApplication::sendEvent(target, &copy);
-        m_resending = false;
+        {
+            Bypass bypass;
+            QCoreApplication::sendEvent(target, &copy);
+        }
         GFocus::Sync();
         return true;
     }

@@ -38,6 +38,19 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // While it lives, key events pass the router untouched (a key message sent straight to a widget).
+    class Bypass
+    {
+    public:
+        Bypass() : m_previous(Instance().m_resending) { Instance().m_resending = true; }
+        ~Bypass() { Instance().m_resending = m_previous; }
+        Bypass(const Bypass&) = delete;
+        Bypass& operator=(const Bypass&) = delete;
+
+    private:
+        bool m_previous;
+    };
+
 private:
     InputRouter();
     void Install();

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -256,6 +257,82 @@ TEST_F(Input, AWindowDeletedInsideItsHandlerIsNotTouchedAgain)
     GInput::Key('E'); // reaches no window of ours, and nothing breaks
     EXPECT_THAT(first->log, ElementsAre("killfocus doomed"));
     EXPECT_TRUE(second->log.empty());
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+class TimedWindow : public RecordingWindow
+{
+public:
+    void OnTimer(std::uint32_t timerId) override
+    {
+        ticks.push_back(timerId);
+        if (ticks.size() == 2)
+            KillTimer(timerId);
+    }
+    void OnSize(std::uint32_t type, int cx, int cy) override
+    {
+        log.push_back("size " + std::to_string(type) + " " + std::to_string(cx) + "," + std::to_string(cy));
+    }
+    std::vector<std::uint32_t> ticks;
+};
+
+TEST(Window, TimersTickUntilKilledAndSizesArriveInDevicePixels)
+{
+    TimedWindow window;
+    window.show();
+    window.resize(64, 32);
+    ProcessEvents();
+    const int ratio = static_cast<int>(window.DevicePixelRatio());
+    EXPECT_EQ(window.log.back(), "size 0 " + std::to_string(64 * ratio) + "," + std::to_string(32 * ratio));
+
+    window.SetTimer(7, 1);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_THAT(window.ticks, testing::ElementsAre(7u, 7u));
+}
+
+TEST(Window, ToolTipsOnDemand)
+{
+    GWnd window;
+    window.show();
+    window.ShowToolTip("Punto finale");
+    EXPECT_TRUE(window.IsToolTipShown());
+    EXPECT_EQ(window.ToolTipText(), "Punto finale");
+    window.HideToolTip();
+    EXPECT_FALSE(window.IsToolTipShown());
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+TEST(Window, KeyMessagesSentStraightToAPlainWidget)
+{
+    QLineEdit edit;
+    edit.show();
+    for (const char32_t c : U"ab$%")
+        if (c != 0)
+            GInput::SendKeyMessage(edit, wm::Char, c);
+    EXPECT_EQ(edit.text(), "ab$%");
+    GInput::SendKeyMessage(edit, wm::KeyDown, vk::Back);
+    GInput::SendKeyMessage(edit, wm::Char, 8);
+    GInput::SendKeyMessage(edit, wm::KeyUp, vk::Back);
+    GInput::SendKeyMessage(edit, wm::KeyDown, vk::Home);
+    GInput::SendKeyMessage(edit, wm::Char, U'à');
+    EXPECT_EQ(edit.text(), "àab$");
+
+    RecordingWindow window;
+    GInput::SendKeyMessage(window, wm::Char, U'x');
+    EXPECT_THAT(window.log, testing::ElementsAre("char 120"));
 }
 
 } // namespace
