@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace krt {
@@ -229,6 +231,7 @@ void GDC::ThinLine(QPoint a, QPoint b)
     const DashPattern& pattern = PatternOf(m_pen.GetStyle());
     const bool solid = m_pen.GetStyle() == GPen::Style::Solid;
     const QRgb colour = m_pen.Colour().ToRgb();
+    int left = bounds.right() + 1, right = bounds.left() - 1, top = bounds.bottom() + 1, bottom = bounds.top() - 1;
     for (std::int64_t i = first; i <= last; ++i) {
         if (!solid && !PatternOn(pattern, static_cast<int>((start + i) % kPatternCycle)))
             continue;
@@ -237,9 +240,15 @@ void GDC::ThinLine(QPoint a, QPoint b)
         const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom())
             continue;
-        Put(static_cast<int>(x), static_cast<int>(y), colour);
-        Touch(QRect(static_cast<int>(x), static_cast<int>(y), 1, 1));
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        Put(px, py, colour);
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
     }
+    if (left <= right)
+        Touch(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 void GDC::LineTo(QPoint p)
@@ -256,31 +265,85 @@ void GDC::LineTo(QPoint p)
 }
 
 // Shapes QPainter draws (wide pens, polygons, ellipses, text) are first drawn into a mask of roles, without
-// antialiasing, then applied pixel by pixel: each covered pixel takes the pen or the brush colour exactly once.
-namespace {
-
-struct MaskPainter
+// antialiasing, over the shape's bounds only, then applied pixel by pixel: each covered pixel takes the pen or
+// the brush colour exactly once.
+QRect GDC::ShapeBounds(std::span<const QPoint> points, int margin) const
 {
-    QImage mask;
-    QPoint origin;
-};
+    std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left;
+    std::int64_t right = std::numeric_limits<std::int64_t>::min(), bottom = right;
+    for (const QPoint& p : points) {
+        left = std::min<std::int64_t>(left, p.x());
+        right = std::max<std::int64_t>(right, p.x());
+        top = std::min<std::int64_t>(top, p.y());
+        bottom = std::max<std::int64_t>(bottom, p.y());
+    }
+    const QRect bounds = Bounds();
+    left = std::max<std::int64_t>(left - margin, bounds.left());
+    top = std::max<std::int64_t>(top - margin, bounds.top());
+    right = std::min<std::int64_t>(right + margin, bounds.right());
+    bottom = std::min<std::int64_t>(bottom + margin, bounds.bottom());
+    if (left > right || top > bottom)
+        return {};
+    return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                 QPoint(static_cast<int>(right), static_cast<int>(bottom)));
+}
 
-} // namespace
-
-void GDC::PreparePainter(QPainter& painter) const
+void GDC::PaintMasked(const QRect& bounds, const std::function<void(QPainter&)>& paint, GColor fill, GColor stroke)
 {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (bounds.isEmpty())
+        return;
+    QImage mask(bounds.size(), QImage::Format_RGB32);
+    mask.fill(kMaskEmpty);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.translate(-bounds.topLeft());
+        paint(painter);
+    }
+    const QRgb fillRgb = fill.ToRgb(), strokeRgb = stroke.ToRgb();
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            if (row[x] != kMaskEmpty)
+                Put(x + bounds.left(), y + bounds.top(), row[x] == kMaskStroke ? strokeRgb : fillRgb);
+    }
+    Touch(bounds);
 }
 
 namespace {
 
-MaskPainter MakeMask(const QRect& bounds)
+// The part of the segment a-b inside the rectangle (Liang-Barsky), in doubles.
+std::optional<std::pair<QPointF, QPointF>> ClipSegment(QPoint a, QPoint b, const QRectF& rect)
 {
-    MaskPainter result{QImage(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32), bounds.topLeft()};
-    result.mask.fill(kMaskEmpty);
-    return result;
+    const double x0 = a.x(), y0 = a.y(), dx = double(b.x()) - x0, dy = double(b.y()) - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x0 - rect.left(), rect.right() - x0, y0 - rect.top(), rect.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    return std::pair{QPointF(x0 + t0 * dx, y0 + t0 * dy), QPointF(x0 + t1 * dx, y0 + t1 * dy)};
+}
+
+QPen MaskPen(const GPen& pen)
+{
+    if (pen.IsNull())
+        return QPen(Qt::NoPen);
+    return QPen(QColor::fromRgb(kMaskStroke), pen.IsThin() ? 0 : pen.Width(), QtStyleOf(pen.GetStyle()), Qt::RoundCap,
+                Qt::RoundJoin);
 }
 
 } // namespace
@@ -295,30 +358,31 @@ void GDC::Polyline(std::span<const QPoint> points)
     if (m_pen.IsThin()) {
         for (std::size_t i = 1; i < points.size(); ++i)
             ThinLine(points[i - 1], points[i]);
-        m_position = points.back();
-        return;
-    }
-    const QRect bounds = Bounds();
-    MaskPainter mask = MakeMask(bounds);
-    {
-        QPainter painter(&mask.mask);
-        PreparePainter(painter);
-        painter.translate(-mask.origin);
-        QPen pen(QColor::fromRgb(kMaskStroke), m_pen.Width(), QtStyleOf(m_pen.GetStyle()), Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(pen);
-        QPainterPath path(points.front());
-        for (std::size_t i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-        painter.drawPath(path);
-    }
-    const QRgb colour = m_pen.Colour().ToRgb();
-    for (int y = 0; y < mask.mask.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(mask.mask.constScanLine(y));
-        for (int x = 0; x < mask.mask.width(); ++x)
-            if (row[x] == kMaskStroke) {
-                Put(x + mask.origin.x(), y + mask.origin.y(), colour);
-                Touch(QRect(x + mask.origin.x(), y + mask.origin.y(), 1, 1));
-            }
+    } else {
+        const QRect bounds = ShapeBounds(points, m_pen.Width());
+        // QPainter works in limited precision: segments are first cut to the bounds, grown by the pen's width,
+        // so that ends far outside never reach it.
+        const QRectF reach = QRectF(bounds).adjusted(-2.0 * m_pen.Width(), -2.0 * m_pen.Width(), 2.0 * m_pen.Width(),
+                                                     2.0 * m_pen.Width());
+        PaintMasked(
+            bounds,
+            [&](QPainter& painter) {
+                painter.setPen(MaskPen(m_pen));
+                QPainterPath path;
+                std::optional<QPointF> last;
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const std::optional<std::pair<QPointF, QPointF>> part =
+                        ClipSegment(points[i - 1], points[i], reach);
+                    if (!part)
+                        continue;
+                    if (!last || *last != part->first)
+                        path.moveTo(part->first);
+                    path.lineTo(part->second);
+                    last = part->second;
+                }
+                painter.drawPath(path);
+            },
+            m_brush.Colour(), m_pen.Colour());
     }
     m_position = points.back();
 }
@@ -327,65 +391,35 @@ void GDC::Polygon(std::span<const QPoint> points)
 {
     if (points.size() < 2)
         return;
-    const QRect bounds = Bounds();
-    MaskPainter mask = MakeMask(bounds);
-    {
-        QPainter painter(&mask.mask);
-        PreparePainter(painter);
-        painter.translate(-mask.origin);
-        QPolygon polygon;
-        for (const QPoint& p : points)
-            polygon << p;
-        if (!m_brush.IsNull()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgb(kMaskFill));
-            painter.drawPolygon(polygon, Qt::OddEvenFill);
-        }
-        if (!m_pen.IsNull()) {
-            QPen pen(QColor::fromRgb(kMaskStroke), m_pen.IsThin() ? 0 : m_pen.Width(), QtStyleOf(m_pen.GetStyle()),
-                     Qt::RoundCap, Qt::RoundJoin);
-            painter.setPen(pen);
+    PaintMasked(
+        ShapeBounds(points, std::max(1, m_pen.Width())),
+        [&](QPainter& painter) {
+            QPolygon polygon;
+            for (const QPoint& p : points)
+                polygon << p;
+            if (!m_brush.IsNull()) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgb(kMaskFill));
+                painter.drawPolygon(polygon, Qt::OddEvenFill);
+            }
+            painter.setPen(MaskPen(m_pen));
             painter.setBrush(Qt::NoBrush);
             painter.drawPolygon(polygon);
-        }
-    }
-    const QRgb fill = m_brush.Colour().ToRgb(), stroke = m_pen.Colour().ToRgb();
-    for (int y = 0; y < mask.mask.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(mask.mask.constScanLine(y));
-        for (int x = 0; x < mask.mask.width(); ++x)
-            if (row[x] != kMaskEmpty) {
-                Put(x + mask.origin.x(), y + mask.origin.y(), row[x] == kMaskStroke ? stroke : fill);
-                Touch(QRect(x + mask.origin.x(), y + mask.origin.y(), 1, 1));
-            }
-    }
+        },
+        m_brush.Colour(), m_pen.Colour());
 }
 
 void GDC::Ellipse(const QRect& rect)
 {
-    const QRect bounds =
-        Bounds().intersected(rect.adjusted(-m_pen.Width(), -m_pen.Width(), m_pen.Width(), m_pen.Width()));
-    if (bounds.isEmpty())
-        return;
-    MaskPainter mask = MakeMask(bounds);
-    {
-        QPainter painter(&mask.mask);
-        PreparePainter(painter);
-        painter.translate(-mask.origin);
-        painter.setPen(m_pen.IsNull() ? QPen(Qt::NoPen)
-                                      : QPen(QColor::fromRgb(kMaskStroke), m_pen.IsThin() ? 0 : m_pen.Width(),
-                                             QtStyleOf(m_pen.GetStyle())));
-        painter.setBrush(m_brush.IsNull() ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(kMaskFill)));
-        painter.drawEllipse(rect);
-    }
-    const QRgb fill = m_brush.Colour().ToRgb(), stroke = m_pen.Colour().ToRgb();
-    for (int y = 0; y < mask.mask.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(mask.mask.constScanLine(y));
-        for (int x = 0; x < mask.mask.width(); ++x)
-            if (row[x] != kMaskEmpty) {
-                Put(x + mask.origin.x(), y + mask.origin.y(), row[x] == kMaskStroke ? stroke : fill);
-                Touch(QRect(x + mask.origin.x(), y + mask.origin.y(), 1, 1));
-            }
-    }
+    const std::array<QPoint, 2> corners = {rect.topLeft(), rect.bottomRight()};
+    PaintMasked(
+        ShapeBounds(corners, std::max(1, m_pen.Width())),
+        [&](QPainter& painter) {
+            painter.setPen(MaskPen(m_pen));
+            painter.setBrush(m_brush.IsNull() ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(kMaskFill)));
+            painter.drawEllipse(rect);
+        },
+        m_brush.Colour(), m_pen.Colour());
 }
 
 void GDC::Rectangle(const QRect& rect)
@@ -464,33 +498,20 @@ QSize GDC::GetTextExtent(const String& text) const
 
 void GDC::TextOut(QPoint p, const String& text)
 {
-    const QString string = QString::fromUtf8(text.c_str());
-    const QSize extent = GetTextExtent(text);
-    const QRect box(p, extent);
-    const QRect bounds = Bounds().intersected(box);
-    if (bounds.isEmpty())
-        return;
-    MaskPainter mask = MakeMask(bounds);
-    {
-        QPainter painter(&mask.mask);
-        PreparePainter(painter);
-        painter.translate(-mask.origin);
-        QFont font = m_font;
-        font.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(font);
-        if (m_bkMode == BkMode::Opaque)
-            painter.fillRect(box, QColor::fromRgb(kMaskFill));
-        painter.setPen(QColor::fromRgb(kMaskStroke));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, string);
-    }
-    const QRgb fill = m_bkColour.ToRgb(), stroke = m_textColour.ToRgb();
-    for (int y = 0; y < mask.mask.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(mask.mask.constScanLine(y));
-        for (int x = 0; x < mask.mask.width(); ++x)
-            if (row[x] != kMaskEmpty)
-                Put(x + mask.origin.x(), y + mask.origin.y(), row[x] == kMaskStroke ? stroke : fill);
-    }
-    Touch(bounds);
+    const QRect box(p, GetTextExtent(text));
+    PaintMasked(
+        Bounds().intersected(box),
+        [&](QPainter& painter) {
+            QFont font = m_font;
+            font.setStyleStrategy(QFont::NoAntialias);
+            painter.setFont(font);
+            if (m_bkMode == BkMode::Opaque)
+                painter.fillRect(box, QColor::fromRgb(kMaskFill));
+            painter.setPen(QColor::fromRgb(kMaskStroke));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                             QString::fromUtf8(text.c_str()));
+        },
+        m_bkColour, m_textColour);
 }
 
 void GDC::CopyFrom(const QImage& source, const QRect& sourceRect, QPoint destination)

@@ -8,6 +8,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -106,7 +107,8 @@ private:
     void ThinLine(QPoint a, QPoint b);
     void Put(int x, int y, QRgb colour) noexcept;
     void Span(int y, int x0, int x1, QRgb colour) noexcept;
-    void PreparePainter(QPainter& painter) const;
+    QRect ShapeBounds(std::span<const QPoint> points, int margin) const;
+    void PaintMasked(const QRect& bounds, const std::function<void(QPainter&)>& paint, GColor fill, GColor stroke);
     void Touch(const QRect& rect) noexcept;
 
     QImage* m_image;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <limits>
+#include <tuple>
 
 namespace krt::test {
 namespace {
@@ -146,6 +147,20 @@ TEST(Drawing, FarEndsAreClippedWithoutMovingPixels)
     }
     EXPECT_EQ(CountDifferent(huge, near), 0);
     EXPECT_EQ(GColor::FromRgb(huge.pixel(49, 49)), GColor(0, 255, 0));
+
+    // Wide pens too: only the part near the image reaches the painter.
+    huge.fill(Qt::black);
+    near.fill(Qt::black);
+    for (auto [image, from, to] :
+         {std::tuple{&huge, QPoint(-far, 20), QPoint(far, 20)}, std::tuple{&near, QPoint(-40, 20), QPoint(90, 20)}}) {
+        GDC dc(*image);
+        dc.SelectPen(GPen(GColor(0, 0, 255), 7));
+        dc.MoveTo(from);
+        dc.LineTo(to);
+    }
+    EXPECT_EQ(CountDifferent(huge, near), 0);
+    EXPECT_EQ(GColor::FromRgb(huge.pixel(25, 23)), GColor(0, 0, 255));
+    EXPECT_EQ(GColor::FromRgb(huge.pixel(25, 26)), GColor(0, 0, 0));
 }
 
 TEST(Drawing, RectangleOutlinesWithThePenAndFillsWithTheBrush)
