@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -306,6 +308,40 @@ TEST_F(Dialogs, APageCanVetoATabChange)
     EXPECT_EQ(sheet.TabBar()->currentIndex(), 1);
     EXPECT_EQ(first->activations, 1);
     EXPECT_EQ(second->activations, 1);
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+// Without an answerer the modal things run for real; a timer plays the user here.
+TEST(RealModal, DialogsAndBoxesRunTheirOwnLoop)
+{
+    ASSERT_FALSE(ModalSeam::IsInstalled());
+    RecordingWindow view(nullptr, "view");
+    view.show();
+    view.setFocus();
+
+    ValueDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        dialog.EndDialog(42);
+    });
+    EXPECT_EQ(dialog.doModal(), 42);
+    EXPECT_FALSE(dialog.isVisible());
+
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), "Salvare le modifiche?");
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(view.messageBox("Salvare le modifiche?", {}, mb::YesNoCancel | mb::IconQuestion), id::No);
+    EXPECT_EQ(GWnd::GetFocus(), &view);
+    GFocus::Set(nullptr);
 }
 
 } // namespace

@@ -128,3 +128,9 @@ std::intptr_t RecordingWindow::OnMessage(std::uint32_t message, std::uintptr_t w
 }
 
 } // namespace krt::test
+
+// Under the leak checker: the system libraries Qt loads keep a few allocations for the process's life.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb.so\n";
+}
