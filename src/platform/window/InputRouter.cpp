@@ -103,7 +103,10 @@ bool InputRouter::RouteKey(QWidget* receiver, QKeyEvent* event)
           std::pair{Qt::Key_Alt, Qt::AltModifier}})
         if (event->key() == key)
             modifiers.setFlag(modifier, press);
-    NoteState(modifiers, m_buttons);
+    // An auto-repeating key repeats its key-down only; the release comes once, when the key is let go.
+    const bool repeatedRelease = !press && event->isAutoRepeat();
+    if (!repeatedRelease)
+        NoteState(modifiers, m_buttons);
 
     // The logical focus takes the key unless a popup or a modal window other than its own has the keyboard.
     QWidget* target = GFocus::Current();
@@ -118,6 +121,9 @@ bool InputRouter::RouteKey(QWidget* receiver, QKeyEvent* event)
     msg.lParam = static_cast<std::intptr_t>(KeyFlagsOf(*event));
     msg.time = GetTickCount();
     msg.pt = CursorDevicePos(target);
+
+    if (repeatedRelease && msg.window)
+        return true;
 
     QPointer<QWidget> alive(target);
     if (PreTranslate(target, msg))

@@ -80,6 +80,34 @@ TEST_F(Input, ControlKeysAndAlt)
     EXPECT_THAT(first->log, ElementsAre("down 17", "down 67", "char 3", "up 67", "up 17", "sysdown 70", "syschar 102"));
 }
 
+class FlagWindow : public RecordingWindow
+{
+public:
+    using RecordingWindow::RecordingWindow;
+    void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        RecordingWindow::OnKeyDown(key, repeat, flags);
+        log.back() += flags & kf::WasDown ? " again" : " first";
+    }
+};
+
+TEST_F(Input, AHeldKeyRepeatsItsKeyDownAndIsReleasedOnce)
+{
+    FlagWindow window(frame.get(), "held");
+    window.show();
+    window.setFocus();
+    window.log.clear();
+    GInput::KeyDown(vk::Control, Qt::ControlModifier);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, QString(), true);
+        QCoreApplication::sendEvent(&window, &release);
+        EXPECT_TRUE(IsKeyDown(vk::Control));
+        GInput::KeyDown(vk::Control, Qt::ControlModifier, QString(), true);
+    }
+    GInput::KeyUp(vk::Control);
+    EXPECT_THAT(window.log, ElementsAre("down 17 first", "down 17 again", "down 17 again", "up 17"));
+}
+
 TEST_F(Input, TheCharacterGoesToTheWindowThatGotTheKeyDown)
 {
     first->onKeyDown = [&](std::uint32_t) { second->setFocus(); };
