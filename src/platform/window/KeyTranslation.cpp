@@ -144,7 +144,8 @@ std::uint32_t KeyFlagsOf(const QKeyEvent& event)
 std::vector<char32_t> CharactersOf(const QKeyEvent& event)
 {
     std::vector<char32_t> characters;
-    const bool control = event.modifiers() & Qt::ControlModifier;
+    // Ctrl with Alt is AltGr on some platforms: its letters make their own characters.
+    const bool control = (event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier);
     const int key = event.key();
     if (control && key >= Qt::Key_A && key <= Qt::Key_Z) {
         // Ctrl with a letter is the control character, whatever text the platform attached.

@@ -77,7 +77,10 @@ TEST_F(Input, ControlKeysAndAlt)
     GInput::KeyUp(vk::Control, Qt::ControlModifier);
     EXPECT_FALSE(IsKeyDown(vk::Control));
     GInput::Key('F', Qt::AltModifier);
-    EXPECT_THAT(first->log, ElementsAre("down 17", "down 67", "char 3", "up 67", "up 17", "sysdown 70", "syschar 102"));
+    // AltGr as Ctrl+Alt: the character the layout gives, as a plain key.
+    GInput::KeyDown('Q', Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"));
+    EXPECT_THAT(first->log, ElementsAre("down 17", "down 67", "char 3", "up 67", "up 17", "sysdown 70", "syschar 102",
+                                        "down 81", "char 64"));
 }
 
 class FlagWindow : public RecordingWindow
