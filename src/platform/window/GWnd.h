@@ -71,7 +71,7 @@ public:
     double DevicePixelRatio() const;
 
     // The picture: the part invalidated is painted by OnPaint at the next paint (or UpdateWindow).
-    GSurface& Surface() noexcept { return m_surface; }
+    GSurface& Surface();
     void Invalidate(bool erase = true);
     void InvalidateRect(const QRect& deviceRect, bool erase = true);
     void ValidateRect(const QRect& deviceRect);
@@ -145,14 +145,21 @@ protected:
 private:
     friend class HandlerScope;
     friend class InputRouter;
+    void CallKeyHandler(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     void DispatchMouse(std::uint32_t message, std::uint32_t flags, QPoint point);
     void MouseEvent(QEvent* event);
     void EndHandler();
     void Leave();
+    QSize DeviceSize() const;
+    void FitSurface();
+    QRect LogicalOf(const QRect& deviceRect) const;
 
     const GModule* m_module;
     GSurface m_surface;
     QRegion m_invalid;
+    QRegion m_invalidatedWhilePainting;
+    bool m_painting = false;
+    bool m_inPaintEvent = false;
     bool m_erase = false;
     bool m_redrawOnResize = true;
     int m_handlerDepth = 0;
