@@ -150,6 +150,24 @@ TEST_F(SystemVars, WhatIsSetIsWrittenAndReadBack)
     EXPECT_EQ(ReadFile().find("Mirr"), std::string::npos);
 }
 
+TEST_F(SystemVars, AFreshFileIsWrittenSectionBySection)
+{
+    CSystemVars::GetInstance();
+    Reopen();
+    const std::string file = ReadFile();
+    std::size_t at = 0;
+    for (const char* next : {"[MOUSECURSORINFO]", "Format=",       "AllScreen=",    "[MOUSE]",         "MBtnMode=",
+                             "EnableMouseWheel=", "[OSNAP]",       "[GRIPS]",       "[Images]",        "[LINEWIDTH]",
+                             "[OVERVIEW_WND]",    "[DETAILS_WND]", "[PLOTTER-PEN]", "PenWdt1=",        "PenWdt255=",
+                             "PenOver1=",         "PenOver255=",   "ForceBlack=",   "[DYN-INPUT]",     "[PERFORMANCE]",
+                             "EnableImageMulti=", "UseOpenGL=",    "DrawTTFast=",   "FirstUseOpenGL=", "TestOpenGL="}) {
+        const std::size_t found = file.find(next, at);
+        ASSERT_NE(found, std::string::npos) << next << " after " << at;
+        at = found;
+    }
+    EXPECT_EQ(file.find("PenWdt0="), std::string::npos);
+}
+
 // Values that select table entries, or that the dialogs and views bound, fall back to the key's default when an
 // edited file puts them outside; values inside are taken.
 TEST_F(SystemVars, ValuesOutsideTheirRangeFallBackToTheDefault)
