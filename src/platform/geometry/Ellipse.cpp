@@ -1,0 +1,155 @@
+#include "platform/geometry/Ellipse.h"
+
+#include "platform/geometry/Solvers.h"
+
+#include <cmath>
+
+namespace krt::geom {
+
+PNT_2D ELLIPSE_2D::CalcPnt(double t) const
+{
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const double u = a * std::cos(t), v = b * std::sin(t);
+    return {centre.x + u * c - v * s, centre.y + u * s + v * c};
+}
+
+PNT_2D ELLIPSE_2D::ToAxes(const PNT_2D& p) const
+{
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const double dx = p.x - centre.x, dy = p.y - centre.y;
+    return {dx * c + dy * s, dy * c - dx * s};
+}
+
+double ELLIPSE_2D::GetAngle(const PNT_2D& p) const
+{
+    const PNT_2D q = ToAxes(p);
+    const double u = a != 0.0 ? q.x / a : q.x;
+    const double v = b != 0.0 ? q.y / b : q.y;
+    if (u == 0.0 && v == 0.0)
+        return 0.0;
+    return NormalizeAngle(std::atan2(v, u));
+}
+
+VECTOR_2D ELLIPSE_2D::Tangent(double t) const
+{
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const double du = -a * std::sin(t), dv = b * std::cos(t);
+    VECTOR_2D d{du * c - dv * s, du * s + dv * c};
+    d.Normalize();
+    return d;
+}
+
+namespace {
+
+// A segment parameter counts from a little before its start to a little after its end.
+constexpr double kSegmentSlack = 1e-12;
+
+bool IsCircle(const ARCELLIPSE_2D& e)
+{
+    return e.a == e.b;
+}
+
+bool Proper(const ELLIPSE_2D& e)
+{
+    return e.a > 0.0 && e.b > 0.0 && std::isfinite(e.a) && std::isfinite(e.b);
+}
+
+// Whether two elliptical arcs of one curve share more than isolated points.
+bool RangesOverlap(const ARCELLIPSE_2D& first, const ARCELLIPSE_2D& second)
+{
+    const CAngleParamModel r1 = first.params();
+    const CAngleParamModel r2 = second.params();
+    // Compare angles on the common curve through points, since the two may use other rotations.
+    auto on2 = [&](double t) { return r2.IsAngleInArc(second.GetAngle(first.CalcPnt(t))); };
+    auto on1 = [&](double t) { return r1.IsAngleInArc(first.GetAngle(second.CalcPnt(t))); };
+    return on2(r1.GetStart()) || on2(r1.GetEnd()) || on2(r1.GetMid()) || on1(r2.GetStart()) || on1(r2.GetMid());
+}
+
+// Circle with circle, straight from the radical line: the quartic route loses digits on near-tangent circles.
+int CircleCircle(const ARCELLIPSE_2D& c1, const ARCELLIPSE_2D& c2, PNT_2D out[4])
+{
+    const VECTOR_2D w = c2.centre - c1.centre;
+    const double d = w.Norm();
+    const double r1 = c1.a, r2 = c2.a;
+    if (d == 0.0)
+        return r1 == r2 && RangesOverlap(c1, c2) ? -1 : 0;
+    const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+    double h2 = r1 * r1 - along * along;
+    const double tol = 1e-12 * std::max(r1, r2) * std::max(r1, r2);
+    if (h2 < -tol)
+        return 0;
+    const VECTOR_2D u = w / d;
+    const PNT_2D foot = c1.centre + u * along;
+    PNT_2D candidates[2];
+    int n = 0;
+    if (h2 <= tol) {
+        candidates[n++] = foot;
+    } else {
+        const double h = std::sqrt(h2);
+        candidates[n++] = foot + u.Perp() * h;
+        candidates[n++] = foot - u.Perp() * h;
+    }
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (c1.IsParamInArc(c1.centre.angle(candidates[i])) && c2.IsParamInArc(c2.centre.angle(candidates[i])))
+            out[count++] = candidates[i];
+    return count;
+}
+
+} // namespace
+
+int ARCELLIPSE_2D::Intersect(const LINE_2D& line, PNT_2D out[2]) const
+{
+    if (!Proper(*this))
+        return 0;
+    // In the ellipse's axes X(t) = (a cos t, b sin t); the line's normal n gives n.x a cos t + n.y b sin t = n.p.
+    const PNT_2D p = ToAxes(line.p1);
+    const PNT_2D q = ToAxes(line.p2);
+    const VECTOR_2D d = q - p;
+    const double len2 = d.Dot(d);
+    if (len2 == 0.0)
+        return 0;
+    const VECTOR_2D n = d.Perp();
+    const VECTOR_2D pv(p);
+    double roots[2];
+    const int found = krt::SolveLinTrig(n.x * a, n.y * b, -n.Dot(pv), roots);
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+        const PNT_2D x{a * std::cos(roots[i]), b * std::sin(roots[i])};
+        const double s = (x - p).Dot(d) / len2;
+        if (s >= -kSegmentSlack && s <= 1.0 + kSegmentSlack && IsParamInArc(roots[i]))
+            out[count++] = CalcPnt(roots[i]);
+    }
+    return count;
+}
+
+int ARCELLIPSE_2D::Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4]) const
+{
+    if (!Proper(*this) || !Proper(other))
+        return 0;
+    if (IsCircle(*this) && IsCircle(other))
+        return CircleCircle(*this, other, out);
+    // This curve's points X(t) = (a cos t, b sin t) in its own axes, carried into the other's axes, must satisfy
+    // qx² / a2² + qy² / b2² = 1: a quadratic trigonometric equation in t.
+    const double phi = other.rotation - rotation;
+    const double cp = std::cos(phi), sp = std::sin(phi);
+    const PNT_2D h = ToAxes(other.centre);
+    const double A1 = cp * a, B1 = sp * b, C1 = -(cp * h.x + sp * h.y);
+    const double A2 = -sp * a, B2 = cp * b, C2 = sp * h.x - cp * h.y;
+    const double ia = 1.0 / (other.a * other.a), ib = 1.0 / (other.b * other.b);
+    double roots[4];
+    const int found = krt::SolveQuadTrig(A1 * A1 * ia + A2 * A2 * ib, B1 * B1 * ia + B2 * B2 * ib,
+                                         2.0 * (A1 * B1 * ia + A2 * B2 * ib), 2.0 * (A1 * C1 * ia + A2 * C2 * ib),
+                                         2.0 * (B1 * C1 * ia + B2 * C2 * ib), C1 * C1 * ia + C2 * C2 * ib - 1.0, roots);
+    if (found == kEveryAngle)
+        return RangesOverlap(*this, other) ? -1 : 0;
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+        const PNT_2D x = CalcPnt(roots[i]);
+        if (IsParamInArc(roots[i]) && other.IsParamInArc(other.GetAngle(x)))
+            out[count++] = x;
+    }
+    return count;
+}
+
+} // namespace krt::geom

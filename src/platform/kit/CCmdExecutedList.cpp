@@ -1,0 +1,149 @@
+#include "platform/kit/CCmdExecutedList.h"
+
+#include <algorithm>
+
+namespace krt {
+
+CCmdExecutedList::~CCmdExecutedList()
+{
+    FreeUndoList();
+}
+
+void CCmdExecutedList::Register(IEvents* listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void CCmdExecutedList::Unregister(IEvents* listener)
+{
+    std::erase(m_listeners, listener);
+}
+
+void CCmdExecutedList::Add(std::unique_ptr<ICmdExecuted> record)
+{
+    Push(std::move(record));
+}
+
+void CCmdExecutedList::Push(std::unique_ptr<ICmdExecuted> record)
+{
+    if (!record)
+        return;
+    if (m_running) {
+        // A record filed while another is undone or redone follows it once it is done.
+        m_addedWhileRunning.push_back(std::move(record));
+        return;
+    }
+    // Destroy the redo records only after the new record is in place: their destructors may call back.
+    std::vector<std::unique_ptr<ICmdExecuted>> dropped = std::move(m_redo);
+    m_redo.clear();
+    m_undo.push_back(std::move(record));
+    Trim();
+    while (!dropped.empty())
+        dropped.pop_back();
+}
+
+bool CCmdExecutedList::Undo()
+{
+    return Run(true);
+}
+
+bool CCmdExecutedList::Redo()
+{
+    return Run(false);
+}
+
+bool CCmdExecutedList::Run(bool undo)
+{
+    if (m_running)
+        return false;
+    // Listeners may unregister one another while they hear this.
+    const std::vector<IEvents*> listeners = m_listeners;
+    const auto tell = [&](auto call) {
+        for (IEvents* listener : listeners)
+            if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+                call(*listener);
+    };
+    // The record is chosen only now: a listener may have filed one (a command stopped by the undo).
+    tell([undo](IEvents& l) { l.OnBeforeUndoRedo(undo); });
+    if (undo ? m_undo.empty() : m_redo.empty()) {
+        tell([undo](IEvents& l) { l.OnAfterUndoRedo(undo); });
+        return false;
+    }
+    std::unique_ptr<ICmdExecuted> record;
+    if (undo) {
+        record = std::move(m_undo.back());
+        m_undo.pop_back();
+    } else {
+        record = std::move(m_redo.back());
+        m_redo.pop_back();
+    }
+    const auto fileAddedWhileRunning = [this] {
+        std::vector<std::unique_ptr<ICmdExecuted>> added = std::move(m_addedWhileRunning);
+        m_addedWhileRunning.clear();
+        for (auto& late : added)
+            Push(std::move(late));
+    };
+    m_running = true;
+    try {
+        if (undo)
+            record->Undo();
+        else
+            record->Redo();
+    } catch (...) {
+        m_running = false;
+        if (undo)
+            m_undo.push_back(std::move(record));
+        else
+            m_redo.push_back(std::move(record));
+        fileAddedWhileRunning();
+        throw;
+    }
+    m_running = false;
+    if (undo)
+        m_redo.push_back(std::move(record));
+    else
+        m_undo.push_back(std::move(record));
+    fileAddedWhileRunning();
+    tell([undo](IEvents& l) { l.OnAfterUndoRedo(undo); });
+    return true;
+}
+
+void CCmdExecutedList::FreeUndoList()
+{
+    // Newest first, one at a time: a record's destructor sees a list still in order.
+    while (!m_redo.empty())
+        m_redo.pop_back();
+    while (!m_undo.empty())
+        m_undo.pop_back();
+    m_addedWhileRunning.clear();
+}
+
+void CCmdExecutedList::SetMemoryLimit(std::size_t bytes)
+{
+    m_memoryLimit = bytes;
+    Trim();
+}
+
+std::size_t CCmdExecutedList::GetMemSize() const
+{
+    std::size_t total = 0;
+    for (const auto& record : m_undo)
+        total += record->GetMemSize();
+    for (const auto& record : m_redo)
+        total += record->GetMemSize();
+    return total;
+}
+
+void CCmdExecutedList::Trim()
+{
+    if (m_memoryLimit == 0)
+        return;
+    std::size_t total = GetMemSize();
+    while (total > m_memoryLimit && m_undo.size() > 1) {
+        total -= m_undo.front()->GetMemSize();
+        m_undo.pop_front();
+    }
+}
+
+} // namespace krt
