@@ -1,5 +1,6 @@
 #include "platform/geometry/Ellipse.h"
 
+#include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Solvers.h"
 
 #include <cmath>
@@ -150,6 +151,59 @@ int ARCELLIPSE_2D::Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4]) const
             out[count++] = x;
     }
     return count;
+}
+
+namespace {
+
+// The projected circle as centre and conjugate semi-diameters p (image of the entity X radius) and q (of Y), and
+// the circle angle theta0 at which p cos + q sin is a semi-axis.
+struct ProjectedCircle
+{
+    PNT_2D centre;
+    VECTOR_2D p, q;
+    double theta0 = 0.0;
+};
+
+bool Project(const CIRCLE_3D& circle, const CRefSys& entitySys, const CProjSys& view, ProjectedCircle& out)
+{
+    if (!(circle.radius > 0.0))
+        return false;
+    const PNT_3D c = view.ToRefSys(entitySys.ToWorld(circle.centre));
+    const VECTOR_3D u = view.VectorToRefSys(entitySys.GetXAxis()) * circle.radius;
+    const VECTOR_3D v = view.VectorToRefSys(entitySys.GetYAxis()) * circle.radius;
+    out.centre = c.xy();
+    out.p = {u.x, u.y};
+    out.q = {v.x, v.y};
+    if (std::abs(out.p.Cross(out.q)) <= 1e-12 * circle.radius * circle.radius)
+        return false;
+    // |p cos θ + q sin θ|² is extremal where tan 2θ = 2 p.q / (p.p - q.q).
+    out.theta0 = 0.5 * std::atan2(2.0 * out.p.Dot(out.q), out.p.Dot(out.p) - out.q.Dot(out.q));
+    return true;
+}
+
+} // namespace
+
+bool ProjectModel(const CIRCLE_3D& circle, const CRefSys& entitySys, const CProjSys& view, ELLIPSE_2D& out)
+{
+    ProjectedCircle pc;
+    if (!Project(circle, entitySys, view, pc))
+        return false;
+    const double c = std::cos(pc.theta0), s = std::sin(pc.theta0);
+    const VECTOR_2D e1 = pc.p * c + pc.q * s;
+    const VECTOR_2D e2 = pc.q * c - pc.p * s;
+    out.centre = pc.centre;
+    out.a = e1.Norm();
+    out.rotation = NormalizeAngle(std::atan2(e1.y, e1.x));
+    out.b = e2.Dot(e1.Perp()) / out.a;
+    return true;
+}
+
+double GetUnprojectedModelAngleParam(const CIRCLE_3D& circle, const CRefSys& entitySys, const CProjSys& view, double t)
+{
+    ProjectedCircle pc;
+    if (!Project(circle, entitySys, view, pc))
+        return NormalizeAngle(t);
+    return NormalizeAngle(pc.theta0 + t);
 }
 
 } // namespace krt::geom

@@ -5,6 +5,9 @@
 
 namespace krt::geom {
 
+class CRefSys;
+class CProjSys;
+
 // An ellipse of the plane: centre, semi-axis a along the direction at `rotation`, semi-axis b across it. Points
 // are given by the parametric angle t: centre + a cos t U + b sin t V (U the rotated X axis, V at +90 degrees to
 // it). Either semi-axis may be the larger.
@@ -86,5 +89,12 @@ struct ARCELLIPSE_3D : ELLIPSE_3D
     ARCELLIPSE_2D xy() const { return {ELLIPSE_3D::xy(), start, end}; }
     CAngleParamModel params() const { return {start, end}; }
 };
+
+// The circle (centre and radius in its entity system) seen in the plane of a parallel view: an ellipse in view
+// coordinates whose parameter t shows the circle's point at angle GetUnprojectedModelAngleParam(t). Its second
+// semi-axis is negative when the view mirrors the circle. False when the circle is seen edge-on or has no radius.
+bool ProjectModel(const CIRCLE_3D& circle, const CRefSys& entitySys, const CProjSys& view, ELLIPSE_2D& out);
+// The circle's own angle of the point at parameter t of its projected ellipse (see ProjectModel), in [0, 2π).
+double GetUnprojectedModelAngleParam(const CIRCLE_3D& circle, const CRefSys& entitySys, const CProjSys& view, double t);
 
 } // namespace krt::geom

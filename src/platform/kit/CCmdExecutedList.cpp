@@ -111,11 +111,16 @@ bool CCmdExecutedList::Run(bool undo)
 
 void CCmdExecutedList::FreeUndoList()
 {
-    // Newest first, one at a time: a record's destructor sees a list still in order.
-    while (!m_redo.empty())
+    // Newest first, one at a time, each taken off the list before it goes: a record's destructor may call
+    // back (release entities, even file a record) and finds the list in order.
+    while (!m_redo.empty()) {
+        std::unique_ptr<ICmdExecuted> record = std::move(m_redo.back());
         m_redo.pop_back();
-    while (!m_undo.empty())
+    }
+    while (!m_undo.empty()) {
+        std::unique_ptr<ICmdExecuted> record = std::move(m_undo.back());
         m_undo.pop_back();
+    }
     m_addedWhileRunning.clear();
 }
 
@@ -141,8 +146,9 @@ void CCmdExecutedList::Trim()
         return;
     std::size_t total = GetMemSize();
     while (total > m_memoryLimit && m_undo.size() > 1) {
-        total -= m_undo.front()->GetMemSize();
+        std::unique_ptr<ICmdExecuted> oldest = std::move(m_undo.front());
         m_undo.pop_front();
+        total -= oldest->GetMemSize();
     }
 }
 

@@ -51,9 +51,11 @@ struct Section
 };
 
 // The parsed file: sections in file order.
-class IniText
+class IniLines
 {
 public:
+    IniLines() { m_sections.push_back({}); }
+
     void Parse(std::string_view text)
     {
         m_sections.clear();
@@ -274,7 +276,7 @@ public:
             return lastResult = {};
         // Merge into what is on the disk now: another program, or this one through another path, may have
         // written the file since it was read.
-        IniText merged;
+        IniLines merged;
         if (const auto bytes = ReadWholeFile(path, nullptr, kMaxIniBytes))
             merged.Parse(String::FromUtf8OrCodePage(*bytes).view());
         for (const Change& change : changes) {
@@ -302,7 +304,7 @@ public:
     };
 
     const fs::path path;
-    IniText text;
+    IniLines text;
     std::vector<Change> changes;
     std::unordered_map<std::string, std::size_t> changeIndex;
     FileResult lastResult;

@@ -79,8 +79,14 @@ void CSourceEvent::BeginEvent()
 {
     if (m_nesting++ > 0 || m_ending)
         return;
-    OnOutermostBegin();
-    Notify([this](IEvent& listener) { listener.OnBegin(this); });
+    try {
+        OnOutermostBegin();
+        Notify([this](IEvent& listener) { listener.OnBegin(this); });
+    } catch (...) {
+        // The caller's bracket never opened: close it, so that those who heard the begin hear the end.
+        EndEvent();
+        throw;
+    }
 }
 
 void CSourceEvent::EndEvent()
@@ -103,7 +109,12 @@ void CSourceEvent::EndEvent()
             source.m_nesting = 0;
         }
     } close{*this};
-    Notify([this](IEvent& listener) { listener.OnEnd(this); });
+    try {
+        Notify([this](IEvent& listener) { listener.OnEnd(this); });
+    } catch (...) {
+        OnOutermostEnd();
+        throw;
+    }
     OnOutermostEnd();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kit/Numbers.h"
 
+#include "platform/kit/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -395,8 +397,9 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
                                                               : std::to_string(AsInteger(*arg));
                 text = number;
             }
-            if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-                text = text.substr(0, static_cast<std::size_t>(spec.precision));
+            // The precision counts characters, so a text is never cut inside one.
+            if (spec.precision >= 0)
+                text = text.substr(0, utf8::OffsetOfCharacter(text, static_cast<std::size_t>(spec.precision)));
             Pad(out, std::string(text), spec, false);
             break;
         }

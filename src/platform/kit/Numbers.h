@@ -42,7 +42,9 @@ template <class T>
 PrintfArg ToPrintfArg(const T& value)
 {
     using V = std::decay_t<T>;
-    if constexpr (std::is_same_v<V, bool>)
+    if constexpr (std::is_array_v<T>)
+        return std::string_view(value);
+    else if constexpr (std::is_same_v<V, bool>)
         return static_cast<long long>(value);
     else if constexpr (std::is_floating_point_v<V>)
         return static_cast<double>(value);
@@ -53,7 +55,7 @@ PrintfArg ToPrintfArg(const T& value)
     else if constexpr (std::is_integral_v<V>)
         return static_cast<long long>(value);
     else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>)
-        return value ? std::string_view(value) : std::string_view("(null)");
+        return value != nullptr ? std::string_view(value) : std::string_view("(null)");
     else if constexpr (std::is_same_v<V, String>)
         return value.view();
     else if constexpr (std::is_convertible_v<const V&, std::string_view>)

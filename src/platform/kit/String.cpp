@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <ostream>
 
 namespace krt {
 
@@ -191,6 +192,11 @@ String String::Replace(std::string_view what, std::string_view with) const
     }
     out.append(m_text, from);
     return String(std::move(out));
+}
+
+std::ostream& operator<<(std::ostream& out, const String& text)
+{
+    return out << text.view();
 }
 
 std::size_t IgnoreCaseHash::operator()(std::string_view text) const

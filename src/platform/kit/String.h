@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -94,14 +95,23 @@ public:
     friend bool operator==(const String& a, const String& b) noexcept { return a.m_text == b.m_text; }
     friend bool operator==(const String& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const String& a, const char* b) noexcept { return a.view() == std::string_view(b); }
+    friend bool operator==(const String& a, const std::string& b) noexcept { return a.m_text == b; }
     friend std::strong_ordering operator<=>(const String& a, const String& b) noexcept { return a.m_text <=> b.m_text; }
 
     // Direct access to the bytes, for readers that fill a buffer.
     std::string& Bytes() noexcept { return m_text; }
+    // Room for exactly `bytes` bytes to be filled in place; the string keeps that size.
+    char* GetBufferSetLength(std::size_t bytes)
+    {
+        m_text.resize(bytes);
+        return m_text.data();
+    }
 
 private:
     std::string m_text;
 };
+
+std::ostream& operator<<(std::ostream& out, const String& text);
 
 // Hash that agrees with CompareIgnoreCase, for case-blind indexes of names.
 struct IgnoreCaseHash

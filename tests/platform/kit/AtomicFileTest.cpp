@@ -1,0 +1,93 @@
+#include "platform/kit/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    std::size_t FilesInFolder() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(AtomicFile, ReplacesTheTargetWholeAndKeepsItsPermissions)
+{
+    const fs::path target = m_folder / "drawing.dxf";
+    ASSERT_TRUE(krt::WriteFileAtomically(target, "old"));
+    ::chmod(target.c_str(), 0640);
+    ASSERT_TRUE(krt::WriteFileAtomically(target, std::string("new\0data", 8)));
+    EXPECT_EQ(krt::ReadWholeFile(target), std::string("new\0data", 8));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FilesInFolder(), 1u); // no temporary left
+}
+
+TEST_F(AtomicFile, AWriterThatDoesNotCommitLeavesTheOldFile)
+{
+    const fs::path target = m_folder / "quor.lin";
+    ASSERT_TRUE(krt::WriteFileAtomically(target, "old content"));
+    {
+        krt::CAtomicFileWriter writer(target);
+        writer.Write("half of the new ");
+        // An exception or a refusal leaves before Commit.
+    }
+    EXPECT_EQ(krt::ReadWholeFile(target), "old content");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFile, AFailedReplaceLeavesTheOldOneAndSaysWhy)
+{
+    const fs::path target = m_folder / "occupied";
+    fs::create_directories(target / "inside");
+    krt::CAtomicFileWriter writer(target);
+    writer.Write("data");
+    const krt::FileResult result = writer.Commit();
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason.Find(target.string()), std::string::npos) << result.reason.str();
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    const krt::FileResult nowhere = krt::WriteFileAtomically(m_folder / "missing" / "x.txt", "data");
+    EXPECT_EQ(nowhere.error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(AtomicFile, WritingThroughALinkKeepsTheLink)
+{
+    const fs::path real = m_folder / "real.gei";
+    const fs::path link = m_folder / "link.gei";
+    ASSERT_TRUE(krt::WriteFileAtomically(real, "a"));
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(krt::WriteFileAtomically(link, "b"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(krt::ReadWholeFile(real), "b");
+}
+
+TEST_F(AtomicFile, ReadingRefusesMissingAndOversizedFiles)
+{
+    krt::FileResult failure;
+    EXPECT_FALSE(krt::ReadWholeFile(m_folder / "none", &failure));
+    EXPECT_EQ(failure.error, std::errc::no_such_file_or_directory);
+    ASSERT_TRUE(krt::WriteFileAtomically(m_folder / "big", std::string(100, 'x')));
+    EXPECT_FALSE(krt::ReadWholeFile(m_folder / "big", &failure, 99));
+    EXPECT_EQ(failure.error, std::errc::file_too_large);
+    EXPECT_EQ(krt::ReadWholeFile(m_folder / "big", nullptr, 100)->size(), 100u);
+}
+
+} // namespace
