@@ -4,6 +4,7 @@
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/tables/CBlock.h"
 
 namespace qor {
 
@@ -16,9 +17,16 @@ CEntTable::~CEntTable()
     RemoveAll(false);
 }
 
+CData* CEntTable::GetData() const noexcept
+{
+    // A block learns its document when it enters the document's block table.
+    return m_block && !m_data ? m_block->GetData() : m_data;
+}
+
 CQuorSourceEvent* CEntTable::GetAnnouncer() const noexcept
 {
-    return m_kind == Kind::Private || !m_data ? nullptr : m_data->GetSourceEvent();
+    CData* data = GetData();
+    return m_kind == Kind::Private || !data ? nullptr : data->GetSourceEvent();
 }
 
 bool CEntTable::Contains(const CEnt* ent) const noexcept
@@ -42,8 +50,8 @@ bool CEntTable::Add(CEnt* ent, bool announce)
         return false;
     ent->AddReference();
     Link(ent);
-    if (m_data && ent->GetHandle() == 0)
-        m_data->GetHandleGestor()->Assign(*ent);
+    if (CData* data = GetData(); data && ent->GetHandle() == 0)
+        data->GetHandleGestor()->Assign(*ent);
     if (m_kind != Kind::Private)
         ent->CountUses(+1);
     if (announce)

@@ -58,7 +58,7 @@ public:
     static CEnt* GetPrev(const CEnt* ent) noexcept;
 
     Kind GetKind() const noexcept { return m_kind; }
-    CData* GetData() const noexcept { return m_data; }
+    CData* GetData() const noexcept;
     CDrawing* GetDrawing() const noexcept { return m_drawing; }
     CBlock* GetBlock() const noexcept { return m_block; }
     // The document's source event when this table announces, else null.
