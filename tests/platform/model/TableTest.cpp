@@ -91,6 +91,34 @@ TEST_F(Tables, UseCountsCountOnlyUsersInTheModel)
     EXPECT_NE(FindLayer(*data, "0"), nullptr);
 }
 
+TEST_F(Tables, ARemovedBlockOrDrawingStopsCountingItsEntities)
+{
+    CLayer* layer = AddNewLayer(*data, "SIMBOLI");
+    CBlock* block = AddNewBlock(*data, "PALO");
+    krt::Ref<CEntLine> line = Make<CEntLine>();
+    line->SetLayer(layer);
+    block->AddEnt(line.get());
+    EXPECT_EQ(layer->GetNoRef(), 1);
+
+    krt::Ref<CBlock> held(block); // as undo holds it
+    GetMainBlockTable(*data)->Remove(block);
+    EXPECT_EQ(layer->GetNoRef(), 0);
+    line->SetLayer(data->GetLayer0());
+    line->SetLayer(layer);
+    EXPECT_EQ(layer->GetNoRef(), 0) << "changes inside a removed block count nothing";
+    GetMainBlockTable(*data)->Add(block);
+    EXPECT_EQ(layer->GetNoRef(), 1);
+
+    CEntLine* drawn = AddNew<CEntLine>();
+    drawn->SetLayer(layer);
+    EXPECT_EQ(layer->GetNoRef(), 2);
+    krt::Ref<CDrawing> heldDrawing(drawing);
+    data->GetDrawingManager().RemoveDrawing(drawing);
+    EXPECT_EQ(layer->GetNoRef(), 1);
+    data->GetDrawingManager().AddDrawing(drawing);
+    EXPECT_EQ(layer->GetNoRef(), 2);
+}
+
 TEST_F(Tables, ABlockMayNotContainItselfAtAnyDepth)
 {
     CBlock* outer = AddNewBlock(*data, "ESTERNO");
