@@ -30,5 +30,8 @@ IDimStyle::enumDimArrowType GetDimArrowBlockType(const CBlock* block);
 CBlock* VerifyPresentDimArrowBlockType(CData& data, IDimStyle::enumDimArrowType type);
 // The block name of a predefined arrowhead type ("" for type 0).
 krt::String GetDimArrowBlockName(IDimStyle::enumDimArrowType type);
+// True for the arrowheads that cross the dimension line (ticks, oblique strokes, the integral, none): the
+// dimension line then runs past the extension lines by the style's dimension-line extension.
+bool UseExtendBeyondThickness(IDimStyle::enumDimArrowType type);
 
 } // namespace qor
