@@ -138,7 +138,10 @@ public:
     }
 
 private:
-    double AngleAt(double t) const { return m_arc->angle1 + m_arc->sense * t / m_arc->radius; }
+    double AngleAt(double t) const
+    {
+        return m_arc->radius > kTiny ? m_arc->angle1 + m_arc->sense * t / m_arc->radius : m_arc->angle1;
+    }
 
     PNT_2D m_start;
     VECTOR_2D m_dir{1.0, 0.0};

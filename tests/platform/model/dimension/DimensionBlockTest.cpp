@@ -134,6 +134,44 @@ TEST_F(LinearDimension, VerticalAndAlignedMeasureAlongTheirDirection)
     EXPECT_THAT(line.GetStartPnt(), IsNear3D(PNT_3D(kEasting - 4.0, kNorthing + 3.0), kTol));
 }
 
+TEST_F(LinearDimension, MirroredSystemKeepsWorldPointsAndPutsTheTextInItsOwn)
+{
+    krt::Ref<CEntDimensionLinear> dim = Make<CEntDimensionLinear>();
+    const krt::geom::VECTOR_3D down{0.0, 0.0, -1.0};
+    dim->SetExtrusion(down);
+    dim->SetDimension(p1, p2, dimLine, 0.0);
+    EXPECT_NEAR(dim->GetMeasurement(), 42.5, kTol);
+    const CBlock& block = *dim->GetBlock();
+    const auto lines = EntsOf<CEntLine>(block);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[2]->GetStartPnt(), IsNear3D(PNT_3D(kEasting, kNorthing + 10.0), kTol));
+    EXPECT_THAT(lines[2]->GetEndPnt(), IsNear3D(PNT_3D(kEasting + 42.5, kNorthing + 10.0), kTol));
+    const auto texts = EntsOf<CEntText>(block);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetExtrusion(), down);
+    const PNT_3D textWorld = krt::geom::CEcs(down).ToWorld(texts[0]->GetText().GetBasePoint());
+    EXPECT_NEAR(textWorld.x, kEasting + 21.25, kTol);
+    EXPECT_GT(textWorld.y, kNorthing + 10.0);
+}
+
+TEST_F(DimensionTest, DegenerateDimensionsStayFinite)
+{
+    const PNT_3D point{kEasting, kNorthing};
+    krt::Ref<CEntDimensionLinear> linear = Make<CEntDimensionLinear>();
+    linear->SetDimension(point, point, point, 0.0);
+    krt::Ref<CEntDimensionAngular3Pt> angular = Make<CEntDimensionAngular3Pt>();
+    angular->SetDimension(point, {kEasting + 1.0, kNorthing}, {kEasting, kNorthing + 1.0}, point);
+    EXPECT_EQ(linear->GetDisplayText(), "0");
+    for (const CEntDimension* dim :
+         {static_cast<CEntDimension*>(linear.get()), static_cast<CEntDimension*>(angular.get())}) {
+        ASSERT_NE(dim->GetBlock(), nullptr);
+        const PNT_3D& text = dim->GetTextPnt();
+        EXPECT_TRUE(std::isfinite(text.x) && std::isfinite(text.y) && std::isfinite(text.z));
+        for (const CEntLine* line : EntsOf<CEntLine>(*dim->GetBlock()))
+            EXPECT_TRUE(std::isfinite(line->GetStartPnt().x) && std::isfinite(line->GetEndPnt().y));
+    }
+}
+
 TEST_F(LinearDimension, ShortDimensionPutsTextAndArrowsOutside)
 {
     krt::Ref<CEntDimensionLinear> dim = Make<CEntDimensionLinear>();
