@@ -98,6 +98,7 @@ TEST(DimValueText, AngularFormats)
         {3, 3, 1, 1.0, "1.000r"},
     };
     TDimStyle style;
+    style.suffix = " m"; // a unit of lengths, not of angles
     for (const Case& c : cases) {
         style.angularFormat = c.format;
         style.angularPrecision = c.precision;
@@ -105,6 +106,10 @@ TEST(DimValueText, AngularFormats)
         EXPECT_EQ(FormatDimAngularValue(c.radians, style), c.expected)
             << "format " << c.format << " precision " << c.precision;
     }
+    style.decimalSeparator = 0;
+    style.angularFormat = 0;
+    style.angularPrecision = 1;
+    EXPECT_EQ(FormatDimAngularValue(pi / 8, style), "22,5°");
 }
 
 } // namespace

@@ -109,7 +109,8 @@ int Decimals(std::uint16_t precision)
     return static_cast<int>(std::min(precision, kMaxPrecision));
 }
 
-krt::String Decorate(const std::string& value, const TDimStyle& style)
+// Prefix and suffix belong to linear values (a unit such as " m"); the decimal mark is the document's for both.
+krt::String DecorateLinear(const std::string& value, const TDimStyle& style)
 {
     return krt::String(style.prefix.str() + ApplySeparator(value, style.decimalSeparator) + style.suffix.str());
 }
@@ -155,8 +156,8 @@ krt::String FormatDimLinearValue(double value, const TDimStyle& style)
     if (style.valueIncrement > 0.0)
         shown = std::round(shown / style.valueIncrement) * style.valueIncrement;
     const bool scientific = style.linearFormat == 0;
-    return Decorate(FormatNumber(shown, Decimals(style.linearPrecision), scientific, ReadZeros(style.linearZeros)),
-                    style);
+    return DecorateLinear(
+        FormatNumber(shown, Decimals(style.linearPrecision), scientific, ReadZeros(style.linearZeros)), style);
 }
 
 krt::String FormatDimAngularValue(double radians, const TDimStyle& style)
@@ -179,7 +180,7 @@ krt::String FormatDimAngularValue(double radians, const TDimStyle& style)
         text = FormatNumber(degrees, decimals, false, zeros) + "°";
         break;
     }
-    return Decorate(text, style);
+    return krt::String(ApplySeparator(text, style.decimalSeparator));
 }
 
 } // namespace qor
