@@ -202,7 +202,7 @@ CStyle* DimPictureBuilder::TextStyle() const
 {
     if (m_style.textStyle)
         return m_style.textStyle;
-    const CData* data = m_dim.GetData() ? m_dim.GetData() : m_block.GetData();
+    const CData* data = m_block.GetData() ? m_block.GetData() : GetDimDocument(m_dim);
     return data ? GetStyleStandard(*data) : nullptr;
 }
 
@@ -267,7 +267,7 @@ void DimPictureBuilder::DrawArrow(CDimBlockWriter& out, std::uint32_t end, const
 
 TDimPictureResult DimPictureBuilder::Build(const DimLayout& layout)
 {
-    CData* data = m_dim.GetData() ? m_dim.GetData() : m_block.GetData();
+    CData* data = m_block.GetData() ? m_block.GetData() : GetDimDocument(m_dim);
     CDimBlockWriter out(m_block, m_factory, m_dim.GetExtrusion(), layout.elevation, data ? data->GetLayer0() : nullptr,
                         data ? data->GetLtypeByBlock() : nullptr);
     DrawExtLines(out, layout);
@@ -501,12 +501,22 @@ double GetDimLinearDistance(const CEcs& ecs, const PNT_3D& p1, const PNT_3D& p2,
     return std::fabs(delta.x * std::cos(angle) + delta.y * std::sin(angle));
 }
 
+CData* GetDimDocument(const CEntDimension& dimension)
+{
+    if (CData* data = dimension.GetData())
+        return data;
+    // A style's GetData is its record; the document is the table item's.
+    if (const ITableItem* base = dimension.GetBaseDimStyle(); base && base->GetData())
+        return base->GetData();
+    return dimension.GetLayer() ? dimension.GetLayer()->GetData() : nullptr;
+}
+
 TDimPictureResult BuildDimensionPicture(const CEntDimension& dimension, CBlock& block, CObjectFactory* factory)
 {
     block.GetEntTable().RemoveAll(false);
     krt::Ref<CObjectFactory> own;
-    if (!factory && dimension.GetData())
-        factory = dimension.GetData()->GetObjectFactory();
+    if (CData* data = GetDimDocument(dimension); !factory && data)
+        factory = data->GetObjectFactory();
     if (!factory) {
         own = CObjectFactory::Create();
         factory = own.get();

@@ -104,7 +104,7 @@ void CEntDimension::Rebuild(CObjectFactory* factory)
             ChangeStyle(base, data, DiffDimStyleFields(base->GetData(), data));
     }
     // A fresh block each time: clones and mementos may share the previous one, which stays as it was.
-    krt::Ref<CBlock> block = CBlock::Create("*D", {}, 0, GetData(), true);
+    krt::Ref<CBlock> block = CBlock::Create("*D", {}, 0, GetDimDocument(*this), true);
     const TDimPictureResult result = BuildDimensionPicture(*this, *block, factory);
     if (!m_textMoved)
         m_textPnt = result.textPnt;

@@ -85,6 +85,10 @@ TEST_F(LinearDimension, BlockHoldsExtensionLinesDimensionLineArrowsAndText)
     EXPECT_NEAR(TextBottom(*texts[0]), kNorthing + 10.0 + style.textGap, 1e-3);
     EXPECT_DOUBLE_EQ(text.Context().GetRotate(), 0.0);
     EXPECT_DOUBLE_EQ(text.Context().GetHeight(), style.textHeight);
+    // Not yet in a drawing, the dimension already draws in its style's document: standard text, layer 0.
+    EXPECT_EQ(text.GetStyle(), GetStyleStandard(*data));
+    EXPECT_EQ(lines[0]->GetLayer(), data->GetLayer0());
+    EXPECT_EQ(lines[0]->GetColor(), color::ByBlock);
     EXPECT_THAT(dim->GetTextPnt(), IsNear3D(text.GetBasePoint(), 0.0));
     EXPECT_TRUE(dim->GetPlacement().IsIdentity());
 }
@@ -216,6 +220,49 @@ TEST_F(LinearDimension, SuppressedLinesAndCentredTextThatBreaksTheLine)
     EXPECT_NEAR(text.GetText().GetBasePoint().y, kNorthing + 10.0, kTol);
     EXPECT_LT(lines[2]->GetEndPnt().x, kEasting + 21.25 - data.textGap);
     EXPECT_GT(lines[3]->GetStartPnt().x, kEasting + 21.25 + data.textGap);
+}
+
+TEST_F(LinearDimension, TextPlacementsOfTheStyle)
+{
+    // The dimension line lies 10 m north of the points, from x = 0 to x = 42.5 (relative to the easting).
+    struct Case
+    {
+        std::uint32_t horizontal;
+        std::uint32_t vertical;
+        double x;        // expected centre, relative to the easting
+        double rotation; // expected angle
+        bool north;      // whether the centre is north of the dimension line
+    };
+    const TDimStyle defaults;
+    const double beside = defaults.arrowSize + defaults.textGap + 2 * defaults.textHeight; // "42.5": 4 characters
+    const double lift = defaults.textGap + defaults.textHeight / 2;
+    const Case cases[] = {
+        {0, 1, 21.25, 0.0, true},          {1, 1, beside, 0.0, true},
+        {2, 1, 42.5 - beside, 0.0, true},  {3, 1, -lift, pi / 2, true},
+        {4, 1, 42.5 - lift, pi / 2, true}, {0, 2, 21.25, 0.0, true}, // outside: away from the measured points
+    };
+    for (const Case& c : cases) {
+        krt::Ref<CEntDimensionLinear> dim = MakeHorizontal();
+        TDimStyle style = dim->GetDimStyle().GetData();
+        style.textHorizontal = c.horizontal;
+        style.textVertical = c.vertical;
+        dim->OverrideDimStyle(style);
+        const auto texts = EntsOf<CEntText>(*dim->GetBlock());
+        ASSERT_EQ(texts.size(), 1u);
+        const TEXT_3D& text = texts[0]->GetText();
+        EXPECT_NEAR(text.GetBasePoint().x - kEasting, c.x, 1e-3) << "horizontal " << c.horizontal;
+        EXPECT_NEAR(text.Context().GetRotate(), c.rotation, kTol) << "horizontal " << c.horizontal;
+        EXPECT_EQ(text.GetBasePoint().y > kNorthing + 10.0, c.north) << "horizontal " << c.horizontal;
+    }
+
+    // Below the points, "outside" puts the text under the line, "above" over it.
+    krt::Ref<CEntDimensionLinear> below = Make<CEntDimensionLinear>();
+    below->SetDimension(p1, p2, {kEasting, kNorthing - 10.0}, 0.0);
+    EXPECT_GT(below->GetTextPnt().y, kNorthing - 10.0);
+    TDimStyle style = below->GetDimStyle().GetData();
+    style.textVertical = 2;
+    below->OverrideDimStyle(style);
+    EXPECT_LT(below->GetTextPnt().y, kNorthing - 10.0);
 }
 
 TEST_F(LinearDimension, ObliqueStrokesAreInsertsAndTheLineRunsPast)

@@ -6,6 +6,7 @@
 namespace qor {
 
 class CBlock;
+class CData;
 class CDimBlockWriter;
 class CEntDimension;
 class CObjectFactory;
@@ -37,6 +38,10 @@ struct TDimPictureResult
     krt::geom::PNT_3D textPnt;
     double textRotation = 0.0;
 };
+
+// The document a dimension belongs to, or will when it is added: its table's, else its base style's, else its
+// layer's; null for a dimension made with none of them.
+CData* GetDimDocument(const CEntDimension& dimension);
 
 // BuildDimensionBlock with the outcome the entity keeps.
 TDimPictureResult BuildDimensionPicture(const CEntDimension& dimension, CBlock& block, CObjectFactory* factory);
