@@ -340,6 +340,9 @@ TEST_F(DimensionTest, ArrowheadBlocksAreMadeOnceAndRecognisedAgain)
         EXPECT_EQ(GetDimArrowBlockType(made), type);
         EXPECT_EQ(VerifyPresentDimArrowBlockType(*data, type), made) << "made twice: " << code;
         EXPECT_EQ(made->GetNoEnts() == 0, type == IDimStyle::arrowNone) << code;
+        made->SetName("Copia"); // renamed, it is still known by its shape (but for the empty "none")
+        EXPECT_EQ(GetDimArrowBlockType(made), type == IDimStyle::arrowNone ? IDimStyle::arrowUserBlock : type) << code;
+        made->SetName(GetDimArrowBlockName(type));
     }
     EXPECT_EQ(blocks.GetNoItems(), before + 19);
 
@@ -353,6 +356,26 @@ TEST_F(DimensionTest, ArrowheadBlocksAreMadeOnceAndRecognisedAgain)
     EXPECT_EQ(GetDimArrowBlockType(AddNewBlock(*data, "Picchetto")), IDimStyle::arrowUserBlock);
     krt::Ref<CBlock> read = CBlock::Create(krt::String(GetDimArrowBlockName(IDimStyle::arrowDot).view()));
     EXPECT_EQ(GetDimArrowBlockType(read.get()), IDimStyle::arrowDot);
+
+    // A block of another program's name is recognised by what it draws, about its own base point.
+    struct Case
+    {
+        PNT_3D base, from, to;
+        IDimStyle::enumDimArrowType expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {-0.5, -0.5}, {0.5, 0.5}, IDimStyle::arrowOblique},
+        {{10, 10}, {9.5, 9.5}, {10.5, 10.5}, IDimStyle::arrowOblique},
+        {{0, 0}, {-0.5, -0.5}, {0.6, 0.6}, IDimStyle::arrowUserBlock},
+    };
+    for (const Case& c : cases) {
+        krt::Ref<CBlock> foreign = CBlock::Create("ObliqueStroke", c.base, 0, data.get());
+        krt::Ref<CEntLine> line = data->GetObjectFactory()->Create<CEntLine>();
+        line->SetColor(1);
+        line->SetLine(c.from, c.to);
+        foreign->AddEnt(line.get());
+        EXPECT_EQ(GetDimArrowBlockType(foreign.get()), c.expected);
+    }
     EXPECT_TRUE(UseExtendBeyondThickness(IDimStyle::arrowArchTick));
     EXPECT_FALSE(UseExtendBeyondThickness(IDimStyle::arrowOpen));
 }

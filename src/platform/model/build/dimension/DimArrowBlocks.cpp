@@ -6,13 +6,22 @@
 #include "platform/model/build/dimension/DimBlockWriter.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntSolid.h"
+#include "platform/model/entities/IEntVisitor.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -147,6 +156,101 @@ const ArrowRow* FindRow(Arrow type)
     return type < IDimStyle::arrowUserBlock ? &kArrows[type] : nullptr;
 }
 
+// The geometry of a block's entities as numbers, relative to its base point: blocks with equal numbers draw
+// the same arrowhead, whatever their names, layers or colours. Kinds an arrowhead never holds leave it empty.
+class ShapeSignature final : public IConstEntVisitor
+{
+public:
+    static constexpr std::uint32_t kMaxEnts = 6; // the largest predefined arrowhead has five entities
+
+    explicit ShapeSignature(const CBlock& block) : m_base(block.GetBasePoint())
+    {
+        if (block.GetNoEnts() > kMaxEnts)
+            return;
+        for (const CEnt* ent = block.GetEntTable().GetFirst(); ent; ent = CEntTable::GetNext(ent)) {
+            const std::size_t before = m_values.size();
+            ent->Accept(*this);
+            if (m_values.size() == before) {
+                m_values.clear();
+                return;
+            }
+        }
+        m_valid = block.GetNoEnts() > 0;
+    }
+
+    bool Matches(const ShapeSignature& other) const
+    {
+        if (!m_valid || !other.m_valid || m_values.size() != other.m_values.size())
+            return false;
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            if (std::fabs(m_values[i] - other.m_values[i]) > 1e-9)
+                return false;
+        return true;
+    }
+
+    void visit(const CEntLine& line) override
+    {
+        Add(EntType::Line);
+        Add(line.GetStartPnt());
+        Add(line.GetEndPnt());
+    }
+    void visit(const CEntArc& arc) override
+    {
+        Add(EntType::Arc);
+        Add(arc.GetCenter());
+        m_values.insert(m_values.end(), {arc.GetRadius(), arc.GetStartAngle(), arc.GetEndAngle()});
+    }
+    void visit(const CEntCircle& circle) override
+    {
+        Add(EntType::Circle);
+        Add(circle.GetCenter());
+        m_values.push_back(circle.GetRadius());
+    }
+    void visit(const CEntSolid& solid) override
+    {
+        Add(EntType::Solid);
+        for (std::uint32_t i = 0; i < 4; ++i)
+            Add(solid.GetVertexPos(i));
+    }
+    void visit(const CEntPolyline2D& polyline) override
+    {
+        Add(EntType::Polyline2D);
+        m_values.push_back(polyline.IsClosed() ? 1.0 : 0.0);
+        for (const CVertex2D& vertex : polyline.GetCtrlPnts()) {
+            Add(krt::geom::PNT_3D(vertex.pos, polyline.GetElevation()));
+            m_values.insert(m_values.end(), {vertex.bulge, vertex.startWidth, vertex.endWidth});
+        }
+    }
+
+private:
+    void Add(EntType type) { m_values.push_back(static_cast<double>(ToCode(type))); }
+    void Add(const krt::geom::PNT_3D& p)
+    {
+        m_values.insert(m_values.end(), {p.x - m_base.x, p.y - m_base.y, p.z - m_base.z});
+    }
+
+    krt::geom::PNT_3D m_base;
+    std::vector<double> m_values;
+    bool m_valid = false;
+};
+
+// The signatures of the predefined arrowheads, drawn once into blocks of their own.
+const std::vector<ShapeSignature>& StandardShapes()
+{
+    static const std::vector<ShapeSignature> shapes = [] {
+        std::vector<ShapeSignature> made;
+        krt::Ref<CObjectFactory> factory = CObjectFactory::Create();
+        for (const ArrowRow& row : kArrows) {
+            krt::Ref<CBlock> block = CBlock::Create("*A", {}, 0, nullptr, true);
+            CDimBlockWriter out(*block, *factory, krt::geom::VECTOR_3D::VctZAxis, 0.0, nullptr, nullptr);
+            row.draw(out);
+            made.emplace_back(*block);
+        }
+        return made;
+    }();
+    return shapes;
+}
+
 } // namespace
 
 krt::String GetDimArrowBlockName(Arrow type)
@@ -162,6 +266,12 @@ Arrow GetDimArrowBlockType(const CBlock* block)
     for (const ArrowRow& row : kArrows)
         if (*row.blockName && block->GetName().EqualsIgnoreCase(row.blockName))
             return row.type;
+    // A block of another name that draws a predefined arrowhead (another program's name for it) is that one.
+    const ShapeSignature shape(*block);
+    const std::vector<ShapeSignature>& standard = StandardShapes();
+    for (std::size_t i = 0; i < standard.size(); ++i)
+        if (shape.Matches(standard[i]))
+            return kArrows[i].type;
     return IDimStyle::arrowUserBlock;
 }
 
