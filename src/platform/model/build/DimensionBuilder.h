@@ -18,12 +18,14 @@ class CObjectFactory;
 void BuildDimensionBlock(const CEntDimension& dimension, CBlock& block, CObjectFactory* factory);
 
 // A measured value as the style shows it: linear scale, rounding to the increment, precision, decimal
-// separator, zero suppression, prefix and suffix; angles (radians in) in the style's angular format.
+// separator, zero suppression, prefix and suffix; angles (radians in) in the style's angular format, with
+// its precision, zero suppression and the decimal separator (prefix and suffix are units of lengths).
 krt::String FormatDimLinearValue(double value, const TDimStyle& style);
 krt::String FormatDimAngularValue(double radians, const TDimStyle& style);
 
 // The arrowhead type a block stands for: its predefined type when it is one of the arrowhead blocks (by
-// name), arrowUserBlock for any other block, arrowClosedFilled for null.
+// name, or by what it draws: a file from elsewhere), arrowUserBlock for any other block, arrowClosedFilled
+// for null.
 IDimStyle::enumDimArrowType GetDimArrowBlockType(const CBlock* block);
 // The block of a predefined arrowhead type in the document, made and added to the block table when missing;
 // null for arrowClosedFilled (drawn without a block) and arrowUserBlock.
