@@ -173,6 +173,23 @@ struct TextBox
     double height = 0.0;
 };
 
+// Whether the text and the arrowheads go between the extension lines.
+struct DimFit
+{
+    bool textInside = true;
+    bool arrowsInside = true;
+};
+
+// Where the text goes: its centre, its angle, the direction of the line it belongs to, and where it sits on
+// the path (-1 when it is off it, so that the path is not broken for it).
+struct DimTextPlace
+{
+    PNT_2D centre;
+    double rotation = 0.0;
+    double direction = 0.0;
+    double along = -1.0;
+};
+
 class DimPictureBuilder
 {
 public:
@@ -187,6 +204,10 @@ public:
 private:
     void DrawExtLines(CDimBlockWriter& out, const DimLayout& layout) const;
     void DrawArrow(CDimBlockWriter& out, std::uint32_t end, const PNT_2D& tip, double rotation) const;
+    DimFit DecideFit(double length, double textSpace, double arrowSpace, bool textOffPath) const;
+    DimTextPlace PlaceText(const DimLayout& layout, const DimFit& fit, const TextBox& box) const;
+    void DrawDimLine(CDimBlockWriter& out, const DimPath& path, const DimFit& fit, const DimTextPlace& text,
+                     const TextBox& box, bool ticks) const;
     TEXT_3D MakeText(const PNT_2D& centre, double rotation, double elevation) const;
     TextBox MeasureText(const TEXT_3D& text) const;
     CStyle* TextStyle() const;
@@ -254,15 +275,130 @@ void DimPictureBuilder::DrawExtLines(CDimBlockWriter& out, const DimLayout& layo
 
 void DimPictureBuilder::DrawArrow(CDimBlockWriter& out, std::uint32_t end, const PNT_2D& tip, double rotation) const
 {
-    CBlock* block = end == 0 ? m_style.arrowBlock1 : m_style.arrowBlock2;
-    const IDimStyle::enumDimArrowType type = GetDimArrowBlockType(block);
-    if (block) {
+    if (CBlock* block = end == 0 ? m_style.arrowBlock1 : m_style.arrowBlock2) {
         out.Insert(*block, tip, m_style.arrowSize, rotation);
         return;
     }
+    // The closed filled arrowhead has no block: it is drawn in place.
     out.SetPlacement(tip, m_style.arrowSize, rotation);
-    DrawDimArrowShape(out, type);
+    DrawDimArrowShape(out, IDimStyle::arrowClosedFilled);
     out.ResetPlacement();
+}
+
+DimFit DimPictureBuilder::DecideFit(double length, double textSpace, double arrowSpace, bool textOffPath) const
+{
+    if (textOffPath)
+        return {true, length >= arrowSpace};
+    if (length >= textSpace + arrowSpace)
+        return {true, true};
+    switch (static_cast<Fit>(m_style.fitOption)) {
+    case Fit::TextAndArrows:
+        return {false, false};
+    case Fit::Arrows: // the arrows go out first
+        return {length >= textSpace, false};
+    case Fit::Text: // the text goes out first
+        return {false, length >= arrowSpace};
+    default: // whichever fits: the text alone, else the arrows alone, else neither
+        if (length >= textSpace)
+            return {true, false};
+        return {false, length >= arrowSpace};
+    }
+}
+
+DimTextPlace DimPictureBuilder::PlaceText(const DimLayout& layout, const DimFit& fit, const TextBox& box) const
+{
+    const DimPath& path = layout.path;
+    const double length = path.Length();
+    const auto horizontal = static_cast<TextHorizontal>(m_style.textHorizontal);
+    const bool overExtLine = horizontal == TextHorizontal::OverExt1 || horizontal == TextHorizontal::OverExt2;
+    const double halfWidth = box.width / 2;
+
+    DimTextPlace place;
+    if (m_dim.IsTextMoved()) {
+        place.centre = m_dim.GetTextPnt().xy();
+        place.direction = AngleOf(path.TangentAt(length / 2));
+    } else if (overExtLine) {
+        // Along the extension line, starting past the dimension line.
+        const ExtLine& ext = layout.ext[horizontal == TextHorizontal::OverExt1 ? 0 : 1];
+        const VECTOR_2D beyond = ext.dir * (ext.reach >= 0.0 ? 1.0 : -1.0);
+        const double t = horizontal == TextHorizontal::OverExt1 ? 0.0 : length;
+        place.centre = path.PointAt(t) + beyond * (m_style.textGap + halfWidth);
+        place.direction = AngleOf(beyond);
+    } else if (fit.textInside) {
+        const double fromEnd = (fit.arrowsInside ? m_style.arrowSize : 0.0) + m_style.textGap + halfWidth;
+        place.along = horizontal == TextHorizontal::AtExt1   ? std::min(fromEnd, length / 2)
+                      : horizontal == TextHorizontal::AtExt2 ? std::max(length - fromEnd, length / 2)
+                                                             : length / 2;
+        place.centre = path.PointAt(place.along);
+        place.direction = AngleOf(path.TangentAt(place.along));
+    } else {
+        // Beyond the end the text belongs to (end 2 unless it is placed at extension line 1).
+        const bool atEnd1 = horizontal == TextHorizontal::AtExt1;
+        const double t = atEnd1 ? 0.0 : length;
+        const VECTOR_2D outwards = path.TangentAt(t) * (atEnd1 ? -1.0 : 1.0);
+        const double beyond = (fit.arrowsInside ? 0.0 : 2 * m_style.arrowSize) + m_style.textGap + halfWidth;
+        place.centre = path.PointAt(t) + outwards * beyond;
+        place.direction = AngleOf(outwards);
+    }
+
+    const bool keepHorizontal = fit.textInside ? m_style.textInsideHorizontal != 0 : m_style.textOutsideHorizontal != 0;
+    place.rotation = keepHorizontal ? 0.0 : Readable(place.direction);
+    // A text along its line stands above it, or on the side away from the measured points, a gap away.
+    const bool parallel = std::fabs(std::sin(place.rotation - place.direction)) < 1e-9;
+    const auto vertical = static_cast<TextVertical>(m_style.textVertical);
+    if (!m_dim.IsTextMoved() && parallel && vertical != TextVertical::Centred) {
+        const VECTOR_2D up = Direction(place.rotation).Perp();
+        const VECTOR_2D side =
+            vertical == TextVertical::Outside && !overExtLine ? path.AwayAt(std::max(0.0, place.along)) : up;
+        place.centre = place.centre + side * (m_style.textGap + box.height / 2);
+        place.along = -1.0;
+    }
+    return place;
+}
+
+void DimPictureBuilder::DrawDimLine(CDimBlockWriter& out, const DimPath& path, const DimFit& fit,
+                                    const DimTextPlace& text, const TextBox& box, bool ticks) const
+{
+    const double length = path.Length();
+    const bool suppressed[2] = {m_style.suppressDimLine1 != 0, m_style.suppressDimLine2 != 0};
+    out.SetColor(static_cast<std::int16_t>(m_style.dimLineColor));
+    if (fit.textInside || fit.arrowsInside || m_style.alwaysDrawDimLine != 0) {
+        // The whole path, less a suppressed half, less the room of a text that sits on it.
+        const double from = suppressed[0] ? length / 2 : 0.0;
+        const double to = suppressed[1] ? length / 2 : length;
+        if (text.along >= 0.0) {
+            const double slant = text.rotation - text.direction;
+            const double half = m_style.textGap + box.width / 2 * std::fabs(std::cos(slant)) +
+                                box.height / 2 * std::fabs(std::sin(slant));
+            path.Draw(out, from, std::min(to, text.along - half));
+            path.Draw(out, std::max(from, text.along + half), to);
+        } else {
+            path.Draw(out, from, to);
+        }
+        // Ticks and strokes cross the extension lines: the line runs past them.
+        if (ticks && fit.arrowsInside && m_style.dimLineExtension > 0.0) {
+            const double extend = m_style.dimLineExtension;
+            if (!suppressed[0])
+                out.Line(path.PointAt(0.0), path.PointAt(0.0) - path.TangentAt(0.0) * extend);
+            if (!suppressed[1])
+                out.Line(path.PointAt(length), path.PointAt(length) + path.TangentAt(length) * extend);
+        }
+    }
+
+    // The arrowheads point outwards from inside, or inwards from outside with a tail; a suppressed half has none.
+    for (std::uint32_t end = 0; end < 2; ++end) {
+        if (suppressed[end])
+            continue;
+        const double t = end == 0 ? 0.0 : length;
+        const PNT_2D tip = path.PointAt(t);
+        const VECTOR_2D outwards = path.TangentAt(t) * (end == 0 ? -1.0 : 1.0);
+        if (fit.arrowsInside) {
+            DrawArrow(out, end, tip, AngleOf(outwards));
+        } else {
+            DrawArrow(out, end, tip, AngleOf(-outwards));
+            out.Line(tip, tip + outwards * (2 * m_style.arrowSize));
+        }
+    }
 }
 
 TDimPictureResult DimPictureBuilder::Build(const DimLayout& layout)
@@ -272,146 +408,25 @@ TDimPictureResult DimPictureBuilder::Build(const DimLayout& layout)
                         data ? data->GetLtypeByBlock() : nullptr);
     DrawExtLines(out, layout);
 
-    const DimPath& path = layout.path;
-    const double length = path.Length();
-    const double arrow = m_style.arrowSize;
-    const IDimStyle::enumDimArrowType types[2] = {GetDimArrowBlockType(m_style.arrowBlock1),
-                                                  GetDimArrowBlockType(m_style.arrowBlock2)};
-    const bool ticks = UseExtendBeyondThickness(types[0]) || UseExtendBeyondThickness(types[1]);
-    const auto vertical = static_cast<TextVertical>(m_style.textVertical);
+    const bool ticks = UseExtendBeyondThickness(GetDimArrowBlockType(m_style.arrowBlock1)) ||
+                       UseExtendBeyondThickness(GetDimArrowBlockType(m_style.arrowBlock2));
     const auto horizontal = static_cast<TextHorizontal>(m_style.textHorizontal);
-    const bool overExtLine = horizontal == TextHorizontal::OverExt1 || horizontal == TextHorizontal::OverExt2;
+    const bool textOffPath =
+        m_dim.IsTextMoved() || horizontal == TextHorizontal::OverExt1 || horizontal == TextHorizontal::OverExt2;
 
-    // --- what fits between the extension lines
     TEXT_3D text = MakeText({}, 0.0, layout.elevation);
     const TextBox box = MeasureText(text);
-    const double textSpace = box.width + 2 * m_style.textGap;
-    const double arrowSpace = ticks ? 0.0 : 2 * arrow;
-    bool textInside = true;
-    bool arrowsInside = true;
-    if (m_dim.IsTextMoved() || overExtLine) {
-        arrowsInside = length >= arrowSpace;
-    } else if (length < textSpace + arrowSpace) {
-        switch (static_cast<Fit>(m_style.fitOption)) {
-        case Fit::TextAndArrows:
-            textInside = arrowsInside = false;
-            break;
-        case Fit::Arrows:
-            arrowsInside = false;
-            textInside = length >= textSpace;
-            break;
-        case Fit::Text:
-            textInside = false;
-            arrowsInside = length >= arrowSpace;
-            break;
-        default: // whichever fits: the text alone, else the arrows alone, else neither
-            textInside = length >= textSpace;
-            arrowsInside = !textInside && length >= arrowSpace;
-            break;
-        }
-    }
+    const DimFit fit = DecideFit(layout.path.Length(), box.width + 2 * m_style.textGap,
+                                 ticks ? 0.0 : 2 * m_style.arrowSize, textOffPath);
+    const DimTextPlace place = PlaceText(layout, fit, box);
+    DrawDimLine(out, layout.path, fit, place, box, ticks);
 
-    // --- the text: centre, direction and whether it sits on the path
-    const int sideEnd = horizontal == TextHorizontal::AtExt1 || horizontal == TextHorizontal::OverExt1 ? 0 : 1;
-    PNT_2D centre;
-    double direction = 0.0;
-    double along = -1.0; // where the text sits on the path, or -1 when it is off it
-    const double fromEnd = (arrowsInside ? arrow : 0.0) + m_style.textGap + box.width / 2;
-    if (m_dim.IsTextMoved()) {
-        centre = m_dim.GetTextPnt().xy();
-        direction = AngleOf(path.TangentAt(length / 2));
-    } else if (overExtLine) {
-        const ExtLine& ext = layout.ext[sideEnd];
-        const VECTOR_2D beyond = ext.dir * (ext.reach >= 0.0 ? 1.0 : -1.0);
-        centre = path.PointAt(sideEnd == 0 ? 0.0 : length) + beyond * (m_style.textGap + box.width / 2);
-        direction = AngleOf(beyond);
-    } else if (textInside) {
-        along = horizontal == TextHorizontal::AtExt1   ? std::min(fromEnd, length / 2)
-                : horizontal == TextHorizontal::AtExt2 ? std::max(length - fromEnd, length / 2)
-                                                       : length / 2;
-        centre = path.PointAt(along);
-        direction = AngleOf(path.TangentAt(along));
-    } else {
-        // Outside, beyond the end the text is placed at (end 2 unless placed at extension line 1).
-        const int end = horizontal == TextHorizontal::AtExt1 ? 0 : 1;
-        const double t = end == 0 ? 0.0 : length;
-        const VECTOR_2D outwards = path.TangentAt(t) * (end == 0 ? -1.0 : 1.0);
-        const double beyond = (arrowsInside ? 0.0 : 2 * arrow) + m_style.textGap + box.width / 2;
-        centre = path.PointAt(t) + outwards * beyond;
-        direction = AngleOf(outwards);
-    }
-    const bool keepHorizontal = textInside ? m_style.textInsideHorizontal != 0 : m_style.textOutsideHorizontal != 0;
-    const double pathDirection = direction;
-    double rotation = keepHorizontal ? 0.0 : Readable(direction);
-    const bool parallel = std::fabs(std::sin(rotation - pathDirection)) < 1e-9;
-    if (!m_dim.IsTextMoved() && parallel) {
-        const double lift = m_style.textGap + box.height / 2;
-        const VECTOR_2D up = Direction(rotation).Perp();
-        if (vertical == TextVertical::Above) {
-            centre = centre + up * lift;
-            along = -1.0;
-        } else if (vertical == TextVertical::Outside) {
-            const VECTOR_2D away = overExtLine ? up : path.AwayAt(std::max(0.0, along));
-            centre = centre + away * lift;
-            along = -1.0;
-        }
-    }
-
-    // --- the dimension line or arc, broken around a text that sits on it
-    out.SetColor(static_cast<std::int16_t>(m_style.dimLineColor));
-    const bool drawInner = textInside || arrowsInside || m_style.alwaysDrawDimLine != 0;
-    const bool suppressed[2] = {m_style.suppressDimLine1 != 0, m_style.suppressDimLine2 != 0};
-    if (drawInner) {
-        const double extend = ticks && arrowsInside ? m_style.dimLineExtension : 0.0;
-        double gapFrom = 0.0, gapTo = 0.0;
-        if (along >= 0.0) {
-            const double slant = rotation - pathDirection;
-            const double half = m_style.textGap + box.width / 2 * std::fabs(std::cos(slant)) +
-                                box.height / 2 * std::fabs(std::sin(slant));
-            gapFrom = std::max(0.0, along - half);
-            gapTo = std::min(length, along + half);
-        }
-        // What is drawn: the whole path, less a suppressed half, less the text's gap.
-        double from = suppressed[0] ? length / 2 : 0.0;
-        double to = suppressed[1] ? length / 2 : length;
-        if (suppressed[0] && suppressed[1])
-            from = to;
-        if (gapTo > gapFrom) {
-            path.Draw(out, from, std::min(to, gapFrom));
-            path.Draw(out, std::max(from, gapTo), to);
-        } else {
-            path.Draw(out, from, to);
-        }
-        if (extend > 0.0) {
-            if (!suppressed[0])
-                out.Line(path.PointAt(0.0), path.PointAt(0.0) - path.TangentAt(0.0) * extend);
-            if (!suppressed[1])
-                out.Line(path.PointAt(length), path.PointAt(length) + path.TangentAt(length) * extend);
-        }
-    }
-
-    // --- the arrowheads, pointing outwards from inside or inwards from outside with a tail
-    for (std::uint32_t end = 0; end < 2; ++end) {
-        if (suppressed[end])
-            continue;
-        const double t = end == 0 ? 0.0 : length;
-        const PNT_2D tip = path.PointAt(t);
-        const VECTOR_2D outwards = path.TangentAt(t) * (end == 0 ? -1.0 : 1.0);
-        if (arrowsInside) {
-            DrawArrow(out, end, tip, AngleOf(outwards));
-        } else {
-            DrawArrow(out, end, tip, AngleOf(-outwards));
-            out.Line(tip, tip + outwards * (2 * arrow));
-        }
-    }
-
-    // --- the text
     out.SetColor(static_cast<std::int16_t>(m_style.textColor));
-    text.Context().SetRotate(rotation);
-    text.SetBasePoint(PNT_3D(centre.x, centre.y, layout.elevation));
+    text.Context().SetRotate(place.rotation);
+    text.SetBasePoint(PNT_3D(place.centre.x, place.centre.y, layout.elevation));
     if (!text.GetText().IsEmpty())
         out.Text(text);
-    return {text.GetBasePoint(), rotation};
+    return {text.GetBasePoint(), place.rotation};
 }
 
 // The kinds' geometry, in the dimension's own system.
