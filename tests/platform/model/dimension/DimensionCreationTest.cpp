@@ -1,3 +1,4 @@
+#include "../ModelFixture.h"
 #include "DimensionFixture.h"
 
 #include "platform/model/entities/CEntText.h"
@@ -50,6 +51,29 @@ TEST_F(DimensionTest, NewDimensionsTakeTheCurrentStyleWithItsLocalChanges)
     krt::Ref<CEntDimensionAngular3Pt> angular = CreateEntDimAngular3Pt(
         *data->GetObjectFactory(), plainSettings, {0.0, 0.0}, {10.0, 0.0}, {0.0, 10.0}, {5.0, 5.0});
     EXPECT_EQ(angular->GetDisplayText(), "90°"); // the suffix of lengths is not put after an angle
+}
+
+TEST_F(DimensionTest, ChangesAreAnnouncedOnceAndTheBlockIsSilent)
+{
+    TDimEntSettings settings;
+    settings.layer = data->GetLayer0();
+    krt::Ref<CEntDimensionLinear> dim =
+        CreateEntDimLinear(*data->GetObjectFactory(), settings, {kEasting, kNorthing}, {kEasting + 30.0, kNorthing},
+                           {kEasting, kNorthing + 6.0}, 0);
+    drawing->GetEntTable().Add(dim.get());
+    RecordingListener listener;
+    data->GetSourceEvent()->RegisterSyncListener(&listener);
+    data->GetSourceEvent()->Register(&listener);
+
+    TDimStyle local = dim->GetDimStyle().GetData();
+    local.textColor = 2;
+    dim->OverrideDimStyle(local); // regenerates the block inside the same change
+    EXPECT_EQ(listener.notices, (std::vector<std::string>{"modifying 15", "modified 15"}));
+    EXPECT_EQ(listener.ends, 1);
+    EXPECT_EQ(listener.modified, (std::vector<CEnt*>{dim.get()}));
+    EXPECT_EQ(dim->GetBlock()->GetEntTable().GetAnnouncer(), nullptr);
+    data->GetSourceEvent()->UnregisterSyncListener(&listener);
+    data->GetSourceEvent()->Unregister(&listener);
 }
 
 } // namespace
