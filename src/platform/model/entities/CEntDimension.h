@@ -126,7 +126,9 @@ private:
     krt::geom::PNT_3D m_dimLine;
 };
 
-// An angular dimension on a vertex and two points, its arc through the arc point.
+// An angular dimension on a vertex and two points (world), its arc through the arc point, which lies in the
+// entity's own system like the text point. The arc point's side of the vertex chooses between the angle from
+// the first point to the second and the rest of the turn.
 class CEntDimensionAngular3Pt final : public TEntKind<CEntDimensionAngular3Pt, CEntDimension, EntType::DimAngular3Pt>
 {
 public:
