@@ -59,6 +59,7 @@ TEST(DimValueText, ScaleRoundingSeparatorsAndNegativeZero)
 
     style.linearPrecision = 20; // beyond the eight decimals the record allows
     EXPECT_EQ(FormatDimLinearValue(1.0, style), "1.00000000");
+    EXPECT_EQ(FormatDimLinearValue(-1e308, style).Size(), 1 + 309 + 1 + 8u); // sign, digits, mark, decimals
 }
 
 TEST(DimValueText, ScientificSuppressesInTheMantissa)

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -35,9 +36,10 @@ ZeroSuppression ReadZeros(std::uint32_t code)
 
 std::string ToFixed(double value, int decimals)
 {
-    char buffer[64];
+    // Room for the largest double written out in full, with the most decimals a style asks for.
+    char buffer[std::numeric_limits<double>::max_exponent10 + kMaxPrecision + 8];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("?");
 }
 
 std::string ToScientific(double value, int decimals)
