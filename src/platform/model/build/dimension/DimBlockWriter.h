@@ -3,6 +3,7 @@
 #include "platform/geometry/Point.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/kit/Ref.h"
+#include "platform/model/tables/CDimStyle.h"
 #include "platform/model/tables/TEXT_3D.h"
 
 #include <cstdint>
@@ -71,12 +72,6 @@ private:
     double m_sin = 0.0;
     double m_rotation = 0.0;
 };
-
-} // namespace qor
-
-#include "platform/model/tables/CDimStyle.h"
-
-namespace qor {
 
 // Draws a predefined arrowhead of unit size, tip at the origin, body along the negative X axis.
 void DrawDimArrowShape(CDimBlockWriter& out, IDimStyle::enumDimArrowType type);
