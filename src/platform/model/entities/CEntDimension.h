@@ -28,6 +28,9 @@ public:
     void SetTextEntered(const krt::String& text);
     const krt::geom::PNT_3D& GetTextPnt() const noexcept { return m_textPnt; }
     void SetTextPnt(const krt::geom::PNT_3D& point);
+    // The text point with the flag that says whether the user placed it; unplaced, the text goes back to
+    // where the style puts it (the point given is then replaced by that place).
+    void SetTextPlacement(const krt::geom::PNT_3D& point, bool moved);
     // The text point was placed by the user (else it follows the dimension line).
     bool IsTextMoved() const noexcept { return m_textMoved; }
     // The angle of the text in the entity's own system, as the last generation placed it (radians).
