@@ -77,9 +77,14 @@ void CEntDimension::SetTextEntered(const krt::String& text)
 
 void CEntDimension::SetTextPnt(const krt::geom::PNT_3D& point)
 {
+    SetTextPlacement(point, true);
+}
+
+void CEntDimension::SetTextPlacement(const krt::geom::PNT_3D& point, bool moved)
+{
     CModifyingEnt scope(*this);
     m_textPnt = point;
-    m_textMoved = true;
+    m_textMoved = moved;
     Rebuild();
 }
 

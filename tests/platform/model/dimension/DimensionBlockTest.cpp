@@ -470,6 +470,11 @@ TEST_F(DimensionTest, ReadyBlockAndMovedText)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_THAT(texts[0]->GetText().GetBasePoint(), IsNear3D(placed, 0.0));
     EXPECT_THAT(dim->GetTextPnt(), IsNear3D(placed, 0.0));
+
+    // Given back to the style, the text returns above the middle of the line.
+    dim->SetTextPlacement(placed, false);
+    EXPECT_FALSE(dim->IsTextMoved());
+    EXPECT_NEAR(dim->GetTextPnt().x, kEasting + 10.0, kTol);
 }
 
 } // namespace
