@@ -5,6 +5,7 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
@@ -68,6 +69,9 @@ krt::Ref<CEnt> CObjectFactory::CreateEnt(EntType type)
         {EntType::Polyline2D, &Make<CEntPolyline2D>},
         {EntType::Ellipse, &Make<CEntEllipse>},
         {EntType::Solid, &Make<CEntSolid>},
+        {EntType::DimLinear, &Make<CEntDimensionLinear>},
+        {EntType::DimAligned, &Make<CEntDimensionAligned>},
+        {EntType::DimAngular3Pt, &Make<CEntDimensionAngular3Pt>},
         {EntType::FixedInsert, &Make<CEntFixedInsert>},
         {EntType::Polygon, &Make<CEntPolygon>},
         {EntType::Image, &Make<CEntImage>},
