@@ -8,6 +8,7 @@
 namespace qor {
 
 class CBlock;
+class CData;
 class CObjectFactory;
 
 // The definition of a hatch: boundaries, pattern, its scale and angle, the island style, and the seed point
@@ -37,6 +38,23 @@ public:
     // Regenerates the block from the definition. False when the pattern was cut at the entity limit (the
     // block then holds the first part of it).
     bool Redefine(CObjectFactory* factory = nullptr);
+
+    // The definition's parts. The setters store without regenerating: transform visitors move the block's
+    // entities themselves and then the definition after them.
+    const CHatchType* GetHatchType() const noexcept { return &m_def.pattern; }
+    double GetScale() const noexcept { return m_def.scale; }
+    double GetAngle() const noexcept { return m_def.angle; }
+    double GetElevation() const noexcept { return m_def.elevation; }
+    const CHatchBdryCollection& GetBdrys() const noexcept { return m_def.boundaries; }
+    void SetScale(double scale);
+    void SetAngle(double angle);
+    void SetElevation(double elevation);
+    // A point of a boundary (CHatchBdryCollection::SetPnt).
+    void SetPnt(std::uint32_t bdry, std::uint32_t index, const krt::geom::PNT_2D& pnt);
+    // Regenerates the block in the drawing data with a new pattern, scale and angle, or with the current
+    // ones; cut tells whether the pattern was cut at the entity limit.
+    void Redefine(CData* data, double scale, double angle, const CHatchType* pattern, bool& cut);
+    void Redefine(CData* data, bool& cut);
     // True when the last generation stopped at the limit.
     bool WasCut() const noexcept { return m_cut; }
 
@@ -53,10 +71,20 @@ private:
     ~CEntHatch() override;
     void AssignValues(const CEntHatch& other);
     bool EqualValues(const CEntHatch& other) const { return m_def == other.m_def; }
+    // Gives the hatch a fresh private block of that drawing data when its block belongs to another.
+    void UseData(CData* data);
+    friend krt::Ref<CEntHatch> CreateEntHatch(CData*, const CHatchType&, double, double, double,
+                                              const CHatchBdryCollection&, bool&);
 
     THatchDef m_def;
     krt::Ref<CBlock> m_block;
     bool m_cut = false;
 };
+
+// A new hatch (one reference, the caller's) of the pattern over the boundaries, its block generated in the
+// drawing data (its object factory, layer 0 and continuous linetype); cut tells whether the pattern was cut
+// at the entity limit.
+krt::Ref<CEntHatch> CreateEntHatch(CData* data, const CHatchType& pattern, double scale, double angle, double elevation,
+                                   const CHatchBdryCollection& boundaries, bool& cut);
 
 } // namespace qor
