@@ -75,6 +75,11 @@ private:
     void UseData(CData* data);
     friend krt::Ref<CEntHatch> CreateEntHatch(CData*, const CHatchType&, double, double, double,
                                               const CHatchBdryCollection&, bool&);
+    friend krt::Ref<CEntHatch> CreateEntHatch(CData*, CBlock*, const CHatchType&, double, double, double,
+                                              const CHatchBdryCollection&);
+    // Fills the block from the definition; a hatch without boundaries (read from a file with its pattern
+    // entities only) keeps the entities it has, or takes copies of source's.
+    void Rebuild(CObjectFactory* factory, const CEntHatch* source);
 
     THatchDef m_def;
     krt::Ref<CBlock> m_block;
@@ -86,5 +91,12 @@ private:
 // at the entity limit.
 krt::Ref<CEntHatch> CreateEntHatch(CData* data, const CHatchType& pattern, double scale, double angle, double elevation,
                                    const CHatchBdryCollection& boundaries, bool& cut);
+// A hatch on a block generated already (CreateHatch, or the pattern entities of a file), which it keeps.
+krt::Ref<CEntHatch> CreateEntHatch(CData* data, CBlock* block, const CHatchType& pattern, double scale, double angle,
+                                   double elevation, const CHatchBdryCollection& boundaries);
+// A private anonymous hatch block of that name generated in the drawing data, or null when there are no
+// boundaries to generate it from; cut tells whether the pattern was cut at the entity limit.
+krt::Ref<CBlock> CreateHatch(const krt::String& name, const CHatchType& pattern, double scale, double angle,
+                             double elevation, const CHatchBdryCollection& boundaries, CData* data, bool& cut);
 
 } // namespace qor
