@@ -11,21 +11,21 @@ namespace qor {
 namespace {
 
 // Generated hatch blocks are anonymous and private to their hatch.
-krt::Ref<CBlock> MakeHatchBlock(CData* data)
+krt::Ref<CBlock> MakeHatchBlock(CData* data, const krt::String& name = "*H")
 {
     constexpr std::uint32_t kAnonymousBlock = 1;
-    return CBlock::Create("*H", {}, kAnonymousBlock, data, true);
+    return CBlock::Create(name, {}, kAnonymousBlock, data, true);
 }
 
 } // namespace
 
 CEntHatch::CEntHatch() : m_block(MakeHatchBlock(nullptr)) {}
 
-// A copy regenerates its own block, so that changing one hatch's pattern entities never touches the other's.
+// A copy has a block of its own, so that changing one hatch's pattern entities never touches the other's.
 CEntHatch::CEntHatch(const CEntHatch& other)
     : TEntKind(other), m_def(other.m_def), m_block(MakeHatchBlock(other.m_block->GetEntTable().GetData()))
 {
-    m_cut = BuildHatchBlock(m_def, *m_block, nullptr).cut;
+    Rebuild(nullptr, &other);
 }
 
 CEntHatch::~CEntHatch() = default;
@@ -33,14 +33,30 @@ CEntHatch::~CEntHatch() = default;
 void CEntHatch::AssignValues(const CEntHatch& other)
 {
     m_def = other.m_def;
-    m_cut = BuildHatchBlock(m_def, *m_block, nullptr).cut;
+    Rebuild(nullptr, &other);
+}
+
+void CEntHatch::Rebuild(CObjectFactory* factory, const CEntHatch* source)
+{
+    if (m_def.boundaries.GetNoBdrys() > 0) {
+        m_cut = BuildHatchBlock(m_def, *m_block, factory).cut;
+        return;
+    }
+    m_cut = false;
+    if (!source || source->m_block == m_block)
+        return;
+    CEntTable& table = m_block->GetEntTable();
+    table.RemoveAll(false);
+    CEntTable::Walk walk(source->m_block->GetEntTable());
+    while (const CEnt* ent = walk.GetNext())
+        table.Add(ent->Clone(factory).get(), false);
 }
 
 void CEntHatch::UseData(CData* data)
 {
     if (!data)
         data = GetData();
-    if (data && m_block->GetEntTable().GetData() != data)
+    if (data && m_block->GetEntTable().GetData() != data && m_def.boundaries.GetNoBdrys() > 0)
         m_block = MakeHatchBlock(data);
 }
 
@@ -61,7 +77,7 @@ bool CEntHatch::Redefine(CObjectFactory* factory)
 {
     CModifyingEnt change(*this);
     UseData(nullptr);
-    m_cut = BuildHatchBlock(m_def, *m_block, factory).cut;
+    Rebuild(factory, nullptr);
     return !m_cut;
 }
 
@@ -134,9 +150,40 @@ krt::Ref<CEntHatch> CreateEntHatch(CData* data, const CHatchType& pattern, doubl
     hatch->m_def.angle = angle;
     hatch->m_def.elevation = elevation;
     hatch->UseData(data);
-    hatch->m_cut = BuildHatchBlock(hatch->m_def, *hatch->m_block, factory).cut;
+    hatch->Rebuild(factory, nullptr);
     cut = hatch->m_cut;
     return hatch;
+}
+
+krt::Ref<CEntHatch> CreateEntHatch(CData* data, CBlock* block, const CHatchType& pattern, double scale, double angle,
+                                   double elevation, const CHatchBdryCollection& boundaries)
+{
+    bool cut = false;
+    if (!block)
+        return CreateEntHatch(data, pattern, scale, angle, elevation, boundaries, cut);
+    krt::Ref<CEntHatch> hatch = CreateEntHatch(data, pattern, scale, angle, elevation, {}, cut);
+    if (hatch) {
+        hatch->m_def.boundaries = boundaries;
+        hatch->m_block = krt::Ref<CBlock>(block);
+    }
+    return hatch;
+}
+
+krt::Ref<CBlock> CreateHatch(const krt::String& name, const CHatchType& pattern, double scale, double angle,
+                             double elevation, const CHatchBdryCollection& boundaries, CData* data, bool& cut)
+{
+    cut = false;
+    if (boundaries.GetNoBdrys() == 0)
+        return nullptr;
+    THatchDef def;
+    def.boundaries = boundaries;
+    def.pattern = pattern;
+    def.scale = scale;
+    def.angle = angle;
+    def.elevation = elevation;
+    krt::Ref<CBlock> block = MakeHatchBlock(data, name);
+    cut = BuildHatchBlock(def, *block, data ? data->GetObjectFactory() : nullptr).cut;
+    return block;
 }
 
 } // namespace qor

@@ -195,5 +195,32 @@ TEST_F(HatchEntity, BoundaryOfEdgesShowsItsPoints)
     EXPECT_NEAR(area, 100.0 + 10.0 + std::numbers::pi * 12.5, 0.1);
 }
 
+TEST_F(HatchEntity, AHatchOnAReadyBlockKeepsItsEntities)
+{
+    // Copying between documents builds the block first, then the hatch on it.
+    bool cut = true;
+    const CHatchType& pattern = *CHatchTypeProvider::GetInstance().GetLegacyHatchType(60); // "Quadrato"
+    EXPECT_EQ(CreateHatch("*H7", pattern, 1.0, 0.0, 0.0, {}, data.get(), cut), nullptr);
+    const krt::Ref<CBlock> block = CreateHatch("*H7", pattern, 1.0, 0.0, 0.0, Ring(), data.get(), cut);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(block->GetName(), "*H7");
+    const krt::Ref<CEntHatch> copied = CreateEntHatch(data.get(), block.get(), pattern, 1.0, 0.0, 0.0, Ring());
+    EXPECT_EQ(copied->GetBlock(), block.get());
+
+    // A hatch read with its pattern entities but no boundaries keeps them through clones, mementos and
+    // redefinitions: there is nothing to generate them from.
+    const auto lines = block->GetNoEnts();
+    const krt::Ref<CEntHatch> bare = CreateEntHatch(data.get(), block.get(), pattern, 1.0, 0.0, 0.0, {});
+    drawing->GetEntTable().Add(bare.get());
+    const krt::Ref<krt::IMemento> memento = bare->CreateMemento();
+    bare->Redefine(data.get(), 3.0, 0.0, &pattern, cut);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(bare->GetBlock()->GetNoEnts(), lines);
+    bare->SetMemento(*memento);
+    EXPECT_EQ(bare->GetBlock()->GetNoEnts(), lines);
+    EXPECT_EQ(bare->CloneAs<CEntHatch>()->GetBlock()->GetNoEnts(), lines);
+}
+
 } // namespace
 } // namespace qor
