@@ -114,13 +114,10 @@ TEST_F(HatchEntity, AFinePatternIsCutAtTheLimitAndReported)
 
 TEST_F(HatchEntity, ExactlyTheLimitIsNotACut)
 {
-    CHatchBdryCollection strip;
-    AddSquare(strip, 0, 0, 1, kMap);
+    // Lines 1 / 50,000 apart across a unit square whose sides lie between two of them.
     THatchDef def;
-    def.boundaries = strip;
     def.pattern = *CHatchTypeProvider::GetInstance().GetLegacyHatchType(53);
     def.scale = 1.0 / kHatchEntityLimit;
-    def.boundaries = {};
     AddSquare(def.boundaries, 0, 0.5 / kHatchEntityLimit, 1, kMap);
     const krt::Ref<CBlock> block = CBlock::Create("*H", {}, 1, data.get(), true);
     const THatchBuildResult result = BuildHatchBlock(def, *block, data->GetObjectFactory());
