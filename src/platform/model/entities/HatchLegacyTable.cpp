@@ -156,6 +156,13 @@ Families Zigzags(double width, double height, double pitch)
     return {F(degrees, 0, 0, 0, pitch, {stroke, -stroke}), F(-degrees, width / 2, height, 0, pitch, {stroke, -stroke})};
 }
 
+// Herringbone of bricks two units by one, square to the axes: every edge of the tiling lies on a grid
+// line, in dashes of three units and gaps of one that step along with the lines.
+Families Herringbone(double unit)
+{
+    return {F(0, -unit, 0, unit, unit, {3 * unit, -unit}), F(90, 0, 0, unit, unit, {3 * unit, -unit})};
+}
+
 // Triangles of side 1 on a lattice of side 2, pointing up, or down when flipped (both: a star).
 Families Triangles(bool down)
 {
@@ -212,7 +219,7 @@ Families Lines(std::int32_t number)
                 P(100.5, 0.35, 0.3, 1.7, 2.3, {0.35, -3.2}), P(0, 0.5, 0.5, 0.9, 1.3, {0, -1.7}),
                 P(30, 1, 1, 0.6, 1.9, {0, -2.3})};
     case 15:
-        return {P(45, 0, 0, 1, 1, {2, -2}), P(135, 0, 0, -1, 1, {2, -2})};
+        return Rotated(Herringbone(0.35), 45);
     case 16: {
         Families parquet{P(0, 0, 0, 0, 1), P(90, 0, 0, 0, 1)};
         for (int i = 0; i < 5; ++i) {
