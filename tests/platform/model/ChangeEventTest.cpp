@@ -5,6 +5,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CModifyingEnt.h"
+#include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
@@ -66,6 +67,13 @@ TEST_F(ChangeEvent, EndSetsAreNetted)
     EXPECT_THAT(listener.added, IsEmpty());
     EXPECT_THAT(listener.modified, ElementsAre(kept));
     EXPECT_THAT(listener.removed, ElementsAre(moved));
+
+    {
+        CModifyingEnt scope(*kept);
+        drawing->GetEntTable().Remove(kept); // removed inside its own change
+    }
+    EXPECT_THAT(listener.modified, IsEmpty());
+    EXPECT_THAT(listener.removed, ElementsAre(kept));
 }
 
 // Checks, while the end listeners run, that a removed entity is still alive and selected.
@@ -157,7 +165,8 @@ TEST_F(ChangeEvent, TableChangesRaiseRegenerateAllAndTheTwoSourcesNestInEitherOr
 
 TEST_F(ChangeEvent, BlockEntitiesReachSyncListenersButNotTheEndSets)
 {
-    CBlock* block = AddNewBlock(*data, "PALO");
+    krt::Ref<CBlock> block = CBlock::Create("PALO"); // learns its document in the table
+    GetMainBlockTable(*data)->Add(block.get());
     krt::Ref<CEntLine> line = Make<CEntLine>();
     block->AddEnt(line.get());
     listener.notices.clear();
