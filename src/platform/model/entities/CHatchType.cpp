@@ -50,9 +50,10 @@ auto& LocateEdge(Loop& loop, std::uint32_t& index)
 
 } // namespace
 
+// The solid fill goes by the one pattern name every exchange format knows.
 CHatchType CHatchType::Solid()
 {
-    CHatchType solid("Solido", {});
+    CHatchType solid("SOLID", {}, "Solido");
     solid.m_solid = true;
     return solid;
 }

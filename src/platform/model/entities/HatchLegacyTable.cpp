@@ -395,7 +395,8 @@ CHatchType MakeLegacyHatchType(std::int32_t number)
     const std::uint32_t id = GetLegacyHatchStringId(number);
     if (id == 0)
         throw std::out_of_range("legacy hatch type");
-    return CHatchType(krt::String(kRows[static_cast<std::size_t>(number + 1)].name), Lines(number));
+    const krt::String name(kRows[static_cast<std::size_t>(number + 1)].name);
+    return CHatchType(name, Lines(number), name);
 }
 
 } // namespace qor

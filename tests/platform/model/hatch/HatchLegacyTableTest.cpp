@@ -57,6 +57,8 @@ TEST(HatchTypeProvider, LegacyTypesUserTypesAndLookups)
     ASSERT_NE(solid, nullptr);
     EXPECT_TRUE(solid->IsSolid());
     EXPECT_TRUE(solid->GetLines().empty());
+    EXPECT_EQ(provider.Find("solid"), solid);
+    EXPECT_EQ(solid->GetDescription(), "Solido");
     EXPECT_EQ(provider.GetLegacyHatchType(-2), nullptr);
     EXPECT_EQ(provider.GetLegacyHatchType(68), nullptr);
     EXPECT_EQ(provider.Find("ansi 31"), provider.GetLegacyHatchType(1));
