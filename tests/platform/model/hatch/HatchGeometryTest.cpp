@@ -241,6 +241,8 @@ TEST(HatchPatternLines, LinesThroughVerticesAndAlongEdgesLeaveNoStreaks)
     EXPECT_NEAR(TotalLength(laid.recorder), 6 + 8 + 6, 1e-9);
 }
 
+double Fill(const CHatchBdryCollection& bdrys, CHatchRecorder* keep = nullptr);
+
 TEST(HatchPatternLines, DegenerateOutlinesAndScales)
 {
     CHatchBdryCollection flat; // zero area: a loop that folds back on itself
@@ -252,6 +254,12 @@ TEST(HatchPatternLines, DegenerateOutlinesAndScales)
     AddSquare(twice, 0, 0, 10, kMap);
     AddSquare(twice, 0, 0, 10, kMap);
     EXPECT_EQ(Lay(twice, Legacy(53)).recorder.Count(), 0u);
+
+    CHatchBdryCollection broken; // read from a damaged file
+    AddPolygon(broken, {{0, 0}, {10, 0}, {std::nan(""), 10}});
+    AddPolygon(broken, {{0, 0}, {1e308, 0}, {0, std::numeric_limits<double>::infinity()}});
+    EXPECT_EQ(Lay(broken, Legacy(53)).recorder.Count(), 0u);
+    EXPECT_EQ(Fill(broken), 0.0);
 
     CHatchBdryCollection small;
     AddSquare(small, 0.1, 0.1, 0.5, kMap);
@@ -294,7 +302,7 @@ TEST(HatchPatternLines, IslandStylesChooseTheLoops)
     EXPECT_NEAR(TotalLength(Lay(nested, lines, 1, 0, 2).recorder), 10 * 10, 1e-9);
 }
 
-double Fill(const CHatchBdryCollection& bdrys, CHatchRecorder* keep = nullptr)
+double Fill(const CHatchBdryCollection& bdrys, CHatchRecorder* keep)
 {
     const Outline outline = MakeOutline(bdrys, 0);
     CHatchRecorder recorder(outline.base);

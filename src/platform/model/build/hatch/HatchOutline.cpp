@@ -117,6 +117,17 @@ Loop MakeLoop(const THatchBdry& bdry, const krt::geom::PNT_2D& base)
     return loop;
 }
 
+// Boundaries come from files too: a loop with a coordinate that is not a number takes no part.
+bool IsFinite(const Loop& loop)
+{
+    for (const Curve& curve : loop)
+        for (double value : {curve.a.x, curve.a.y, curve.b.x, curve.b.y, curve.c.x, curve.c.y, curve.X.x, curve.X.y,
+                             curve.Y.x, curve.Y.y, curve.t0, curve.t1})
+            if (!std::isfinite(value))
+                return false;
+    return true;
+}
+
 double Extent(const std::vector<Loop>& loops)
 {
     double lo[2] = {0.0, 0.0};
@@ -183,13 +194,14 @@ Outline MakeOutline(const CHatchBdryCollection& boundaries, std::uint32_t island
     Outline outline;
     bool haveBase = false;
     for (std::uint32_t i = 0; i < boundaries.GetNoBdrys() && !haveBase; ++i)
-        if (const auto first = FirstPoint(boundaries.GetBdry(i))) {
+        if (const auto first = FirstPoint(boundaries.GetBdry(i));
+            first && std::isfinite(first->x) && std::isfinite(first->y)) {
             outline.base = *first;
             haveBase = true;
         }
     for (std::uint32_t i = 0; i < boundaries.GetNoBdrys(); ++i) {
         Loop loop = MakeLoop(boundaries.GetBdry(i), outline.base);
-        if (!loop.empty())
+        if (!loop.empty() && IsFinite(loop))
             outline.loops.push_back(std::move(loop));
     }
 
