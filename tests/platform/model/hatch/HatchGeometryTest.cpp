@@ -283,6 +283,10 @@ TEST(HatchPatternLines, HugePatternsStopAtTheLimitOrTheBudget)
     EXPECT_EQ(nothing.result, LayResult::OverBudget);
     EXPECT_EQ(nothing.recorder.Count(), 0u);
 
+    // Spacings and dashes below what the coordinates can tell apart are cut at once.
+    EXPECT_EQ(Lay(bdrys, Legacy(53), 1e-250).result, LayResult::OverBudget);
+    EXPECT_EQ(Lay(bdrys, {Horizontal(1.0, 0.0, {1e-20, -1e-20})}).result, LayResult::OverBudget);
+
     // Dashes far shorter than the lines: the limit stops them too.
     CHatchBdryCollection strip;
     AddPolygon(strip, {{0, 0}, {1e6, 0}, {1e6, 0.5}, {0, 0.5}}, kMap);

@@ -103,12 +103,12 @@ public:
             visible = visible || dash >= 0.0;
         }
         m_hidden = !dashes.empty() && !visible;
-        // Periods too short to tell apart from the coordinates draw as a continuous line.
-        if (m_period <= 1e-12 * reach)
-            m_period = 0.0;
+        // Periods too short to tell apart at these coordinates would need more dashes than any limit.
+        m_tooFine = !dashes.empty() && m_period <= 1e-12 * reach;
     }
 
     bool IsHidden() const noexcept { return m_hidden; }
+    bool IsTooFine() const noexcept { return m_tooFine; }
     double Period() const noexcept { return m_period; }
 
     // Lays the dashes of the line at level v on [ua, ub], the pattern starting at start.
@@ -147,6 +147,7 @@ private:
     double m_tol;
     double m_period = 0.0;
     bool m_hidden = false;
+    bool m_tooFine = false;
 };
 
 } // namespace
@@ -177,9 +178,12 @@ LayResult LayFamily(const Outline& outline, const THatchLine& placed, IHatchSink
         along = -along;
         across = -across;
     }
-    // Lines closer than the coordinates can tell apart all coincide: there is nothing to lay.
-    if (!(across > 1e-15 * outline.extent) || !std::isfinite(across) || !std::isfinite(along))
+    // Lines that all coincide draw nothing; lines closer than the coordinates can tell apart would be more
+    // than any limit.
+    if (!(across > 0.0) || !std::isfinite(across) || !std::isfinite(along))
         return LayResult::Done;
+    if (across <= 1e-15 * outline.extent)
+        return LayResult::OverBudget;
 
     const CFamilyFrame frame(placed.angle);
     const Vec origin{placed.origin.x - outline.base.x, placed.origin.y - outline.base.y};
@@ -187,6 +191,8 @@ LayResult LayFamily(const Outline& outline, const THatchLine& placed, IHatchSink
     const CDasher dasher(placed.dashes, tolerance, outline.extent + std::abs(frame.U(origin)));
     if (dasher.IsHidden())
         return LayResult::Done;
+    if (dasher.IsTooFine())
+        return LayResult::OverBudget;
 
     // Renumber the lines so that line 0 is the one just below the base point.
     double level0 = frame.V(origin);

@@ -19,7 +19,7 @@ enum class LayResult
 {
     Done,
     Refused,   // the sink refused a piece
-    OverBudget // too many pattern lines or dash periods
+    OverBudget // too many pattern lines or dash periods, or finer than the coordinates tell apart
 };
 
 // Lays one placed family over the outline: each of its lines is cut by the loops with the even-odd rule
