@@ -260,6 +260,11 @@ TEST(HatchPatternLines, DegenerateOutlinesAndScales)
     AddPolygon(broken, {{0, 0}, {1e308, 0}, {0, std::numeric_limits<double>::infinity()}});
     EXPECT_EQ(Lay(broken, Legacy(53)).recorder.Count(), 0u);
     EXPECT_EQ(Fill(broken), 0.0);
+    CHatchBdryCollection fine;
+    AddSquare(fine, 0, 0, 10);
+    const double nan = std::nan("");
+    EXPECT_EQ(Lay(fine, {Horizontal(1.0, nan)}).result, LayResult::Done);
+    EXPECT_EQ(Lay(fine, {Horizontal(1.0, 0.5, {1.0, nan})}).recorder.Count(), 0u);
 
     CHatchBdryCollection small;
     AddSquare(small, 0.1, 0.1, 0.5, kMap);

@@ -22,15 +22,15 @@ struct Piece
     double hi = 0.0;
 };
 
+// The frame of a line family: u runs along the lines, v across them, so each line is a level of v.
 class CFamilyFrame
 {
 public:
-    CFamilyFrame(double angle) : m_d{std::cos(angle), std::sin(angle)}, m_n{-m_d.y, m_d.x} {}
+    explicit CFamilyFrame(double angle) : m_d{std::cos(angle), std::sin(angle)}, m_n{-m_d.y, m_d.x} {}
 
     double U(Vec p) const { return Dot(p, m_d); }
     double V(Vec p) const { return Dot(p, m_n); }
     Vec At(double u, double v) const { return u * m_d + v * m_n; }
-    Vec Across() const { return m_n; }
 
 private:
     Vec m_d;
@@ -102,7 +102,7 @@ public:
             m_period += std::abs(dash);
             visible = visible || dash >= 0.0;
         }
-        m_hidden = !dashes.empty() && !visible;
+        m_hidden = (!dashes.empty() && !visible) || !std::isfinite(m_period);
         // Periods too short to tell apart at these coordinates would need more dashes than any limit.
         m_tooFine = !dashes.empty() && m_period <= 1e-12 * reach;
     }
@@ -180,7 +180,8 @@ LayResult LayFamily(const Outline& outline, const THatchLine& placed, IHatchSink
     }
     // Lines that all coincide draw nothing; lines closer than the coordinates can tell apart would be more
     // than any limit.
-    if (!(across > 0.0) || !std::isfinite(across) || !std::isfinite(along))
+    if (!(across > 0.0) || !std::isfinite(across) || !std::isfinite(along) || !std::isfinite(placed.angle) ||
+        !std::isfinite(placed.origin.x) || !std::isfinite(placed.origin.y))
         return LayResult::Done;
     if (across <= 1e-15 * outline.extent)
         return LayResult::OverBudget;
