@@ -336,6 +336,17 @@ TEST(HatchFill, AreaOfTheFill)
     disc.AddCircleToCurBdry(kMap, 10.0);
     EXPECT_NEAR(Fill(disc), std::numbers::pi * 100.0, std::numbers::pi * 100.0 * 1e-3);
 
+    // A shallow arc of large radius, as a road curve closing a small parcel, keeps its area.
+    CHatchBdryCollection curve;
+    curve.AddNewBdry();
+    curve.AddPolylinePntToCurBdry({kMap.x, kMap.y}, std::tan(0.01 / 4)); // 200 m of a 20 km radius
+    curve.AddPolylinePntToCurBdry({kMap.x + 200.0, kMap.y});
+    curve.AddPolylinePntToCurBdry({kMap.x + 200.0, kMap.y + 10.0});
+    curve.AddPolylinePntToCurBdry({kMap.x, kMap.y + 10.0});
+    const double r = 100.0 / std::sin(0.005);
+    const double segment = r * r / 2 * (0.01 - std::sin(0.01)); // the sliver between the chord and the arc
+    EXPECT_NEAR(Fill(curve), 2000.0 + segment, segment * 1e-2);
+
     // A bow tie crosses itself: its two triangles are filled once each.
     CHatchBdryCollection bowTie;
     AddPolygon(bowTie, {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, kMap);

@@ -13,8 +13,10 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kFlatBulge = 1e-12;
-// Chords of flattened arcs stay within 2.5e-4 of the radius.
+// Chords of flattened arcs stay within 2.5e-4 of the radius, and within 1e-5 of the outline's size for
+// arcs of large radius (a road curve closing a small parcel).
 constexpr double kFlatStep = 0.0447;
+constexpr double kFlatToSize = 1e-5;
 constexpr std::size_t kMaxChordsPerCurve = 4096;
 
 Vec Rel(const krt::geom::PNT_2D& p, const krt::geom::PNT_2D& base)
@@ -128,32 +130,36 @@ bool IsFinite(const Loop& loop)
     return true;
 }
 
+// The larger side of the loops' box; an arc counts its ends and the turning points it passes.
 double Extent(const std::vector<Loop>& loops)
 {
     double lo[2] = {0.0, 0.0};
     double hi[2] = {0.0, 0.0};
     bool first = true;
-    auto take = [&](Vec p, double reach) {
+    auto take = [&](Vec p) {
         const double v[2] = {p.x, p.y};
         for (int i = 0; i < 2; ++i) {
-            lo[i] = first ? v[i] - reach : std::min(lo[i], v[i] - reach);
-            hi[i] = first ? v[i] + reach : std::max(hi[i], v[i] + reach);
+            lo[i] = first ? v[i] : std::min(lo[i], v[i]);
+            hi[i] = first ? v[i] : std::max(hi[i], v[i]);
         }
         first = false;
     };
     for (const Loop& loop : loops)
         for (const Curve& curve : loop) {
-            if (curve.conic)
-                take(curve.c, std::hypot(curve.X.x, curve.X.y) + std::hypot(curve.Y.x, curve.Y.y));
-            else {
-                take(curve.a, 0.0);
-                take(curve.b, 0.0);
-            }
+            take(curve.Start());
+            take(curve.End());
+            if (!curve.conic)
+                continue;
+            const double from = std::min(curve.t0, curve.t1);
+            const double to = std::max(curve.t0, curve.t1);
+            for (const double phi : {std::atan2(curve.Y.x, curve.X.x), std::atan2(curve.Y.y, curve.X.y)})
+                for (double m = std::ceil((from - phi) / std::numbers::pi); phi + m * std::numbers::pi < to; m += 1.0)
+                    take(curve.At(phi + m * std::numbers::pi));
         }
     return std::max(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
-std::vector<Vec> FlattenLoop(const Loop& loop)
+std::vector<Vec> FlattenLoop(const Loop& loop, double extent)
 {
     std::vector<Vec> polygon;
     for (const Curve& curve : loop) {
@@ -162,8 +168,12 @@ std::vector<Vec> FlattenLoop(const Loop& loop)
             continue;
         }
         const double sweep = curve.t1 - curve.t0;
-        const auto chords = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(std::abs(sweep) / kFlatStep)), 1,
-                                                    kMaxChordsPerCurve);
+        double step = kFlatStep;
+        const double radius = std::max(std::hypot(curve.X.x, curve.X.y), std::hypot(curve.Y.x, curve.Y.y));
+        if (const double sagitta = kFlatToSize * extent; sagitta > 0.0 && sagitta < radius)
+            step = std::min(step, 2.0 * std::sqrt(2.0 * sagitta / radius)); // a chord's angle for that sagitta
+        const auto chords = static_cast<std::size_t>(
+            std::clamp(std::ceil(std::abs(sweep) / step), 1.0, static_cast<double>(kMaxChordsPerCurve)));
         for (std::size_t i = 0; i < chords; ++i)
             polygon.push_back(curve.At(curve.t0 + sweep * static_cast<double>(i) / static_cast<double>(chords)));
     }
@@ -205,6 +215,7 @@ Outline MakeOutline(const CHatchBdryCollection& boundaries, std::uint32_t island
             outline.loops.push_back(std::move(loop));
     }
 
+    outline.extent = Extent(outline.loops);
     const auto style = static_cast<IslandStyle>(islandStyle);
     if (style != IslandStyle::Alternate && outline.loops.size() > 1) {
         const auto polygons = Flatten(outline);
@@ -230,7 +241,7 @@ std::vector<std::vector<Vec>> Flatten(const Outline& outline)
     std::vector<std::vector<Vec>> polygons;
     polygons.reserve(outline.loops.size());
     for (const Loop& loop : outline.loops)
-        polygons.push_back(FlattenLoop(loop));
+        polygons.push_back(FlattenLoop(loop, outline.extent));
     return polygons;
 }
 
