@@ -163,6 +163,39 @@ TEST_F(ChangeEvent, TableChangesRaiseRegenerateAllAndTheTwoSourcesNestInEitherOr
     EXPECT_EQ(layer->GetColor(), 1);
 }
 
+TEST_F(ChangeEvent, SelectionNoticesAreCountedAndTheLastStateOfEachEntityWins)
+{
+    CEntLine* a = AddNew<CEntLine>();
+    CEntLine* b = AddNew<CEntLine>();
+    struct SelectionListener : krt::CSourceEvent::IEvent
+    {
+        std::vector<CEnt*> selected, deselected;
+        std::uint32_t selectedNotices = 0;
+        void OnBegin(krt::CSourceEvent*) override {}
+        void OnEnd(krt::CSourceEvent* source) override
+        {
+            auto& event = static_cast<CQuorSourceEvent&>(*source);
+            selected = event.GetSelectedEnts().Snapshot();
+            deselected = event.GetDeselectedEnts().Snapshot();
+            selectedNotices = event.GetNoSelectedNotices();
+        }
+    } selection;
+    Event().Register(&selection);
+    {
+        krt::CEventBracket bracket(Event());
+        CEntCollection both;
+        both.Add(a);
+        both.Add(b);
+        Event().NotifySelectedEnts(both, true);
+        Event().NotifySelectedEnt(*b, false);
+    }
+    Event().Unregister(&selection);
+    EXPECT_THAT(selection.selected, ElementsAre(a));
+    EXPECT_THAT(selection.deselected, ElementsAre(b));
+    EXPECT_EQ(selection.selectedNotices, 2u);
+    EXPECT_TRUE(Event().IsEmpty()) << "cleared once the end listeners have run";
+}
+
 TEST_F(ChangeEvent, BlockEntitiesReachSyncListenersButNotTheEndSets)
 {
     krt::Ref<CBlock> block = CBlock::Create("PALO"); // learns its document in the table
