@@ -3,11 +3,14 @@
 #include "platform/model/build/hatch/HatchPatternLines.h"
 #include "platform/model/entities/CHatchTypeProvider.h"
 #include "platform/model/entities/HatchLegacyTable.h"
+#include "platform/model/entities/HatchPatternFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
+#include <string>
 
 namespace qor {
 namespace {
@@ -114,6 +117,51 @@ TEST(HatchTypeProvider, EveryLegacyPatternDrawsSomethingOfItsOwn)
             look.insert(look.end(), {std::round((p.x - 652000.0) * 1e3), std::round((p.y - 5000000.0) * 1e3)});
         EXPECT_TRUE(looks.insert(look).second) << type->GetName().view() << " looks like another pattern";
     }
+}
+
+TEST(HatchPatternFile, ReadsUserPatternsAndLeavesOutWhatDoesNotRead)
+{
+    using Reason = THatchPatternFile::Reason;
+    const THatchPatternFile file = ReadHatchPatternFile("; parcelle\r\n"
+                                                        "*Parcella, confine catastale\n"
+                                                        "45, 0,0, 0.5,2, 1.5,-0.25,0,-0.25\n"
+                                                        "135, 1,0, 0,2 ; without dashes\n"
+                                                        "*Pieno\n"
+                                                        "*Rotto\n"
+                                                        "0, 0,0, 0,1, 1,x\n"
+                                                        "*Piatto\n"
+                                                        "0, 0,0, 1,0\n"
+                                                        "*Corto\n"
+                                                        "0, 0,0\n"
+                                                        "*Enorme\n"
+                                                        "0, 0,0, 0,1e300\n"
+                                                        "*, senza nome\n"
+                                                        "*Ultimo\n"
+                                                        "90,0,0,0,1");
+    ASSERT_EQ(file.patterns.size(), 3u);
+    const CHatchType& parcel = file.patterns[0];
+    EXPECT_EQ(parcel.GetName(), "Parcella");
+    EXPECT_EQ(parcel.GetDescription(), "confine catastale");
+    EXPECT_TRUE(parcel.IsRedefined());
+    ASSERT_EQ(parcel.GetLines().size(), 2u);
+    EXPECT_EQ(parcel.GetLines()[0], (THatchLine{std::numbers::pi / 4, {0, 0}, {0.5, 2}, {1.5, -0.25, 0, -0.25}}));
+    EXPECT_EQ(parcel.GetLines()[1].dashes.size(), 0u);
+    EXPECT_EQ(file.patterns[1].GetName(), "Pieno"); // no lines: a plain fill
+    EXPECT_TRUE(file.patterns[1].GetLines().empty());
+    EXPECT_EQ(file.patterns[2].GetName(), "Ultimo");
+    EXPECT_EQ(file.problems, (std::vector<THatchPatternFile::Problem>{{7, Reason::NotANumber},
+                                                                      {9, Reason::NoSpacing},
+                                                                      {11, Reason::TooFewValues},
+                                                                      {13, Reason::OutOfRange},
+                                                                      {14, Reason::NoName}}));
+
+    EXPECT_EQ(ReadHatchPatternFile("0,0,0,0,1\n*A\n").problems,
+              (std::vector<THatchPatternFile::Problem>{{1, Reason::OutsidePattern}}));
+    std::string many = "*Molti\n0,0,0,0,1";
+    for (int i = 0; i < 65; ++i)
+        many += ",1";
+    EXPECT_EQ(ReadHatchPatternFile(many).problems,
+              (std::vector<THatchPatternFile::Problem>{{2, Reason::TooManyDashes}}));
 }
 
 } // namespace
