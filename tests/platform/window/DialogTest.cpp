@@ -105,6 +105,7 @@ TEST_F(Dialogs, AModalRunEndsWithAnyCodeAndCanRunAgain)
     EXPECT_EQ(dialog.initialisations, 3);
     EXPECT_EQ(dialog.GetItemText(3000), "1");
     EXPECT_EQ(ModalSeam::Depth(), 0);
+    EXPECT_EQ(GFocus::Current(), nullptr); // nothing had the keyboard before the runs
 }
 
 TEST_F(Dialogs, EnterStoresTheFocusedEditBeforeOk)
