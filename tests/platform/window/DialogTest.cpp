@@ -347,3 +347,23 @@ TEST(RealModal, DialogsAndBoxesRunTheirOwnLoop)
 
 } // namespace
 } // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+TEST(Modeless, ShowsAtOnceAndEndsWithItsCode)
+{
+    ValueDialog dialog;
+    dialog.stored = "5";
+    ASSERT_TRUE(dialog.doModeless());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsRunningModal());
+    EXPECT_EQ(GFocus::Current(), dialog.edit);
+    GInput::Key(vk::Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.EndCode(), id::Cancel);
+    GFocus::Set(nullptr);
+}
+
+} // namespace
+} // namespace krt::test
