@@ -109,6 +109,8 @@ void GFocus::FollowQt(QWidget* now)
     Report(Effective());
 }
 
+// Current() reads Qt's record first: a box opened in a focus-out handler finds the focus already bound for the
+// next widget, and gives it back there.
 GFocus::Hold::Hold() : m_saved(Current()), m_quiet(State().changing > 0)
 {
     ++State().holds;
