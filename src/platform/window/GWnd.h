@@ -166,7 +166,6 @@ private:
     bool m_redrawOnResize = true;
     int m_handlerDepth = 0;
     bool m_destroying = false;
-    bool m_deleteWhenDone = false;
     bool m_leaveArmed = false;
     bool m_mouseInside = false;
     bool m_toolTipShown = false;

@@ -277,6 +277,25 @@ TEST_F(Input, AWindowDestroyedInItsOwnHandlerLivesUntilItReturns)
     EXPECT_EQ(GWnd::GetFocus(), nullptr);
 }
 
+TEST_F(Input, AParentDestroyedInsideAChildsHandlerWaitsForIt)
+{
+    QPointer<RecordingWindow> parent = new RecordingWindow(frame.get(), "parent");
+    QPointer<RecordingWindow> child = new RecordingWindow(parent, "child");
+    parent->show();
+    child->show();
+    child->setFocus();
+    child->onKeyDown = [&](std::uint32_t) {
+        parent->DestroyWindow();
+        child->log.push_back(parent ? "parent kept" : "parent gone");
+    };
+    GInput::KeyDown('P');
+    ASSERT_FALSE(child.isNull());
+    EXPECT_EQ(child->log.back(), "parent kept"); // and no character for a window being destroyed
+    ProcessEvents();
+    EXPECT_TRUE(parent.isNull());
+    EXPECT_TRUE(child.isNull());
+}
+
 TEST_F(Input, AWindowDeletedInsideItsHandlerIsNotTouchedAgain)
 {
     QPointer<RecordingWindow> window = new RecordingWindow(frame.get(), "doomed");
