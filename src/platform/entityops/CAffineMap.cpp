@@ -86,6 +86,13 @@ PNT_3D CAffineMap::Point(const PNT_3D& p) const
     const VECTOR_3D d = p - m_from;
     if (m_pureShift)
         return m_to + d;
+    if (!(m_from == PNT_3D::Origin)) {
+        // About a point near the entity the offset is small: it is found almost exactly, and adding it to the
+        // fixed point's image is the one rounding at map coordinates.
+        return {m_to.x + std::fma(d.x, m_l[0][0], std::fma(d.y, m_l[1][0], d.z * m_l[2][0])),
+                m_to.y + std::fma(d.x, m_l[0][1], std::fma(d.y, m_l[1][1], d.z * m_l[2][1])),
+                m_to.z + std::fma(d.x, m_l[0][2], std::fma(d.y, m_l[1][2], d.z * m_l[2][2]))};
+    }
     // Fused steps keep the products exact until the last rounding.
     return {std::fma(d.x, m_l[0][0], std::fma(d.y, m_l[1][0], std::fma(d.z, m_l[2][0], m_to.x))),
             std::fma(d.x, m_l[0][1], std::fma(d.y, m_l[1][1], std::fma(d.z, m_l[2][1], m_to.y))),
@@ -106,6 +113,11 @@ CAffineMap CAffineMap::InFrames(const krt::geom::CRefSys& from, const krt::geom:
     const VECTOR_3D fromAxes[3] = {from.GetXAxis(), from.GetYAxis(), from.GetZAxis()};
     const VECTOR_3D toAxes[3] = {to.GetXAxis(), to.GetYAxis(), to.GetZAxis()};
     CAffineMap map;
+    map.m_from = from.ToRefSys(m_from);
+    map.m_to = to.ToRefSys(m_to);
+    // A move seen in one frame stays a move, without the rounding of R R^T.
+    if (m_pureShift && fromAxes[0] == toAxes[0] && fromAxes[1] == toAxes[1] && fromAxes[2] == toAxes[2])
+        return map;
     bool identity = true;
     for (int r = 0; r < 3; ++r) {
         const VECTOR_3D row = Vector(fromAxes[r]);
@@ -114,8 +126,6 @@ CAffineMap CAffineMap::InFrames(const krt::geom::CRefSys& from, const krt::geom:
             identity = identity && map.m_l[r][c] == (r == c ? 1.0 : 0.0);
         }
     }
-    map.m_from = from.ToRefSys(m_from);
-    map.m_to = to.ToRefSys(m_to);
     map.m_pureShift = identity;
     return map;
 }
