@@ -27,8 +27,10 @@ CAffineMap CAffineMap::Translation(const VECTOR_3D& displacement)
 CAffineMap CAffineMap::Scaling(const PNT_3D& centre, double factor)
 {
     CAffineMap map;
-    for (int i = 0; i < 3; ++i)
-        map.m_l[i][i] = factor;
+    // A negative factor turns the plan half round; heights keep their sense.
+    map.m_l[0][0] = factor;
+    map.m_l[1][1] = factor;
+    map.m_l[2][2] = std::abs(factor);
     map.m_from = centre;
     map.m_to = centre;
     map.m_pureShift = factor == 1.0;

@@ -19,7 +19,7 @@ public:
     CAffineMap() = default;
 
     static CAffineMap Translation(const krt::geom::VECTOR_3D& displacement);
-    // Uniform scale about the centre.
+    // Uniform scale about the centre; a negative factor turns the plan half round (heights scale by its size).
     static CAffineMap Scaling(const krt::geom::PNT_3D& centre, double factor);
     // Counter-clockwise rotation about the axis through the centre parallel to Z.
     static CAffineMap RotationXY(const krt::geom::PNT_3D& centre, double angle);

@@ -78,7 +78,7 @@ public:
     {}
 };
 
-// Scales entities about a centre by a factor (negative factors turn them half round).
+// Scales entities about a centre by a factor (a negative factor also turns the plan half round).
 class CEntScaleVisitor final : public CEntTransformVisitor
 {
 public:
