@@ -23,7 +23,7 @@ CQuorSourceEvent* CEntTable::GetAnnouncer() const noexcept
 
 bool CEntTable::Contains(const CEnt* ent) const noexcept
 {
-    return ent && ent->m_table == this && ent->IsInserted();
+    return ent && ent->m_table == this && (ent->m_state & CEnt::stateInserted) != 0;
 }
 
 CEnt* CEntTable::GetNext(const CEnt* ent) noexcept
@@ -38,7 +38,7 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
 
 bool CEntTable::Add(CEnt* ent, bool announce)
 {
-    if (!ent || ent->IsInserted())
+    if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     ent->AddReference();
     Link(ent);
