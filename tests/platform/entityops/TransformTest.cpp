@@ -54,6 +54,7 @@ struct MapCase
     bool boxesMap;
     double tolerance;
     bool tilts = false;
+    bool scales = false;
 };
 
 constexpr double kE = 512345.678;
@@ -88,7 +89,7 @@ const MapCase kMaps[] = {
      1e-9},
     {"Scale", [](CObjectFactory* f) { return std::make_unique<CEntScaleVisitor>(f, PNT_3D(kE + 2, kN + 3, 1), 2.5); },
      [](CObjectFactory* f) { return std::make_unique<CEntScaleVisitor>(f, PNT_3D(kE + 2, kN + 3, 1), 1 / 2.5); }, true,
-     1e-9},
+     1e-9, false, true},
     {"RotateXY",
      [](CObjectFactory* f) { return std::make_unique<CEntRotateXYVisitor>(f, PNT_3D(kE + 1, kN + 2), 0.7); },
      [](CObjectFactory* f) { return std::make_unique<CEntRotateXYVisitor>(f, PNT_3D(kE + 1, kN + 2), -0.7); }, false,
@@ -108,7 +109,7 @@ const MapCase kMaps[] = {
          const VECTOR_3D back = Matrix44(Linear(kQuarterBack, {})).TransformVector(VECTOR_3D(kQuarterShift) * -0.5);
          return std::make_unique<CEntRotateVisitor>(f, Linear(kQuarterBack, back), 0.5);
      },
-     true, 1e-9},
+     true, 1e-9, false, true},
     // A turn out of the XY plane mixes map coordinates into every axis: a few units in the last place.
     {"MatrixTilt",
      [](CObjectFactory* f) {
@@ -125,7 +126,8 @@ struct KindCase
 {
     const char* name;
     krt::Ref<CEnt> (*make)(TransformTest&);
-    bool flat = false; // lies in the XY plane for good (images): refused by maps that tilt it
+    bool flat = false;   // lies in the XY plane for good (images): refused by maps that tilt it
+    bool styled = false; // drawn at the sizes of its style (dimensions): its picture does not scale
 };
 
 } // namespace
@@ -138,6 +140,7 @@ public:
     {
         return Make<T>();
     }
+    CData* Data() { return data.get(); }
     CBlock* Symbol()
     {
         if (CBlock* block = FindBlock(*data, "SIMBOLO"))
@@ -324,6 +327,38 @@ krt::Ref<CEnt> MakeTris(TransformTest& t)
     return e;
 }
 
+#if QOR_ENTITYOPS_DIMENSION
+template <class Dimension>
+krt::Ref<Dimension> NewDimension(TransformTest& t)
+{
+    auto e = t.New<Dimension>();
+    e->SetBaseDimStyle(FindDimStyle(*t.Data(), "Standard"));
+    return e;
+}
+krt::Ref<CEnt> MakeDimLinear(TransformTest& t)
+{
+    auto e = NewDimension<CEntDimensionLinear>(t);
+    e->SetDimension({kE, kN, 0}, {kE + 12, kN + 3, 0}, {kE + 5, kN + 8, 0}, 0.2);
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+krt::Ref<CEnt> MakeDimAligned(TransformTest& t)
+{
+    auto e = NewDimension<CEntDimensionAligned>(t);
+    e->SetDimension({kE, kN, 0}, {kE + 12, kN + 3, 0}, {kE + 5, kN + 8, 0});
+    e->SetTextPnt({kE + 4, kN + 9, 0});
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+krt::Ref<CEnt> MakeDimAngular(TransformTest& t)
+{
+    auto e = NewDimension<CEntDimensionAngular3Pt>(t);
+    e->SetDimension({kE, kN, 0}, {kE + 10, kN, 0}, {kE + 6, kN + 8, 0}, {kE + 7, kN + 4, 0});
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+#endif
+
 const KindCase kKinds[] = {
     {"Point", &MakePoint},
     {"LineWithThickness", &MakeLine},
@@ -343,6 +378,11 @@ const KindCase kKinds[] = {
     {"Polygon", &MakePolygon},
     {"Image", &MakeImage, true},
     {"Triangulation", &MakeTris},
+#if QOR_ENTITYOPS_DIMENSION
+    {"DimLinear", &MakeDimLinear, false, true},
+    {"DimAlignedWithMovedText", &MakeDimAligned, false, true},
+    {"DimAngular3Pt", &MakeDimAngular, false, true},
+#endif
 };
 
 RECT_3D MapBox(const RECT_3D& box, CEntTransformVisitor& visitor)
@@ -393,7 +433,7 @@ TEST_F(TransformTest, ExtentsFollowMapsThatCarryBoxesToBoxes)
     CObjectFactory* factory = data->GetObjectFactory();
     for (const KindCase& kind : kKinds)
         for (const MapCase& map : kMaps) {
-            if (!map.boxesMap || std::string(kind.name) == "Attrib")
+            if (!map.boxesMap || std::string(kind.name) == "Attrib" || (kind.styled && map.scales))
                 continue;
             SCOPED_TRACE(std::string(kind.name) + " " + map.name);
             krt::Ref<CEnt> ent = kind.make(*this);
