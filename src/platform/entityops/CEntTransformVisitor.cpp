@@ -481,6 +481,20 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
     }
     def.angle = plane.Angle(old.angle);
     def.scale = old.scale * scale;
+    // Pattern lines are scaled and turned about the hatch system's origin: their origins move by the image
+    // of that origin, so the pattern stays fixed to the boundaries.
+    if (!old.pattern.IsSolid() && def.scale != 0.0) {
+        const PNT_2D image = plane.Point2D({0.0, 0.0}, elevation);
+        const double c = std::cos(def.angle);
+        const double s = std::sin(def.angle);
+        const krt::geom::VECTOR_2D shift((image.x * c + image.y * s) / def.scale,
+                                         (-image.x * s + image.y * c) / def.scale);
+        std::vector<THatchLine> lines = old.pattern.GetLines();
+        for (THatchLine& line : lines)
+            line.origin = line.origin + shift;
+        def.pattern = CHatchType(old.pattern.GetName(), std::move(lines), old.pattern.GetDescription());
+        def.pattern.SetRedefined(old.pattern.IsRedefined());
+    }
     def.seedPnt = plane.Point2D(old.seedPnt, elevation);
     def.elevation = plane.Elevation(PNT_3D(old.seedPnt, elevation));
     CModifyingEnt scope(ent);

@@ -128,6 +128,8 @@ struct KindCase
     krt::Ref<CEnt> (*make)(TransformTest&);
     bool flat = false;   // lies in the XY plane for good (images): refused by maps that tilt it
     bool styled = false; // drawn at the sizes of its style (dimensions): its picture does not scale
+    // Hatch patterns restart from origins carried at map coordinates: their lines come back within this.
+    double tolerance = 0.0;
 };
 
 } // namespace
@@ -327,6 +329,42 @@ krt::Ref<CEnt> MakeTris(TransformTest& t)
     return e;
 }
 
+#if QOR_ENTITYOPS_HATCH
+krt::Ref<CEnt> MakeHatch(TransformTest& t)
+{
+    // A polyline loop with a bulge holding an island of edges, hatched at 45 degrees.
+    THatchDef def;
+    THatchBdry outer;
+    outer.flags = 1 | 2;
+    outer.vertices = {{kE, kN}, {kE + 20, kN}, {kE + 20, kN + 12}, {kE, kN + 12}};
+    outer.bulges = {0.0, 0.4, 0.0, 0.0};
+    def.boundaries.Add(outer);
+    THatchBdry island;
+    THatchEdge edge;
+    edge.start = {kE + 5, kN + 5};
+    edge.end = {kE + 9, kN + 5};
+    island.edges.push_back(edge);
+    edge.kind = THatchEdge::Kind::Arc;
+    edge.center = {kE + 7, kN + 5};
+    edge.radius = 2.0;
+    edge.startAngle = 0.0;
+    edge.endAngle = krt::geom::kPi;
+    edge.start = {kE + 9, kN + 5};
+    edge.end = {kE + 5, kN + 5};
+    island.edges.push_back(edge);
+    def.boundaries.Add(island);
+    THatchLine family;
+    family.angle = krt::geom::kPi / 4;
+    family.offset = {0.0, 1.5};
+    def.pattern = CHatchType("LINEE", {family});
+    def.elevation = 1.0;
+    def.seedPnt = {kE + 2, kN + 2};
+    auto e = t.New<CEntHatch>();
+    e->SetDef(def, t.Data()->GetObjectFactory());
+    return e;
+}
+#endif
+
 #if QOR_ENTITYOPS_DIMENSION
 template <class Dimension>
 krt::Ref<Dimension> NewDimension(TransformTest& t)
@@ -378,6 +416,9 @@ const KindCase kKinds[] = {
     {"Polygon", &MakePolygon},
     {"Image", &MakeImage, true},
     {"Triangulation", &MakeTris},
+#if QOR_ENTITYOPS_HATCH
+    {"Hatch", &MakeHatch, false, false, 1e-6},
+#endif
 #if QOR_ENTITYOPS_DIMENSION
     {"DimLinear", &MakeDimLinear, false, true},
     {"DimAlignedWithMovedText", &MakeDimAligned, false, true},
@@ -424,7 +465,7 @@ TEST_F(TransformTest, EveryKindComesBackFromEveryMapAndItsInverse)
             auto inverse = map.inverse(factory);
             ent->Accept(*inverse);
             EXPECT_EQ(inverse->GetNoRefused(), 0u);
-            EXPECT_LE(Deviation(before, Decompose(*ent)), map.tolerance);
+            EXPECT_LE(Deviation(before, Decompose(*ent)), std::max(map.tolerance, kind.tolerance));
         }
 }
 
