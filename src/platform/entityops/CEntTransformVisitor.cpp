@@ -510,11 +510,21 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
 #if QOR_ENTITYOPS_DIMENSION
 namespace {
 
-// The text point, when the user placed it, follows the map; otherwise the rebuild places it.
-void MapDimensionText(CEntDimension& ent, const CPlaneMap& plane)
+// Dimensions: the definition points are world points, the text point (when the user placed it) follows the
+// map in the entity's system, and the block is generated again; setDefinition writes the kind's points.
+template <class Dimension, class SetDefinition>
+bool MapDimension(Dimension& ent, const CAffineMap& map, CObjectFactory* factory, SetDefinition setDefinition)
 {
+    const CPlaneMap plane(map, ent.GetExtrusion());
+    if (!plane.IsConformal())
+        return false;
+    CModifyingEnt scope(ent);
+    plane.ApplyExtrusion(ent);
+    setDefinition(ent, plane);
     if (ent.IsTextMoved())
         ent.SetTextPnt(plane.Point(ent.GetTextPnt()));
+    ent.Rebuild(factory);
+    return true;
 }
 
 } // namespace
@@ -523,15 +533,12 @@ void MapDimensionText(CEntDimension& ent, const CPlaneMap& plane)
 void CEntTransformVisitor::visit(CEntDimensionLinear& ent)
 {
 #if QOR_ENTITYOPS_DIMENSION
-    const CPlaneMap plane(m_map, ent.GetExtrusion());
-    if (!plane.IsConformal())
-        return Refuse();
-    CModifyingEnt scope(ent);
-    plane.ApplyExtrusion(ent);
-    ent.SetDimension(m_map.Point(ent.GetExtPnt1()), m_map.Point(ent.GetExtPnt2()), m_map.Point(ent.GetDimLinePnt()),
-                     plane.Angle(ent.GetAngle()));
-    MapDimensionText(ent, plane);
-    ent.Rebuild(Factory(ent));
+    const CAffineMap& map = m_map;
+    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionLinear& d, const CPlaneMap& plane) {
+            d.SetDimension(map.Point(d.GetExtPnt1()), map.Point(d.GetExtPnt2()), map.Point(d.GetDimLinePnt()),
+                           plane.Angle(d.GetAngle()));
+        }))
+        Refuse();
 #else
     (void)ent;
     Refuse();
@@ -541,14 +548,11 @@ void CEntTransformVisitor::visit(CEntDimensionLinear& ent)
 void CEntTransformVisitor::visit(CEntDimensionAligned& ent)
 {
 #if QOR_ENTITYOPS_DIMENSION
-    const CPlaneMap plane(m_map, ent.GetExtrusion());
-    if (!plane.IsConformal())
-        return Refuse();
-    CModifyingEnt scope(ent);
-    plane.ApplyExtrusion(ent);
-    ent.SetDimension(m_map.Point(ent.GetExtPnt1()), m_map.Point(ent.GetExtPnt2()), m_map.Point(ent.GetDimLinePnt()));
-    MapDimensionText(ent, plane);
-    ent.Rebuild(Factory(ent));
+    const CAffineMap& map = m_map;
+    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAligned& d, const CPlaneMap&) {
+            d.SetDimension(map.Point(d.GetExtPnt1()), map.Point(d.GetExtPnt2()), map.Point(d.GetDimLinePnt()));
+        }))
+        Refuse();
 #else
     (void)ent;
     Refuse();
@@ -558,15 +562,12 @@ void CEntTransformVisitor::visit(CEntDimensionAligned& ent)
 void CEntTransformVisitor::visit(CEntDimensionAngular3Pt& ent)
 {
 #if QOR_ENTITYOPS_DIMENSION
-    const CPlaneMap plane(m_map, ent.GetExtrusion());
-    if (!plane.IsConformal())
-        return Refuse();
-    CModifyingEnt scope(ent);
-    plane.ApplyExtrusion(ent);
-    ent.SetDimension(m_map.Point(ent.GetVertex()), m_map.Point(ent.GetPnt1()), m_map.Point(ent.GetPnt2()),
-                     m_map.Point(ent.GetArcPnt()));
-    MapDimensionText(ent, plane);
-    ent.Rebuild(Factory(ent));
+    const CAffineMap& map = m_map;
+    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap&) {
+            d.SetDimension(map.Point(d.GetVertex()), map.Point(d.GetPnt1()), map.Point(d.GetPnt2()),
+                           map.Point(d.GetArcPnt()));
+        }))
+        Refuse();
 #else
     (void)ent;
     Refuse();
