@@ -70,17 +70,14 @@ public:
         if (!normal.Normalize() || (normal - unit).Norm() <= 1e-12)
             normal = extrusion;
         m_normal = normal;
-        m_new = CEcs(normal);
-        m_ecsMap = map.InFrames(m_old, m_new);
+        m_ecsMap = map.InFrames(m_old, CEcs(normal));
     }
 
     bool IsConformal() const noexcept { return m_conformal; }
     // The map reverses the plane's sense of turning: counter-clockwise becomes clockwise in the new system.
     bool IsMirrored() const noexcept { return m_mirrored; }
     double GetScale() const noexcept { return m_scale; }
-    const VECTOR_3D& GetNormal() const noexcept { return m_normal; }
     const CEcs& GetOldEcs() const noexcept { return m_old; }
-    const CEcs& GetNewEcs() const noexcept { return m_new; }
 
     PNT_3D Point(const PNT_3D& ecs) const { return m_ecsMap.Point(ecs); }
     PNT_2D Point2D(const PNT_2D& ecs, double elevation) const { return Point(PNT_3D(ecs, elevation)).xy(); }
@@ -106,7 +103,6 @@ public:
 
 private:
     CEcs m_old;
-    CEcs m_new;
     CAffineMap m_ecsMap;
     VECTOR_3D m_normal;
     double m_scale = 1.0;
