@@ -5,6 +5,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CModifyingEnt.h"
+#include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
@@ -66,6 +67,13 @@ TEST_F(ChangeEvent, EndSetsAreNetted)
     EXPECT_THAT(listener.added, IsEmpty());
     EXPECT_THAT(listener.modified, ElementsAre(kept));
     EXPECT_THAT(listener.removed, ElementsAre(moved));
+
+    {
+        CModifyingEnt scope(*kept);
+        drawing->GetEntTable().Remove(kept); // removed inside its own change
+    }
+    EXPECT_THAT(listener.modified, IsEmpty());
+    EXPECT_THAT(listener.removed, ElementsAre(kept));
 }
 
 // Checks, while the end listeners run, that a removed entity is still alive and selected.
@@ -155,9 +163,43 @@ TEST_F(ChangeEvent, TableChangesRaiseRegenerateAllAndTheTwoSourcesNestInEitherOr
     EXPECT_EQ(layer->GetColor(), 1);
 }
 
+TEST_F(ChangeEvent, SelectionNoticesAreCountedAndTheLastStateOfEachEntityWins)
+{
+    CEntLine* a = AddNew<CEntLine>();
+    CEntLine* b = AddNew<CEntLine>();
+    struct SelectionListener : krt::CSourceEvent::IEvent
+    {
+        std::vector<CEnt*> selected, deselected;
+        std::uint32_t selectedNotices = 0;
+        void OnBegin(krt::CSourceEvent*) override {}
+        void OnEnd(krt::CSourceEvent* source) override
+        {
+            auto& event = static_cast<CQuorSourceEvent&>(*source);
+            selected = event.GetSelectedEnts().Snapshot();
+            deselected = event.GetDeselectedEnts().Snapshot();
+            selectedNotices = event.GetNoSelectedNotices();
+        }
+    } selection;
+    Event().Register(&selection);
+    {
+        krt::CEventBracket bracket(Event());
+        CEntCollection both;
+        both.Add(a);
+        both.Add(b);
+        Event().NotifySelectedEnts(both, true);
+        Event().NotifySelectedEnt(*b, false);
+    }
+    Event().Unregister(&selection);
+    EXPECT_THAT(selection.selected, ElementsAre(a));
+    EXPECT_THAT(selection.deselected, ElementsAre(b));
+    EXPECT_EQ(selection.selectedNotices, 2u);
+    EXPECT_TRUE(Event().IsEmpty()) << "cleared once the end listeners have run";
+}
+
 TEST_F(ChangeEvent, BlockEntitiesReachSyncListenersButNotTheEndSets)
 {
-    CBlock* block = AddNewBlock(*data, "PALO");
+    krt::Ref<CBlock> block = CBlock::Create("PALO"); // learns its document in the table
+    GetMainBlockTable(*data)->Add(block.get());
     krt::Ref<CEntLine> line = Make<CEntLine>();
     block->AddEnt(line.get());
     listener.notices.clear();

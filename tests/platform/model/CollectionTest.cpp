@@ -1,7 +1,9 @@
 // Entity tables and collections: order, constant-time membership and walks that survive removals.
 #include "ModelFixture.h"
 
+#include "platform/model/core/CQuorUserType.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntGroup.h"
 #include "platform/model/entities/CEntLine.h"
 
 #include <gmock/gmock.h>
@@ -100,6 +102,43 @@ TEST_F(Collections, WalksSurviveRemovingTheCurrentAndTheNextEntity)
     }
     EXPECT_THAT(seenInCollection, ::testing::ElementsAre(ents[0], ents[5]));
     EXPECT_THAT(collection.Snapshot(), ::testing::ElementsAre(ents[0], ents[5]));
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Secondary members of a group follow their main entity.
+class SecondaryType : public CQuorUserType
+{
+public:
+    bool IsMainEnt(const CEnt&) const override { return false; }
+};
+
+TEST_F(Collections, AGroupKeepsItsOrderAndItsMainEntityAndLosesMembersThatGo)
+{
+    SecondaryType secondary;
+    krt::Ref<CEntGroup> group = CEntGroup::Create();
+    CEnt* label = AddNew<CEntLine>();
+    label->SetUserType(&secondary);
+    CEnt* axis = AddNew<CEntLine>();
+    group->Add(*label);
+    group->Add(*axis);
+    EXPECT_EQ(group->GetMainEnt(), axis);
+    EXPECT_EQ(axis->GetGroup(), group.get());
+    EXPECT_TRUE(label->GetUserType()->CanPerform(right::Erase)) << "a user type grants the ordinary rights";
+
+    {
+        krt::Ref<CEnt> temporary = Make<CEntLine>();
+        group->Add(*temporary);
+        EXPECT_EQ(group->GetNoEnts(), 3u);
+    }
+    EXPECT_EQ(group->GetNoEnts(), 2u) << "a member leaves its group when it goes";
+    group->Remove(*label);
+    EXPECT_EQ(label->GetGroup(), nullptr);
+    EXPECT_EQ(group->GetEnt(0), axis);
 }
 
 } // namespace

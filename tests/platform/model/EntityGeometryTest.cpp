@@ -2,6 +2,7 @@
 #include "ModelFixture.h"
 
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntInsertStack.h"
 #include "platform/model/entities/CEntModifiers.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -184,6 +185,39 @@ TEST_F(EntityGeometry, AnInsertPlacesItsBlockRelativeToTheBasePointInEveryCell)
 
     insert->SetExtrusion({0, 0, -1}); // the insert's own system mirrors x
     EXPECT_NEAR(insert->GetPlacement().Transform({1, 1, 0}).x, -100, 1e-9);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+using InsertStack = ModelTest;
+
+TEST_F(InsertStack, AccumulatesPlacementsInnerFirstAndTellsUniformScales)
+{
+    using krt::geom::Matrix44;
+    CEntInsertStackState state;
+    EXPECT_EQ(state.GetBaseInsert(), nullptr);
+    CEnt* outer = AddNew<CEntInsert>();
+    CEnt* inner = AddNew<CEntInsert>();
+    {
+        CEntInsertStack outerScope(state, outer, Matrix44::Scaling(2.0) * Matrix44::Translation({100, 0, 0}));
+        {
+            CEntInsertStack innerScope(state, inner, Matrix44::Translation({1, 0, 0}));
+            EXPECT_EQ(state.GetNoInsert(), 2u);
+            EXPECT_EQ(state.GetBaseInsert(), outer);
+            const krt::geom::PNT_3D p = state.GetMatrix().Transform({0, 0, 0});
+            EXPECT_NEAR(p.x, 102.0, 1e-12);
+            EXPECT_TRUE(state.IsUniformScale());
+            EXPECT_NEAR(state.GetScale(), 2.0, 1e-12);
+        }
+        CEntInsertStack squashed(state, inner, Matrix44::Scaling(1.0, 3.0, 1.0));
+        EXPECT_FALSE(state.IsUniformScale());
+    }
+    EXPECT_EQ(state.GetNoInsert(), 0u);
+    EXPECT_TRUE(state.GetMatrix().IsIdentity());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -219,6 +220,22 @@ const KindCase kCases[] = {
      [](CEnt& e, CData&) {
          As<CEntImage>(e).SetRotate(0.2);
          As<CEntImage>(e).SetScale(0.25, 0.25);
+     }},
+    {"point cloud",
+     [](CData& d) {
+         auto e = New<CEntPntCld>(d);
+         auto cloud = krt::MakeRef<krt::CPntCld>(PNT_3D{0, N, 0});
+         for (int i = 0; i < 5; ++i)
+             cloud->AddPnt({double(i), N + i, 0.5 * i}, 0x00FF00);
+         As<CEntPntCld>(*e).SetPntCld(cloud);
+         return e;
+     },
+     [](CEnt& e, CData&) {
+         As<CEntPntCld>(e).EditPntCld([](krt::CPntCld& cloud) {
+             cloud.SelPnt(1, false);
+             cloud.SelPnt(3, false);
+             cloud.DelSelPnts();
+         });
      }},
     {"triangulation",
      [](CData& d) {

@@ -5,7 +5,9 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CColors.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
@@ -89,6 +91,34 @@ TEST_F(Tables, UseCountsCountOnlyUsersInTheModel)
     EXPECT_NE(FindLayer(*data, "0"), nullptr);
 }
 
+TEST_F(Tables, ARemovedBlockOrDrawingStopsCountingItsEntities)
+{
+    CLayer* layer = AddNewLayer(*data, "SIMBOLI");
+    CBlock* block = AddNewBlock(*data, "PALO");
+    krt::Ref<CEntLine> line = Make<CEntLine>();
+    line->SetLayer(layer);
+    block->AddEnt(line.get());
+    EXPECT_EQ(layer->GetNoRef(), 1);
+
+    krt::Ref<CBlock> held(block); // as undo holds it
+    GetMainBlockTable(*data)->Remove(block);
+    EXPECT_EQ(layer->GetNoRef(), 0);
+    line->SetLayer(data->GetLayer0());
+    line->SetLayer(layer);
+    EXPECT_EQ(layer->GetNoRef(), 0) << "changes inside a removed block count nothing";
+    GetMainBlockTable(*data)->Add(block);
+    EXPECT_EQ(layer->GetNoRef(), 1);
+
+    CEntLine* drawn = AddNew<CEntLine>();
+    drawn->SetLayer(layer);
+    EXPECT_EQ(layer->GetNoRef(), 2);
+    krt::Ref<CDrawing> heldDrawing(drawing);
+    data->GetDrawingManager().RemoveDrawing(drawing);
+    EXPECT_EQ(layer->GetNoRef(), 1);
+    data->GetDrawingManager().AddDrawing(drawing);
+    EXPECT_EQ(layer->GetNoRef(), 2);
+}
+
 TEST_F(Tables, ABlockMayNotContainItselfAtAnyDepth)
 {
     CBlock* outer = AddNewBlock(*data, "ESTERNO");
@@ -121,6 +151,56 @@ TEST(TableNames, TheNameRuleRefusesTheReservedCharacters)
     EXPECT_TRUE(is_valid_table_name14("", true));
     for (const char* bad : {"a<b", "a>b", "a/b", "a\\b", "a\"b", "a:b", "a?b", "a|b", "a,b", "a=b", "a`b"})
         EXPECT_FALSE(is_valid_table_name14(bad, false)) << bad;
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST_F(Tables, EveryDocumentStartsWithItsSpecialItemsAsRealOnes)
+{
+    EXPECT_NE(FindLtype(*data, "continuous"), nullptr);
+    EXPECT_TRUE(FindLtype(*data, "BYLAYER")->IsByLayer());
+    EXPECT_TRUE(FindLtype(*data, "ByBlock")->IsByBlock());
+    EXPECT_TRUE(data->GetLtypeContinuous()->IsContinuous());
+    EXPECT_TRUE(GetLayer0(*data)->IsLayer0());
+    EXPECT_EQ(data->GetDataTables().GetCurLayer(), GetLayer0(*data));
+    EXPECT_EQ(data->GetDataTables().GetCurDimStyle().GetBaseDimStyle(), FindDimStyle(*data, "STANDARD"));
+    EXPECT_FALSE(data->GetDataTables().GetCurDimStyle().HasDataRedefined());
+}
+
+TEST_F(Tables, APatternSumsAbsoluteLengthsAndMayHoldTexts)
+{
+    CLtypeComplexDashSeq dashes;
+    dashes.AddDashDouble(5.0);
+    dashes.AddDashDouble(-1.5);
+    dashes.AddDashText(TEXT_3D(CTextContext("GAS", 0.5), GetStyleStandard(*data), {0.2, -0.25, 0}), -2.0);
+    dashes.AddDashDouble(0.0);
+    CLtype* gas = AddNewLtype(*data, "GASDOTTO");
+    const krt::Ref<krt::IMemento> memento = gas->CreateMemento();
+    gas->SetDashSeq(dashes);
+    EXPECT_EQ(gas->GetNoDashes(), 4u);
+    EXPECT_DOUBLE_EQ(gas->GetPatternLength(), 8.5);
+    EXPECT_FALSE(gas->GetDash(2).IsSimple());
+    EXPECT_EQ(gas->GetDash(2).GetText()->GetText(), "GAS");
+    EXPECT_FALSE(gas->IsContinuous());
+
+    gas->SetMemento(*memento);
+    EXPECT_EQ(gas->GetNoDashes(), 0u);
+}
+
+TEST(Colors, NamesAndPaletteOfTheIndices)
+{
+    const CColors& colors = CColors::GetInstance();
+    EXPECT_EQ(colors[0], "DaBlocco");
+    EXPECT_EQ(colors[1], "Rosso");
+    EXPECT_EQ(colors[7], "Bianco");
+    EXPECT_EQ(colors[256], "DaLayer");
+    EXPECT_EQ(colors[42], "42");
+    EXPECT_EQ(CColors::GetRgb(1), 0x0000FFu) << "red is 0x00BBGGRR";
+    EXPECT_EQ(CColors::GetRgb(5), 0xFF0000u);
 }
 
 } // namespace

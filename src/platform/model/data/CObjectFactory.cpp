@@ -9,6 +9,7 @@
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -42,7 +43,7 @@ CEnt* Make()
 }
 
 // One row per kind the model builds, by type code. Kinds defined in other parts of the model (hatch,
-// dimensions, point cloud) add their row when they land.
+// dimensions) add their row when they land.
 struct KindRow
 {
     EntType type;
@@ -70,6 +71,7 @@ krt::Ref<CEnt> CObjectFactory::CreateEnt(EntType type)
         {EntType::FixedInsert, &Make<CEntFixedInsert>},
         {EntType::Polygon, &Make<CEntPolygon>},
         {EntType::Image, &Make<CEntImage>},
+        {EntType::PointCloud, &Make<CEntPntCld>},
         {EntType::Triangulation, &Make<CEntTris>},
     };
     for (const KindRow& row : kKinds)
