@@ -55,8 +55,7 @@ TEST_F(PurgeTest, UnusedItemsGoAndUsedOrCurrentOnesStay)
     EXPECT_EQ(PurgeUnusedObjects(*data), 0u);
 }
 
-// Waits for the model: a block taken out of its table must stop counting its entities' layers.
-TEST_F(PurgeTest, DISABLED_LayerUsedOnlyByAPurgedBlockGoesWithIt)
+TEST_F(PurgeTest, LayerUsedOnlyByAPurgedBlockGoesWithIt)
 {
     CLtype* dashed = AddNewLtype(*data, "TRATTEGGIO");
     CLayer* hidden = AddNewLayer(*data, "NASCOSTO");

@@ -329,6 +329,21 @@ krt::Ref<CEnt> MakeTris(TransformTest& t)
     return e;
 }
 
+#if QOR_ENTITYOPS_PNTCLD
+krt::Ref<CEnt> MakePntCld(TransformTest& t)
+{
+    auto cloud = krt::Ref<krt::CPntCld>::Adopt(new krt::CPntCld(PNT_3D(kE, kN, 100)));
+    for (int i = 0; i < 50; ++i)
+        cloud->AddPnt({kE + 0.37 * i, kN + 0.11 * i * i / 10.0, 100 + 0.05 * i}, 0x00336699);
+    cloud->SelPnt(7, false);
+    cloud->DelSelPnts();
+    cloud->ComputeTree();
+    auto e = t.New<CEntPntCld>();
+    e->SetPntCld(cloud);
+    return e;
+}
+#endif
+
 #if QOR_ENTITYOPS_HATCH
 krt::Ref<CEnt> MakeHatch(TransformTest& t)
 {
@@ -416,6 +431,10 @@ const KindCase kKinds[] = {
     {"Polygon", &MakePolygon},
     {"Image", &MakeImage, true},
     {"Triangulation", &MakeTris},
+#if QOR_ENTITYOPS_PNTCLD
+    // Offsets from the reference point are floats: a turn rounds them to some micrometres.
+    {"PointCloud", &MakePntCld, false, false, 1e-5},
+#endif
 #if QOR_ENTITYOPS_HATCH
     {"Hatch", &MakeHatch, false, false, 1e-6},
 #endif
@@ -481,7 +500,7 @@ TEST_F(TransformTest, ExtentsFollowMapsThatCarryBoxesToBoxes)
             const RECT_3D before = CalcVolume(*ent);
             auto forward = map.forward(factory);
             ent->Accept(*forward);
-            EXPECT_LE(BoxDeviation(CalcVolume(*ent), MapBox(before, *forward)), 1e-8);
+            EXPECT_LE(BoxDeviation(CalcVolume(*ent), MapBox(before, *forward)), std::max(1e-8, kind.tolerance));
         }
 }
 
