@@ -8,7 +8,10 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntText.h"
+#include "platform/model/fonts/CFontTable.h"
+#include "platform/model/fonts/ICADFont.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
@@ -152,6 +155,37 @@ TEST_F(EntityGeometry, TheFirstPointOfATextIsTheAnchorOfEveryJustification)
     EXPECT_NEAR(x[1], 92, 1e-9) << "a backward text runs to the left of its anchor";
     EXPECT_EQ(TEXT_3D::GetAlignName(0), "Sinistra");
     EXPECT_EQ(TEXT_3D::GetAlignName(12), "");
+}
+
+// A font of 10 units to the cap height whose characters are 6 units wide, with a descent of 3.
+class NarrowFont final : public ICADFont
+{
+public:
+    NarrowFont() : ICADFont("narrow.vf2") {}
+    int GetCapHeight() const override { return 10; }
+    int GetLeading() const override { return 2; }
+    int GetDescent() const override { return 3; }
+    void GetTextExtent(const char* text, bool, bool, bool, int& width, int& top, int& bottom) const override
+    {
+        width = 6 * static_cast<int>(std::string_view(text).size());
+        top = 10;
+        bottom = -3;
+    }
+};
+
+TEST_F(EntityGeometry, TextBoxesAreMeasuredWithTheStyleFont)
+{
+    CFontTable::GetInstance().Add(krt::MakeRef<NarrowFont>().get());
+    CStyle* style = AddNewStyle(*data, "STRETTO", "NARROW.VF2");
+    ASSERT_NE(style->GetFont(), nullptr) << "fonts are found by name, ignoring case";
+    TEXT_3D text(CTextContext("ABCDE", 2.0, 0.0, 0.5), style, {0, N, 0}, TextJust::BottomLeft);
+    double x[4];
+    double y[4];
+    text.GetExtremes(x, y);
+    EXPECT_NEAR(x[1] - x[0], 5 * 0.6 * 2.0 * 0.5, 1e-9) << "advance x height x width factor";
+    EXPECT_NEAR(y[0], N, 1e-9) << "bottom justified: the box bottom lies on the anchor";
+    EXPECT_NEAR(y[2] - y[0], 2.0 * 1.3, 1e-9);
+    CFontTable::GetInstance().RemoveAll();
 }
 
 TEST_F(EntityGeometry, AnInsertPlacesItsBlockRelativeToTheBasePointInEveryCell)
