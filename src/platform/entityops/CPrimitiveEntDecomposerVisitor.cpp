@@ -337,7 +337,11 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntText& ent)
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntAttdef& ent)
 {
-    Text(ent);
+    // Inside a block a definition shows through its insert's attribute, unless it is a constant one.
+    const bool shown =
+        m_depth == 0 || ((ent.GetAttFlags() & attflag::Constant) != 0 && (ent.GetAttFlags() & attflag::Invisible) == 0);
+    if (shown)
+        Text(ent);
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntAttrib& ent)

@@ -211,8 +211,16 @@ TEST_F(DecomposeTest, HiddenThingsYieldOnlyWhatBoundsThem)
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_EQ(sink.points.size(), 4u);
 
+    // The block's definitions show through the attributes, but for a constant one.
+    CBlock* label = NewBlock("ETICHETTA");
+    for (std::uint32_t flags : {std::uint32_t(0), attflag::Constant}) {
+        krt::Ref<CEntAttdef> def = Make<CEntAttdef>();
+        def->SetText(TEXT_3D(CTextContext("NUMERO", 1.0), nullptr, {flags ? 2.0 : -50.0, 1, 0}));
+        def->SetAttdef("NUMERO", "Numero", flags);
+        label->AddEnt(def.get());
+    }
     CEntInsert* insert = AddNew<CEntInsert>();
-    insert->SetInsert(NewBlock("ETICHETTA"), {At(0, 0), 1, 1, 1, 0, 1, 1, 0, 0});
+    insert->SetInsert(label, {At(0, 0), 1, 1, 1, 0, 1, 1, 0, 0});
     auto hidden = Make<CEntAttrib>();
     hidden->SetText(TEXT_3D(CTextContext("segreto", 1.0), nullptr, {0, 0, 0}));
     hidden->SetAttFlags(attflag::Invisible);
@@ -220,7 +228,7 @@ TEST_F(DecomposeTest, HiddenThingsYieldOnlyWhatBoundsThem)
     auto shown = Make<CEntAttrib>();
     shown->SetText(TEXT_3D(CTextContext("12", 1.0), nullptr, {1, 1, 0}));
     insert->AddAttrib(shown.get());
-    ExpectBox(CalcVolume(*insert), At(1, 1), At(3, 2));
+    ExpectBox(CalcVolume(*insert), At(1, 1), At(8, 2));
 }
 
 } // namespace qor::test
