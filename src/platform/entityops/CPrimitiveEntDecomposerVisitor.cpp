@@ -223,7 +223,9 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntPolyline2D& ent)
                 Line(p[i - 2], p[i]);
                 Line(p[i - 1], p[i + 1]);
             }
-            if (p.size() >= 2) {
+            // A band all round a closed polyline ends where it starts: it has no ends to close.
+            const bool ring = p.size() >= 4 && p[0] == p[p.size() - 2] && p[1] == p[p.size() - 1];
+            if (p.size() >= 2 && !ring) {
                 Line(p[0], p[1]);
                 Line(p[p.size() - 2], p[p.size() - 1]);
             }

@@ -109,6 +109,10 @@ TEST_F(SilhouetteTest, ClosedBandMeetsItselfInOneMitre)
         ExpectXY(p[i], kEast + 0.5, kNorth + 0.5);
         ExpectXY(p[i + 1], kEast - 0.5, kNorth - 0.5);
     }
+    // Decomposed, the ring is its two sides only: four edges each, nothing across the band.
+    RecordingSink sink;
+    CPrimitiveEntDecomposerVisitor(sink).DoVisit(*drawing->GetEntTable().GetLast());
+    EXPECT_EQ(sink.lines.size(), 8u);
 }
 
 } // namespace qor::test
