@@ -478,7 +478,8 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
     def.angle = plane.Angle(old.angle);
     def.scale = old.scale * scale;
     // Pattern lines are scaled and turned about the hatch system's origin: their origins move by the image
-    // of that origin, so the pattern stays fixed to the boundaries.
+    // of that origin, so the pattern stays fixed to the boundaries. A mirror mirrors each family in the
+    // pattern's own axes: its angle, the across part of its origin and of its step change sign.
     if (!old.pattern.IsSolid() && def.scale != 0.0) {
         const PNT_2D image = plane.Point2D({0.0, 0.0}, elevation);
         const double c = std::cos(def.angle);
@@ -486,8 +487,14 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
         const krt::geom::VECTOR_2D shift((image.x * c + image.y * s) / def.scale,
                                          (-image.x * s + image.y * c) / def.scale);
         std::vector<THatchLine> lines = old.pattern.GetLines();
-        for (THatchLine& line : lines)
+        for (THatchLine& line : lines) {
+            if (mirrored) {
+                line.angle = -line.angle;
+                line.origin.y = -line.origin.y;
+                line.offset.y = -line.offset.y;
+            }
             line.origin = line.origin + shift;
+        }
         def.pattern = CHatchType(old.pattern.GetName(), std::move(lines), old.pattern.GetDescription());
         def.pattern.SetRedefined(old.pattern.IsRedefined());
     }
