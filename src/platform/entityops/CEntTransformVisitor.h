@@ -19,13 +19,14 @@ class CObjectFactory;
 // ellipse, text, inserts, 2D polyline, solid, hatch) get a rebuilt system: the extrusion is carried by the
 // map, and a map that mirrors reverses the plane, so arcs swap their ends (and polyline bulges their sign)
 // to stay counter-clockwise, inserts negate their Y scale, and texts keep justification and oblique while
-// the backward or upside-down flag gives the mirror image. Lengths (radii, heights, widths, thickness,
-// scales, array spacing, pattern scale) follow the map's scale.
+// the backward or upside-down flag gives the mirror image; hatch patterns stay fixed to their boundaries.
+// Lengths (radii, heights, widths, thickness, scales, array spacing, pattern scale) follow the map's scale;
+// dimensions keep the sizes of their style and regenerate their blocks.
 //
-// A circle, arc, ellipse, text, insert, hatch, image or dimension cannot be distorted and stay what they are:
-// under a map that does not keep their shape (a non-uniform scale in their plane, or an image taken out of
-// the XY plane) the entity is refused and left unchanged (GetNoRefused counts them); a draughtsman who
-// wants a circle squeezed into an ellipse replaces the entity, which a visitor in place cannot do.
+// A circle, arc, ellipse, text, insert, hatch, image, dimension or 2D polyline with arcs or widths cannot be
+// distorted: under a map that does not keep its shape (a non-uniform scale in its plane, or an image taken
+// out of the XY plane) the entity is refused and left unchanged (GetNoRefused counts them); a draughtsman
+// who wants a circle squeezed into an ellipse replaces the entity, which a visitor in place cannot do.
 class CEntTransformVisitor : public IEntVisitor
 {
 public:
