@@ -237,11 +237,62 @@ void CEntTransformVisitor::visit(CEntArc& ent)
     ScaleThickness(ent, plane.GetScale());
 }
 
+namespace {
+
+double PositiveAngle(double angle)
+{
+    return angle < 0.0 ? angle + krt::geom::kTwoPi : angle;
+}
+
+// An ellipse under a map that distorts its plane is still an ellipse: the images of its two semi-axes are
+// conjugate semi-diameters, whose principal axes (turned by t0 from them) give the new axes, and the
+// parameters shift by t0. False when the image is flat.
+bool DistortEllipse(const CPlaneMap& plane, CEntEllipse::Values& values)
+{
+    const double c = std::cos(values.rotation);
+    const double s = std::sin(values.rotation);
+    const VECTOR_3D u = plane.Vector({c * values.radius1, s * values.radius1, 0.0});
+    const VECTOR_3D v = plane.Vector({-s * values.radius2, c * values.radius2, 0.0});
+    const double t0 = 0.5 * std::atan2(2.0 * u.Dot(v), u.Dot(u) - v.Dot(v));
+    const VECTOR_3D a1 = u * std::cos(t0) + v * std::sin(t0);
+    VECTOR_3D a2 = v * std::cos(t0) - u * std::sin(t0);
+    const double r1 = std::hypot(a1.x, a1.y);
+    const double r2 = std::hypot(a2.x, a2.y);
+    if (!(r1 > 0.0) || !(r2 > 0.0))
+        return false;
+    const bool whole = values.startParam == values.endParam;
+    double start = values.startParam - t0;
+    double end = values.endParam - t0;
+    if (a1.x * a2.y - a1.y * a2.x < 0.0) {
+        // The second axis came out clockwise of the first: it is turned round and the parameters run back.
+        a2 = -a2;
+        const double reversed = -start;
+        start = -end;
+        end = reversed;
+    }
+    values.center = plane.Point(values.center);
+    values.radius1 = r1;
+    values.radius2 = r2;
+    values.rotation = krt::geom::NormalizeAngle(std::atan2(a1.y, a1.x));
+    values.startParam = whole ? 0.0 : krt::geom::NormalizeAngle(start);
+    values.endParam = whole ? 0.0 : krt::geom::NormalizeAngle(end);
+    return true;
+}
+
+} // namespace
+
 void CEntTransformVisitor::visit(CEntEllipse& ent)
 {
     const CPlaneMap plane(m_map, ent.GetExtrusion());
-    if (!plane.IsConformal())
-        return Refuse();
+    if (!plane.IsConformal()) {
+        CEntEllipse::Values values = ent.GetEllipse();
+        if (!DistortEllipse(plane, values))
+            return Refuse();
+        CModifyingEnt scope(ent);
+        ent.SetEllipse(values);
+        plane.ApplyExtrusion(ent);
+        return;
+    }
     CEntEllipse::Values values = ent.GetEllipse();
     values.center = plane.Point(values.center);
     values.radius1 *= plane.GetScale();
@@ -251,8 +302,8 @@ void CEntTransformVisitor::visit(CEntEllipse& ent)
         // The second axis now lies clockwise of the first: the parameters run the other way.
         const double start = -values.endParam;
         const double end = -values.startParam;
-        values.startParam = start < 0.0 ? start + krt::geom::kTwoPi : start;
-        values.endParam = end < 0.0 ? end + krt::geom::kTwoPi : end;
+        values.startParam = PositiveAngle(start);
+        values.endParam = PositiveAngle(end);
     }
     CModifyingEnt scope(ent);
     ent.SetEllipse(values);

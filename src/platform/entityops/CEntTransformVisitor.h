@@ -23,10 +23,11 @@ class CObjectFactory;
 // Lengths (radii, heights, widths, thickness, scales, array spacing, pattern scale) follow the map's scale;
 // dimensions keep the sizes of their style and regenerate their blocks.
 //
-// A circle, arc, ellipse, text, insert, hatch, image, dimension or 2D polyline with arcs or widths cannot be
-// distorted: under a map that does not keep its shape (a non-uniform scale in its plane, or an image taken
-// out of the XY plane) the entity is refused and left unchanged (GetNoRefused counts them); a draughtsman
-// who wants a circle squeezed into an ellipse replaces the entity, which a visitor in place cannot do.
+// An ellipse takes any map (its image is an ellipse). A circle, arc, text, insert, hatch, image, dimension
+// or 2D polyline with arcs or widths cannot be distorted: under a map that does not keep its shape (a
+// non-uniform scale in its plane, or an image taken out of the XY plane) the entity is refused and left
+// unchanged (GetNoRefused counts them); a draughtsman who wants a circle squeezed into an ellipse replaces
+// the entity, which a visitor in place cannot do.
 class CEntTransformVisitor : public IEntVisitor
 {
 public:

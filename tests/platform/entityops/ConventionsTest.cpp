@@ -7,6 +7,7 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -160,6 +161,50 @@ TEST_F(ConventionsTest, ShapesThatCannotBeDistortedAreRefusedAndLeftAlone)
     EXPECT_TRUE(circle->IsEqualTo(*circleBefore));
     EXPECT_TRUE(image->IsEqualTo(*imageBefore));
     EXPECT_DOUBLE_EQ(line->GetEndPnt().x, 2 * (kEast + 1));
+}
+
+TEST_F(ConventionsTest, StretchedEllipseIsTheEllipseThroughTheImagesOfItsPoints)
+{
+    const auto pointAt = [](const CEntEllipse::Values& e, double t) {
+        const double c = std::cos(e.rotation);
+        const double s = std::sin(e.rotation);
+        return PNT_3D(e.center.x + e.radius1 * std::cos(t) * c - e.radius2 * std::sin(t) * s,
+                      e.center.y + e.radius1 * std::cos(t) * s + e.radius2 * std::sin(t) * c, e.center.z);
+    };
+    for (double stretch : {2.0, -2.0}) {
+        SCOPED_TRACE(stretch);
+        CEntEllipse* ellipse = AddNew<CEntEllipse>();
+        const CEntEllipse::Values before{At(3, 4, 1), 4.0, 2.0, 0.3, 0.5, 4.0};
+        ellipse->SetEllipse(before);
+        const Matrix44 about = Matrix44::Translation({-kEast, -kNorth, 0}) * Matrix44::Scaling(stretch, 1, 1) *
+                               Matrix44::Translation({kEast, kNorth, 0});
+        CEntRotateVisitor visitor(nullptr, about, 1.0);
+        ellipse->Accept(visitor);
+        ASSERT_EQ(visitor.GetNoRefused(), 0u);
+        const CEntEllipse::Values& after = ellipse->GetEllipse();
+        // The ends are the images of the former ends (swapped by a mirror, to run counter-clockwise), and
+        // every sample lies on the former ellipse.
+        const bool mirrored = stretch < 0.0;
+        for (const auto& [was, is] : {std::pair{before.startParam, mirrored ? after.endParam : after.startParam},
+                                      std::pair{before.endParam, mirrored ? after.startParam : after.endParam}}) {
+            const PNT_3D image = visitor.GetMap().Point(pointAt(before, was));
+            EXPECT_NEAR(pointAt(after, is).x, image.x, 1e-8);
+            EXPECT_NEAR(pointAt(after, is).y, image.y, 1e-8);
+        }
+        const CAffineMap back = visitor.GetMap().Inverse();
+        for (const PNT_3D& q : Decompose(*ellipse)) {
+            const VECTOR_3D d = back.Point(q) - before.center;
+            const double x = d.x * std::cos(before.rotation) + d.y * std::sin(before.rotation);
+            const double y = -d.x * std::sin(before.rotation) + d.y * std::cos(before.rotation);
+            EXPECT_NEAR(x * x / 16.0 + y * y / 4.0, 1.0, 1e-9);
+        }
+        // And the inverse map gives the ellipse back.
+        const std::vector<PNT_3D> samples = Decompose(*ellipse);
+        CEntRotateVisitor inverse(nullptr, *about.Inverse(), 1.0);
+        ellipse->Accept(inverse);
+        ellipse->Accept(visitor);
+        EXPECT_LE(Deviation(Decompose(*ellipse), samples), 1e-8);
+    }
 }
 
 TEST_F(ConventionsTest, NegativeScaleTurnsThePlanHalfRound)
