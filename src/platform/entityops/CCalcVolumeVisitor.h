@@ -28,6 +28,7 @@ private:
         m_box->updateRegion(line.p1);
         m_box->updateRegion(line.p2);
     }
+    bool WantsBoundsOnly() const override { return true; }
 
     CPrimitiveEntDecomposerVisitor m_decomposer;
     krt::geom::RECT_3D* m_box = nullptr;

@@ -19,6 +19,9 @@ public:
     virtual ~IPrimitiveSink() = default;
     virtual void AddPoint(const krt::geom::PNT_3D& point) = 0;
     virtual void AddLine(const krt::geom::LINE_3D& line) = 0;
+    // True when only the box of the output matters: curves then come as the chords between their ends and
+    // extreme points, without the steps between.
+    virtual bool WantsBoundsOnly() const { return false; }
 };
 
 // Breaks entities down into 3D points and lines in world coordinates: curves into chords of at most five

@@ -12,7 +12,8 @@ std::uint32_t ArcPieces(double sweep)
     return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::ceil(sweep / kMaxChordAngle - 1e-9)));
 }
 
-std::vector<double> ConicParams(const krt::geom::VECTOR_3D& u, const krt::geom::VECTOR_3D& v, double t0, double t1)
+std::vector<double> ConicParams(const krt::geom::VECTOR_3D& u, const krt::geom::VECTOR_3D& v, double t0, double t1,
+                                bool subdivide)
 {
     std::vector<double> breaks = {t0, t1};
     // d/dt of coordinate k is -u_k sin t + v_k cos t: zero at atan2(v_k, u_k) and half a turn on.
@@ -34,7 +35,7 @@ std::vector<double> ConicParams(const krt::geom::VECTOR_3D& u, const krt::geom::
         const double b = breaks[i + 1];
         if (b - a <= 1e-12)
             continue;
-        const std::uint32_t pieces = ArcPieces(b - a);
+        const std::uint32_t pieces = subdivide ? ArcPieces(b - a) : 1;
         for (std::uint32_t j = 0; j < pieces; ++j)
             params.push_back(a + (b - a) * j / pieces);
     }

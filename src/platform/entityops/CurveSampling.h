@@ -14,8 +14,9 @@ inline constexpr double kMaxChordAngle = krt::geom::kPi / 36.0;
 std::uint32_t ArcPieces(double sweep);
 
 // The parameters at which the curve c + u cos t + v sin t is sampled from t0 to t1 (t1 > t0): both ends, the
-// parameters where a world coordinate is extreme (so boxes of the samples are exact), and enough between
-// them for chords of at most kMaxChordAngle.
-std::vector<double> ConicParams(const krt::geom::VECTOR_3D& u, const krt::geom::VECTOR_3D& v, double t0, double t1);
+// parameters where a world coordinate is extreme (so boxes of the samples are exact), and, with subdivide,
+// enough between them for chords of at most kMaxChordAngle.
+std::vector<double> ConicParams(const krt::geom::VECTOR_3D& u, const krt::geom::VECTOR_3D& v, double t0, double t1,
+                                bool subdivide = true);
 
 } // namespace qor
