@@ -20,16 +20,10 @@
 #include "platform/model/entities/CModifyingEnt.h"
 #include "platform/model/tables/CBlock.h"
 
-#if QOR_ENTITYOPS_HATCH
-#include "platform/model/entities/CEntHatch.h"
-#endif
-#if QOR_ENTITYOPS_DIMENSION
-#include "platform/model/entities/CEntDimension.h"
-#endif
-#if QOR_ENTITYOPS_PNTCLD
 #include "platform/geometry/PntCld.h"
+#include "platform/model/entities/CEntDimension.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntPntCld.h"
-#endif
 
 #include <array>
 #include <cmath>
@@ -192,7 +186,6 @@ void CEntTransformVisitor::visit(CEntTris& ent)
 
 void CEntTransformVisitor::visit(CEntPntCld& ent)
 {
-#if QOR_ENTITYOPS_PNTCLD
     // The offsets from the reference point turn with the map; the reference point carries the position.
     const CAffineMap& map = m_map;
     ent.EditPntCld([&map](krt::CPntCld& cloud) {
@@ -203,10 +196,6 @@ void CEntTransformVisitor::visit(CEntPntCld& ent)
         cloud.SetRefPnt(map.Point(reference));
         cloud.ComputeTree();
     });
-#else
-    (void)ent;
-    Refuse();
-#endif
 }
 
 // --- kinds in their own system
@@ -487,7 +476,6 @@ void CEntTransformVisitor::visit(CEntImage& ent)
 
 void CEntTransformVisitor::visit(CEntHatch& ent)
 {
-#if QOR_ENTITYOPS_HATCH
     const CPlaneMap plane(m_map, ent.GetExtrusion());
     if (!plane.IsConformal())
         return Refuse();
@@ -555,13 +543,8 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
     plane.ApplyExtrusion(ent);
     ent.SetDef(def, Factory(ent));
     ScaleThickness(ent, scale);
-#else
-    (void)ent;
-    Refuse();
-#endif
 }
 
-#if QOR_ENTITYOPS_DIMENSION
 namespace {
 
 // Dimensions: the definition points are world points, the text point (when the user placed it) follows the
@@ -582,50 +565,34 @@ bool MapDimension(Dimension& ent, const CAffineMap& map, CObjectFactory* factory
 }
 
 } // namespace
-#endif
 
 void CEntTransformVisitor::visit(CEntDimensionLinear& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     const CAffineMap& map = m_map;
     if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionLinear& d, const CPlaneMap& plane) {
             d.SetDimension(map.Point(d.GetExtPnt1()), map.Point(d.GetExtPnt2()), map.Point(d.GetDimLinePnt()),
                            plane.Angle(d.GetAngle()));
         }))
         Refuse();
-#else
-    (void)ent;
-    Refuse();
-#endif
 }
 
 void CEntTransformVisitor::visit(CEntDimensionAligned& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     const CAffineMap& map = m_map;
     if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAligned& d, const CPlaneMap&) {
             d.SetDimension(map.Point(d.GetExtPnt1()), map.Point(d.GetExtPnt2()), map.Point(d.GetDimLinePnt()));
         }))
         Refuse();
-#else
-    (void)ent;
-    Refuse();
-#endif
 }
 
 void CEntTransformVisitor::visit(CEntDimensionAngular3Pt& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     const CAffineMap& map = m_map;
     if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap&) {
             d.SetDimension(map.Point(d.GetVertex()), map.Point(d.GetPnt1()), map.Point(d.GetPnt2()),
                            map.Point(d.GetArcPnt()));
         }))
         Refuse();
-#else
-    (void)ent;
-    Refuse();
-#endif
 }
 
 } // namespace qor

@@ -20,16 +20,10 @@
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
 
-#if QOR_ENTITYOPS_HATCH
-#include "platform/model/entities/CEntHatch.h"
-#endif
-#if QOR_ENTITYOPS_DIMENSION
-#include "platform/model/entities/CEntDimension.h"
-#endif
-#if QOR_ENTITYOPS_PNTCLD
 #include "platform/geometry/PntCld.h"
+#include "platform/model/entities/CEntDimension.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntPntCld.h"
-#endif
 
 #include <cmath>
 
@@ -305,15 +299,11 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntTris& ent)
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntPntCld& ent)
 {
-#if QOR_ENTITYOPS_PNTCLD
     const CEntScope scope(*this, ent);
     if (const krt::CPntCld* cloud = ent.GetPntCld())
         for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
             if (!cloud->IsPntDeleted(i))
                 Point(cloud->GetPnt(i));
-#else
-    (void)ent;
-#endif
 }
 
 // --- texts
@@ -393,38 +383,22 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntFixedInsert& ent)
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntHatch& ent)
 {
-#if QOR_ENTITYOPS_HATCH
     BlockReference(ent);
-#else
-    (void)ent;
-#endif
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntDimensionLinear& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     BlockReference(ent);
-#else
-    (void)ent;
-#endif
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntDimensionAligned& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     BlockReference(ent);
-#else
-    (void)ent;
-#endif
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntDimensionAngular3Pt& ent)
 {
-#if QOR_ENTITYOPS_DIMENSION
     BlockReference(ent);
-#else
-    (void)ent;
-#endif
 }
 
 } // namespace qor

@@ -3,32 +3,26 @@
 
 #include "platform/entityops/CCalcVolumeVisitor.h"
 #include "platform/entityops/CEntTransformVisitor.h"
+#include "platform/geometry/PntCld.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTris.h"
-#if QOR_ENTITYOPS_HATCH
-#include "platform/model/entities/CEntHatch.h"
-#endif
-#if QOR_ENTITYOPS_DIMENSION
-#include "platform/model/entities/CEntDimension.h"
-#endif
-#if QOR_ENTITYOPS_PNTCLD
-#include "platform/geometry/PntCld.h"
-#include "platform/model/entities/CEntPntCld.h"
-#endif
 
 #include <functional>
 #include <memory>
@@ -329,7 +323,6 @@ krt::Ref<CEnt> MakeTris(TransformTest& t)
     return e;
 }
 
-#if QOR_ENTITYOPS_PNTCLD
 krt::Ref<CEnt> MakePntCld(TransformTest& t)
 {
     auto cloud = krt::Ref<krt::CPntCld>::Adopt(new krt::CPntCld(PNT_3D(kE, kN, 100)));
@@ -342,9 +335,7 @@ krt::Ref<CEnt> MakePntCld(TransformTest& t)
     e->SetPntCld(cloud);
     return e;
 }
-#endif
 
-#if QOR_ENTITYOPS_HATCH
 krt::Ref<CEnt> MakeHatch(TransformTest& t)
 {
     // A polyline loop with a bulge holding an island of edges, hatched at 45 degrees.
@@ -378,9 +369,7 @@ krt::Ref<CEnt> MakeHatch(TransformTest& t)
     e->SetDef(def, t.Data()->GetObjectFactory());
     return e;
 }
-#endif
 
-#if QOR_ENTITYOPS_DIMENSION
 template <class Dimension>
 krt::Ref<Dimension> NewDimension(TransformTest& t)
 {
@@ -410,7 +399,6 @@ krt::Ref<CEnt> MakeDimAngular(TransformTest& t)
     e->Rebuild(t.Data()->GetObjectFactory());
     return e;
 }
-#endif
 
 const KindCase kKinds[] = {
     {"Point", &MakePoint},
@@ -431,18 +419,12 @@ const KindCase kKinds[] = {
     {"Polygon", &MakePolygon},
     {"Image", &MakeImage, true},
     {"Triangulation", &MakeTris},
-#if QOR_ENTITYOPS_PNTCLD
     // Offsets from the reference point are floats: a turn rounds them to some micrometres.
     {"PointCloud", &MakePntCld, false, false, 1e-5},
-#endif
-#if QOR_ENTITYOPS_HATCH
     {"Hatch", &MakeHatch, false, false, 1e-6},
-#endif
-#if QOR_ENTITYOPS_DIMENSION
     {"DimLinear", &MakeDimLinear, false, true},
     {"DimAlignedWithMovedText", &MakeDimAligned, false, true},
     {"DimAngular3Pt", &MakeDimAngular, false, true},
-#endif
 };
 
 RECT_3D MapBox(const RECT_3D& box, CEntTransformVisitor& visitor)
