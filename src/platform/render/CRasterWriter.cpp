@@ -103,9 +103,49 @@ void CRasterWriter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std:
     }
     // The step of the last pixel of the original line, in walking order.
     const std::int64_t skipK = skipLast ? (reversed ? 0 : n) : -1;
+    if (m_rects.size() == 1 && m_pattern == 0xFFFF && !m_depth) {
+        const Rect& r = m_rects.front();
+        if (x0 >= r.left && x0 <= r.right && x1 >= r.left && x1 <= r.right && y0 >= r.top && y0 <= r.bottom &&
+            y1 >= r.top && y1 <= r.bottom) {
+            SolidLineInside(x0, y0, x1, y1, skipK);
+            m_phase += static_cast<std::uint32_t>(skipLast ? n : n + 1);
+            return;
+        }
+    }
     for (const Rect& r : m_rects)
         LineInRect(r, x0, y0, x1, y1, z0, z1, skipK, reversed);
     m_phase += static_cast<std::uint32_t>(skipLast ? n : n + 1);
+}
+
+void CRasterWriter::SolidLineInside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                    std::int64_t skipK)
+{
+    // The walk of LineInRect from step 0, for the common line that lies wholly inside: no clipping arithmetic.
+    const bool xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+    const std::int64_t da = xMajor ? x1 - x0 : y1 - y0;
+    const std::int64_t db = xMajor ? y1 - y0 : x1 - x0;
+    const std::int64_t twoDa = 2 * std::max<std::int64_t>(da, 1);
+    const std::int64_t twoAdb = 2 * std::llabs(db);
+    // Pixel steps along the major and the minor axis, in the image's memory.
+    const std::int64_t majorStep = xMajor ? 1 : m_stride;
+    const std::int64_t minorStep = (db < 0 ? -1 : 1) * (xMajor ? m_stride : 1);
+    std::uint32_t* at = m_bits + y0 * m_stride + x0;
+    std::int64_t rem = da;
+    const std::uint32_t colour = m_colour;
+    for (std::int64_t k = 0; k <= da; ++k) {
+        if (k != skipK) {
+            if (m_xor)
+                *at ^= colour;
+            else
+                *at = colour;
+        }
+        at += majorStep;
+        rem += twoAdb;
+        if (rem >= twoDa) {
+            rem -= twoDa;
+            at += minorStep;
+        }
+    }
 }
 
 void CRasterWriter::LineInRect(const Rect& r, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,

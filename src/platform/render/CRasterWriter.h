@@ -48,6 +48,7 @@ public:
 
 private:
     void Put(std::int64_t x, std::int64_t y, double depth);
+    void SolidLineInside(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t skipK);
     void LineInRect(const Rect& r, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, double z0,
                     double z1, std::int64_t skipK, bool reversed);
 

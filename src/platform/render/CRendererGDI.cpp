@@ -151,6 +151,7 @@ public:
     void BeginPass(IRendition& rendition, const TPixelRect& rect) override
     {
         m_regions.clear();
+        ++m_regionsVersion;
         m_passRect = rect;
         if (IsFlat())
             ClearDepth(rendition);
@@ -158,6 +159,7 @@ public:
 
     void AddClipRegion(IRendition& rendition, const RECT_2D& region, bool reset) override
     {
+        ++m_regionsVersion;
         if (reset)
             m_regions.clear();
         if (!region.validRegion())
@@ -172,7 +174,11 @@ public:
                              static_cast<std::int32_t>(std::clamp(x1, -1e9, 1e9)),
                              static_cast<std::int32_t>(std::clamp(y1, -1e9, 1e9))});
     }
-    void ClearClipRegions(IRendition&) override { m_regions.clear(); }
+    void ClearClipRegions(IRendition&) override
+    {
+        m_regions.clear();
+        ++m_regionsVersion;
+    }
     void SetSceneDepth(double depth) override { m_sceneDepth = depth; }
     bool EnableDisplayList(IRendition&, bool) override { return false; }
 
@@ -475,8 +481,7 @@ private:
                 return;
             if (rendition.GetPen().xorMode)
                 m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            const QRegion clip = renderer.ClipRegion(rendition);
-            m_painter->setClipRegion(clip, Qt::IntersectClip);
+            m_painter->setClipRegion(renderer.Clip(rendition).region, Qt::IntersectClip);
         }
         ~PainterScope()
         {
@@ -504,19 +509,14 @@ private:
             const TRenditionPen& pen = rendition.GetPen();
             m_width = std::max(pen.width, 1);
             m_rgb = pen.rgb;
-            m_bounds = renderer.ClipBounds(rendition);
+            const ClipState& clip = renderer.Clip(rendition);
+            m_bounds = clip.bounds;
             QImage* image = rendition.GetPainter() ? nullptr : renderer.Target(rendition);
-            if (m_width == 1 && image && m_writer.Bind(image)) {
-                const QRegion region = renderer.ClipRegion(rendition);
-                std::vector<CRasterWriter::Rect> rects;
-                for (const QRect& r : region)
-                    rects.push_back({r.left(), r.top(), r.right(), r.bottom()});
-                if (rects.empty())
-                    rects.push_back({0, 0, -1, -1});
-                m_writer.SetClipRects(rects);
-                m_writer.SetPen(m_rgb, pen.xorMode, pen.highlighted ? kHighlightPattern : 0xFFFF);
-                if (renderer.IsFlat() && renderer.EnsureDepth(*image))
-                    m_writer.SetDepthBuffer(renderer.m_depth.data());
+            if (m_width == 1 && image && renderer.PrepareWriter(*image, clip)) {
+                m_writer = &renderer.m_writer;
+                m_writer->SetPen(m_rgb, pen.xorMode, pen.highlighted ? kHighlightPattern : 0xFFFF);
+                m_writer->SetDepthBuffer(renderer.IsFlat() && renderer.EnsureDepth(*image) ? renderer.m_depth.data()
+                                                                                           : nullptr);
             } else {
                 m_painter.emplace(renderer, rendition);
                 if (*m_painter) {
@@ -528,15 +528,14 @@ private:
         }
 
         RECT_2D Bounds() const { return m_bounds; }
-        CRasterWriter* Writer() { return m_writer.IsBound() ? &m_writer : nullptr; }
 
         void SetColour(std::uint32_t rgb)
         {
             if (rgb == m_rgb)
                 return;
             m_rgb = rgb;
-            if (m_writer.IsBound()) {
-                m_writer.SetPen(rgb, m_rendition.GetPen().xorMode, 0xFFFF);
+            if (m_writer) {
+                m_writer->SetPen(rgb, m_rendition.GetPen().xorMode, 0xFFFF);
             } else if (m_painter && *m_painter) {
                 QPen qpen = (*m_painter)->pen();
                 qpen.setColor(QColor::fromRgb(rgb));
@@ -548,9 +547,9 @@ private:
         {
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return;
-            if (m_writer.IsBound()) {
+            if (m_writer) {
                 if (std::abs(p.x) < kFar && std::abs(p.y) < kFar)
-                    m_writer.Pixel(std::llround(p.x), std::llround(p.y), p.z);
+                    m_writer->Pixel(std::llround(p.x), std::llround(p.y), p.z);
                 return;
             }
             if (!m_painter || !*m_painter || !Near(p))
@@ -562,12 +561,12 @@ private:
         {
             if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
                 return;
-            if (m_writer.IsBound()) {
+            if (m_writer) {
                 PixelF p = a, q = b;
                 if (!CutFar(p, q))
                     return;
-                m_writer.Line(std::llround(p.x), std::llround(p.y), std::llround(q.x), std::llround(q.y), p.z, q.z,
-                              skipLast && p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y);
+                m_writer->Line(std::llround(p.x), std::llround(p.y), std::llround(q.x), std::llround(q.y), p.z, q.z,
+                               skipLast && p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y);
                 return;
             }
             if (!m_painter || !*m_painter)
@@ -609,7 +608,7 @@ private:
         std::int32_t m_width = 1;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
-        CRasterWriter m_writer;
+        CRasterWriter* m_writer = nullptr;
         std::optional<PainterScope> m_painter;
     };
 
@@ -646,28 +645,70 @@ private:
     static QRect ToQRect(const TPixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
     // The pixels a primitive may touch: viewport, rendition clip rectangle (unless clipping is off), the pass
-    // rectangle and the union of the clip regions.
-    QRegion ClipRegion(IRendition& rendition) const
+    // rectangle and the union of the clip regions. Kept until one of them changes, as every primitive asks.
+    struct ClipState
     {
-        QRect base = ToQRect(ViewportRect(rendition));
-        if (!m_clipOff && !rendition.GetClipRect().IsEmpty())
-            base &= ToQRect(rendition.GetClipRect());
+        const IRendition* rendition = nullptr;
+        TPixelRect viewport, clipRect, pass;
+        std::uint64_t regionsVersion = ~0ull;
+        bool clipOff = false;
+        QRegion region;
+        std::vector<CRasterWriter::Rect> rects;
+        RECT_2D bounds;
+    };
+
+    const ClipState& Clip(IRendition& rendition)
+    {
+        ClipState& c = m_clip;
+        const TPixelRect viewport = ViewportRect(rendition);
+        if (c.rendition == &rendition && c.viewport == viewport && c.clipRect == rendition.GetClipRect() &&
+            c.pass == m_passRect && c.regionsVersion == m_regionsVersion && c.clipOff == m_clipOff)
+            return c;
+        c.rendition = &rendition;
+        c.viewport = viewport;
+        c.clipRect = rendition.GetClipRect();
+        c.pass = m_passRect;
+        c.regionsVersion = m_regionsVersion;
+        c.clipOff = m_clipOff;
+        QRect base = ToQRect(viewport);
+        if (!m_clipOff && !c.clipRect.IsEmpty())
+            base &= ToQRect(c.clipRect);
         if (!m_passRect.IsEmpty())
             base &= ToQRect(m_passRect);
-        if (m_regions.empty())
-            return QRegion(base);
-        QRegion region;
-        for (const TPixelRect& r : m_regions)
-            region += ToQRect(r) & base;
-        return region;
+        if (m_regions.empty()) {
+            c.region = QRegion(base);
+        } else {
+            c.region = QRegion();
+            for (const TPixelRect& r : m_regions)
+                c.region += ToQRect(r) & base;
+        }
+        c.rects.clear();
+        for (const QRect& r : c.region)
+            c.rects.push_back({r.left(), r.top(), r.right(), r.bottom()});
+        const QRect b = c.region.boundingRect();
+        c.bounds = b.isEmpty() ? RECT_2D() : RECT_2D(b.left(), b.top(), b.right(), b.bottom());
+        m_writerBits = nullptr; // the writer's rectangles are stale
+        return c;
     }
 
-    RECT_2D ClipBounds(IRendition& rendition) const
+    // Points the shared raster writer at the picture and the clip; false when the picture cannot be written.
+    bool PrepareWriter(QImage& image, const ClipState& clip)
     {
-        const QRect r = ClipRegion(rendition).boundingRect();
-        if (r.isEmpty())
-            return RECT_2D();
-        return RECT_2D(r.left(), r.top(), r.right(), r.bottom());
+        // bits() also detaches a picture shared with a copy, so the pointer tells whether to bind again.
+        const uchar* bits = image.bits();
+        if (bits != m_writerBits || m_writerImage != &image) {
+            if (!m_writer.Bind(&image))
+                return false;
+            m_writerBits = bits;
+            m_writerImage = &image;
+            if (clip.rects.empty()) {
+                const CRasterWriter::Rect none{0, 0, -1, -1};
+                m_writer.SetClipRects(std::span(&none, 1));
+            } else {
+                m_writer.SetClipRects(clip.rects);
+            }
+        }
+        return true;
     }
 
     bool EnsureDepth(const QImage& image)
@@ -840,7 +881,7 @@ private:
             poly.pop_back();
         if (poly.size() < 3)
             return;
-        const RECT_2D bounds = ClipBounds(rendition);
+        const RECT_2D bounds = Clip(rendition).bounds;
         if (!bounds.validRegion())
             return;
         RECT_2D frame = bounds;
@@ -851,17 +892,13 @@ private:
         const bool xorMode = rendition.GetPen().xorMode;
         QImage* image = rendition.GetPainter() ? nullptr : Target(rendition);
         if (IsFlat() && !pattern && image && IsConvex(poly)) {
-            CRasterWriter writer;
-            if (writer.Bind(image)) {
-                std::vector<CRasterWriter::Rect> rects;
-                for (const QRect& r : ClipRegion(rendition))
-                    rects.push_back({r.left(), r.top(), r.right(), r.bottom()});
-                if (rects.empty())
-                    return;
-                writer.SetClipRects(rects);
+            const ClipState& clip = Clip(rendition);
+            if (clip.rects.empty())
+                return;
+            if (PrepareWriter(*image, clip)) {
+                CRasterWriter& writer = m_writer;
                 writer.SetPen(rgb, xorMode);
-                if (EnsureDepth(*image))
-                    writer.SetDepthBuffer(m_depth.data());
+                writer.SetDepthBuffer(EnsureDepth(*image) ? m_depth.data() : nullptr);
                 for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
                     const double x[3] = {poly[0].x, poly[i].x, poly[i + 1].x};
                     const double y[3] = {poly[0].y, poly[i].y, poly[i + 1].y};
@@ -987,7 +1024,7 @@ private:
         const QTransform toImage = toWindow.inverted(&invertible);
         if (!invertible)
             return;
-        const RECT_2D bounds = ClipBounds(rendition);
+        const RECT_2D bounds = Clip(rendition).bounds;
         if (!bounds.validRegion())
             return;
         const QRectF box = quad.boundingRect();
@@ -1014,7 +1051,7 @@ private:
             if (Project(rendition, c, p))
                 clip << QPointF(p.x + offset.x() + 0.5, p.y + offset.y() + 0.5);
         }
-        const QRegion region = ClipRegion(rendition);
+        const QRegion region = Clip(rendition).region;
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         QImage tile(w, h, QImage::Format_ARGB32_Premultiplied);
         tile.fill(Qt::transparent);
@@ -1049,6 +1086,11 @@ private:
     TPixelRect m_viewportRect;
     TPixelRect m_passRect;
     std::vector<TPixelRect> m_regions;
+    std::uint64_t m_regionsVersion = 0;
+    ClipState m_clip;
+    CRasterWriter m_writer;
+    const uchar* m_writerBits = nullptr;
+    const QImage* m_writerImage = nullptr;
     std::vector<float> m_depth;
     int m_depthWidth = 0;
     double m_sceneDepth = 0.0;

@@ -68,7 +68,8 @@ public:
             return;
         QPainter p(m_front);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setWorldTransform(QTransform::fromScale(1.0 / m_dpr, 1.0 / m_dpr));
+        const double dpr = m_front->devicePixelRatio();
+        p.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
         p.drawImage(r.topLeft(), *m_back, r);
     }
 

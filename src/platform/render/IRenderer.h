@@ -110,8 +110,10 @@ public:
     virtual void DrawQuad3D(IRendition& rendition, const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b,
                             const krt::geom::PNT_3D& c, const krt::geom::PNT_3D& d) = 0;
 
-    // Texts. Vector text in the view plane (origin in window pixels, scales in pixels per font unit) or in
-    // space (origin and scales in world units); TrueType text with the rendition's font.
+    // Texts. Vector text in the view plane: origin on the projection plane, the glyph matrix and the height
+    // (pixels for the font's cap height) shape it; or in space: origin, scales and rotation in world units in
+    // the world XY plane, under the rendition's model matrix. TrueType text with the rendition's font, its base
+    // on the projection plane, the 16.16 glyph matrix (y up) times scale turning it.
     virtual void DrawVectorText(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) = 0;
     virtual void DrawVectorText3D(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) = 0;
     virtual void DrawTrueTypeText(IRendition& rendition, const MAT2& glyph, const krt::String& text,
