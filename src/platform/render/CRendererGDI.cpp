@@ -10,6 +10,7 @@
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -182,12 +183,14 @@ public:
     void SetSceneDepth(double depth) override { m_sceneDepth = depth; }
     bool EnableDisplayList(IRendition&, bool) override { return false; }
 
-    void FinishBuffer(IRendition&, const TPixelRect&) override {}
+    void FinishBuffer(IRendition& rendition, const TPixelRect&) override { rendition.FlushDamage(); }
     void PresentBuffer(IRendition& rendition, const TPixelRect& rect) override
     {
-        // Buffered renderers fill the back picture; presenting shows it on the front.
+        // Buffered renderers fill the back picture; presenting shows it on the front. The others drew on the
+        // front already: what they touched goes to the screen.
         if (IsBuffered())
             rendition.Present(rect.IsEmpty() ? ViewportRect(rendition) : rect);
+        rendition.FlushDamage();
     }
     std::uint32_t GetDrawState() const override
     {
@@ -398,9 +401,12 @@ public:
         const QTransform t(glyph.eM11 / 65536.0 * k, -glyph.eM12 / 65536.0 * k, -glyph.eM21 / 65536.0 * k,
                            glyph.eM22 / 65536.0 * k, bx + 0.5, by + 0.5);
         p->setTransform(t, true);
+        const QString string = QString::fromUtf8(text.c_str());
+        const QRectF box = t.mapRect(QFontMetricsF(rendition.GetFont()).boundingRect(string)).adjusted(-1, -1, 1, 1);
+        NoteFront(rendition, RECT_2D(box.left(), box.top(), box.right(), box.bottom()));
         p->setFont(rendition.GetFont());
         p->setPen(QColor::fromRgb(rendition.GetPen().rgb));
-        p->drawText(QPointF(0.0, 0.0), QString::fromUtf8(text.c_str()));
+        p->drawText(QPointF(0.0, 0.0), string);
     }
 
     // --- clouds, triangulations, images -----------------------------------------------------------------
@@ -506,6 +512,7 @@ private:
     public:
         Surface(CRendererGDI& renderer, IRendition& rendition) : m_renderer(renderer), m_rendition(rendition)
         {
+            m_front = !renderer.IsBuffered() && !rendition.GetPainter();
             const TRenditionPen& pen = rendition.GetPen();
             m_width = std::max(pen.width, 1);
             m_rgb = pen.rgb;
@@ -527,6 +534,20 @@ private:
             }
         }
 
+        ~Surface()
+        {
+            if (!m_front || !m_touched.validRegion())
+                return;
+            RECT_2D r = m_touched;
+            r.inflate(m_width);
+            const RECT_2D cut = r.intersection(m_bounds);
+            if (cut.validRegion())
+                m_rendition.NoteDrawn({static_cast<std::int32_t>(cut.xmin), static_cast<std::int32_t>(cut.ymin),
+                                       static_cast<std::int32_t>(cut.xmax), static_cast<std::int32_t>(cut.ymax)});
+        }
+        Surface(const Surface&) = delete;
+        Surface& operator=(const Surface&) = delete;
+
         RECT_2D Bounds() const { return m_bounds; }
 
         void SetColour(std::uint32_t rgb)
@@ -547,6 +568,7 @@ private:
         {
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return;
+            Touch(p);
             if (m_writer) {
                 if (std::abs(p.x) < kFar && std::abs(p.y) < kFar)
                     m_writer->Pixel(std::llround(p.x), std::llround(p.y), p.z);
@@ -561,6 +583,8 @@ private:
         {
             if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
                 return;
+            Touch(a);
+            Touch(b);
             if (m_writer) {
                 PixelF p = a, q = b;
                 if (!CutFar(p, q))
@@ -583,6 +607,14 @@ private:
         }
 
     private:
+        void Touch(const PixelF& p)
+        {
+            if (!m_front || !m_bounds.validRegion())
+                return;
+            // Clamped at once: only the window part of a far point matters.
+            m_touched.updateRegion(krt::geom::PNT_2D{std::clamp(p.x, m_bounds.xmin, m_bounds.xmax),
+                                                     std::clamp(p.y, m_bounds.ymin, m_bounds.ymax)});
+        }
         bool Near(const PixelF& p) const
         {
             return p.x >= m_bounds.xmin - m_width && p.x <= m_bounds.xmax + m_width && p.y >= m_bounds.ymin - m_width &&
@@ -608,6 +640,8 @@ private:
         std::int32_t m_width = 1;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
+        RECT_2D m_touched;
+        bool m_front = false;
         CRasterWriter* m_writer = nullptr;
         std::optional<PainterScope> m_painter;
     };
@@ -640,6 +674,18 @@ private:
             }
         }
         return {0, 0, w - 1, h - 1};
+    }
+
+    // Tells the rendition what a primitive drew on the front picture (nothing for buffered renderers).
+    void NoteFront(IRendition& rendition, const RECT_2D& drawn)
+    {
+        if (IsBuffered() || rendition.GetPainter() || !drawn.validRegion())
+            return;
+        const RECT_2D cut = drawn.intersection(Clip(rendition).bounds);
+        if (cut.validRegion())
+            rendition.NoteDrawn(
+                {static_cast<std::int32_t>(std::floor(cut.xmin)), static_cast<std::int32_t>(std::floor(cut.ymin)),
+                 static_cast<std::int32_t>(std::ceil(cut.xmax)), static_cast<std::int32_t>(std::ceil(cut.ymax))});
     }
 
     static QRect ToQRect(const TPixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
@@ -890,6 +936,10 @@ private:
         if (poly.size() < 3)
             return;
         const bool xorMode = rendition.GetPen().xorMode;
+        RECT_2D drawn;
+        for (const PixelF& v : poly)
+            drawn.updateRegion(krt::geom::PNT_2D{v.x, v.y});
+        NoteFront(rendition, drawn);
         QImage* image = rendition.GetPainter() ? nullptr : Target(rendition);
         if (IsFlat() && !pattern && image && IsConvex(poly)) {
             const ClipState& clip = Clip(rendition);
@@ -1075,6 +1125,7 @@ private:
             return;
         out = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),
                static_cast<std::int32_t>(y1)};
+        NoteFront(rendition, RECT_2D(out.left, out.top, out.right, out.bottom));
         PainterScope p(*this, rendition);
         if (p)
             p->drawImage(QPointF(static_cast<double>(x0), static_cast<double>(y0)), tile);

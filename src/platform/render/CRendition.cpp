@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -71,6 +72,25 @@ public:
         const double dpr = m_front->devicePixelRatio();
         p.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
         p.drawImage(r.topLeft(), *m_back, r);
+    }
+
+    void SetDamageHook(std::function<void(const TPixelRect&)> hook) override { m_damaged = std::move(hook); }
+    void NoteDrawn(const TPixelRect& rect) override
+    {
+        if (rect.IsEmpty())
+            return;
+        if (m_damage.IsEmpty()) {
+            m_damage = rect;
+            return;
+        }
+        m_damage = {std::min(m_damage.left, rect.left), std::min(m_damage.top, rect.top),
+                    std::max(m_damage.right, rect.right), std::max(m_damage.bottom, rect.bottom)};
+    }
+    void FlushDamage() override
+    {
+        const TPixelRect damage = std::exchange(m_damage, TPixelRect{});
+        if (!damage.IsEmpty() && m_damaged)
+            m_damaged(damage);
     }
 
     krt::geom::CWndVpt* GetWndVpt() override { return &m_viewport; }
@@ -208,6 +228,8 @@ private:
     QPainter* m_painter = nullptr;
     double m_dotsPerMm = kScreenDotsPerMm;
     std::function<void(const TPixelRect&)> m_present;
+    std::function<void(const TPixelRect&)> m_damaged;
+    TPixelRect m_damage;
     bool m_printer = false;
     std::vector<TPrinterPen> m_pens;
     std::array<std::uint32_t, 257> m_palette{};

@@ -60,6 +60,11 @@ public:
     // Called when a renderer presents a rectangle of the back picture (the window layer copies and repaints).
     virtual void SetPresentHook(std::function<void(const TPixelRect&)> hook) = 0;
     virtual void Present(const TPixelRect& rect) = 0;
+    // What renderers draw on the front picture is gathered (NoteDrawn) and handed to the damage hook when a
+    // renderer finishes or presents, so that the window copies that part to the screen at its next paint.
+    virtual void SetDamageHook(std::function<void(const TPixelRect&)> hook) = 0;
+    virtual void NoteDrawn(const TPixelRect& rect) = 0;
+    virtual void FlushDamage() = 0;
 
     // Window viewport: the projection-plane window and the pixels it fills.
     virtual krt::geom::CWndVpt* GetWndVpt() = 0;

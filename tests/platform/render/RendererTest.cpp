@@ -322,6 +322,19 @@ TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
     direct->DrawPoints(*s.rendition, other);
     EXPECT_EQ(front.pixel(7, 7), 0xFFFFFFFFu);
     EXPECT_FALSE(s.Lit(7, 7));
+    // What the direct renderer drew is reported once it presents, as the box of what it touched.
+    direct->PresentBuffer(*s.rendition, {}); // the point above, with no hook yet
+    std::vector<TPixelRect> damaged;
+    s.rendition->SetDamageHook([&](const TPixelRect& r) { damaged.push_back(r); });
+    const TPixelPoint line[] = {{20, 30, 0}, {40, 35, 0}, {1'000'000, 35, 0}};
+    direct->DrawPolyline(*s.rendition, line);
+    const TPixelPoint tri[] = {{60, 60, 0}, {70, 60, 0}, {60, 70, 0}};
+    direct->DrawFilledPolygon(*s.rendition, tri);
+    EXPECT_TRUE(damaged.empty());
+    direct->PresentBuffer(*s.rendition, {});
+    EXPECT_EQ(damaged, (std::vector<TPixelRect>{{19, 29, 100, 70}}));
+    direct->PresentBuffer(*s.rendition, {});
+    EXPECT_EQ(damaged.size(), 1u);
     EXPECT_FALSE(CreateRendererOGL());
 }
 
