@@ -64,8 +64,8 @@ inline void CRasterWriter::Put(std::int64_t x, std::int64_t y, double depth)
 {
     const std::int64_t at = y * m_stride + x;
     if (m_depth) {
-        float& d = m_depth[y * m_width + x];
-        const float z = static_cast<float>(depth);
+        double& d = m_depth[y * m_width + x];
+        const double z = depth;
         if (z > d)
             return;
         d = z;

@@ -31,8 +31,8 @@ public:
     // colour 0xRRGGBB; with xor the pixel is exclusive-or'ed with it. pattern: bit i says whether pixel i of
     // every 16 along a line is drawn (0xFFFF solid).
     void SetPen(std::uint32_t colour, bool xorMode, std::uint16_t pattern = 0xFFFF);
-    // A depth buffer of Width() x Height() floats, nearer is smaller; null for none.
-    void SetDepthBuffer(float* depth) { m_depth = depth; }
+    // A depth buffer of Width() x Height() doubles, nearer is smaller; null for none.
+    void SetDepthBuffer(double* depth) { m_depth = depth; }
     // The pattern position of the next line's first pixel; lines advance it by their length.
     void SetPatternPhase(std::uint32_t phase) { m_phase = phase; }
     std::uint32_t PatternPhase() const { return m_phase; }
@@ -61,7 +61,7 @@ private:
     bool m_xor = false;
     std::uint16_t m_pattern = 0xFFFF;
     std::uint32_t m_phase = 0;
-    float* m_depth = nullptr;
+    double* m_depth = nullptr;
 };
 
 } // namespace render

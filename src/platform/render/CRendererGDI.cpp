@@ -239,7 +239,7 @@ public:
             // Each vertex once: every segment but the last leaves out its end, and so does the last one
             // of a closed outline, whose end is the first vertex.
             const bool last = i + 1 == points.size();
-            s.Segment(ToF(points[i - 1]), ToF(points[i]), !last || closed);
+            s.Segment(points[i - 1], points[i], !last || closed);
         }
     }
 
@@ -606,6 +606,18 @@ private:
             (*m_painter)->drawLine(p, q);
         }
 
+        // Whole pixels need no rounding and always fit the writer.
+        void Segment(const TPixelPoint& a, const TPixelPoint& b, bool skipLast)
+        {
+            if (!m_writer) {
+                Segment(ToF(a), ToF(b), skipLast);
+                return;
+            }
+            Touch(ToF(a));
+            Touch(ToF(b));
+            m_writer->Line(a.x, a.y, b.x, b.y, a.depth, b.depth, skipLast);
+        }
+
     private:
         void Touch(const PixelF& p)
         {
@@ -761,7 +773,7 @@ private:
     {
         const std::size_t n = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
         if (m_depth.size() != n || m_depthWidth != image.width()) {
-            m_depth.assign(n, std::numeric_limits<float>::infinity());
+            m_depth.assign(n, std::numeric_limits<double>::infinity());
             m_depthWidth = image.width();
         }
         return n > 0;
@@ -770,7 +782,7 @@ private:
     {
         if (QImage* image = rendition.GetPainter() ? nullptr : Target(rendition)) {
             EnsureDepth(*image);
-            std::fill(m_depth.begin(), m_depth.end(), std::numeric_limits<float>::infinity());
+            std::fill(m_depth.begin(), m_depth.end(), std::numeric_limits<double>::infinity());
         }
     }
 
@@ -1142,7 +1154,7 @@ private:
     CRasterWriter m_writer;
     const uchar* m_writerBits = nullptr;
     const QImage* m_writerImage = nullptr;
-    std::vector<float> m_depth;
+    std::vector<double> m_depth;
     int m_depthWidth = 0;
     double m_sceneDepth = 0.0;
     bool m_xor = false;

@@ -147,7 +147,7 @@ TEST(CRasterWriter, TrianglesShareEdgesWithoutOverlapAndKeepTheNearer)
     // Depth: the nearer (smaller depth) wins whichever comes first.
     for (bool nearFirst : {true, false}) {
         QImage picture = Blank(101);
-        std::vector<float> depth(101 * 101, std::numeric_limits<float>::infinity());
+        std::vector<double> depth(101 * 101, std::numeric_limits<double>::infinity());
         ASSERT_TRUE(w.Bind(&picture));
         w.SetDepthBuffer(depth.data());
         const double x[3] = {0, 100, 0}, y[3] = {0, 0, 100};

@@ -77,6 +77,10 @@ TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
     once.renderer->DrawPolyline(*once.rendition, square);
     EXPECT_EQ(once.CountLit(), 4 * 80);
     EXPECT_EQ(once.At(90, 90), 0xFFFFFFFFu);
+    // Fills and wide pens go through the painter: the colour shows on the background, the picture stays opaque.
+    once.Pen(0x00FFFF, 18);
+    once.renderer->DrawFilledPolygon(*once.rendition, blob);
+    EXPECT_EQ(once.At(50, 45), 0xFF00FFFFu);
 }
 
 TEST(Renderer, DashesKeepTheirWorldPlacesOnAPan)
