@@ -1,5 +1,6 @@
 // Thin lines into a view's picture: straight into the image bits, against QPainter batched and one by one, and
 // a full-window redraw of random lines at map coordinates through a renderer.
+#include "platform/render/CImageLevels.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -167,5 +168,32 @@ void RedrawWorldLines(benchmark::State& state, double zoom)
 }
 BENCHMARK_CAPTURE(RedrawWorldLines, Full, 1.0)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RedrawWorldLines, ZoomedIn, 50.0)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A full-window picture of a rotated aerial image: the per-pixel resampling of the general image draw.
+void RotatedImageFullWindow(benchmark::State& state)
+{
+    MapView view;
+    QImage aerial(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < aerial.height(); ++y)
+        for (int x = 0; x < aerial.width(); ++x)
+            aerial.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    const render::CImageLevels levels(aerial);
+    render::TRenderImage image;
+    image.levels = &levels;
+    image.origin = {599800.0, 4999500.0, 0.0};
+    image.xStep = {0.6 * 0.9659, 0.6 * 0.2588, 0.0}; // 15 degrees
+    image.yStep = {-0.6 * 0.2588, 0.6 * 0.9659, 0.0};
+    const auto mode = static_cast<render::ImageInterpolation>(state.range(0));
+    for (auto _ : state) {
+        render::TPixelRect out;
+        view.renderer->DrawImage(*view.rendition, image, mode, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(RotatedImageFullWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -17,9 +17,11 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace render {
 
@@ -536,6 +538,7 @@ private:
 
         ~Surface()
         {
+            FlushRun();
             if (!m_front || !m_touched.validRegion())
                 return;
             RECT_2D r = m_touched;
@@ -558,6 +561,7 @@ private:
             if (m_writer) {
                 m_writer->SetPen(rgb, m_rendition.GetPen().xorMode, 0xFFFF);
             } else if (m_painter && *m_painter) {
+                FlushRun();
                 QPen qpen = (*m_painter)->pen();
                 qpen.setColor(QColor::fromRgb(rgb));
                 (*m_painter)->setPen(qpen);
@@ -576,6 +580,7 @@ private:
             }
             if (!m_painter || !*m_painter || !Near(p))
                 return;
+            FlushRun();
             (*m_painter)->drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
@@ -603,7 +608,21 @@ private:
                 return;
             const QPointF p(a.x + t0 * (b.x - a.x) + 0.5, a.y + t0 * (b.y - a.y) + 0.5);
             const QPointF q(a.x + t1 * (b.x - a.x) + 0.5, a.y + t1 * (b.y - a.y) + 0.5);
-            (*m_painter)->drawLine(p, q);
+            // Segments that join are stroked as one polyline, so that a wide exclusive-or pen does not cancel
+            // itself where its round ends overlap.
+            if (m_run.isEmpty() || m_run.back() != p) {
+                FlushRun();
+                m_run << p;
+            }
+            m_run << q;
+        }
+
+        // Strokes the pending run of joined segments.
+        void FlushRun()
+        {
+            if (m_run.size() >= 2 && m_painter && *m_painter)
+                (*m_painter)->drawPolyline(m_run);
+            m_run.clear();
         }
 
         // Whole pixels need no rounding and always fit the writer.
@@ -654,6 +673,7 @@ private:
         RECT_2D m_bounds;
         RECT_2D m_touched;
         bool m_front = false;
+        QPolygonF m_run;
         CRasterWriter* m_writer = nullptr;
         std::optional<PainterScope> m_painter;
     };
@@ -1113,25 +1133,51 @@ private:
             if (Project(rendition, c, p))
                 clip << QPointF(p.x + offset.x() + 0.5, p.y + offset.y() + 0.5);
         }
-        const QRegion region = Clip(rendition).region;
+        const ClipState& clipState = Clip(rendition);
+        const bool checkRegion = clipState.rects.size() > 1;
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         QImage tile(w, h, QImage::Format_ARGB32_Premultiplied);
         tile.fill(Qt::transparent);
-        bool any = false;
-        for (int j = 0; j < h; ++j) {
-            auto* row = reinterpret_cast<QRgb*>(tile.scanLine(j));
-            for (int i = 0; i < w; ++i) {
-                const QPointF centre(x0 + i + 0.5, y0 + j + 0.5);
-                const QPointF uv = toImage.map(centre);
-                if (!(uv.x() >= 0.0 && uv.x() < W && uv.y() >= 0.0 && uv.y() < H))
-                    continue;
-                if (clip.size() >= 3 && !clip.containsPoint(centre, Qt::OddEvenFill))
-                    continue;
-                if (!region.contains(QPoint(static_cast<int>(x0 + i), static_cast<int>(y0 + j))))
-                    continue;
-                row[i] = CImageLevels::Sample(level, uv.x() * ku, uv.y() * kv, mode);
-                any = true;
+        // Rows are independent: a large picture is shared among a few threads.
+        std::atomic<bool> any = false;
+        uchar* const tileBits = tile.bits(); // detached once: threads must not call the detaching accessors
+        const qsizetype tileStride = tile.bytesPerLine();
+        auto rows = [&](int from, int to) {
+            bool drew = false;
+            for (int j = from; j < to; ++j) {
+                auto* row = reinterpret_cast<QRgb*>(tileBits + j * tileStride);
+                for (int i = 0; i < w; ++i) {
+                    const QPointF centre(x0 + i + 0.5, y0 + j + 0.5);
+                    const QPointF uv = toImage.map(centre);
+                    if (!(uv.x() >= 0.0 && uv.x() < W && uv.y() >= 0.0 && uv.y() < H))
+                        continue;
+                    if (clip.size() >= 3 && !clip.containsPoint(centre, Qt::OddEvenFill))
+                        continue;
+                    if (checkRegion &&
+                        !clipState.region.contains(QPoint(static_cast<int>(x0 + i), static_cast<int>(y0 + j))))
+                        continue;
+                    row[i] = CImageLevels::Sample(level, uv.x() * ku, uv.y() * kv, mode);
+                    drew = true;
+                }
             }
+            if (drew)
+                any = true;
+        };
+        const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+        const int threads =
+            pixels < (1 << 17) ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        if (threads == 1) {
+            rows(0, h);
+        } else {
+            std::vector<std::thread> pool;
+            const int step = (h + threads - 1) / threads;
+            for (int t = 0; t < threads; ++t) {
+                const int from = t * step, to = std::min(h, from + step);
+                if (from < to)
+                    pool.emplace_back(rows, from, to);
+            }
+            for (std::thread& t : pool)
+                t.join();
         }
         if (!any)
             return;

@@ -81,6 +81,11 @@ TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
     once.Pen(0x00FFFF, 18);
     once.renderer->DrawFilledPolygon(*once.rendition, blob);
     EXPECT_EQ(once.At(50, 45), 0xFF00FFFFu);
+    // A wide polyline is one stroke: its joint is not cancelled by the overlap of its segments.
+    const TPixelPoint bend[] = {{20, 95, 0}, {60, 95, 0}, {60, 60, 0}};
+    once.renderer->DrawPolyline(*once.rendition, bend);
+    EXPECT_EQ(once.At(60, 95), 0xFF00FFFFu);
+    EXPECT_EQ(once.At(61, 94), 0xFF00FFFFu);
 }
 
 TEST(Renderer, DashesKeepTheirWorldPlacesOnAPan)
