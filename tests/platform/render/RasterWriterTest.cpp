@@ -161,3 +161,45 @@ TEST(CRasterWriter, TrianglesShareEdgesWithoutOverlapAndKeepTheNearer)
         w.SetDepthBuffer(nullptr);
     }
 }
+
+TEST(CRasterWriter, NothingIsWrittenOutsideTheClipRectangles)
+{
+    // Random lines, points and triangles from anywhere, clipped to two rectangles inside a larger picture.
+    QImage image = Blank(120);
+    CRasterWriter w;
+    ASSERT_TRUE(w.Bind(&image));
+    const CRasterWriter::Rect rects[] = {{10, 10, 49, 109}, {50, 40, 109, 69}};
+    w.SetClipRects(rects);
+    auto inside = [&](int x, int y) {
+        for (const auto& r : rects)
+            if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom)
+                return true;
+        return false;
+    };
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> scale(0, 40);
+    auto coord = [&] {
+        const std::int64_t span = std::int64_t{1} << scale(random);
+        return std::uniform_int_distribution<std::int64_t>(-span, span)(random) + 60;
+    };
+    std::vector<double> depth(120 * 120, std::numeric_limits<double>::infinity());
+    for (int i = 0; i < 3000; ++i) {
+        w.SetPen(0xFFFFFF, i % 2 == 0, i % 3 ? 0xFFFF : 0x0F0F);
+        w.SetDepthBuffer(i % 5 ? nullptr : depth.data());
+        w.Line(coord(), coord(), coord(), coord(), 0, 1, i % 2);
+        w.Pixel(coord(), coord());
+        const double x[3] = {double(coord()), double(coord()), double(coord())};
+        const double y[3] = {double(coord()), double(coord()), double(coord())};
+        const double z[3] = {0, 1, 2};
+        if (i % 7 == 0)
+            w.Triangle(x, y, z);
+    }
+    int lit = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (image.pixel(x, y) != 0xFF000000u) {
+                ASSERT_TRUE(inside(x, y)) << x << "," << y;
+                ++lit;
+            }
+    EXPECT_GT(lit, 100);
+}

@@ -125,6 +125,67 @@ TEST(Renderer, DashesKeepTheirWorldPlacesOnAPan)
     EXPECT_EQ(far, plain);
 }
 
+TEST(Renderer, PerspectiveDashesKeepTheirWorldPlacesOnAPan)
+{
+    // Looking down from 10 units above the plane z = 0 at a dashed line 10 units below it: the line is shown at
+    // half size, so a pan of 4 units moves its picture by 2 pixels, dashes and all, though it runs far out of
+    // the window on both sides. At scale 40 dashes are 20 units on, 10 off: 10 and 5 pixels.
+    const std::uint32_t dashed = GetStdLtypeIndex("DASHED");
+    auto lit = [&](double panX) {
+        Surface s;
+        s.rendition->SetViewSys({X0 + panX, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis,
+                                true, 10.0, -9.0, 1e9);
+        s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+        const PNT_3D pts[] = {Surface::World(-1e6 + 1.4, 0, -10), Surface::World(1e6, 0, -10)};
+        s.renderer->DrawPatternedPolyline3D(*s.rendition, dashed, 40.0, pts);
+        std::vector<int> xs;
+        for (int x = 0; x <= 100; ++x)
+            if (s.Lit(x, 50))
+                xs.push_back(x);
+        return xs;
+    };
+    const std::vector<int> still = lit(0.0);
+    const std::vector<int> panned = lit(4.0);
+    ASSERT_GT(still.size(), 50u);
+    ASSERT_LT(still.size(), 90u);
+    std::vector<int> shifted;
+    for (int x : still)
+        if (x >= 2)
+            shifted.push_back(x - 2);
+    std::vector<int> pannedInside;
+    for (int x : panned)
+        if (x <= 98)
+            pannedInside.push_back(x);
+    EXPECT_EQ(pannedInside, shifted);
+}
+
+TEST(Renderer, PerspectiveDashesAreSpacedInTheWorld)
+{
+    // A dashed line rising towards the viewer: equal dashes in the world, growing on the screen. Each dash's
+    // and each gap's middle, projected, must be lit and unlit.
+    Surface s;
+    s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                            -9.0, 1e9);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    const PNT_3D a = Surface::World(-60, 0, -15), b = Surface::World(60, 0, -5);
+    const PNT_3D pts[] = {a, b};
+    s.renderer->DrawPatternedPolyline3D(*s.rendition, GetStdLtypeIndex("DASHED"), 20.0, pts); // 10 on, 5 off
+    const double length = a.dist(b);
+    int checked = 0;
+    for (double at = 5.0; at < length; at += 7.5) { // dash middles at 5, 20, ...; gap middles at 12.5, 27.5, ...
+        const bool dash = std::fmod(at, 15.0) < 10.0;
+        const double t = at / length;
+        PNT_3D q;
+        ASSERT_TRUE(s.rendition->ProjectPoint3D({a.x + t * (b.x - a.x), a.y, a.z + t * (b.z - a.z)}, q));
+        const int x = s.rendition->GetWndVpt()->GetViewXInt(q.x);
+        if (x < 0 || x > 100)
+            continue;
+        EXPECT_EQ(s.Lit(x, 50), dash) << at;
+        ++checked;
+    }
+    EXPECT_GT(checked, 8);
+}
+
 TEST(Renderer, PixelPatternsWalkAcrossVertices)
 {
     Surface s;
