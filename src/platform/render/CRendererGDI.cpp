@@ -35,6 +35,8 @@ using krt::geom::VECTOR_3D;
 constexpr double kFar = 1.0e15;
 // Pattern elements walked in one visible run before the pattern is drawn solid instead.
 constexpr double kMaxDashes = 1.0e6;
+// A pattern period shorter than this many pixels cannot show its dashes: it is drawn solid.
+constexpr double kMinPeriodPixels = 2.0;
 constexpr std::uint16_t kHighlightPattern = 0x0F0F;
 
 struct PixelF
@@ -863,7 +865,8 @@ private:
         auto toS = [&](double u) { return u * hB / ((1.0 - u) * hA + u * hB); };
         const double u0 = toU(s0), u1 = toU(s1);
         const double visible = (u1 - u0) * length;
-        if (visible / cursor.Period() > kMaxDashes) {
+        const double pixelsPerUnit = std::hypot(b.x - a.x, b.y - a.y) / length;
+        if (visible / cursor.Period() > kMaxDashes || cursor.Period() * pixelsPerUnit < kMinPeriodPixels) {
             cursor.Skip(length);
             s.Segment(Lerp(a, b, s0), Lerp(a, b, s1), false);
             return;

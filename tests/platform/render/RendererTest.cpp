@@ -195,6 +195,12 @@ TEST(Renderer, PixelPatternsWalkAcrossVertices)
     // Each segment walks [start, end): the dot on the middle vertex is drawn once, none after the end.
     for (int x = 0; x <= 100; ++x)
         EXPECT_EQ(s.Lit(x, 20), x % 10 == 0 && x < 100) << x;
+
+    // A period of 1.5 pixels cannot show: the line is solid rather than speckled.
+    const TPixelPoint row[] = {{0, 40, 0}, {100, 40, 0}};
+    s.renderer->DrawPatternedPolyline(*s.rendition, GetStdLtypeIndex("DASHED"), 2.0, row);
+    for (int x = 0; x <= 100; ++x)
+        EXPECT_TRUE(s.Lit(x, 40)) << x;
 }
 
 TEST(Renderer, FlatShadingKeepsTheNearerTriangle)
