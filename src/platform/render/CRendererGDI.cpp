@@ -256,6 +256,7 @@ public:
             return;
         }
         Surface s = Open(rendition);
+        s.UseFlatCaps();
         const RECT_2D window = s.Bounds();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PixelF a = ToF(points[i - 1]);
@@ -316,6 +317,7 @@ public:
             return;
         }
         Surface s = Open(rendition);
+        s.UseFlatCaps();
         const RECT_2D window = s.Bounds();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double length = points[i - 1].dist(points[i]);
@@ -555,6 +557,16 @@ private:
 
         RECT_2D Bounds() const { return m_bounds; }
 
+        // Dashes of a wide pen end square at their lengths, so that round ends do not fill the gaps.
+        void UseFlatCaps()
+        {
+            if (!m_painter || !*m_painter)
+                return;
+            QPen qpen = (*m_painter)->pen();
+            qpen.setCapStyle(Qt::FlatCap);
+            (*m_painter)->setPen(qpen);
+        }
+
         void SetColour(std::uint32_t rgb)
         {
             if (rgb == m_rgb)
@@ -583,7 +595,18 @@ private:
             if (!m_painter || !*m_painter || !Near(p))
                 return;
             FlushRun();
-            (*m_painter)->drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
+            QPainter& painter = *m_painter->get();
+            if (painter.pen().capStyle() == Qt::FlatCap) {
+                // A dot of a wide pen is a round spot.
+                QPen round = painter.pen();
+                round.setCapStyle(Qt::RoundCap);
+                painter.setPen(round);
+                painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
+                round.setCapStyle(Qt::FlatCap);
+                painter.setPen(round);
+                return;
+            }
+            painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
         void Segment(const PixelF& a, const PixelF& b, bool skipLast)

@@ -201,6 +201,15 @@ TEST(Renderer, PixelPatternsWalkAcrossVertices)
     s.renderer->DrawPatternedPolyline(*s.rendition, GetStdLtypeIndex("DASHED"), 2.0, row);
     for (int x = 0; x <= 100; ++x)
         EXPECT_TRUE(s.Lit(x, 40)) << x;
+
+    // Wide dashes end square: the gaps stay open.
+    s.Pen(0xFFFFFF, 20);
+    const TPixelPoint wide[] = {{0, 70, 0}, {100, 70, 0}};
+    s.renderer->DrawPatternedPolyline(*s.rendition, GetStdLtypeIndex("DASHED"), 20.0, wide); // 10 on, 5 off
+    for (int x : {5, 20, 35})
+        EXPECT_TRUE(s.Lit(x, 70) && s.Lit(x, 72)) << x;
+    for (int x : {12, 27, 42})
+        EXPECT_FALSE(s.Lit(x, 70)) << x;
 }
 
 TEST(Renderer, FlatShadingKeepsTheNearerTriangle)
