@@ -3,8 +3,9 @@
 // no coordinate handed to Qt is far outside the window.
 #include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
+#include "platform/render/CPatternCursor.h"
 #include "platform/render/CRasterWriter.h"
-#include "platform/render/ClipLine.h"
+#include "platform/render/Clipping.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/StandardTables.h"
@@ -39,10 +40,8 @@ constexpr double kMaxDashes = 1.0e6;
 constexpr double kMinPeriodPixels = 2.0;
 constexpr std::uint16_t kHighlightPattern = 0x0F0F;
 
-struct PixelF
-{
-    double x = 0.0, y = 0.0, z = 0.0;
-};
+// A point in window pixels (fractions kept) with its depth in z.
+using PixelF = krt::geom::PNT_3D;
 
 enum class Kind
 {
@@ -51,74 +50,6 @@ enum class Kind
     FlatNoBuffer,
     Direct,
 };
-
-// A pattern cursor: where along one period of a standard linetype a walk stands.
-class PatternCursor
-{
-public:
-    PatternCursor(std::span<const double> pattern, double scale) : m_pattern(pattern), m_scale(std::abs(scale))
-    {
-        for (double e : pattern)
-            m_period += std::abs(e) * m_scale;
-    }
-    bool IsSolid() const { return m_pattern.empty() || !(m_period > 0.0) || !std::isfinite(m_period); }
-    double Period() const { return m_period; }
-    // Moves the cursor on by a distance, without visiting the elements in between.
-    void Skip(double distance)
-    {
-        m_position = std::fmod(m_position + distance, m_period);
-        if (m_position < 0.0)
-            m_position += m_period;
-    }
-    // Visits the pattern over [0, length) from the cursor: dash(from, to) for drawn stretches, dot(at) for
-    // zero-length elements; the cursor ends length further on.
-    template <class Dash, class Dot>
-    void Walk(double length, Dash dash, Dot dot)
-    {
-        // Find the element under the cursor.
-        std::size_t i = 0;
-        double start = 0.0;
-        for (; i < m_pattern.size(); ++i) {
-            const double len = std::abs(m_pattern[i]) * m_scale;
-            if (m_position < start + len || (len == 0.0 && m_position == start))
-                break;
-            start += len;
-        }
-        if (i == m_pattern.size()) {
-            i = 0;
-            start = 0.0;
-        }
-        double at = start - m_position; // where element i began, relative to the walk's start
-        while (at < length) {
-            const double e = m_pattern[i];
-            const double len = std::abs(e) * m_scale;
-            if (e > 0.0) {
-                const double a = std::max(at, 0.0);
-                const double b = std::min(at + len, length);
-                if (b > a)
-                    dash(a, b);
-            } else if (e == 0.0 && at >= 0.0) {
-                dot(at);
-            }
-            at += len;
-            i = (i + 1) % m_pattern.size();
-        }
-        Skip(length);
-    }
-
-private:
-    std::span<const double> m_pattern;
-    double m_scale;
-    double m_period = 0.0;
-    double m_position = 0.0;
-};
-
-std::span<const double> StandardPattern(std::uint32_t stdIndex)
-{
-    if (stdIndex < 1 || stdIndex > kStandardLinetypes.size())
-        return {};
-    return kStandardLinetypes[stdIndex - 1].pattern;
-}
 
 class CRendererGDI final : public IRenderer
 {
@@ -250,7 +181,7 @@ public:
     void DrawPatternedPolyline(IRendition& rendition, std::uint32_t stdIndex, double scale,
                                std::span<const TPixelPoint> points) override
     {
-        PatternCursor cursor(StandardPattern(stdIndex), scale);
+        CPatternCursor cursor(StandardLinetypePattern(stdIndex), scale);
         if (cursor.IsSolid() || points.size() < 2) {
             DrawPolyline(rendition, points);
             return;
@@ -311,7 +242,7 @@ public:
     void DrawPatternedPolyline3D(IRendition& rendition, std::uint32_t stdIndex, double scale,
                                  std::span<const PNT_3D> points) override
     {
-        PatternCursor cursor(StandardPattern(stdIndex), scale);
+        CPatternCursor cursor(StandardLinetypePattern(stdIndex), scale);
         if (cursor.IsSolid() || points.size() < 2) {
             DrawPolyline3D(rendition, points);
             return;
@@ -869,7 +800,7 @@ private:
 
     // Walks the cursor along the screen segment a-b that stands for `length` pattern units, drawing only the
     // part inside the window; the rest is skipped arithmetically.
-    void WalkSegment(Surface& s, PatternCursor& cursor, const RECT_2D& window, const PixelF& a, const PixelF& b,
+    void WalkSegment(Surface& s, CPatternCursor& cursor, const RECT_2D& window, const PixelF& a, const PixelF& b,
                      double length, const SegmentProjection* proj)
     {
         if (!(length > 0.0)) {
@@ -990,7 +921,7 @@ private:
             return;
         RECT_2D frame = bounds;
         frame.inflate(4.0);
-        poly = ClipPolygon(poly, frame);
+        poly = ClipPolygonToRect(poly, frame);
         if (poly.size() < 3)
             return;
         const bool xorMode = rendition.GetPen().xorMode;
@@ -1049,57 +980,6 @@ private:
             sign = s;
         }
         return true;
-    }
-
-    // Sutherland-Hodgman against the four sides of a rectangle; depths are interpolated.
-    static std::vector<PixelF> ClipPolygon(const std::vector<PixelF>& in, const RECT_2D& r)
-    {
-        std::vector<PixelF> poly = in;
-        for (int side = 0; side < 4 && !poly.empty(); ++side) {
-            auto inside = [&](const PixelF& p) {
-                switch (side) {
-                case 0:
-                    return p.x >= r.xmin;
-                case 1:
-                    return p.x <= r.xmax;
-                case 2:
-                    return p.y >= r.ymin;
-                default:
-                    return p.y <= r.ymax;
-                }
-            };
-            auto cut = [&](const PixelF& a, const PixelF& b) {
-                double t;
-                switch (side) {
-                case 0:
-                    t = (r.xmin - a.x) / (b.x - a.x);
-                    break;
-                case 1:
-                    t = (r.xmax - a.x) / (b.x - a.x);
-                    break;
-                case 2:
-                    t = (r.ymin - a.y) / (b.y - a.y);
-                    break;
-                default:
-                    t = (r.ymax - a.y) / (b.y - a.y);
-                    break;
-                }
-                return Lerp(a, b, t);
-            };
-            std::vector<PixelF> out;
-            out.reserve(poly.size() + 4);
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const PixelF& a = poly[i];
-                const PixelF& b = poly[(i + 1) % poly.size()];
-                const bool ia = inside(a), ib = inside(b);
-                if (ia)
-                    out.push_back(a);
-                if (ia != ib)
-                    out.push_back(cut(a, b));
-            }
-            poly = std::move(out);
-        }
-        return poly;
     }
 
     // Draws a placed picture by inverse mapping: every window pixel inside the projected picture (and inside

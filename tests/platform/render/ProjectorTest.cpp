@@ -1,9 +1,11 @@
 #include "platform/render/C3DRndProjector.h"
-#include "platform/render/ClipLine.h"
+#include "platform/render/Clipping.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using krt::geom::CProjSys;
 using krt::geom::Matrix44;
@@ -130,4 +132,24 @@ TEST(DoClipLine2D, ClipsToTheRectangleOrRefuses)
             EXPECT_NEAR(b.z, c.outB.z, 1e-9);
         }
     }
+}
+
+TEST(ClipPolygonToRect, KeepsTheInsideWithDepths)
+{
+    // A diamond around the rectangle's corner (0, 0): a quarter of it stays, its depth interpolated.
+    const std::vector<PNT_3D> diamond = {{-2, 0, 0}, {0, -2, 0}, {2, 0, 4}, {0, 2, 4}};
+    const std::vector<PNT_3D> kept = render::ClipPolygonToRect(diamond, RECT_2D(0, 0, 10, 10));
+    double area = 0.0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PNT_3D& a = kept[i];
+        const PNT_3D& b = kept[(i + 1) % kept.size()];
+        area += a.x * b.y - b.x * a.y;
+        EXPECT_GE(a.x, 0.0);
+        EXPECT_GE(a.y, 0.0);
+    }
+    EXPECT_NEAR(std::abs(area) / 2, 2.0, kTol);
+    const auto right = std::find_if(kept.begin(), kept.end(), [](const PNT_3D& p) { return p.x == 2 && p.y == 0; });
+    ASSERT_NE(right, kept.end());
+    EXPECT_EQ(right->z, 4.0);
+    EXPECT_TRUE(render::ClipPolygonToRect(diamond, RECT_2D(5, 5, 10, 10)).empty());
 }

@@ -1,4 +1,4 @@
-#include "platform/render/ClipLine.h"
+#include "platform/render/Clipping.h"
 
 #include <utility>
 
@@ -92,6 +92,40 @@ bool ClipSegmentParams(const RECT_2D& rect, double ax, double ay, double bx, dou
         }
     }
     return t0 <= t1;
+}
+
+std::vector<PNT_3D> ClipPolygonToRect(const std::vector<PNT_3D>& in, const RECT_2D& r)
+{
+    // The four half-planes: keep the side of a bound along x or y.
+    struct Side
+    {
+        bool alongX;
+        double bound;
+        bool keepAbove;
+    };
+    const Side sides[] = {{true, r.xmin, true}, {true, r.xmax, false}, {false, r.ymin, true}, {false, r.ymax, false}};
+    std::vector<PNT_3D> poly = in;
+    std::vector<PNT_3D> out;
+    for (const Side& side : sides) {
+        if (poly.empty())
+            break;
+        auto coord = [&](const PNT_3D& p) { return side.alongX ? p.x : p.y; };
+        auto inside = [&](const PNT_3D& p) { return side.keepAbove ? coord(p) >= side.bound : coord(p) <= side.bound; };
+        out.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const PNT_3D& a = poly[i];
+            const PNT_3D& b = poly[(i + 1) % poly.size()];
+            const bool ia = inside(a);
+            if (ia)
+                out.push_back(a);
+            if (ia != inside(b)) {
+                const double t = (side.bound - coord(a)) / (coord(b) - coord(a));
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)});
+            }
+        }
+        std::swap(poly, out);
+    }
+    return poly;
 }
 
 } // namespace render

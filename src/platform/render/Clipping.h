@@ -4,6 +4,7 @@
 #include "platform/geometry/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace render {
 
@@ -26,5 +27,10 @@ bool DoClipLine2D(const krt::geom::RECT_2D& rect, const krt::geom::PNT_3D& a, co
 // The parameters t0 <= t1 of the part of the segment a-b inside the rectangle (Liang-Barsky); false when none.
 bool ClipSegmentParams(const krt::geom::RECT_2D& rect, double ax, double ay, double bx, double by, double& t0,
                        double& t1);
+
+// The part of a polygon (closing edge implied) inside the rectangle (Sutherland-Hodgman); depths (z) are
+// interpolated. Empty when nothing is inside.
+std::vector<krt::geom::PNT_3D> ClipPolygonToRect(const std::vector<krt::geom::PNT_3D>& polygon,
+                                                 const krt::geom::RECT_2D& rect);
 
 } // namespace render
