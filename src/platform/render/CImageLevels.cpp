@@ -1,7 +1,10 @@
 #include "platform/render/CImageLevels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace render {
 
@@ -117,6 +120,66 @@ QRgb CImageLevels::Sample(const QImage& img, double u, double v, ImageInterpolat
     }
     }
     return 0;
+}
+
+bool CImageLevels::Resample(QImage& tile, QPoint topLeft, const QTransform& toImage, ImageInterpolation mode,
+                            const QPolygonF& clip, const QRegion* region) const
+{
+    if (m_levels.empty() || tile.isNull())
+        return false;
+    const int W = Width(), H = Height();
+    const int w = tile.width(), h = tile.height();
+    const double x0 = topLeft.x(), y0 = topLeft.y();
+    // Source pixels per window pixel at the centre of the tile.
+    const QPointF mid(x0 + w * 0.5, y0 + h * 0.5);
+    const QPointF m0 = toImage.map(mid), mx = toImage.map(mid + QPointF(1, 0)), my = toImage.map(mid + QPointF(0, 1));
+    const double ratio =
+        std::sqrt(std::abs((mx.x() - m0.x()) * (my.y() - m0.y()) - (mx.y() - m0.y()) * (my.x() - m0.x())));
+    const QImage& level = Level(ChooseLevel(ratio));
+    const double ku = static_cast<double>(level.width()) / W, kv = static_cast<double>(level.height()) / H;
+
+    tile.fill(Qt::transparent);
+    uchar* const bits = tile.bits(); // detached once: the threads must not call the detaching accessors
+    const qsizetype stride = tile.bytesPerLine();
+    const bool clipped = clip.size() >= 3;
+    std::atomic<bool> any = false;
+    auto rows = [&](int from, int to) {
+        bool drew = false;
+        for (int j = from; j < to; ++j) {
+            auto* row = reinterpret_cast<QRgb*>(bits + j * stride);
+            for (int i = 0; i < w; ++i) {
+                const QPointF centre(x0 + i + 0.5, y0 + j + 0.5);
+                const QPointF uv = toImage.map(centre);
+                if (!(uv.x() >= 0.0 && uv.x() < W && uv.y() >= 0.0 && uv.y() < H))
+                    continue;
+                if (clipped && !clip.containsPoint(centre, Qt::OddEvenFill))
+                    continue;
+                if (region && !region->contains(QPoint(topLeft.x() + i, topLeft.y() + j)))
+                    continue;
+                row[i] = Sample(level, uv.x() * ku, uv.y() * kv, mode);
+                drew = true;
+            }
+        }
+        if (drew)
+            any = true;
+    };
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    const int threads =
+        pixels < (1 << 17) ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (threads == 1) {
+        rows(0, h);
+    } else {
+        std::vector<std::thread> pool;
+        const int step = (h + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t) {
+            const int from = t * step, to = std::min(h, from + step);
+            if (from < to)
+                pool.emplace_back(rows, from, to);
+        }
+        for (std::thread& t : pool)
+            t.join();
+    }
+    return any;
 }
 
 } // namespace render

@@ -3,6 +3,9 @@
 #include "platform/render/RenderTypes.h"
 
 #include <QImage>
+#include <QPolygonF>
+#include <QRegion>
+#include <QTransform>
 
 #include <vector>
 
@@ -24,6 +27,13 @@ public:
     const QImage& Level(int level) const { return m_levels[static_cast<std::size_t>(level)]; }
     // The level to sample when one window pixel covers the given number of source pixels.
     int ChooseLevel(double sourcePixelsPerWindowPixel) const;
+
+    // Fills a tile of window pixels, whose upper-left pixel is `topLeft`: each pixel whose centre maps (through
+    // toImage, window to level-0 picture pixels) into the picture, lies inside the clip polygon (when it has
+    // three corners or more) and in the region (when given) samples the level that suits the zoom; the others
+    // stay transparent. Answers whether any pixel was filled. A large tile is shared among a few threads.
+    bool Resample(QImage& tile, QPoint topLeft, const QTransform& toImage, ImageInterpolation mode,
+                  const QPolygonF& clip, const QRegion* region) const;
 
     // The colour (premultiplied ARGB) at a point of a level in its pixel units: pixel i spans [i, i + 1).
     static QRgb Sample(const QImage& level, double u, double v, ImageInterpolation mode);

@@ -18,11 +18,9 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace render {
 
@@ -1022,16 +1020,6 @@ private:
         const auto y1 = static_cast<std::int64_t>(std::min(std::ceil(box.bottom()), bounds.ymax));
         if (x0 > x1 || y0 > y1)
             return;
-        // Source pixels per window pixel at the centre of what shows.
-        const QPointF mid((x0 + x1) * 0.5 + 0.5, (y0 + y1) * 0.5 + 0.5);
-        const QPointF m0 = toImage.map(mid), mx = toImage.map(mid + QPointF(1, 0)),
-                      my = toImage.map(mid + QPointF(0, 1));
-        const double ratio =
-            std::sqrt(std::abs((mx.x() - m0.x()) * (my.y() - m0.y()) - (mx.y() - m0.y()) * (my.x() - m0.x())));
-        const int levelIndex = image.levels->ChooseLevel(ratio);
-        const QImage& level = image.levels->Level(levelIndex);
-        const double ku = static_cast<double>(level.width()) / W, kv = static_cast<double>(level.height()) / H;
-
         // The clip boundary as a window polygon.
         QPolygonF clip;
         for (const PNT_3D& c : image.clip) {
@@ -1040,51 +1028,9 @@ private:
                 clip << QPointF(p.x + offset.x() + 0.5, p.y + offset.y() + 0.5);
         }
         const ClipState& clipState = Clip(rendition);
-        const bool checkRegion = clipState.rects.size() > 1;
-        const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
-        QImage tile(w, h, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        // Rows are independent: a large picture is shared among a few threads.
-        std::atomic<bool> any = false;
-        uchar* const tileBits = tile.bits(); // detached once: threads must not call the detaching accessors
-        const qsizetype tileStride = tile.bytesPerLine();
-        auto rows = [&](int from, int to) {
-            bool drew = false;
-            for (int j = from; j < to; ++j) {
-                auto* row = reinterpret_cast<QRgb*>(tileBits + j * tileStride);
-                for (int i = 0; i < w; ++i) {
-                    const QPointF centre(x0 + i + 0.5, y0 + j + 0.5);
-                    const QPointF uv = toImage.map(centre);
-                    if (!(uv.x() >= 0.0 && uv.x() < W && uv.y() >= 0.0 && uv.y() < H))
-                        continue;
-                    if (clip.size() >= 3 && !clip.containsPoint(centre, Qt::OddEvenFill))
-                        continue;
-                    if (checkRegion &&
-                        !clipState.region.contains(QPoint(static_cast<int>(x0 + i), static_cast<int>(y0 + j))))
-                        continue;
-                    row[i] = CImageLevels::Sample(level, uv.x() * ku, uv.y() * kv, mode);
-                    drew = true;
-                }
-            }
-            if (drew)
-                any = true;
-        };
-        const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
-        const int threads =
-            pixels < (1 << 17) ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        if (threads == 1) {
-            rows(0, h);
-        } else {
-            std::vector<std::thread> pool;
-            const int step = (h + threads - 1) / threads;
-            for (int t = 0; t < threads; ++t) {
-                const int from = t * step, to = std::min(h, from + step);
-                if (from < to)
-                    pool.emplace_back(rows, from, to);
-            }
-            for (std::thread& t : pool)
-                t.join();
-        }
+        QImage tile(static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1), QImage::Format_ARGB32_Premultiplied);
+        const bool any = image.levels->Resample(tile, QPoint(static_cast<int>(x0), static_cast<int>(y0)), toImage, mode,
+                                                clip, clipState.rects.size() > 1 ? &clipState.region : nullptr);
         if (!any)
             return;
         out = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),
