@@ -13,7 +13,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
 
@@ -77,6 +76,7 @@ public:
                 QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.fillRect(r, bg);
+            NoteFront(rendition, RECT_2D(r.left(), r.top(), r.right(), r.bottom()));
         }
         if (IsFlat())
             ClearDepth(rendition);
@@ -230,10 +230,11 @@ public:
                 s.Dot(p);
             return;
         }
+        const bool closed = points.size() > 2 && points.front() == points.back();
         for (std::size_t i = 1; i < points.size(); ++i) {
             PixelF a, b;
             if (ProjectSegment(rendition, points[i - 1], points[i], a, b, nullptr))
-                s.Segment(a, b, i + 1 < points.size());
+                s.Segment(a, b, i + 1 < points.size() || closed);
         }
     }
 
@@ -347,7 +348,7 @@ public:
     // --- clouds, triangulations, images -----------------------------------------------------------------
 
     std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
-                               std::uint32_t rgb) override
+                               std::uint32_t colour) override
     {
         Surface s = Open(rendition);
         const RECT_2D bounds = s.Bounds();
@@ -357,7 +358,12 @@ public:
         const auto h = static_cast<std::int64_t>(bounds.ymax - bounds.ymin) + 1;
         std::vector<bool> taken(static_cast<std::size_t>(w * h), false);
         const bool ownColours = !forceColour && cloud.colours.size() == cloud.points.size();
-        const std::uint32_t penRgb = rendition.GetPen().rgb;
+        const TRenditionPen& pen = rendition.GetPen();
+        // Point colours as the pen would make them: the lock colour wins, exclusive-or shows them on the background.
+        const std::uint32_t xorWith = pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0;
+        auto penOf = [&](std::uint32_t value) {
+            return rendition.IsColorLocked() ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
+        };
         std::size_t drawn = 0;
         for (std::size_t i = 0; i < cloud.points.size(); ++i) {
             PixelF p;
@@ -371,7 +377,7 @@ public:
             if (taken[at])
                 continue;
             taken[at] = true;
-            s.SetColour(forceColour ? rgb : ownColours ? cloud.colours[i] : penRgb);
+            s.SetColour(forceColour ? penOf(colour) : ownColours ? penOf(cloud.colours[i]) : pen.rgb);
             s.Dot(p);
             ++drawn;
         }

@@ -31,7 +31,7 @@ struct TRenderImage
     std::vector<krt::geom::PNT_3D> clip;
 };
 
-// Points of a point cloud, with optional colours 0xRRGGBB (one for each point, or none).
+// Points of a point cloud, with optional colours 0x00BBGGRR, red in the low byte (one for each point, or none).
 struct TPointCloud
 {
     std::span<const krt::geom::PNT_3D> points;
@@ -120,9 +120,9 @@ public:
                                   const krt::geom::PNT_3D& base, double scale, bool fast) = 0;
 
     // A cloud, thinned so that no more than one point is drawn on a pixel; answers the points drawn. With
-    // forceColour every point takes rgb.
+    // forceColour every point takes the colour (0x00BBGGRR), else its own, else the pen's.
     virtual std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
-                                       std::uint32_t rgb) = 0;
+                                       std::uint32_t colour) = 0;
     virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) = 0;
 
     // Images: the general draw (any rotation, clipped) and the draw of an image whose axes are the window's,

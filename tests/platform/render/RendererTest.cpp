@@ -77,6 +77,11 @@ TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
     once.renderer->DrawPolyline(*once.rendition, square);
     EXPECT_EQ(once.CountLit(), 4 * 80);
     EXPECT_EQ(once.At(90, 90), 0xFFFFFFFFu);
+    // The same ring in world points erases itself whole.
+    const PNT_3D ring[] = {Surface::World(10, 90), Surface::World(90, 90), Surface::World(90, 10),
+                           Surface::World(10, 10), Surface::World(10, 90)};
+    once.renderer->DrawPolyline3D(*once.rendition, ring);
+    EXPECT_EQ(once.CountLit(), 0);
     // Fills and wide pens go through the painter: the colour shows on the background, the picture stays opaque.
     once.Pen(0x00FFFF, 18);
     once.renderer->DrawFilledPolygon(*once.rendition, blob);
@@ -268,6 +273,12 @@ TEST(Renderer, CloudsAreThinnedToThePixel)
     EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {points, {}}, true, 0x00FF00), 21u);
     EXPECT_EQ(s.At(50, 50), 0xFF00FF00u);
     EXPECT_EQ(s.CountLit(), 21);
+    // Points of their own colour, red in the low byte.
+    const std::vector<PNT_3D> two = {Surface::World(70, 70), Surface::World(71, 70)};
+    const std::vector<std::uint32_t> colours = {0x000000FF, 0x00FF0000};
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {two, colours}, false, 0), 2u);
+    EXPECT_EQ(s.At(70, 30), 0xFFFF0000u);
+    EXPECT_EQ(s.At(71, 30), 0xFF0000FFu);
 }
 
 TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
