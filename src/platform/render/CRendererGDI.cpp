@@ -59,6 +59,7 @@ public:
     bool IsOpenGL() const override { return false; }
 
     void Bind(IRendition& rendition) override { m_bound = &rendition; }
+    IRendition* GetRendition() const override { return m_bound; }
     void SetViewportRect(IRendition&, const TPixelRect& rect) override { m_viewportRect = rect; }
     void SetLightsManager(const CLightsManager* lights) override { m_lights = lights; }
 
@@ -451,7 +452,7 @@ private:
     class Surface
     {
     public:
-        Surface(CRendererGDI& renderer, IRendition& rendition) : m_renderer(renderer), m_rendition(rendition)
+        Surface(CRendererGDI& renderer, IRendition& rendition) : m_rendition(rendition)
         {
             m_front = !renderer.IsBuffered() && !rendition.GetPainter();
             const TRenditionPen& pen = rendition.GetPen();
@@ -626,7 +627,6 @@ private:
             return true;
         }
 
-        CRendererGDI& m_renderer;
         IRendition& m_rendition;
         std::int32_t m_width = 1;
         std::uint32_t m_rgb = 0;
@@ -732,9 +732,11 @@ private:
     // Points the shared raster writer at the picture and the clip; false when the picture cannot be written.
     bool PrepareWriter(QImage& image, const ClipState& clip)
     {
-        // bits() also detaches a picture shared with a copy, so the pointer tells whether to bind again.
+        // bits() also detaches a picture shared with a copy, so the pointer tells whether to bind again; a
+        // picture reallocated in place may reuse the address with another size.
         const uchar* bits = image.bits();
-        if (bits != m_writerBits || m_writerImage != &image) {
+        if (bits != m_writerBits || m_writerImage != &image || image.width() != m_writer.Width() ||
+            image.height() != m_writer.Height()) {
             if (!m_writer.Bind(&image))
                 return false;
             m_writerBits = bits;

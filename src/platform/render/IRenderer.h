@@ -58,7 +58,9 @@ public:
     virtual bool IsOpenGL() const = 0;
 
     // Binding and passes.
+    // The rendition the renderer belongs to (its window's); the operations may still draw into any.
     virtual void Bind(IRendition& rendition) = 0;
+    virtual IRendition* GetRendition() const = 0;
     virtual void SetViewportRect(IRendition& rendition, const TPixelRect& rect) = 0;
     virtual void SetLightsManager(const CLightsManager* lights) = 0;
     // Fills the rectangle (the whole viewport when empty) with the background colour.

@@ -434,6 +434,34 @@ TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
     EXPECT_FALSE(CreateRendererOGL());
 }
 
+TEST(Renderer, PatternFillsTileFromTheirAnchor)
+{
+    QImage pattern(2, 1, QImage::Format_RGB32);
+    pattern.setPixel(0, 0, 0xFFFF0000u);
+    pattern.setPixel(1, 0, 0xFF0000FFu);
+    Surface s;
+    const TPixelPoint square[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+    s.renderer->DrawFilledPolygon(*s.rendition, square, &pattern, QPoint(1, 0));
+    EXPECT_EQ(s.At(1, 5), 0xFFFF0000u);
+    EXPECT_EQ(s.At(2, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.At(11, 9), 0xFFFF0000u);
+    EXPECT_FALSE(s.Lit(25, 5));
+}
+
+TEST(Renderer, APictureReallocatedInPlaceIsBoundAfresh)
+{
+    // The window layer reallocates its pictures on a resize; the renderer must notice the new size.
+    Surface s;
+    const TPixelPoint line[] = {{0, 0, 0}, {100, 100, 0}};
+    s.renderer->DrawPolyline(*s.rendition, line);
+    s.image = QImage(40, 30, QImage::Format_RGB32);
+    s.image.fill(kBackground);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(0, 0, 39, 29), 40, 30));
+    s.renderer->DrawPolyline(*s.rendition, line);
+    EXPECT_EQ(s.CountLit(), 30);
+    EXPECT_TRUE(s.Lit(29, 29));
+}
+
 TEST(Renderer, TrueTypeTextInksItsBox)
 {
     EnsureGuiApplication();
