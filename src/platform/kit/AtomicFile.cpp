@@ -27,7 +27,7 @@ fs::path ResolveTarget(const fs::path& target)
 {
     std::error_code ignored;
     if (fs::is_symlink(target, ignored)) {
-        const fs::path resolved = fs::weakly_canonical(target, ignored);
+        fs::path resolved = fs::weakly_canonical(target, ignored);
         if (!ignored)
             return resolved;
     }
@@ -45,7 +45,7 @@ void SyncFolder(const fs::path& folder)
 
 } // namespace
 
-CAtomicFileWriter::CAtomicFileWriter(fs::path target) : m_target(ResolveTarget(target))
+CAtomicFileWriter::CAtomicFileWriter(const fs::path& target) : m_target(ResolveTarget(target))
 {
     const fs::path folder = m_target.parent_path();
     std::string pattern = (folder / ("." + m_target.filename().string() + ".XXXXXX")).string();

@@ -32,7 +32,7 @@ FileResult WriteFileAtomically(const std::filesystem::path& target, std::string_
 class CAtomicFileWriter
 {
 public:
-    explicit CAtomicFileWriter(std::filesystem::path target);
+    explicit CAtomicFileWriter(const std::filesystem::path& target);
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
     ~CAtomicFileWriter();

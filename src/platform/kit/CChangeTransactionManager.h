@@ -8,7 +8,8 @@
 namespace krt {
 
 // The host's undo manager: the undo history plus transactions, which make the records added between the
-// outermost BeginTransaction and EndTransaction one step (undone newest first, redone oldest first).
+// outermost BeginTransaction and EndTransaction one step (undone newest first, redone oldest first). Undo and
+// Redo do nothing while a transaction is open.
 class CChangeTransactionManager : public CCmdExecutedList
 {
 public:
@@ -22,6 +23,10 @@ public:
     // Files the transaction's records as one step; an empty transaction files nothing.
     void EndTransaction();
     bool IsInTransaction() const noexcept { return m_nesting > 0; }
+
+protected:
+    // No undo or redo while a transaction gathers its records.
+    bool IsBusy() const override { return IsInTransaction(); }
 
 private:
     std::vector<std::unique_ptr<ICmdExecuted>> m_pending;

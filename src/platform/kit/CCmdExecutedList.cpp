@@ -11,13 +11,12 @@ CCmdExecutedList::~CCmdExecutedList()
 
 void CCmdExecutedList::Register(IEvents* listener)
 {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    m_listeners.Add(listener);
 }
 
 void CCmdExecutedList::Unregister(IEvents* listener)
 {
-    std::erase(m_listeners, listener);
+    m_listeners.Remove(listener);
 }
 
 void CCmdExecutedList::Add(std::unique_ptr<ICmdExecuted> record)
@@ -55,15 +54,9 @@ bool CCmdExecutedList::Redo()
 
 bool CCmdExecutedList::Run(bool undo)
 {
-    if (m_running)
+    if (m_running || IsBusy())
         return false;
-    // Listeners may unregister one another while they hear this.
-    const std::vector<IEvents*> listeners = m_listeners;
-    const auto tell = [&](auto call) {
-        for (IEvents* listener : listeners)
-            if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-                call(*listener);
-    };
+    const auto tell = [this](auto call) { m_listeners.ForEach(call); };
     // The record is chosen only now: a listener may have filed one (a command stopped by the undo).
     tell([undo](IEvents& l) { l.OnBeforeUndoRedo(undo); });
     if (undo ? m_undo.empty() : m_redo.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ICmdExecuted.h"
+#include "platform/kit/TListenerList.h"
 
 #include <cstddef>
 #include <deque>
@@ -58,6 +59,8 @@ public:
 
 protected:
     void Push(std::unique_ptr<ICmdExecuted> record);
+    // True while the history must not move (a derived list is gathering a step).
+    virtual bool IsBusy() const { return false; }
 
 private:
     bool Run(bool undo);
@@ -66,7 +69,7 @@ private:
     std::deque<std::unique_ptr<ICmdExecuted>> m_undo;
     std::vector<std::unique_ptr<ICmdExecuted>> m_redo;
     std::vector<std::unique_ptr<ICmdExecuted>> m_addedWhileRunning;
-    std::vector<IEvents*> m_listeners;
+    TListenerList<IEvents> m_listeners;
     std::size_t m_memoryLimit = 0;
     bool m_running = false;
 };

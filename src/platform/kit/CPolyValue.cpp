@@ -98,7 +98,7 @@ bool CPolyValue::CreateArray(Type elementType, std::size_t elements)
     }
 }
 
-std::size_t CPolyValue::GetNoArrayElements() const noexcept
+std::size_t CPolyValue::GetNoArrayElements() const
 {
     return std::visit(
         [](const auto& value) -> std::size_t {

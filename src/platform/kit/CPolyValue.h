@@ -44,7 +44,7 @@ public:
     Type GetType() const noexcept { return static_cast<Type>(kTypes[m_value.index()]); }
     bool IsEmpty() const noexcept { return m_value.index() == 0; }
     bool IsArray() const noexcept;
-    void Clear() noexcept { m_value = std::monostate{}; }
+    void Clear() { m_value = std::monostate{}; }
 
     void SetBool(bool value) { m_value = value; }
     void SetInt32(std::int32_t value) { m_value = value; }
@@ -62,7 +62,7 @@ public:
 
     // An array of n zero elements of an element kind (Bool, Int32, Double or Text); false for another kind.
     bool CreateArray(Type elementType, std::size_t elements);
-    std::size_t GetNoArrayElements() const noexcept;
+    std::size_t GetNoArrayElements() const;
     // Element access; an index outside the array or a different element kind gives zero or does nothing.
     double GetDoubleValue(std::size_t index) const noexcept;
     std::int32_t GetInt32Value(std::size_t index) const noexcept;

@@ -14,65 +14,29 @@ CSourceEvent::IEvent::~IEvent()
 
 CSourceEvent::~CSourceEvent()
 {
-    for (IEvent* listener : m_listeners)
-        if (listener)
-            std::erase(listener->m_sources, this);
+    for (IEvent* listener : m_listeners.Snapshot())
+        std::erase(listener->m_sources, this);
 }
 
 void CSourceEvent::Register(IEvent* listener)
 {
     if (!listener || IsRegistered(listener))
         return;
-    m_listeners.push_back(listener);
+    m_listeners.Add(listener);
     listener->m_sources.push_back(this);
 }
 
 void CSourceEvent::Unregister(IEvent* listener)
 {
-    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (!listener || found == m_listeners.end())
+    if (!IsRegistered(listener))
         return;
     std::erase(listener->m_sources, this);
-    if (m_notifying > 0) {
-        // A notification is walking the list: leave a gap, closed when the walk is over.
-        *found = nullptr;
-        m_hasGaps = true;
-    } else {
-        m_listeners.erase(found);
-    }
+    m_listeners.Remove(listener);
 }
 
 bool CSourceEvent::IsRegistered(const IEvent* listener) const
 {
-    return listener && std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
-}
-
-template <class Call>
-void CSourceEvent::Notify(Call call)
-{
-    struct Walk
-    {
-        CSourceEvent& source;
-        explicit Walk(CSourceEvent& s) : source(s) { ++source.m_notifying; }
-        ~Walk()
-        {
-            if (--source.m_notifying == 0)
-                source.Compact();
-        }
-    } walk(*this);
-    // Listeners added during the walk are past `count` and first hear the next notification.
-    const std::size_t count = m_listeners.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (IEvent* listener = m_listeners[i])
-            call(*listener);
-}
-
-void CSourceEvent::Compact()
-{
-    if (m_hasGaps) {
-        std::erase(m_listeners, nullptr);
-        m_hasGaps = false;
-    }
+    return m_listeners.Contains(listener);
 }
 
 void CSourceEvent::BeginEvent()
@@ -81,7 +45,7 @@ void CSourceEvent::BeginEvent()
         return;
     try {
         OnOutermostBegin();
-        Notify([this](IEvent& listener) { listener.OnBegin(this); });
+        m_listeners.ForEach([this](IEvent& listener) { listener.OnBegin(this); });
     } catch (...) {
         // The caller's bracket never opened: close it, so that those who heard the begin hear the end.
         EndEvent();
@@ -110,7 +74,7 @@ void CSourceEvent::EndEvent()
         }
     } close{*this};
     try {
-        Notify([this](IEvent& listener) { listener.OnEnd(this); });
+        m_listeners.ForEach([this](IEvent& listener) { listener.OnEnd(this); });
     } catch (...) {
         OnOutermostEnd();
         throw;

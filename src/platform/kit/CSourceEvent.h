@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstddef>
+#include "platform/kit/TListenerList.h"
+
 #include <vector>
 
 namespace krt {
@@ -56,15 +57,9 @@ protected:
     virtual void OnOutermostEnd() {}
 
 private:
-    template <class Call>
-    void Notify(Call call);
-    void Compact();
-
-    std::vector<IEvent*> m_listeners;
+    TListenerList<IEvent> m_listeners;
     int m_nesting = 0;
-    int m_notifying = 0;
     bool m_ending = false;
-    bool m_hasGaps = false;
 };
 
 // One change bracket for the lifetime of a scope: no path out, an exception included, forgets to close it.

@@ -56,9 +56,10 @@ public:
     // The instance when it exists, without making it.
     static T* GetInstanceIfAny() noexcept { return s_instance; }
 
+    ~TSingleton() override { s_instance = nullptr; }
+
 protected:
     TSingleton() = default;
-    ~TSingleton() override { s_instance = nullptr; }
 
 private:
     static inline T* s_instance = nullptr;

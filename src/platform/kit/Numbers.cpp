@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -271,9 +272,10 @@ std::string FormatInteger(const PrintfArg& arg, const Spec& spec)
             prefix += "0x";
         else if (c == 'X')
             prefix += "0X";
-        else if (c == 'o' && !digits.starts_with('0'))
-            prefix += "0";
     }
+    // The alternate octal form always begins with a zero, for the value zero too.
+    if (spec.alternate && c == 'o' && !digits.starts_with('0'))
+        prefix += "0";
     return prefix + digits;
 }
 
@@ -290,8 +292,25 @@ std::string FormatFloating(double value, const Spec& spec)
             text += '.';
     } else if (c == 'e' || c == 'E') {
         text = ToChars(value, std::chars_format::scientific, precision);
-    } else {
+        if (spec.alternate && precision == 0)
+            text.insert(text.find('e'), ".");
+    } else if (!spec.alternate) {
         text = ToChars(value, std::chars_format::general, precision == 0 ? 1 : precision);
+    } else {
+        // The alternate general form keeps its trailing zeros and its point: the style of %g with the
+        // digits of %e or %f.
+        const int significant = precision == 0 ? 1 : precision;
+        const std::string scientific = ToChars(value, std::chars_format::scientific, significant - 1);
+        const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+        if (exponent < -4 || exponent >= significant) {
+            text = scientific;
+            if (text.find('.') == std::string::npos)
+                text.insert(text.find('e'), ".");
+        } else {
+            text = ToChars(value, std::chars_format::fixed, significant - 1 - exponent);
+            if (text.find('.') == std::string::npos)
+                text += '.';
+        }
     }
     if (c == 'E' || c == 'G' || c == 'F')
         for (char& d : text)

@@ -42,24 +42,19 @@ template <class T>
 PrintfArg ToPrintfArg(const T& value)
 {
     using V = std::decay_t<T>;
-    if constexpr (std::is_array_v<T>)
-        return std::string_view(value);
-    else if constexpr (std::is_same_v<V, bool>)
-        return static_cast<long long>(value);
+    if constexpr (std::is_array_v<T> || (std::is_convertible_v<const T&, std::string_view> && !std::is_pointer_v<V>))
+        return std::string_view(value); // literals, std::string, krt::String
+    else if constexpr (std::is_enum_v<V>)
+        return ToPrintfArg(static_cast<std::underlying_type_t<V>>(value));
     else if constexpr (std::is_floating_point_v<V>)
         return static_cast<double>(value);
-    else if constexpr (std::is_enum_v<V>)
-        return static_cast<long long>(value);
-    else if constexpr (std::is_integral_v<V> && std::is_unsigned_v<V>)
-        return static_cast<unsigned long long>(value);
-    else if constexpr (std::is_integral_v<V>)
-        return static_cast<long long>(value);
-    else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>)
+    else if constexpr (std::is_integral_v<V>) {
+        if constexpr (std::is_unsigned_v<V>)
+            return static_cast<unsigned long long>(value);
+        else
+            return static_cast<long long>(value);
+    } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>)
         return value != nullptr ? std::string_view(value) : std::string_view("(null)");
-    else if constexpr (std::is_same_v<V, String>)
-        return value.view();
-    else if constexpr (std::is_convertible_v<const V&, std::string_view>)
-        return std::string_view(value);
     else if constexpr (std::is_pointer_v<V>)
         return static_cast<const void*>(value);
     else

@@ -18,7 +18,7 @@ enum class CodePage
 
 // The string of every name and text: UTF-8 bytes. Lengths and positions the user sees (Length, Left, Mid)
 // count characters; Size counts bytes. Comparisons are exact or, with CompareIgnoreCase, blind to the case of
-// ASCII and Latin letters.
+// Latin, Greek and Cyrillic letters. Find and Size are in bytes.
 class String
 {
 public:

@@ -84,6 +84,7 @@ TEST_F(AtomicFile, ReadingRefusesMissingAndOversizedFiles)
     krt::FileResult failure;
     EXPECT_FALSE(krt::ReadWholeFile(m_folder / "none", &failure));
     EXPECT_EQ(failure.error, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(krt::ReadWholeFile(m_folder, &failure)); // a folder is no file
     ASSERT_TRUE(krt::WriteFileAtomically(m_folder / "big", std::string(100, 'x')));
     EXPECT_FALSE(krt::ReadWholeFile(m_folder / "big", &failure, 99));
     EXPECT_EQ(failure.error, std::errc::file_too_large);

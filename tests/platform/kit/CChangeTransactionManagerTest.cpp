@@ -139,6 +139,7 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
 {
     std::string log;
     krt::CChangeTransactionManager manager;
+    manager.Add(new Record("z", log));
     {
         krt::CUndoTransaction step(manager, "Sposta");
         manager.Add(new Record("a", log));
@@ -146,7 +147,9 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
             krt::CUndoTransaction inner(manager);
             manager.Add(new Record("b", log));
         }
-        EXPECT_EQ(manager.GetNoUndo(), 0u);
+        EXPECT_EQ(manager.GetNoUndo(), 1u);
+        EXPECT_FALSE(manager.Undo()); // the step is not complete yet
+        EXPECT_EQ(log, "");
     }
     {
         krt::CUndoTransaction empty(manager);
@@ -155,7 +158,7 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
         krt::CUndoTransaction single(manager);
         manager.Add(new Record("c", log));
     }
-    ASSERT_EQ(manager.GetNoUndo(), 2u);
+    ASSERT_EQ(manager.GetNoUndo(), 3u);
     EXPECT_EQ(manager.GetNextUndo()->GetDescription(), "c");
     manager.Undo();
     EXPECT_EQ(manager.GetNextUndo()->GetDescription(), "Sposta");

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -127,6 +129,30 @@ TEST_F(IniFile, UnreadableValuesGiveTheDefaults)
     EXPECT_EQ(ini.GetLong("PREF", "UseOpenGL", 0), 1); // "[PERF" is no header: the key stays in PREF
     EXPECT_EQ(ini.GetString("OK", "End"), std::string("4\0x", 3));
     EXPECT_EQ(ini.GetLong("MISSING", "Key", -1), -1);
+}
+
+TEST_F(IniFile, AnyBytesReadWithoutHarmAndKeepWhatIsWrittenAfter)
+{
+    const std::string_view pieces[] = {"[", "]", "=", "\n", "\r\n", "A", "b", " ", ";", "\"", "\xE0", "\xFF", "1", "."};
+    std::uint32_t state = 7;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        for (int k = 0; k < 60; ++k) {
+            state = state * 1664525u + 1013904223u;
+            bytes += pieces[(state >> 16) % std::size(pieces)];
+        }
+        Put(bytes);
+        {
+            krt::CIniFile ini(File().string());
+            (void)ini.GetLong("A", "b", 0);
+            (void)ini.GetString("b", "A");
+            ini.WriteDouble("A", "b", 0.1);
+            ini.WriteString("New", "Key", "value");
+        }
+        const krt::CIniFile again(File().string());
+        ASSERT_EQ(again.GetDouble("a", "B", 0), 0.1) << bytes;
+        ASSERT_EQ(again.GetString("NEW", "key"), "value") << bytes;
+    }
 }
 
 TEST_F(IniFile, AFileThatCannotBeWrittenIsReportedNotACrash)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -42,6 +44,24 @@ TEST(Numbers, AtofReadsUpToTheFirstCharacterThatCannotBelong)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(krt::krt_atof(c.text), c.value);
         EXPECT_EQ(krt::DoubleDaString(c.text), c.value);
+    }
+}
+
+TEST(Numbers, AtofAgreesWithTheCLibraryOnDecimalText)
+{
+    // Texts made of the characters of decimal numbers and a few others, from a fixed pseudo-random sequence;
+    // in the C locale strtod reads the same prefix.
+    const std::string_view alphabet = "0123456789..eE+- a";
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>((state >> 8) % 9);
+        for (int k = 0; k < length; ++k) {
+            state = state * 1664525u + 1013904223u;
+            text += alphabet[(state >> 16) % alphabet.size()];
+        }
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(krt::krt_atof(text), expected) << '"' << text << '"';
     }
 }
 
@@ -127,6 +147,44 @@ TEST(Numbers, SprintfFormatsAsPrintfInTheCLocale)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want) << c.format;
+}
+
+TEST(Numbers, SprintfAgreesWithTheCLibraryAcrossFlagsWidthsAndPrecisions)
+{
+    // The test process runs in the C locale, where the C library's printf is the reference.
+    const char* flags[] = {"", "-", "+", " ", "0", "#", "-+", "+0"};
+    const char* widths[] = {"", "1", "8"};
+    const char* precisions[] = {"", ".0", ".3", ".10"};
+    const double doubles[] = {0.0, -0.0, 1.5, -2.675, 5000000.123456789, 1e-7, 123456789.0, -1e300, 0.5};
+    const long long integers[] = {0, 7, -42, 2147483647, -9000000000LL};
+    int compared = 0;
+    for (const char* flag : flags)
+        for (const char* width : widths)
+            for (const char* precision : precisions) {
+                for (const char conversion : {'f', 'e', 'g', 'E', 'G'})
+                    for (const double value : doubles) {
+                        const std::string format = std::string("%") + flag + width + precision + conversion;
+                        char expected[512];
+                        std::snprintf(expected, sizeof expected, format.c_str(), value);
+                        const std::string want = expected;
+                        // Minus zero is the one intended difference, tested on its own.
+                        if (std::signbit(value) && want.find_first_of("123456789") == std::string::npos)
+                            continue;
+                        EXPECT_EQ(krt::krt_sprintf(format, value), want) << format << " of " << value;
+                        ++compared;
+                    }
+                for (const char conversion : {'d', 'x', 'o'})
+                    for (const long long value : integers) {
+                        if (conversion != 'd' && value < 0)
+                            continue;
+                        const std::string format = std::string("%") + flag + width + precision + "ll" + conversion;
+                        char expected[512];
+                        std::snprintf(expected, sizeof expected, format.c_str(), value);
+                        EXPECT_EQ(krt::krt_sprintf(format, value), expected) << format << " of " << value;
+                        ++compared;
+                    }
+            }
+    EXPECT_GT(compared, 2000);
 }
 
 } // namespace
