@@ -246,10 +246,12 @@ void CRasterWriter::Triangle(const double x[3], const double y[3], const double 
     if (!(std::abs(area) > 0.0) || !std::isfinite(area))
         return;
     const double orient = area > 0.0 ? 1.0 : -1.0;
-    // Depth plane z = zx x + zy y + zc.
-    const double zx = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / area;
-    const double zy = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / area;
-    const double zc = z[0] - zx * x[0] - zy * y[0];
+    // Depth plane z = zx x + zy y + zc; a face of one depth keeps it exactly, even an infinite one (the back
+    // plane, behind everything).
+    const bool level = z[0] == z[1] && z[1] == z[2];
+    const double zx = level ? 0.0 : ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / area;
+    const double zy = level ? 0.0 : ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / area;
+    const double zc = level ? z[0] : z[0] - zx * x[0] - zy * y[0];
     const double minX = std::min({x[0], x[1], x[2]});
     const double maxX = std::max({x[0], x[1], x[2]});
     const double minY = std::min({y[0], y[1], y[2]});
@@ -283,7 +285,7 @@ void CRasterWriter::Triangle(const double x[3], const double y[3], const double 
             const std::int64_t xs = static_cast<std::int64_t>(std::ceil(lo));
             const std::int64_t xe = static_cast<std::int64_t>(std::ceil(hi)) - 1;
             for (std::int64_t px = xs; px <= xe; ++px)
-                Put(px, row, zx * static_cast<double>(px) + zy * py + zc);
+                Put(px, row, level ? zc : zx * static_cast<double>(px) + zy * py + zc);
         }
     }
 }

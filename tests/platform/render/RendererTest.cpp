@@ -234,6 +234,18 @@ TEST(Renderer, FlatShadingKeepsTheNearerTriangle)
         EXPECT_EQ(s.At(10, 80), 0xFF0000FFu) << nearFirst;
         EXPECT_EQ(s.At(95, 5), 0xFFFF0000u) << nearFirst; // only the low one
     }
+
+    // A background filled at the back plane afterwards shows only where nothing was drawn.
+    Surface s(CreateRendererGDIFlat());
+    s.Pen(0x0000FF);
+    s.renderer->DrawTriangle3D(*s.rendition, Surface::World(100, 100, 9), Surface::World(100, 50, 9),
+                               Surface::World(50, 100, 9));
+    s.Pen(0x00FF00);
+    const double back = s.rendition->GetBackClipPlane();
+    const TPixelPoint all[] = {{0, 0, back}, {101, 0, back}, {101, 101, back}, {0, 101, back}};
+    s.renderer->DrawFilledPolygon(*s.rendition, all);
+    EXPECT_EQ(s.At(95, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.At(60, 40), 0xFF00FF00u);
 }
 
 TEST(Renderer, LightsShadeFlatFaces)
