@@ -40,6 +40,27 @@ constexpr std::uint16_t kHighlightPattern = 0x0F0F;
 // A point in window pixels (fractions kept) with its depth in z.
 using PixelF = krt::geom::PNT_3D;
 
+// What the depth buffer compares: the view depth in a parallel projection; in a perspective z / (z + d), which
+// orders points as their depth does and, unlike it, varies linearly across the picture of a plane, so that
+// faces interpolated in window pixels meet where they meet in space.
+class DepthKey
+{
+public:
+    DepthKey() = default;
+    explicit DepthKey(const IRendition& rendition)
+        : m_distance(rendition.IsPerspective() ? rendition.GetProjSys().GetTargetDistance() : 0.0)
+    {}
+    double operator()(double z) const
+    {
+        if (!(m_distance > 0.0))
+            return z;
+        return std::isinf(z) ? (z > 0.0 ? 1.0 : z) : z / (z + m_distance);
+    }
+
+private:
+    double m_distance = 0.0;
+};
+
 enum class Kind
 {
     Buffered,
@@ -460,6 +481,7 @@ private:
             m_rgb = pen.rgb;
             const ClipState& clip = renderer.Clip(rendition);
             m_bounds = clip.bounds;
+            m_depthKey = DepthKey(rendition);
             QImage* image = rendition.GetPainter() ? nullptr : renderer.Target(rendition);
             if (m_width == 1 && image && renderer.PrepareWriter(*image, clip)) {
                 m_writer = &renderer.m_writer;
@@ -525,7 +547,7 @@ private:
             Touch(p);
             if (m_writer) {
                 if (std::abs(p.x) < kFar && std::abs(p.y) < kFar)
-                    m_writer->Pixel(std::llround(p.x), std::llround(p.y), p.z);
+                    m_writer->Pixel(std::llround(p.x), std::llround(p.y), m_depthKey(p.z));
                 return;
             }
             if (!m_painter || !*m_painter || !Near(p))
@@ -555,7 +577,8 @@ private:
                 PixelF p = a, q = b;
                 if (!CutFar(p, q))
                     return;
-                m_writer->Line(std::llround(p.x), std::llround(p.y), std::llround(q.x), std::llround(q.y), p.z, q.z,
+                m_writer->Line(std::llround(p.x), std::llround(p.y), std::llround(q.x), std::llround(q.y),
+                               m_depthKey(p.z), m_depthKey(q.z),
                                skipLast && p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y);
                 return;
             }
@@ -595,7 +618,7 @@ private:
             }
             Touch(ToF(a));
             Touch(ToF(b));
-            m_writer->Line(a.x, a.y, b.x, b.y, a.depth, b.depth, skipLast);
+            m_writer->Line(a.x, a.y, b.x, b.y, m_depthKey(a.depth), m_depthKey(b.depth), skipLast);
         }
 
     private:
@@ -632,6 +655,7 @@ private:
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
         RECT_2D m_touched;
+        DepthKey m_depthKey;
         bool m_front = false;
         QPolygonF m_run;
         CRasterWriter* m_writer = nullptr;
@@ -883,23 +907,55 @@ private:
         }
     }
 
+    // The part of a polygon in view coordinates that a perspective shows: in front of the eye and beyond the
+    // front plane.
+    static std::vector<PNT_3D> ClipPolygonToDepth(const std::vector<PNT_3D>& poly, const krt::geom::CProjSys& sys)
+    {
+        const double limit = std::max(sys.GetFrontPlane(), -sys.GetTargetDistance() * (1.0 - 1e-9));
+        std::vector<PNT_3D> out;
+        out.reserve(poly.size() + 1);
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const PNT_3D& a = poly[i];
+            const PNT_3D& b = poly[(i + 1) % poly.size()];
+            const bool ia = a.z >= limit;
+            if (ia)
+                out.push_back(a);
+            if (ia != (b.z >= limit)) {
+                const double t = (limit - a.z) / (b.z - a.z);
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), limit});
+            }
+        }
+        return out;
+    }
+
     // A planar face: lit and depth-buffered on a flat renderer, its outline otherwise.
     void Face(IRendition& rendition, std::span<const PNT_3D> pts)
     {
-        std::vector<PixelF> screen(pts.size());
-        for (std::size_t i = 0; i < pts.size(); ++i)
-            if (!Project(rendition, pts[i], screen[i])) {
-                // A face reaching behind the viewer shows its visible edges only.
-                std::vector<PNT_3D> ring(pts.begin(), pts.end());
-                ring.push_back(pts[0]);
-                DrawPolyline3D(rendition, ring);
-                return;
-            }
         if (!IsFlat() || !m_flatShading) {
-            Surface s = Open(rendition);
-            for (std::size_t i = 0; i < screen.size(); ++i)
-                s.Segment(screen[i], screen[(i + 1) % screen.size()], true);
+            // Wireframe: the outline, each edge cut at the front plane on its own.
+            std::vector<PNT_3D> ring(pts.begin(), pts.end());
+            ring.push_back(pts[0]);
+            DrawPolyline3D(rendition, ring);
             return;
+        }
+        // Shaded: the face is cut at the front plane as a polygon, in view coordinates, then projected.
+        const C3DRndProjector& projector = *rendition.GetProjector();
+        std::vector<PNT_3D> view;
+        view.reserve(pts.size());
+        for (const PNT_3D& p : pts)
+            view.push_back(projector.ToView(p));
+        if (projector.IsPerspective())
+            view = ClipPolygonToDepth(view, projector.GetProjSys());
+        if (view.size() < 3)
+            return;
+        std::vector<PixelF> screen;
+        screen.reserve(view.size());
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        for (const PNT_3D& v : view) {
+            PNT_3D q;
+            if (!projector.ViewToPlane(v, q))
+                return;
+            screen.push_back({vp.GetViewX(q.x), vp.GetViewY(q.y), q.z});
         }
         VECTOR_3D normal = (pts[1] - pts[0]).Cross(pts[2] - pts[0]);
         if (pts.size() == 4 && normal.Norm2() == 0.0)
@@ -947,7 +1003,8 @@ private:
                 for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
                     const double x[3] = {poly[0].x, poly[i].x, poly[i + 1].x};
                     const double y[3] = {poly[0].y, poly[i].y, poly[i + 1].y};
-                    const double z[3] = {poly[0].z, poly[i].z, poly[i + 1].z};
+                    const DepthKey key(rendition);
+                    const double z[3] = {key(poly[0].z), key(poly[i].z), key(poly[i + 1].z)};
                     writer.Triangle(x, y, z);
                 }
                 return;

@@ -248,6 +248,50 @@ TEST(Renderer, FlatShadingKeepsTheNearerTriangle)
     EXPECT_EQ(s.At(60, 40), 0xFF00FF00u);
 }
 
+TEST(Renderer, PerspectiveFacesMeetWhereTheyMeetInSpace)
+{
+    // Seen from 10 units above the plane z = 0: a face sloping from 5 to 15 below it crosses a level face 10
+    // below it along x = 0, which shows at the window's middle column. Depth interpolated as view depth would
+    // move the crossing about three pixels to the left.
+    for (bool slopeFirst : {true, false}) {
+        Surface s(CreateRendererGDIFlat());
+        s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                                -9.0, 1e9);
+        s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+        auto slope = [&] {
+            s.Pen(0x0000FF);
+            s.renderer->DrawQuad3D(*s.rendition, Surface::World(-20, -10, -5), Surface::World(20, -10, -15),
+                                   Surface::World(20, 10, -15), Surface::World(-20, 10, -5));
+        };
+        auto level = [&] {
+            s.Pen(0xFF0000);
+            s.renderer->DrawQuad3D(*s.rendition, Surface::World(-20, -10, -10), Surface::World(20, -10, -10),
+                                   Surface::World(20, 10, -10), Surface::World(-20, 10, -10));
+        };
+        if (slopeFirst) {
+            slope();
+            level();
+        } else {
+            level();
+            slope();
+        }
+        for (int x : {40, 48})
+            EXPECT_EQ(s.At(x, 50), 0xFF0000FFu) << x << " " << slopeFirst;
+        for (int x : {52, 56})
+            EXPECT_EQ(s.At(x, 50), 0xFFFF0000u) << x << " " << slopeFirst;
+    }
+
+    // A face rising past the front plane is cut there, and what lies beyond it is shaded.
+    Surface s(CreateRendererGDIFlat());
+    s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                            -9.0, 1e9);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    s.renderer->DrawQuad3D(*s.rendition, Surface::World(-5, -5, -5), Surface::World(5, -5, 15),
+                           Surface::World(5, 5, 15), Surface::World(-5, 5, -5));
+    EXPECT_TRUE(s.Lit(49, 50));
+    EXPECT_TRUE(s.Lit(52, 50));
+}
+
 TEST(Renderer, LightsShadeFlatFaces)
 {
     CLightsManager lights;
