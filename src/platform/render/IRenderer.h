@@ -46,8 +46,9 @@ struct TTriangulation
 };
 
 // Draws primitives into a rendition. Every operation takes the rendition first, so that one renderer can draw
-// into several and several renderers into one. Pixel-point operations take window pixels; 3D operations take
-// world points and project them through the rendition.
+// into several and several renderers into one. Pixel-point operations take window pixels with view depths (as
+// the projector gives them); 3D operations take world points and project them through the rendition's
+// projector and viewport. Buffered renderers draw on the rendition's back picture, the others on its front.
 class IRenderer : public krt::IRefCounter
 {
 public:
@@ -57,8 +58,8 @@ public:
     virtual bool IsDirect() const = 0;
     virtual bool IsOpenGL() const = 0;
 
-    // Binding and passes.
-    // The rendition the renderer belongs to (its window's); the operations may still draw into any.
+    // Binding and passes. The rendition bound is the one the renderer belongs to (its window's); the operations
+    // may still draw into any.
     virtual void Bind(IRendition& rendition) = 0;
     virtual IRendition* GetRendition() const = 0;
     virtual void SetViewportRect(IRendition& rendition, const TPixelRect& rect) = 0;
