@@ -194,6 +194,6 @@ void RotatedImageFullWindow(benchmark::State& state)
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(RotatedImageFullWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RotatedImageFullWindow)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
