@@ -148,7 +148,7 @@ bool CImageLevels::Resample(QImage& tile, QPoint topLeft, const QTransform& toIm
         for (int j = from; j < to; ++j) {
             auto* row = reinterpret_cast<QRgb*>(bits + j * stride);
             for (int i = 0; i < w; ++i) {
-                const QPointF centre(x0 + i + 0.5, y0 + j + 0.5);
+                const QPointF centre(x0 + i, y0 + j);
                 const QPointF uv = toImage.map(centre);
                 if (!(uv.x() >= 0.0 && uv.x() < W && uv.y() >= 0.0 && uv.y() < H))
                     continue;

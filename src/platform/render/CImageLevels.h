@@ -28,7 +28,8 @@ public:
     // The level to sample when one window pixel covers the given number of source pixels.
     int ChooseLevel(double sourcePixelsPerWindowPixel) const;
 
-    // Fills a tile of window pixels, whose upper-left pixel is `topLeft`: each pixel whose centre maps (through
+    // Fills a tile of window pixels, whose upper-left pixel is `topLeft`: each pixel whose centre (at whole
+    // window coordinates, as for lines and points) maps (through
     // toImage, window to level-0 picture pixels) into the picture, lies inside the clip polygon (when it has
     // three corners or more) and in the region (when given) samples the level that suits the zoom; the others
     // stay transparent. Answers whether any pixel was filled. A large tile is shared among a few threads.

@@ -1078,11 +1078,12 @@ private:
         const RECT_2D bounds = Clip(rendition).bounds;
         if (!bounds.validRegion())
             return;
+        // The window pixels whose centres (whole coordinates) may fall inside the picture.
         const QRectF box = quad.boundingRect();
-        const auto x0 = static_cast<std::int64_t>(std::max(std::floor(box.left()), bounds.xmin));
-        const auto x1 = static_cast<std::int64_t>(std::min(std::ceil(box.right()), bounds.xmax));
-        const auto y0 = static_cast<std::int64_t>(std::max(std::floor(box.top()), bounds.ymin));
-        const auto y1 = static_cast<std::int64_t>(std::min(std::ceil(box.bottom()), bounds.ymax));
+        const auto x0 = static_cast<std::int64_t>(std::max(std::ceil(box.left()), bounds.xmin));
+        const auto x1 = static_cast<std::int64_t>(std::min(std::ceil(box.right()) - 1.0, bounds.xmax));
+        const auto y0 = static_cast<std::int64_t>(std::max(std::ceil(box.top()), bounds.ymin));
+        const auto y1 = static_cast<std::int64_t>(std::min(std::ceil(box.bottom()) - 1.0, bounds.ymax));
         if (x0 > x1 || y0 > y1)
             return;
         // The clip boundary as a window polygon.
@@ -1090,7 +1091,7 @@ private:
         for (const PNT_3D& c : image.clip) {
             PixelF p;
             if (Project(rendition, c, p))
-                clip << QPointF(p.x + offset.x() + 0.5, p.y + offset.y() + 0.5);
+                clip << QPointF(p.x + offset.x(), p.y + offset.y());
         }
         const ClipState& clipState = Clip(rendition);
         QImage tile(static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1), QImage::Format_ARGB32_Premultiplied);

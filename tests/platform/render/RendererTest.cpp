@@ -354,8 +354,8 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
         Surface s;
         TPixelRect out;
         s.renderer->DrawImage(*s.rendition, image, mode, out);
-        // The picture covers world x 40..60, y 10..50: pixels 40..60, 50..90.
-        EXPECT_EQ(out, (TPixelRect{40, 50, 60, 90}));
+        // The picture covers world x 40..60, y 10..50: the pixels whose centres lie in it, 40..59 and 50..89.
+        EXPECT_EQ(out, (TPixelRect{40, 50, 59, 89}));
         if (mode != ImageInterpolation::Nearest)
             continue;
         // Upper-left source pixel (0, 0) is at the world corner origin + 2 yStep: near (40, 10), pixel (41, 89).
@@ -397,6 +397,41 @@ TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
     TPixelRect out;
     s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
     EXPECT_NEAR(qRed(s.At(3, 97)), 128, 2);
+}
+
+TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
+{
+    // Two pixels, black and white, ten window pixels each: the three modes differ between the centres.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, 0xFF000000u);
+    picture.setPixel(1, 0, 0xFFFFFFFFu);
+    const CImageLevels levels(picture);
+    TRenderImage image;
+    image.levels = &levels;
+    image.origin = Surface::World(40, 40);
+    image.xStep = {10, 0, 0};
+    image.yStep = {0, 10, 0};
+    struct Case
+    {
+        ImageInterpolation mode;
+        int at9, at10; // red at window columns 49 and 50
+    };
+    // The pixels' centres fall on columns 45 and 55; columns 49 and 50 are 0.4 and 0.5 of the way across.
+    const Case cases[] = {
+        {ImageInterpolation::Nearest, 0, 255},
+        {ImageInterpolation::Bilinear, 102, 128},
+        {ImageInterpolation::Bicubic, 96, 128}, // steeper than linear away from the middle
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        TPixelRect out;
+        s.renderer->DrawImage(*s.rendition, image, c.mode, out);
+        EXPECT_EQ(out, (TPixelRect{40, 50, 59, 59})) << int(c.mode);
+        EXPECT_NEAR(qRed(s.At(49, 55)), c.at9, 1) << int(c.mode);
+        EXPECT_NEAR(qRed(s.At(50, 55)), c.at10, 1) << int(c.mode);
+        EXPECT_EQ(qRed(s.At(45, 55)), 0) << int(c.mode);
+        EXPECT_EQ(qRed(s.At(55, 55)), 255) << int(c.mode);
+    }
 }
 
 TEST(Renderer, VectorTextDrawsTheFontsStrokes)
