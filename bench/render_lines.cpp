@@ -197,3 +197,24 @@ void RotatedImageFullWindow(benchmark::State& state)
 BENCHMARK(RotatedImageFullWindow)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+namespace {
+
+// A laser-scan cloud over the sheet, drawn thinned to the pixels of the window.
+void PointCloudFullWindow(benchmark::State& state)
+{
+    MapView view;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(600000.0, 602000.0), y(5000000.0, 5001125.0), z(100.0, 140.0);
+    std::vector<krt::geom::PNT_3D> points(static_cast<std::size_t>(state.range(0)));
+    for (auto& p : points)
+        p = {x(random), y(random), z(random)};
+    for (auto _ : state) {
+        const std::size_t drawn = view.renderer->DrawPointCloud(*view.rendition, {points, {}}, true, 0x00FFFFFF);
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(PointCloudFullWindow)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+} // namespace

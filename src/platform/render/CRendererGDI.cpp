@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace render {
 
@@ -386,22 +387,52 @@ public:
         auto penOf = [&](std::uint32_t value) {
             return rendition.IsColorLocked() ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
         };
+        // Points are projected a block at a time, the block shared among a few threads (projection reads only),
+        // then drawn in their order, the first on each pixel winning.
+        constexpr std::size_t kBlock = 1 << 20;
+        struct Projected
+        {
+            bool shown = false;
+            PixelF at;
+        };
+        std::vector<Projected> block(std::min(kBlock, cloud.points.size()));
+        const std::size_t threads =
+            cloud.points.size() < (1u << 16) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::size_t drawn = 0;
-        for (std::size_t i = 0; i < cloud.points.size(); ++i) {
-            PixelF p;
-            if (!Project(rendition, cloud.points[i], p))
-                continue;
-            const double rx = std::floor(p.x + 0.5), ry = std::floor(p.y + 0.5);
-            if (!(rx >= bounds.xmin && rx <= bounds.xmax && ry >= bounds.ymin && ry <= bounds.ymax))
-                continue;
-            const auto at = static_cast<std::size_t>((static_cast<std::int64_t>(ry - bounds.ymin)) * w +
-                                                     static_cast<std::int64_t>(rx - bounds.xmin));
-            if (taken[at])
-                continue;
-            taken[at] = true;
-            s.SetColour(forceColour ? penOf(colour) : ownColours ? penOf(cloud.colours[i]) : pen.rgb);
-            s.Dot(p);
-            ++drawn;
+        for (std::size_t first = 0; first < cloud.points.size(); first += kBlock) {
+            const std::size_t count = std::min(kBlock, cloud.points.size() - first);
+            auto project = [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    Projected& q = block[i];
+                    q.shown = Project(rendition, cloud.points[first + i], q.at);
+                }
+            };
+            if (threads == 1) {
+                project(0, count);
+            } else {
+                std::vector<std::thread> pool;
+                const std::size_t step = (count + threads - 1) / threads;
+                for (std::size_t from = 0; from < count; from += step)
+                    pool.emplace_back(project, from, std::min(count, from + step));
+                for (std::thread& t : pool)
+                    t.join();
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!block[i].shown)
+                    continue;
+                const PixelF& p = block[i].at;
+                const double rx = std::floor(p.x + 0.5), ry = std::floor(p.y + 0.5);
+                if (!(rx >= bounds.xmin && rx <= bounds.xmax && ry >= bounds.ymin && ry <= bounds.ymax))
+                    continue;
+                const auto at = static_cast<std::size_t>((static_cast<std::int64_t>(ry - bounds.ymin)) * w +
+                                                         static_cast<std::int64_t>(rx - bounds.xmin));
+                if (taken[at])
+                    continue;
+                taken[at] = true;
+                s.SetColour(forceColour ? penOf(colour) : ownColours ? penOf(cloud.colours[first + i]) : pen.rgb);
+                s.Dot(p);
+                ++drawn;
+            }
         }
         return drawn;
     }

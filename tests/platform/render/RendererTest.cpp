@@ -329,6 +329,14 @@ TEST(Renderer, CloudsAreThinnedToThePixel)
     EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {points, {}}, true, 0x00FF00), 21u);
     EXPECT_EQ(s.At(50, 50), 0xFF00FF00u);
     EXPECT_EQ(s.CountLit(), 21);
+    // A cloud large enough to be projected on several threads: ten points on each of 7000 pixels.
+    std::vector<PNT_3D> many;
+    for (int i = 0; i < 70'000; ++i)
+        many.push_back(Surface::World(i % 100, 30 + (i / 100) % 70));
+    Surface big;
+    EXPECT_EQ(big.renderer->DrawPointCloud(*big.rendition, {many, {}}, true, 0x00FFFFFF), 7000u);
+    EXPECT_EQ(big.CountLit(), 7000);
+
     // Points of their own colour, red in the low byte.
     const std::vector<PNT_3D> two = {Surface::World(70, 70), Surface::World(71, 70)};
     const std::vector<std::uint32_t> colours = {0x000000FF, 0x00FF0000};
