@@ -579,4 +579,22 @@ TEST(Renderer, TrueTypeTextInksItsBox)
     EXPECT_GT(above, 50);
     EXPECT_EQ(below, 0);
     EXPECT_EQ(left, 0);
+
+    // Turned a quarter counter-clockwise by the glyph matrix (y up): the text runs up the window from its base
+    // and its letters stand to the left of it.
+    Surface t;
+    t.rendition->SetFont("Sans", 20, MAT2{}, true, false, false, 0, 0);
+    const MAT2 quarter{0, 65536, -65536, 0};
+    t.renderer->DrawTrueTypeText(*t.rendition, quarter, "HHHH", {50, 10, 0}, 1.0, false);
+    int up = 0, right = 0, down = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (t.Lit(x, y)) {
+                up += y < 80;
+                right += x > 52;
+                down += y > 91;
+            }
+    EXPECT_GT(up, 50);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(down, 0);
 }
