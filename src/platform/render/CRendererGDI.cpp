@@ -517,6 +517,8 @@ private:
             if (m_width == 1 && image && renderer.PrepareWriter(*image, clip)) {
                 m_writer = &renderer.m_writer;
                 m_writer->SetPen(m_rgb, pen.xorMode, pen.highlighted ? kHighlightPattern : 0xFFFF);
+                // Each primitive starts its pattern afresh, so that drawing it again repeats it exactly.
+                m_writer->SetPatternPhase(0);
                 m_writer->SetDepthBuffer(renderer.IsFlat() && renderer.EnsureDepth(*image) ? renderer.m_depth.data()
                                                                                            : nullptr);
             } else {

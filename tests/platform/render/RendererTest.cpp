@@ -61,9 +61,14 @@ TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
     s.renderer->SetMode(true);
     const TPixelPoint square[] = {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}, {10, 10, 0}};
     const TPixelPoint blob[] = {{30, 30, 0}, {70, 35, 0}, {50, 80, 0}};
+    const TPixelPoint diagonal[] = {{3, 97, 0}, {97, 3, 0}};
     for (int pass = 0; pass < 2; ++pass) {
         s.Pen(0xFFFF00);
         s.renderer->DrawPolyline(*s.rendition, square);
+        s.Pen(0xFF00FF, 0, true); // highlighted: dashed, the same dashes each time
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
         s.Pen(0x00FFFF, 18);
         s.renderer->DrawLine3D(*s.rendition, Surface::World(-1e9, 0), Surface::World(1e9, 100));
         s.renderer->DrawFilledPolygon(*s.rendition, blob);
