@@ -213,7 +213,7 @@ public:
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PixelF a = ToF(points[i - 1]);
             const PixelF b = ToF(points[i]);
-            WalkSegment(s, cursor, window, a, b, std::hypot(b.x - a.x, b.y - a.y), nullptr);
+            WalkSegment(s, cursor, window, a, b, std::hypot(b.x - a.x, b.y - a.y), nullptr, i + 1 < points.size());
         }
     }
 
@@ -282,7 +282,8 @@ public:
             }
             // The part cut at the front plane is walked over without drawing, so the phase stays the world's.
             cursor.Skip(proj.t0 * length);
-            WalkSegment(s, cursor, window, a, b, (proj.t1 - proj.t0) * length, &proj);
+            WalkSegment(s, cursor, window, a, b, (proj.t1 - proj.t0) * length, &proj,
+                        i + 1 < points.size() && proj.t1 == 1.0);
             cursor.Skip((1.0 - proj.t1) * length);
         }
     }
@@ -863,8 +864,10 @@ private:
 
     // Walks the cursor along the screen segment a-b that stands for `length` pattern units, drawing only the
     // part inside the window; the rest is skipped arithmetically.
+    // A stretch that reaches the end of a segment joined by the next one leaves out the shared vertex's pixel,
+    // which the next segment draws.
     void WalkSegment(Surface& s, CPatternCursor& cursor, const RECT_2D& window, const PixelF& a, const PixelF& b,
-                     double length, const SegmentProjection* proj)
+                     double length, const SegmentProjection* proj, bool joinsNext)
     {
         if (!(length > 0.0)) {
             return;
@@ -885,14 +888,16 @@ private:
         const double pixelsPerUnit = std::hypot(b.x - a.x, b.y - a.y) / length;
         if (visible / cursor.Period() > kMaxDashes || cursor.Period() * pixelsPerUnit < kMinPeriodPixels) {
             cursor.Skip(length);
-            s.Segment(Lerp(a, b, s0), Lerp(a, b, s1), false);
+            s.Segment(Lerp(a, b, s0), Lerp(a, b, s1), joinsNext && s1 == 1.0);
             return;
         }
         cursor.Skip(u0 * length);
+        const bool endsAtVertex = joinsNext && s1 == 1.0;
         cursor.Walk(
             visible,
             [&](double from, double to) {
-                s.Segment(Lerp(a, b, toS(u0 + from / length)), Lerp(a, b, toS(u0 + to / length)), false);
+                s.Segment(Lerp(a, b, toS(u0 + from / length)), Lerp(a, b, toS(u0 + to / length)),
+                          endsAtVertex && to >= visible);
             },
             [&](double at) { s.Dot(Lerp(a, b, toS(u0 + at / length))); });
         cursor.Skip((1.0 - u1) * length);

@@ -75,6 +75,15 @@ TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
     }
     EXPECT_EQ(s.image, original);
 
+    // A dash running across a vertex is one stretch of pixels: drawn once, the vertex shows.
+    Surface dashes(CreateRendererGDIDirect());
+    dashes.renderer->SetMode(true);
+    dashes.Pen(0xFFFFFF);
+    const TPixelPoint bent[] = {{10, 50, 0}, {20, 50, 0}, {20, 80, 0}};
+    dashes.renderer->DrawPatternedPolyline(*dashes.rendition, GetStdLtypeIndex("DASHED"), 40.0, bent); // 20 on
+    EXPECT_TRUE(dashes.Lit(20, 50));
+    EXPECT_TRUE(dashes.Lit(20, 59));
+
     // Drawn once, every pixel of the closed outline shows the colour, corners included.
     Surface once(CreateRendererGDIDirect());
     once.renderer->SetMode(true);
