@@ -9,7 +9,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 

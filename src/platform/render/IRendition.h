@@ -8,9 +8,8 @@
 #include "platform/render/RenderTypes.h"
 
 #include <QFont>
-#include <QTransform>
+#include <QPoint>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <span>

@@ -9,7 +9,8 @@
 
 namespace render {
 
-// A vertex in window pixels (x right, y down from the viewport's upper-left pixel) with its view depth. The
+// A vertex in window pixels (x right, y down from the viewport's upper-left pixel; whole coordinates are pixel
+// centres, for lines, points, fills and images alike) with its view depth. The
 // display entities keep their vertices as cells of a local-origin window and map them here before drawing, so
 // the coordinates use the whole i32 range when zoomed far in: the renderers subtract in 64 bits and clip.
 struct TPixelPoint
