@@ -8,6 +8,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -106,7 +107,8 @@ private:
     void ThinLine(QPoint a, QPoint b);
     void Put(int x, int y, QRgb colour) noexcept;
     void Span(int y, int x0, int x1, QRgb colour) noexcept;
-    void PreparePainter(QPainter& painter) const;
+    QRect ShapeBounds(std::span<const QPoint> points, int margin) const;
+    void PaintMasked(const QRect& bounds, const std::function<void(QPainter&)>& paint, GColor fill, GColor stroke);
     void Touch(const QRect& rect) noexcept;
 
     QImage* m_image;
@@ -134,12 +136,10 @@ public:
 
     // The part to repaint, in device pixels.
     QRect PaintRect() const noexcept { return m_paint; }
-    bool Erase() const noexcept { return m_erase; }
 
 private:
     GWnd& m_window;
     QRect m_paint;
-    bool m_erase;
 };
 
 } // namespace krt

@@ -76,8 +76,12 @@ public:
     void accept() override { RunOk(); }
     void reject() override { RunCancel(); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Initialise();
+    QWidget* FirstFocusable() const;
 
     std::uint32_t m_templateId;
     const GModule* m_module;
@@ -85,6 +89,7 @@ private:
     bool m_modal = false;
     bool m_ended = false;
     bool m_setUp = false;
+    bool m_focusFirst = true;
 };
 
 } // namespace krt

@@ -65,8 +65,10 @@ public:
     // Number of modal runs in progress (real or answered).
     static int Depth();
 
-    // Asks the answerer, or runs `real` when there is none; the focus is kept whole either way.
-    static int Run(ModalRequest& request, const std::function<int()>& real);
+    // Asks the answerer (through `answered` when given: a dialog's rounds), or runs `real` when there is none;
+    // the focus is kept whole either way.
+    static int Run(ModalRequest& request, const std::function<int()>& real,
+                   const std::function<int(const Answerer&)>& answered = {});
 };
 
 } // namespace krt
