@@ -1,6 +1,7 @@
 // The GDI family of renderers. Thin pens go straight into the picture's bits through the raster writer; wide
 // pens, fills, TrueType text and every printer drawing go through QPainter, after clipping in doubles so that
 // no coordinate handed to Qt is far outside the window.
+#include "platform/render/CCloudLevels.h"
 #include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/CPatternCursor.h"
@@ -396,16 +397,28 @@ public:
             bool shown = false;
             PixelF at;
         };
-        std::vector<Projected> block(std::min(kBlock, cloud.points.size()));
+        // A zoomed-out parallel view draws the sample whose cells are a pixel, when the cloud has one.
+        const std::vector<std::uint32_t>* sample = nullptr;
+        if (cloud.levels && !rendition.IsPerspective()) {
+            double sx = 0.0, sy = 0.0;
+            rendition.GetWndVpt()->GetScaleFactors(sx, sy);
+            const krt::geom::Matrix44& m = rendition.GetMatProjection();
+            const double scale = std::hypot(m[0][0], m[0][1], m[0][2]) * std::max(sx, sy);
+            if (scale > 0.0)
+                sample = cloud.levels->Sampled(1.0 / scale);
+        }
+        const std::size_t total = sample ? sample->size() : cloud.points.size();
+        auto pointIndex = [&](std::size_t i) { return sample ? (*sample)[i] : i; };
+        std::vector<Projected> block(std::min(kBlock, total));
         const std::size_t threads =
-            cloud.points.size() < (1u << 16) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+            total < (1u << 16) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::size_t drawn = 0;
-        for (std::size_t first = 0; first < cloud.points.size(); first += kBlock) {
-            const std::size_t count = std::min(kBlock, cloud.points.size() - first);
+        for (std::size_t first = 0; first < total; first += kBlock) {
+            const std::size_t count = std::min(kBlock, total - first);
             auto project = [&](std::size_t from, std::size_t to) {
                 for (std::size_t i = from; i < to; ++i) {
                     Projected& q = block[i];
-                    q.shown = Project(rendition, cloud.points[first + i], q.at);
+                    q.shown = Project(rendition, cloud.points[pointIndex(first + i)], q.at);
                 }
             };
             if (threads == 1) {
@@ -430,7 +443,9 @@ public:
                 if (taken[at])
                     continue;
                 taken[at] = true;
-                s.SetColour(forceColour ? penOf(colour) : ownColours ? penOf(cloud.colours[first + i]) : pen.rgb);
+                s.SetColour(forceColour  ? penOf(colour)
+                            : ownColours ? penOf(cloud.colours[pointIndex(first + i)])
+                                         : pen.rgb);
                 s.Dot(p);
                 ++drawn;
             }

@@ -17,6 +17,7 @@ namespace render {
 class IRendition;
 class CLightsManager;
 class CImageLevels;
+class CCloudLevels;
 
 // A raster image placed in the world: pixel (0, 0) is its upper-left pixel; the lower-left corner of the
 // picture lies at origin, and one pixel spans xStep along the picture's rows and yStep up its columns. An
@@ -30,11 +31,14 @@ struct TRenderImage
     std::vector<krt::geom::PNT_3D> clip;
 };
 
-// Points of a point cloud, with optional colours 0x00BBGGRR, red in the low byte (one for each point, or none).
+// Points of a point cloud, with optional colours 0x00BBGGRR, red in the low byte (one for each point, or none),
+// and optionally its samples (built once from the same points), which let a zoomed-out parallel view draw a
+// sample instead of the whole cloud.
 struct TPointCloud
 {
     std::span<const krt::geom::PNT_3D> points;
     std::span<const std::uint32_t> colours;
+    const CCloudLevels* levels = nullptr;
 };
 
 // A triangulated surface: vertices and index triples.

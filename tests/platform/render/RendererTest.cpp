@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "platform/render/CCloudLevels.h"
 #include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/StandardTables.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using krt::geom::PNT_3D;
@@ -357,6 +359,41 @@ TEST(Renderer, CloudsAreThinnedToThePixel)
     EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {two, colours}, false, 0), 2u);
     EXPECT_EQ(s.At(70, 30), 0xFFFF0000u);
     EXPECT_EQ(s.At(71, 30), 0xFF0000FFu);
+}
+
+TEST(Renderer, CloudSamplesStandInForTheCloudWhenZoomedOut)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> coord(0.0, 100.0);
+    std::vector<PNT_3D> points(200'000);
+    for (PNT_3D& p : points)
+        p = Surface::World(coord(random), coord(random) * 0.3, coord(random)); // a slab: many points a pixel
+    const CCloudLevels levels(points);
+    ASSERT_GT(levels.LevelCount(), 3u);
+    EXPECT_EQ(levels.Sampled(0.0), nullptr);
+    const std::vector<std::uint32_t>* coarse = levels.Sampled(1e9);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_TRUE(std::is_sorted(coarse->begin(), coarse->end()));
+    EXPECT_LT(coarse->size(), points.size() / 10);
+    EXPECT_EQ(CCloudLevels(std::span(points).first(1000)).LevelCount(), 0u); // small clouds are drawn whole
+
+    // Zoomed out, the sample lights (nearly) the pixels the whole cloud lights.
+    Surface whole, sampled;
+    const std::size_t all = whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
+    const std::size_t some =
+        sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
+    EXPECT_EQ(all, static_cast<std::size_t>(whole.CountLit()));
+    EXPECT_GE(some, all * 97 / 100);
+    EXPECT_LE(some, all);
+
+    // Zoomed in below the finest cell, the whole cloud is drawn: the pictures are the same.
+    for (Surface* s : {&whole, &sampled}) {
+        s->image.fill(kBackground);
+        s->rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(50, 10, 50.001, 10.001), 101, 101));
+    }
+    whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
+    sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
+    EXPECT_EQ(sampled.image, whole.image);
 }
 
 TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
