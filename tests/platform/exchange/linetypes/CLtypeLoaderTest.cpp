@@ -9,11 +9,15 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/render/StandardTables.h"
+#include "resources/strings/Str.h"
 
 #include <clocale>
 #include <csignal>
 #include <filesystem>
 #include <locale>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -213,6 +217,11 @@ TEST_F(LtypeFile, TextElementsTakeTheirParametersInEitherCaseAndKeepTheRestAsCre
     EXPECT_NEAR(TextOf(2, 2).Context().GetRotate(), 1.570796, 1e-6);
     EXPECT_NEAR(TextOf(2, 3).Context().GetRotate(), 6.2831853071784, 1e-12);
     EXPECT_LT(TextOf(2, 3).Context().GetRotate(), 6.283185307179586);
+    // Written back in [0, 360): just below a full turn is written as none.
+    const std::string turns = FormatLtypePattern(loader.GetLtype(2)->GetDashSeq());
+    EXPECT_THAT(turns, ::testing::HasSubstr("R=270.000000"));
+    EXPECT_THAT(turns, ::testing::HasSubstr("R=90.000000"));
+    EXPECT_THAT(turns, ::testing::HasSubstr("[\"c\",Standard,S=1.000000,R=0.000000,"));
 
     // The character after "]" is passed over whatever it is.
     ASSERT_EQ(loader.GetLtype(3)->GetNoDashes(), 4u);
@@ -312,15 +321,52 @@ TEST_F(LtypeFile, TheShippedLibraryLoadsWithoutAnErrorAndHoldsTheStandardLinetyp
     ASSERT_TRUE(loader.Load(path));
     EXPECT_THAT(strict.messages, IsEmpty());
 
+    // The standard linetypes first, as the drawing's standard table has them.
+    ASSERT_GT(loader.GetNoLtypes(), render::kStandardLinetypes.size());
+    for (unsigned i = 0; i < render::kStandardLinetypes.size(); ++i) {
+        const render::StandardLinetype& standard = render::kStandardLinetypes[i];
+        const CLtype& ltype = *loader.GetLtype(i);
+        SCOPED_TRACE(standard.name);
+        EXPECT_EQ(ltype.GetName(), standard.name);
+        EXPECT_EQ(ltype.GetDescription(), standard.description);
+        ASSERT_EQ(ltype.GetNoDashes(), standard.pattern.size());
+        for (unsigned d = 0; d < ltype.GetNoDashes(); ++d)
+            EXPECT_EQ(ltype.GetDash(d).GetLength(), standard.pattern[d]);
+    }
     const std::vector<std::string> names = Names();
-    for (const char* name : {"DOT", "DASHED", "ACAD_ISO02W100", "PHANTOMX2", "GAS", "RECINZIONE", "CONFINE"})
+    for (const char* name : {"GAS", "ACQUA", "RECINZIONE", "CONFINE"})
         EXPECT_THAT(names, ::testing::Contains(name));
-    EXPECT_GE(names.size(), 33u + 4u);
     unsigned withTexts = 0;
     for (unsigned i = 0; i < loader.GetNoLtypes(); ++i)
         for (unsigned d = 0; d < loader.GetLtype(i)->GetNoDashes(); ++d)
             withTexts += loader.GetLtype(i)->GetDash(d).GetText() != nullptr;
     EXPECT_GE(withTexts, 4u);
+}
+
+TEST(SupportFiles, TheStarterAliasesNameCommandsAndHideNone)
+{
+    krt::String path;
+    ASSERT_TRUE(krt::FGetSpecialFolderPathAndSubDir(1, "Support\\utente.alias", path));
+    const std::optional<std::string> text = krt::ReadWholeFile(path.str());
+    ASSERT_TRUE(text);
+    std::set<std::string> commands;
+    for (const krt::StringTableEntry& entry : LibraryStringTable())
+        commands.insert(krt::String(entry.text).ToLower().str());
+
+    std::set<std::string> aliases;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        std::istringstream words(line);
+        std::string alias, command, extra;
+        ASSERT_TRUE(words >> alias >> command);
+        EXPECT_FALSE(words >> extra);
+        EXPECT_TRUE(commands.contains(command)) << "not a command";
+        EXPECT_FALSE(commands.contains(alias)) << "would hide a command";
+        EXPECT_TRUE(aliases.insert(alias).second) << "given twice";
+    }
+    EXPECT_GE(aliases.size(), 30u);
 }
 
 } // namespace
