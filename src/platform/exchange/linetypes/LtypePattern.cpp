@@ -72,6 +72,8 @@ TEXT_3D ParseTextElement(std::string_view line, std::size_t from, std::size_t& n
         if (parameter.size() < 3 || parameter[1] != '=')
             Refuse(name, LtypeLoadError::BadSequence);
         const double value = krt::krt_atof(parameter.substr(2));
+        if (!std::isfinite(value))
+            Refuse(name, LtypeLoadError::BadSequence);
         switch (Upper(parameter[0])) {
         case 'S':
             element.Context().SetHeight(value);
@@ -136,6 +138,8 @@ CLtypeComplexDashSeq ParseLtypePattern(std::string_view line, const krt::String&
             continue;
         }
         const double length = krt::krt_atof(field);
+        if (!std::isfinite(length)) // a number no pattern can draw
+            Refuse(name, LtypeLoadError::BadSequence);
         if (first && length < 0.0)
             Refuse(name, LtypeLoadError::NegativeFirstDash);
         dashes.AddDashDouble(length);

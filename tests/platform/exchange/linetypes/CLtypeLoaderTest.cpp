@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/exchange/linetypes/CLtypeLoader.h"
+#include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/kit/SpecialFolders.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -163,6 +164,8 @@ TEST_F(LtypeFile, EachBadDefinitionIsReportedWithItsCodeAndTheNextOneStillLoads)
         {"A,1,[\"T\",],-1", 2},            // empty parameters
         {"A,1,[\"T\",Standard,S1],-1", 2}, // no "=" in second place
         {"A,1,[\"T\",Standard,S=],-1", 2}, // too short
+        {"A,1,-1e999", 2},                 // no finite number
+        {"A,1,[\"T\",Standard,S=1e999],-1", 2},
         {"A", 4},
         {"A,1", 4},
         {"A,-1,2", 6},
@@ -313,9 +316,7 @@ TEST_F(LtypeFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
 
 TEST_F(LtypeFile, TheShippedLibraryLoadsWithoutAnErrorAndHoldsTheStandardLinetypes)
 {
-    krt::String path;
-    ASSERT_TRUE(krt::FGetSpecialFolderPathAndSubDir(1, "Support\\quor.lin", path));
-    loader.SetErrorNotifier(nullptr); // the command line loads it so, to fetch DOT
+    const krt::String path = GetDefaultLtypeFilePath();
     RecordingNotifier strict(nullptr);
     loader.SetErrorNotifier(&strict);
     ASSERT_TRUE(loader.Load(path));
@@ -345,9 +346,7 @@ TEST_F(LtypeFile, TheShippedLibraryLoadsWithoutAnErrorAndHoldsTheStandardLinetyp
 
 TEST(SupportFiles, TheStarterAliasesNameCommandsAndHideNone)
 {
-    krt::String path;
-    ASSERT_TRUE(krt::FGetSpecialFolderPathAndSubDir(1, "Support\\utente.alias", path));
-    const std::optional<std::string> text = krt::ReadWholeFile(path.str());
+    const std::optional<std::string> text = krt::ReadWholeFile(GetSpecialFolderSubDirPath(1, kAliasFile).str());
     ASSERT_TRUE(text);
     std::set<std::string> commands;
     for (const krt::StringTableEntry& entry : LibraryStringTable())
