@@ -256,20 +256,24 @@ LayerTemplateResult Failure(unsigned line, krt::String message)
 std::string FormatLayerTemplate(const CData& data)
 {
     std::string text = krt::krt_sprintf("%s\t%u\n", kLayerTemplateFormat, kLayerTemplateVersion).str();
-    std::vector<const CLtype*> written;
+    std::unordered_set<const CLtype*> written;
     std::string layers;
     CLayerTable::CIterator walk(*GetMainLayerTable(data));
     while (const CLayer* layer = walk.GetNext()) {
         if (!IsExported(*layer))
             continue;
-        const CLtype* ltype = layer->GetLtype() ? layer->GetLtype() : GetLtypeContinuous(data);
-        if (NeedsDefinition(ltype) && std::ranges::find(written, ltype) == written.end()) {
-            written.push_back(ltype);
+        // A layer's own values are never by layer or by block; should a foreign file have left one so, the
+        // template says what such a layer draws with, so that it reads back.
+        const CLtype* ltype = layer->GetLtype();
+        if (ltype == nullptr || ltype->IsByLayer() || ltype->IsByBlock())
+            ltype = GetLtypeContinuous(data);
+        const int colour = layer->GetColor() >= 1 && layer->GetColor() <= 255 ? layer->GetColor() : color::White;
+        const int width = IsTemplateWidth(layer->GetLineWidth()) ? layer->GetLineWidth() : lwDefault;
+        if (NeedsDefinition(ltype) && written.insert(ltype).second)
             text += "linetype\t" + Escape(ltype->GetName()) + '\t' + Escape(ltype->GetDescription()) + '\t' +
                     Escape(FormatLtypePattern(ltype->GetDashSeq())) + '\n';
-        }
-        layers += "layer\t" + Escape(layer->GetName()) + '\t' + std::to_string(layer->GetColor()) + '\t' +
-                  Escape(ltype->GetName()) + '\t' + std::to_string(static_cast<int>(layer->GetLineWidth())) + '\t' +
+        layers += "layer\t" + Escape(layer->GetName()) + '\t' + std::to_string(colour) + '\t' +
+                  Escape(ltype->GetName()) + '\t' + std::to_string(width) + '\t' +
                   FormatState(layer->GetFlags() & kTemplateFlags) + '\n';
     }
     return text + layers;
