@@ -114,6 +114,14 @@ CLtype* CLtypeLoader::GetLtype(unsigned index) const
     return m_state->ltypes.GetAs<CLtype>(index);
 }
 
+CLtype* CLtypeLoader::FindLtype(std::string_view name) const
+{
+    for (unsigned i = 0; i < GetNoLtypes(); ++i)
+        if (GetLtype(i)->GetName().EqualsIgnoreCase(name))
+            return GetLtype(i);
+    return nullptr;
+}
+
 void CLtypeLoader::AddLtype(CLtype* ltype)
 {
     if (ltype)

@@ -47,6 +47,8 @@ public:
     unsigned GetNoLtypes() const;
     // Not a new reference.
     CLtype* GetLtype(unsigned index) const;
+    // The first loaded linetype of the name, ignoring case; null when none.
+    CLtype* FindLtype(std::string_view name) const;
     void AddLtype(CLtype* ltype);
     void RemoveLtype(CLtype* ltype);
 

@@ -130,7 +130,9 @@ TEST_F(LtypeFile, LoadReportsTheBadDefinitionByLineAndSavesTheRestInTheWritersFo
     EXPECT_EQ(loader.GetLtype(1)->GetDescription(), "");
     EXPECT_EQ(TextOf(0, 2).GetStyle(), GetStyleStandard(*data)); // NOPE resolved by the notifier
 
-    loader.RemoveLtype(loader.GetLtype(1));
+    EXPECT_EQ(loader.FindLtype("two"), loader.GetLtype(1));
+    loader.RemoveLtype(loader.FindLtype("TWO"));
+    EXPECT_EQ(loader.FindLtype("TWO"), nullptr);
     const std::string expected = "*GAS,Gas, media\n"
                                  "A,0.500000,-0.200000,[\"GAS\",Standard,S=0.100000,R=315.000000,X=-0.100000,"
                                  "Y=0.000000],-0.250000\n";
