@@ -184,6 +184,10 @@ TEST_F(LtypeFile, EachBadDefinitionIsReportedWithItsCodeAndTheNextOneStillLoads)
         EXPECT_THAT(notifier.messages.back(), ::testing::HasSubstr(" alla linea 4 nel file "));
         EXPECT_THAT(Names(), ElementsAre("GOOD"));
     }
+    // A code the loader never gives reads as the first one.
+    for (const unsigned code : {0u, 1u, 8u})
+        EXPECT_EQ(CLtypeLoader::GetErrorText(code), "Codice di allineamento non valido");
+    EXPECT_EQ(CLtypeLoader::GetErrorText(7), "Il primo tratto non puo' essere un testo");
 }
 
 TEST_F(LtypeFile, AStyleNeitherInTheDrawingNorResolvedRefusesTheDefinition)
