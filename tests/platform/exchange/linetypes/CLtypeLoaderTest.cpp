@@ -4,7 +4,6 @@
 #include "platform/exchange/linetypes/CLtypeLoader.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/AtomicFile.h"
-#include "platform/kit/SpecialFolders.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/tables/CLtype.h"
