@@ -212,40 +212,48 @@ bool CalcCoefs(int n, const double x[], const double y[], const double px[], con
     return false;
 }
 
-int CalcConformalCoefs(int n, const double px[], const double py[], const double value[], const bool isX[],
+int CalcConformalCoefs(int n, const double px[], const double py[], const double value[], const int side[],
                        bool pixelYUp, TConformalCoefs& coefs)
 {
-    if (n < 4)
+    if (n < 3)
         return -1;
     const auto pixel = Normaliser::Of(n, px, py);
     if (!pixel)
         return -1;
-    // The values of each coordinate are centred on their own mean and share one scale.
+    // The values of each coordinate are centred on their own mean and share one scale. Each side used gets an
+    // unknown of its own, its constant coordinate, after a, b, c and d.
     double sum[2] = {0.0, 0.0};
     int count[2] = {0, 0};
+    int column[4] = {-1, -1, -1, -1};
+    int unknowns = 4;
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(value[i]))
+        if (!std::isfinite(value[i]) || side[i] < 0 || side[i] > 3)
             return -1;
-        sum[isX[i] ? 0 : 1] += value[i];
-        ++count[isX[i] ? 0 : 1];
+        const int kind = side[i] % 2; // 0: carries X
+        sum[kind] += value[i];
+        ++count[kind];
+        if (column[side[i]] < 0)
+            column[side[i]] = unknowns++;
     }
     if (count[0] == 0 || count[1] == 0)
         return -1;
     const double centre[2] = {sum[0] / count[0], sum[1] / count[1]};
     double spread = 0.0;
     for (int i = 0; i < n; ++i)
-        spread = std::max(spread, std::abs(value[i] - centre[isX[i] ? 0 : 1]));
+        spread = std::max(spread, std::abs(value[i] - centre[side[i] % 2]));
     const double kv = spread > 0.0 ? 1.0 / spread : 1.0;
-    // Unknowns a, b, c, d in normalised units.
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, 4);
-    Eigen::VectorXd b(n);
+    // Two rows a tick: its X equation and its Y equation, one observing the value, the other the side's constant.
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(2 * n, unknowns);
+    Eigen::VectorXd b = Eigen::VectorXd::Zero(2 * n);
     for (int i = 0; i < n; ++i) {
         const double u = pixel->X(px[i]), v = pixel->Y(py[i]);
-        if (isX[i])
-            a.row(i) << u, pixelYUp ? -v : v, 1.0, 0.0;
-        else
-            a.row(i) << (pixelYUp ? v : -v), u, 0.0, 1.0;
-        b(i) = (value[i] - centre[isX[i] ? 0 : 1]) * kv;
+        a.row(2 * i).head(4) << u, pixelYUp ? -v : v, 1.0, 0.0;
+        a.row(2 * i + 1).head(4) << (pixelYUp ? v : -v), u, 0.0, 1.0;
+        const bool carriesX = side[i] % 2 == 0;
+        const int valueRow = carriesX ? 2 * i : 2 * i + 1;
+        const int constantRow = carriesX ? 2 * i + 1 : 2 * i;
+        b(valueRow) = (value[i] - centre[carriesX ? 0 : 1]) * kv;
+        a(constantRow, column[side[i]]) = -1.0;
     }
     const auto sol = SolveFull(a, b);
     if (!sol)
@@ -255,8 +263,8 @@ int CalcConformalCoefs(int n, const double px[], const double py[], const double
     const double hyp2 = ca * ca + cb * cb;
     if (!(hyp2 > 0.0) || !std::isfinite(hyp2))
         return -1;
-    const double sy = pixelYUp ? 1.0 : -1.0; // sign of a in the Y equation
     const double sx = pixelYUp ? -1.0 : 1.0; // sign of b in the X equation
+    const double sy = pixelYUp ? 1.0 : -1.0; // sign of a in the Y equation
     coefs.a = ca;
     coefs.b = cb;
     coefs.c = centre[0] + (*sol)(2) / kv - ca * pixel->cx - sx * cb * pixel->cy;

@@ -44,12 +44,13 @@ bool CalcCoefs(int n, const double x[], const double y[], const double px[], con
                enumMethodUsed requested, enumMethodUsed& used, TOmographicParams& params);
 
 // The frame model: every side of a map frame is a line of constant X or constant Y. Each of the n picked ticks
-// has a pixel position and the coordinate written at it; isX[i] says it carries X (a side of constant Y).
+// has a pixel position, the side it lies on (0 .. 3) and the coordinate written at it: sides 0 and 2 carry X and
+// are lines of constant Y, sides 1 and 3 carry Y and are lines of constant X; each side's constant is fitted too.
 // With pixelYUp false: X = a px + b py + c, Y = b px - a py + d (the pixel y axis points down); with it true the
-// form is not mirrored: X = a px - b py + c, Y = b px + a py + d. Answers 0, or -1 when the ticks leave the model
-// undetermined (fewer than four, none of one kind, or in a degenerate position); e and f are set as the
-// similarity's inverse.
-int CalcConformalCoefs(int n, const double px[], const double py[], const double value[], const bool isX[],
+// form is not mirrored: X = a px - b py + c, Y = b px + a py + d. Answers 0, or -1 (coefficients untouched) when
+// the ticks leave the model undetermined (none of one kind, too few, or in a degenerate position); e and f are set
+// as the similarity's inverse.
+int CalcConformalCoefs(int n, const double px[], const double py[], const double value[], const int side[],
                        bool pixelYUp, TConformalCoefs& coefs);
 
 // The frame model as pixel-to-world projective parameters.
