@@ -283,3 +283,25 @@ TEST(CalibrationFits, TinyResidualsShowAsZeroButCountInTheMean)
 }
 
 } // namespace
+
+namespace {
+
+// Two rows of the scattered-point calibration: only the conformal fit is determined, and being mirrored it puts a
+// point north of them above them in the image (a smaller row), not below.
+TEST(CalibrationFits, TwoRowsGiveAMirroredConformalFit)
+{
+    const double x[] = {1000.0, 1100.0}, y[] = {2000.0, 2000.0}, px[] = {100.0, 300.0}, py[] = {300.0, 300.0};
+    for (const krt::enumMethodUsed requested : {krt::Omographic, krt::Affine, krt::Conformal}) {
+        krt::enumMethodUsed used{};
+        krt::TOmographicParams fitted;
+        ASSERT_TRUE(krt::CalcCoefs(2, x, y, px, py, false, requested, used, fitted));
+        EXPECT_EQ(used, krt::Conformal);
+        EXPECT_EQ(krt::CalcResiduals(fitted, 2, x, y, px, py).mean, 0.0);
+        double u, v;
+        krt::OmographicToPixel(fitted, 1000.0, 2050.0, u, v);
+        EXPECT_NEAR(u, 100.0, 1e-9);
+        EXPECT_NEAR(v, 200.0, 1e-9);
+    }
+}
+
+} // namespace
