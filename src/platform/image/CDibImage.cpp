@@ -64,13 +64,15 @@ QImage::Format FormatOf(int bitsPerPixel)
     }
 }
 
-std::int64_t BytesOf(std::int64_t width, std::int64_t height, int bitsPerPixel)
+} // namespace
+
+std::int64_t BitmapBytes(std::int64_t width, std::int64_t height, int bitsPerPixel)
 {
+    if (width <= 0 || height <= 0 || width > (std::int64_t(1) << 31) || height > (std::int64_t(1) << 31))
+        return width > 0 && height > 0 ? INT64_MAX : 0;
     const int stored = bitsPerPixel == 4 ? 8 : bitsPerPixel;
     return ((width * stored + 31) / 32) * 4 * height;
 }
-
-} // namespace
 
 krt::Ref<CDibImage> CDibImage::Create(QImage image, krt::String* failure)
 {
@@ -93,7 +95,7 @@ krt::Ref<CDibImage> CDibImage::Allocate(std::int64_t width, std::int64_t height,
         Reason(failure, "invalid image size or depth");
         return {};
     }
-    if (width > (1 << 28) || height > (1 << 28) || BytesOf(width, height, bitsPerPixel) > kMaxBytes) {
+    if (width > (1 << 28) || height > (1 << 28) || BitmapBytes(width, height, bitsPerPixel) > kMaxBytes) {
         Reason(failure,
                "the image is too large: " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
         return {};
@@ -116,7 +118,7 @@ krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::Stri
     QImageReader reader(ToQt(path));
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.isValid() && BytesOf(size.width(), size.height(), 32) > kMaxBytes) {
+    if (size.isValid() && BitmapBytes(size.width(), size.height(), 32) > kMaxBytes) {
         Reason(failure, path.string() + ": the image is too large to load");
         return {};
     }

@@ -51,6 +51,10 @@ private:
     CImageGeoReference m_geoReference;
 };
 
+// The bytes of a bitmap of that size and depth, rows padded to 32 bits (4-bit pixels take a byte each), in 64 bits:
+// the figure the new-image question shows and the allocation limit is checked against.
+std::int64_t BitmapBytes(std::int64_t width, std::int64_t height, int bitsPerPixel);
+
 // The file-type filter of the save dialog, TIFF first.
 krt::String GetImageFilterForSave();
 

@@ -31,6 +31,9 @@ using RowKernel = std::function<void(const double* u, const double* v, int width
 bool RunRows(QImage& target, const RowMapping& mapping, const RowKernel& kernel, IProgressWork* progress)
 {
     const int height = target.height(), width = target.width();
+    // Row addresses are taken here: the workers never touch the image object itself.
+    uchar* const bits = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
     constexpr int kChunk = 8;
     std::atomic<int> nextRow{0}, rowsDone{0};
     std::atomic<bool> refused{false};
@@ -45,7 +48,7 @@ bool RunRows(QImage& target, const RowMapping& mapping, const RowKernel& kernel,
             const int last = std::min(height, first + kChunk);
             for (int row = first; row < last; ++row) {
                 mapping(row, width, u.data(), v.data());
-                kernel(u.data(), v.data(), width, target.scanLine(row));
+                kernel(u.data(), v.data(), width, bits + row * bytesPerLine);
             }
             rowsDone.fetch_add(last - first);
             wake.notify_one();

@@ -146,6 +146,10 @@ TEST(DibImage, AllocationBeyondTheLimitIsRefused)
     EXPECT_NE(failure.str().find("too large"), std::string::npos);
     EXPECT_FALSE(pix::CDibImage::Allocate(10, 10, 7, &failure));
     EXPECT_FALSE(pix::CDibImage::Allocate(0, 10, 24, &failure));
+    EXPECT_EQ(pix::BitmapBytes(10, 3, 24), 96);
+    EXPECT_EQ(pix::BitmapBytes(10, 3, 1), 12);
+    EXPECT_EQ(pix::BitmapBytes(70000, 70000, 32), std::int64_t(70000) * 70000 * 4); // beyond 32 bits
+    EXPECT_EQ(pix::BitmapBytes(std::int64_t(1) << 40, std::int64_t(1) << 40, 32), INT64_MAX);
     const krt::Ref<pix::CDibImage> small = pix::CDibImage::Allocate(10, 3, 4, &failure);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->GetBitsPerPixel(), 4);

@@ -39,7 +39,7 @@ struct Answers final : pix::IOmoTrasfControllWork
 // Counts the progress; refuses once the given number of steps is reached (never when negative).
 struct Progress final : pix::IProgressWork
 {
-    int total = 0, done = 0, starts = 0, ends = 0;
+    int total = 0, done = 0, starts = 0, steps = 0, ends = 0;
     int refuseAt = -1;
 
     void StartProgress(int steps) override
@@ -49,6 +49,7 @@ struct Progress final : pix::IProgressWork
     }
     bool StepProgress(int steps) override
     {
+        ++this->steps;
         done += steps;
         return refuseAt < 0 || done < refuseAt;
     }

@@ -180,14 +180,14 @@ TEST(ImageTransform, RefusedMidwayGivesNothingToSave)
     Answers answers;
     answers.pixelSize = 0.25;
     Progress progress;
-    progress.refuseAt = 40;
+    progress.refuseAt = 1;
     pix::TRASF_OMO_INFO info;
     const std::filesystem::path target = std::filesystem::temp_directory_path() / "refused.tif";
     krt::Ref<pix::CDibImage> result = pix::image_transform_omo_pti_sparsi(*scan, truth, info, &progress, &answers);
     if (result)
         result->SaveImageFile(target, result->GetGeoReference());
     EXPECT_FALSE(result);
-    EXPECT_LT(progress.done, progress.total);
+    EXPECT_EQ(progress.steps, 1); // asked no more once refused
     EXPECT_EQ(progress.ends, 1);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(pix::WorldFilePath(target)));
