@@ -306,7 +306,7 @@ krt::Ref<CDibImage> Resample(const CDibImage& source, const WorldBox& box, doubl
 {
     const double extentX = box.xmax - box.xmin, extentY = box.ymax - box.ymin;
     if (!(extentX > 0.0 && extentY > 0.0 && std::isfinite(extentX) && std::isfinite(extentY) && minSize > 0.0 &&
-          std::isfinite(maxSize)))
+          std::isfinite(minSize) && std::isfinite(maxSize)))
         return Refuse(failure, "the calibration gives no usable image extent");
     double size = minSize;
     std::int32_t code = KeepingConversion(source.GetBitsPerPixel());
@@ -382,6 +382,8 @@ krt::Ref<CDibImage> image_transform_omo_pti_sparsi(const CDibImage& source, cons
     if (!krt::OmographicToWorld(params, (w - 1) / 2.0, (h - 1) / 2.0, cx, cy))
         return Refuse(failure, "the calibration cannot be inverted");
     if (focusInside) {
+        if (!std::isfinite(minSize))
+            return Refuse(failure, "the calibration gives no usable image extent");
         double distance = minSize * std::hypot(w, h) * 4.0;
         if (!control || !control->AskFocusDistance(&distance) || !(distance > 0.0))
             return {};

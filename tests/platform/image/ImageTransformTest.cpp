@@ -122,6 +122,15 @@ TEST(ImageTransform, SyntheticMapComesBackThroughTheGrid)
     EXPECT_EQ(result->GetWidth(), 400u);
     EXPECT_EQ(result->GetHeight(), 300u);
     ExpectMarksInPlace(*result, info);
+
+    // Nodes all clicked on one pixel give no pixel size: refused, not divided by zero.
+    std::fill(pixelX.begin(), pixelX.end(), 7);
+    std::fill(pixelY.begin(), pixelY.end(), 9);
+    krt::String failure;
+    EXPECT_FALSE(pix::image_transform_omo_griglia(*scan, count1, count2, start1, start2, step1, step2, pixelX.data(),
+                                                  pixelY.data(), worldX.data(), worldY.data(), info, &progress,
+                                                  &answers, &failure));
+    EXPECT_FALSE(failure.IsEmpty());
 }
 
 TEST(ImageTransform, ConversionsKeepOrRaiseTheDepth)
