@@ -20,12 +20,16 @@ public:
     std::uint32_t GetHeight() const noexcept { return m_height; }
     bool IsVisible() const noexcept { return m_visible; }
     void SetVisible(bool visible) noexcept { m_visible = visible; }
+    void SetFile(const krt::String& file) { m_file = file; }
 
-private:
+protected:
+    // The image layer derives its pixel-holding image from this one.
+    ~CRasterImage() override = default;
     CRasterImage(krt::String file, std::uint32_t width, std::uint32_t height)
         : m_file(std::move(file)), m_width(width), m_height(height)
     {}
 
+private:
     krt::String m_file;
     std::uint32_t m_width;
     std::uint32_t m_height;

@@ -1,0 +1,125 @@
+#include "platform/image/CQUORImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Levels stop once the picture fits in this many pixels along its longer side.
+constexpr int kSmallestLevel = 64;
+
+} // namespace
+
+krt::Ref<CQUORImage> CQUORImage::Create(pix::CDibImage* image, bool multiResolution, const krt::String& name)
+{
+    if (!image)
+        return {};
+    return krt::Ref<CQUORImage>::Adopt(new CQUORImage(image, multiResolution, name));
+}
+
+krt::Ref<CQUORImage> CQUORImage::Load(const std::filesystem::path& path, bool multiResolution, krt::String* failure)
+{
+    krt::Ref<pix::CDibImage> image = pix::CDibImage::Load(path, failure);
+    if (!image)
+        return {};
+    return Create(image.get(), multiResolution, krt::String(path.string()));
+}
+
+CQUORImage::CQUORImage(pix::CDibImage* image, bool multiResolution, const krt::String& name)
+    : qor::CRasterImage(name, image->GetWidth(), image->GetHeight()), m_image(image), m_multiResolution(multiResolution)
+{
+    const pix::CImageGeoReference& reference = image->GetGeoReference();
+    if (!reference.valid)
+        return;
+    m_geoReference = reference;
+    const double rows = double(GetHeight()) - 1.0;
+    if (reference.rotationX == 0.0 && reference.rotationY == 0.0 && reference.pixelSizeX > 0.0 &&
+        reference.pixelSizeX == reference.pixelSizeY) {
+        Set(reference.pixelSizeX, reference.origin.x, reference.origin.y - rows * reference.pixelSizeY);
+        return;
+    }
+    // A turned grid: the image's own system starts at its lower-left pixel centre, along its columns and up.
+    const krt::geom::PNT_2D lowerLeft = reference.PixelToWorld(0.0, rows);
+    const krt::geom::VECTOR_3D xDir(reference.pixelSizeX, reference.rotationY, 0.0);
+    const krt::geom::VECTOR_3D yDir(-reference.rotationX, reference.pixelSizeY, 0.0);
+    krt::geom::CRightRefSys refSys;
+    if (refSys.SetRefSys(krt::geom::PNT_3D(lowerLeft.x, lowerLeft.y, 0.0), xDir, yDir)) {
+        m_refSys = refSys;
+        Set(std::hypot(reference.pixelSizeX, reference.rotationY), 0.0, 0.0);
+    }
+}
+
+void CQUORImage::Set(double scale, double xMin, double yMin)
+{
+    m_scale = scale;
+    m_xMin = xMin;
+    m_yMin = yMin;
+}
+
+krt::geom::PNT_2D CQUORImage::Pixel2Plane(double px, double py) const
+{
+    return {m_xMin + px * m_scale, m_yMin + (double(GetHeight()) - 1.0 - py) * m_scale};
+}
+
+bool CQUORImage::Plane2Pixel(double x, double y, double& px, double& py) const
+{
+    if (!(m_scale != 0.0))
+        return false;
+    px = (x - m_xMin) / m_scale;
+    py = double(GetHeight()) - 1.0 - (y - m_yMin) / m_scale;
+    return px >= -0.5 && px < double(GetWidth()) - 0.5 && py >= -0.5 && py < double(GetHeight()) - 0.5;
+}
+
+void CQUORImage::GetImageWorldBdry(krt::geom::PNT_3D corners[4]) const
+{
+    const double w = GetWidth(), h = GetHeight();
+    const double pixels[4][2] = {{-0.5, h - 0.5}, {w - 0.5, h - 0.5}, {w - 0.5, -0.5}, {-0.5, -0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const krt::geom::PNT_2D plane = Pixel2Plane(pixels[i][0], pixels[i][1]);
+        corners[i] = m_refSys.ToWorld(krt::geom::PNT_3D(plane.x, plane.y, 0.0));
+    }
+}
+
+void CQUORImage::UpdateImageLevels(bool multiResolution)
+{
+    m_multiResolution = multiResolution;
+    if (!multiResolution)
+        m_levels.clear();
+}
+
+int CQUORImage::GetLevelCount() const
+{
+    if (!m_multiResolution)
+        return 1;
+    int count = 1;
+    for (int size = static_cast<int>(std::max(GetWidth(), GetHeight())); size > kSmallestLevel; size = (size + 1) / 2)
+        ++count;
+    return count;
+}
+
+const QImage& CQUORImage::GetLevel(int level)
+{
+    level = std::clamp(level, 0, GetLevelCount() - 1);
+    while (static_cast<int>(m_levels.size()) < level) {
+        const QImage& previous = m_levels.empty() ? m_image->GetQImage() : m_levels.back();
+        QImage base = previous.format() == QImage::Format_ARGB32_Premultiplied
+                          ? previous
+                          : previous.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage reduced = base.scaled(std::max(1, (base.width() + 1) / 2), std::max(1, (base.height() + 1) / 2),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (reduced.isNull())
+            break; // out of memory: draw from the finest level made so far
+        m_levels.push_back(std::move(reduced));
+    }
+    if (level == 0 || m_levels.empty())
+        return m_image->GetQImage();
+    return m_levels[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(m_levels.size()))) - 1];
+}
+
+int CQUORImage::ChooseLevel(double imagePixelsPerScreenPixel) const
+{
+    if (!(imagePixelsPerScreenPixel > 1.0))
+        return 0;
+    const int level = static_cast<int>(std::floor(std::log2(imagePixelsPerScreenPixel)));
+    return std::clamp(level, 0, GetLevelCount() - 1);
+}
