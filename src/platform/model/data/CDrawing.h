@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/kit/Ref.h"
+#include "platform/model/core/ModelTypes.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/ITableItem.h"
+
+#include <vector>
+
+namespace qor {
+
+class CData;
+class CDrawingType;
+class CHandleGestorFoo;
+class CRasterImage;
+
+// A drawing ("strato") of a document: its own entity table, a type, and what the user sets (name, visible,
+// locked, forced colour). Flags: 1 visible, 0x10 locked. It belongs to the drawing manager of its document
+// and restores from mementos (name, flags, colour and images) in place. Its use count (GetNoRef) counts
+// what refers to it from the model besides its entities.
+class CDrawing final : public ITableItem
+{
+public:
+    // detached true makes a stand-by drawing that is never added (a dialog's new record).
+    CDrawing(const krt::String& name, CData* data, CHandleGestorFoo* handles, std::uint32_t tableFlags,
+             CDrawingType* type, bool detached);
+
+    CDrawingType* GetDrawingType() const noexcept { return m_type.get(); }
+    // The type's id, 0 without a type.
+    std::uint32_t GetTypeId() const;
+
+    bool IsVisible() const noexcept { return (GetFlags() & drawingflag::Visible) != 0; }
+    void SetVisible(bool visible);
+    bool IsLocked() const noexcept { return (GetFlags() & drawingflag::Locked) != 0; }
+    void SetLocked(bool locked);
+    bool IsHidden() const noexcept { return (GetFlags() & drawingflag::Hidden) != 0; }
+    void SetHidden(bool hidden);
+    // The forced drawing colour: when UseColor, every entity of the drawing is drawn in GetColor.
+    bool UseColor() const noexcept { return (GetFlags() & drawingflag::UseColor) != 0; }
+    void SetUseColor(bool use);
+    std::uint32_t GetColor() const noexcept { return m_color; }
+    void SetColor(std::uint32_t color);
+    bool IsDetached() const noexcept { return m_detached; }
+
+    CEntTable& GetEntTable() noexcept { return m_ents; }
+    const CEntTable& GetEntTable() const noexcept { return m_ents; }
+
+    // Images of the drawing, in order; the document keeps one current.
+    void AddImage(CRasterImage* image);
+    bool RemoveImage(CRasterImage* image);
+    std::uint32_t GetNoImages() const noexcept { return static_cast<std::uint32_t>(m_images.size()); }
+    CRasterImage* GetImage(std::uint32_t index) const { return m_images.at(index).get(); }
+
+    bool IsInserted() const override;
+
+protected:
+    krt::Ref<ITableItem> NewCopy() const override;
+    void AssignValues(const ITableItem& other) override;
+    bool EqualValues(const ITableItem& other) const override;
+    // A drawing's changes go to the document's event as a changed drawing.
+    void AnnounceChange() const override;
+
+private:
+    friend class CDrawingManager;
+    CDrawing(const CDrawing& other);
+
+    krt::Ref<CDrawingType> m_type;
+    std::uint32_t m_color = 7;
+    bool m_detached;
+    bool m_inManager = false;
+    std::vector<krt::Ref<CRasterImage>> m_images;
+    CEntTable m_ents;
+};
+
+} // namespace qor

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/geometry/Point.h"
+#include "platform/kit/Ref.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CTableImp.h"
+
+#include <exception>
+
+namespace qor {
+
+class CEntAttdef;
+class CEntCollection;
+
+// Thrown when a block would contain itself, at any depth.
+class CCyclicGraphException : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "block would contain itself"; }
+};
+
+// A block definition: entities relative to a base point, in their own entity table. Redefinition keeps the
+// block's identity, so inserts follow it; their display is refreshed by regenerate-all. Anonymous blocks
+// (names starting with '*') are generated: hatch patterns, dimensions, arrowheads.
+class CBlock final : public ITableItem
+{
+public:
+    // Private blocks (owned by a hatch or dimension) keep entities that announce nothing.
+    static krt::Ref<CBlock> Create(const krt::String& name, const krt::geom::PNT_3D& base = {}, std::uint32_t flags = 0,
+                                   CData* data = nullptr, bool isPrivate = false);
+
+    bool IsAnonymous() const noexcept;
+    const krt::geom::PNT_3D& GetBasePoint() const noexcept { return m_base; }
+    void SetBasePoint(const krt::geom::PNT_3D& base);
+    const krt::String& GetDescription() const noexcept { return m_description; }
+    void SetDescription(const krt::String& description);
+
+    CEntTable& GetEntTable() noexcept { return m_ents; }
+    const CEntTable& GetEntTable() const noexcept { return m_ents; }
+    std::uint32_t GetNoEnts() const noexcept { return m_ents.GetNoEnts(); }
+    // Adds an entity to the definition; throws CCyclicGraphException when it would make the block contain
+    // itself.
+    void AddEnt(CEnt* ent);
+    // Replaces the whole definition (the entities are taken over in order, each gaining the table's
+    // reference), keeping this block's identity; throws CCyclicGraphException before changing anything.
+    void Redefine(const CEntCollection& ents, const krt::geom::PNT_3D& base);
+    // True when the block uses other at any depth (this == other counts).
+    bool DependsOn(const CBlock& other) const;
+
+    // The attribute definitions of the block, in table order.
+    class CAttdefIterator
+    {
+    public:
+        explicit CAttdefIterator(const CBlock& block) : m_walk(block.m_ents) {}
+        CEntAttdef* GetNext();
+
+    private:
+        CEntTable::Walk m_walk;
+    };
+    std::uint32_t GetNoAttdefs() const;
+
+protected:
+    krt::Ref<ITableItem> NewCopy() const override;
+    void AssignValues(const ITableItem& other) override;
+    bool EqualValues(const ITableItem& other) const override;
+    bool ChangeRegeneratesAll() const override { return true; }
+
+private:
+    CBlock(const krt::String& name, const krt::geom::PNT_3D& base, std::uint32_t flags, CData* data, bool isPrivate);
+
+    krt::geom::PNT_3D m_base;
+    krt::String m_description;
+    CEntTable m_ents;
+};
+
+class CBlockTable final : public TTable<CBlock>
+{
+public:
+    explicit CBlockTable(CData* data) : TTable(data, true) {}
+    // Refuses a block that is in use by inserts in the model.
+    bool Remove(ITableItem* item) override;
+};
+
+// The blocks of a table as a graph of "uses": VisitUndep calls the visitor once per block, each after the
+// blocks it uses (copying blocks between documents relies on it). Throws CCyclicGraphException on a cycle.
+class CBlockGraph
+{
+public:
+    class IVisitor
+    {
+    public:
+        virtual ~IVisitor() = default;
+        virtual void Visit(CBlock& block) = 0;
+    };
+
+    explicit CBlockGraph(const CBlockTable& table) : m_table(table) {}
+    void VisitUndep(IVisitor& visitor) const;
+
+private:
+    const CBlockTable& m_table;
+};
+
+} // namespace qor
