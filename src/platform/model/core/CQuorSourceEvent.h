@@ -32,7 +32,7 @@ class CEnt;
 //     everything changed (a new or reloaded document) and regenerate-all (layers, linetypes, text styles
 //     and block definitions changed, or their undo).
 // Removed entities stay alive until the end listeners have run. Everything is cleared afterwards.
-class CQuorSourceEvent : public krt::CSourceEvent, public krt::IRefCounter
+class CQuorSourceEvent : public krt::IRefCounter, public krt::CSourceEvent
 {
 public:
     // The synchronous listener: hears each entity as it changes, inside the bracket.
@@ -87,7 +87,7 @@ public:
 
 private:
     friend class CModifyingEnt;
-    explicit CQuorSourceEvent(krt::CChangeTransactionManager* transactions) : m_transactions(transactions) {}
+    explicit CQuorSourceEvent(krt::CChangeTransactionManager* transactions);
     ~CQuorSourceEvent() override;
 
     void OnOutermostEnd() override;
@@ -109,6 +109,7 @@ private:
     std::uint32_t m_deselectedCount = 0;
     std::unordered_set<std::uint32_t> m_vars;
     std::vector<CDrawing*> m_drawings;
+    std::vector<krt::Ref<CDrawing>> m_keepDrawings;
     std::unordered_map<const CEnt*, int> m_modifying;
     bool m_orderChanged = false;
     bool m_everythingChanged = false;

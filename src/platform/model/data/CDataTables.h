@@ -57,7 +57,10 @@ public:
     CLtype* GetLtypeByBlock() const noexcept { return m_byBlock.get(); }
     CStyle* GetStyleStandard() const noexcept { return m_standard.get(); }
 
-    // The current settings; each setter brackets the tables' event and announces its variable id.
+    // Adds the special items every document has and makes them current (called once by CData).
+    void CreateDefaults();
+
+    // The current settings; each setter brackets the tables' event (the controller announces variables).
     CLayer* GetCurLayer() const noexcept { return m_curLayer.get(); }
     void SetCurLayer(CLayer* layer);
     CLtype* GetCurLtype() const noexcept { return m_curLtype.get(); }

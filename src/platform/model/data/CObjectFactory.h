@@ -31,6 +31,13 @@ public:
     // Gives a new handle to an entity made elsewhere (clones).
     void Register(CEnt& ent);
 
+    // The one place where entities are constructed (each kind befriends the factory).
+    template <class Kind>
+    static Kind* MakeEnt()
+    {
+        return new Kind();
+    }
+
 protected:
     explicit CObjectFactory(CHandleGestorFoo* handles);
     ~CObjectFactory() override;

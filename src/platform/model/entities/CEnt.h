@@ -134,15 +134,23 @@ protected:
     virtual void CountKindUses(int delta) const;
     // The owner an attribute announces through; entities in tables announce themselves.
     virtual const CEnt* GetAnnouncingEnt() const { return this; }
+    // Adds delta to the use count of every item the entity refers to.
+    void CountUses(int delta) const;
+    // True while the items the entity refers to count it as a user.
+    bool CountsUses() const;
 
 private:
     friend class CEntTable;
     friend class CEntGroup;
+    friend class CEntBlockInsert;
     friend class CModifyingEnt;
     struct Extras; // the rarely set attributes: extrusion record, linetype scale, group, user data
 
-    void CountUses(int delta) const;
+    // Moves the entity into another table without announcing an addition or removal.
+    void MoveToTable(CEntTable* table);
     Extras& MutableExtras();
+    // The group's side of membership (CEntGroup::Add and Remove).
+    void SetGroupLink(CEntGroup* group);
     void AssignCommon(const CEnt& other);
     bool SameCommon(const CEnt& other) const;
 

@@ -56,7 +56,7 @@ public:
     CEntAttrib* FindAttrib(std::string_view tag) const;
 
 protected:
-    CEntBlockInsert() = default;
+    CEntBlockInsert();
     CEntBlockInsert(const CEntBlockInsert& other);
     ~CEntBlockInsert() override;
     void AssignInsert(const CEntBlockInsert& other);

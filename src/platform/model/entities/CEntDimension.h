@@ -46,7 +46,7 @@ public:
     krt::geom::Matrix44 GetCellMatrix(std::uint32_t cell, double pixelSize = 1.0) const override;
 
 protected:
-    CEntDimension() = default;
+    CEntDimension();
     CEntDimension(const CEntDimension& other);
     ~CEntDimension() override;
     void AssignDimension(const CEntDimension& other);

@@ -83,7 +83,9 @@ public:
     };
 
 private:
+    friend class CEnt;
     void Unlink(CEnt* ent) noexcept;
+    void Link(CEnt* ent) noexcept;
 
     CEnt* m_first = nullptr;
     CEnt* m_last = nullptr;

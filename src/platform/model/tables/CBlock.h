@@ -6,6 +6,7 @@
 #include "platform/model/tables/CTableImp.h"
 
 #include <exception>
+#include <vector>
 
 namespace qor {
 
@@ -67,10 +68,15 @@ protected:
 
 private:
     CBlock(const krt::String& name, const krt::geom::PNT_3D& base, std::uint32_t flags, CData* data, bool isPrivate);
+    // A detached copy for mementos: values and the entities in order, not in its own table.
+    CBlock(const CBlock& other);
+    ~CBlock() override;
+    void ReplaceEnts(const std::vector<CEnt*>& ents);
 
     krt::geom::PNT_3D m_base;
     krt::String m_description;
     CEntTable m_ents;
+    std::vector<krt::Ref<CEnt>> m_savedEnts; // only in the copies that mementos keep
 };
 
 class CBlockTable final : public TTable<CBlock>

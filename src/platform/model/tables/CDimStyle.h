@@ -85,10 +85,12 @@ protected:
     krt::Ref<ITableItem> NewCopy() const override;
     void AssignValues(const ITableItem& other) override;
     bool EqualValues(const ITableItem& other) const override;
+    void CountItemUses(int delta) const override;
 
 private:
     CDimStyle(const krt::String& name, const TDimStyle& data, std::uint32_t flags);
     CDimStyle(const CDimStyle& other);
+    ~CDimStyle() override;
     // Keeps the text style and arrow blocks alive (TDimStyle holds them as plain pointers).
     void HoldItems();
 
@@ -102,9 +104,12 @@ private:
 class COverriddenDimStyle final : public IDimStyle
 {
 public:
-    COverriddenDimStyle() = default;
+    COverriddenDimStyle();
     explicit COverriddenDimStyle(CDimStyle* base);
     COverriddenDimStyle(CDimStyle* base, const TDimStyle& data);
+    COverriddenDimStyle(const COverriddenDimStyle& other);
+    COverriddenDimStyle& operator=(const COverriddenDimStyle& other);
+    ~COverriddenDimStyle() override;
 
     CDimStyle* GetBaseDimStyle() const noexcept { return m_base.get(); }
     void SetBaseDimStyle(CDimStyle* base);

@@ -43,6 +43,7 @@ protected:
     void AssignValues(const ITableItem& other) override;
     bool EqualValues(const ITableItem& other) const override;
     bool ChangeRegeneratesAll() const override { return true; }
+    void CountItemUses(int delta) const override;
 
 private:
     CLayer(const krt::String& name, std::uint32_t flags);

@@ -59,7 +59,7 @@ public:
     bool HasChanged(const krt::IMemento& memento) const override;
 
 protected:
-    explicit ITableItem(const krt::String& name, std::uint32_t flags = 0);
+    explicit ITableItem(const krt::String& name, std::uint32_t flags = 0, CData* data = nullptr);
     ITableItem(const ITableItem& other);
     ~ITableItem() override;
 
@@ -73,9 +73,15 @@ protected:
     // Announces a change of this item: a table event bracket, and regenerate-all when the kind asks for it.
     virtual void AnnounceChange() const;
     virtual bool ChangeRegeneratesAll() const { return false; }
+    // Adds delta to the use count of the items this one refers to (a layer's linetype), when it enters or
+    // leaves its table.
+    virtual void CountItemUses(int delta) const { (void)delta; }
+    // Only counted while the item is in its table.
+    bool CountsUses() const noexcept { return m_table != nullptr; }
 
 private:
     friend class CTableImp;
+    friend class CHandleObjectIterator;
 
     krt::String m_name;
     std::uint32_t m_flags;

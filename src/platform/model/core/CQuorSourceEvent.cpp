@@ -1,0 +1,187 @@
+#include "platform/model/core/CQuorSourceEvent.h"
+
+#include "platform/model/data/CDrawing.h"
+
+#include <algorithm>
+
+namespace qor {
+
+krt::Ref<CQuorSourceEvent> CQuorSourceEvent::Create(krt::CChangeTransactionManager* transactions)
+{
+    return krt::Ref<CQuorSourceEvent>::Adopt(new CQuorSourceEvent(transactions));
+}
+
+CQuorSourceEvent::CQuorSourceEvent(krt::CChangeTransactionManager* transactions) : m_transactions(transactions) {}
+
+CQuorSourceEvent::~CQuorSourceEvent() = default;
+
+void CQuorSourceEvent::RegisterSyncListener(ISyncMessage* listener)
+{
+    if (listener && std::find(m_sync.begin(), m_sync.end(), listener) == m_sync.end())
+        m_sync.push_back(listener);
+}
+
+void CQuorSourceEvent::UnregisterSyncListener(ISyncMessage* listener)
+{
+    // Leave a gap while a notice runs, so that the loop over the listeners stays valid.
+    const auto found = std::find(m_sync.begin(), m_sync.end(), listener);
+    if (found != m_sync.end())
+        *found = nullptr;
+}
+
+template <class Call>
+void CQuorSourceEvent::TellSync(Call call)
+{
+    for (std::size_t i = 0; i < m_sync.size(); ++i)
+        if (ISyncMessage* listener = m_sync[i])
+            call(*listener);
+    std::erase(m_sync, nullptr);
+}
+
+void CQuorSourceEvent::NotifyAddedEnt(CEnt& ent)
+{
+    krt::CEventBracket bracket(*this);
+    if (ent.GetDrawing()) {
+        // Removed and added again in one bracket: to the listeners it only changed.
+        if (m_removed.Remove(&ent))
+            m_modified.Add(&ent);
+        else
+            m_added.Add(&ent);
+    } else {
+        m_regenerateAll = true;
+    }
+    TellSync([&](ISyncMessage& listener) { listener.OnAddedEnt(&ent); });
+}
+
+void CQuorSourceEvent::NotifyModifyingEnt(CEnt& ent)
+{
+    krt::CEventBracket bracket(*this);
+    TellSync([&](ISyncMessage& listener) { listener.OnModifyingEnt(&ent); });
+}
+
+void CQuorSourceEvent::NotifyModifiedEnt(CEnt& ent)
+{
+    krt::CEventBracket bracket(*this);
+    if (!ent.GetDrawing())
+        m_regenerateAll = true;
+    else if (!m_added.IsInserted(&ent))
+        m_modified.Add(&ent);
+    TellSync([&](ISyncMessage& listener) { listener.OnModifiedEnt(&ent); });
+}
+
+void CQuorSourceEvent::NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive)
+{
+    krt::CEventBracket bracket(*this);
+    if (keepAlive)
+        m_keepAlive.push_back(std::move(keepAlive));
+    if (!ent.GetDrawing()) {
+        m_regenerateAll = true;
+    } else if (!m_added.Remove(&ent)) {
+        m_modified.Remove(&ent);
+        m_removed.Add(&ent);
+    }
+    TellSync([&](ISyncMessage& listener) { listener.OnRemovedEnt(&ent); });
+}
+
+void CQuorSourceEvent::NotifySelectedEnt(CEnt& ent, bool selected)
+{
+    krt::CEventBracket bracket(*this);
+    if (selected) {
+        m_deselected.Remove(&ent);
+        m_selected.Add(&ent);
+        ++m_selectedCount;
+    } else {
+        m_selected.Remove(&ent);
+        m_deselected.Add(&ent);
+        ++m_deselectedCount;
+    }
+}
+
+void CQuorSourceEvent::NotifySelectedEnts(const CEntCollection& ents, bool selected)
+{
+    krt::CEventBracket bracket(*this);
+    CEntCollection::Walk walk(ents);
+    while (CEnt* ent = walk.GetNext())
+        NotifySelectedEnt(*ent, selected);
+}
+
+void CQuorSourceEvent::NotifyVarChanged(std::uint32_t id)
+{
+    krt::CEventBracket bracket(*this);
+    m_vars.insert(id);
+}
+
+void CQuorSourceEvent::NotifyChangedDrawing(CDrawing* drawing)
+{
+    if (!drawing)
+        return;
+    krt::CEventBracket bracket(*this);
+    if (std::find(m_drawings.begin(), m_drawings.end(), drawing) == m_drawings.end()) {
+        m_drawings.push_back(drawing);
+        m_keepDrawings.emplace_back(drawing);
+    }
+}
+
+void CQuorSourceEvent::NotifyChangedDrawingOrder()
+{
+    krt::CEventBracket bracket(*this);
+    m_orderChanged = true;
+}
+
+void CQuorSourceEvent::NotifyEverythingChanged()
+{
+    krt::CEventBracket bracket(*this);
+    m_everythingChanged = true;
+}
+
+void CQuorSourceEvent::NotifyRegenerateAll()
+{
+    krt::CEventBracket bracket(*this);
+    m_regenerateAll = true;
+}
+
+bool CQuorSourceEvent::IsEmpty() const noexcept
+{
+    return m_added.IsEmpty() && m_modified.IsEmpty() && m_removed.IsEmpty() && m_selectedCount == 0 &&
+           m_deselectedCount == 0 && m_vars.empty() && m_drawings.empty() && !m_orderChanged && !m_everythingChanged &&
+           !m_regenerateAll;
+}
+
+bool CQuorSourceEvent::EnterModify(CEnt& ent)
+{
+    return m_modifying[&ent]++ == 0;
+}
+
+bool CQuorSourceEvent::LeaveModify(CEnt& ent)
+{
+    const auto found = m_modifying.find(&ent);
+    if (found == m_modifying.end())
+        return false;
+    if (--found->second > 0)
+        return false;
+    m_modifying.erase(found);
+    return true;
+}
+
+void CQuorSourceEvent::OnOutermostEnd()
+{
+    m_added.RemoveAll();
+    m_modified.RemoveAll();
+    m_removed.RemoveAll();
+    m_selected.RemoveAll();
+    m_deselected.RemoveAll();
+    m_selectedCount = 0;
+    m_deselectedCount = 0;
+    m_vars.clear();
+    m_drawings.clear();
+    m_orderChanged = false;
+    m_everythingChanged = false;
+    m_regenerateAll = false;
+    // Last: a removed entity may go with its last reference here.
+    std::vector<krt::Ref<CEnt>> keepAlive;
+    keepAlive.swap(m_keepAlive);
+    std::vector<krt::Ref<CDrawing>> keepDrawings;
+    keepDrawings.swap(m_keepDrawings);
+}
+
+} // namespace qor

@@ -1,0 +1,76 @@
+#include "platform/model/entities/CEntImage.h"
+
+#include "platform/model/data/CRasterImage.h"
+#include "platform/model/entities/CModifyingEnt.h"
+
+#include <cmath>
+
+namespace qor {
+
+CEntImage::CEntImage() = default;
+CEntImage::CEntImage(const CEntImage& other) : TEntKind(other), m_image(other.m_image), m_placement(other.m_placement)
+{}
+CEntImage::~CEntImage() = default;
+
+void CEntImage::SetImageInfo(CRasterImage* image, const TImagePlacement& placement)
+{
+    CModifyingEnt scope(*this);
+    m_image = krt::Ref<CRasterImage>(image);
+    m_placement = placement;
+}
+
+void CEntImage::SetInsertPnt(const krt::geom::PNT_3D& point)
+{
+    CModifyingEnt scope(*this);
+    m_placement.insertPnt = point;
+}
+
+void CEntImage::SetScale(double scaleX, double scaleY)
+{
+    CModifyingEnt scope(*this);
+    m_placement.scaleX = scaleX;
+    m_placement.scaleY = scaleY;
+}
+
+void CEntImage::SetRotate(double rotation)
+{
+    CModifyingEnt scope(*this);
+    m_placement.rotation = rotation;
+}
+
+void CEntImage::AssignValues(const CEntImage& other)
+{
+    m_image = other.m_image;
+    m_placement = other.m_placement;
+}
+
+bool CEntImage::EqualValues(const CEntImage& other) const
+{
+    return m_image == other.m_image && m_placement == other.m_placement;
+}
+
+void GetImageRefSysVectors(const CEntImage& image, krt::geom::VECTOR_3D& u, krt::geom::VECTOR_3D& v)
+{
+    const TImagePlacement& placement = image.GetImageParams();
+    const double c = std::cos(placement.rotation);
+    const double s = std::sin(placement.rotation);
+    u = {placement.scaleX * c, placement.scaleX * s, 0.0};
+    v = {-placement.scaleY * s, placement.scaleY * c, 0.0};
+}
+
+void GetImageWorldBdry(const CEntImage& image, krt::geom::PNT_3D corners[4])
+{
+    krt::geom::VECTOR_3D u;
+    krt::geom::VECTOR_3D v;
+    GetImageRefSysVectors(image, u, v);
+    const CRasterImage* raster = image.GetImage();
+    const double width = raster ? raster->GetWidth() : 0.0;
+    const double height = raster ? raster->GetHeight() : 0.0;
+    const krt::geom::PNT_3D& origin = image.GetInsertPnt();
+    corners[0] = origin;
+    corners[1] = origin + u * width;
+    corners[2] = origin + u * width + v * height;
+    corners[3] = origin + v * height;
+}
+
+} // namespace qor

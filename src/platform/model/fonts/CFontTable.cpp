@@ -1,0 +1,53 @@
+#include "platform/model/fonts/CFontTable.h"
+
+#include "platform/model/fonts/ICADFont.h"
+
+namespace qor {
+
+namespace {
+
+std::string Key(std::string_view name)
+{
+    return krt::String(name).ToLower().str();
+}
+
+} // namespace
+
+CFontTable& CFontTable::GetInstance()
+{
+    static CFontTable table;
+    return table;
+}
+
+void CFontTable::Add(ICADFont* font)
+{
+    if (!font)
+        return;
+    m_fonts[Key(font->GetName())] = krt::Ref<ICADFont>(font);
+    if (!m_default)
+        m_default = krt::Ref<ICADFont>(font);
+}
+
+ICADFont* CFontTable::Get(std::string_view fileName) const
+{
+    const auto found = m_fonts.find(Key(fileName));
+    return found == m_fonts.end() ? nullptr : found->second.get();
+}
+
+ICADFont* CFontTable::GetDefault() const
+{
+    return m_default.get();
+}
+
+void CFontTable::SetDefault(ICADFont* font)
+{
+    m_default = krt::Ref<ICADFont>(font);
+}
+
+void CFontTable::RemoveAll()
+{
+    m_fonts.clear();
+    m_default.reset();
+}
+
+} // namespace qor

@@ -1,0 +1,194 @@
+#include "platform/model/tables/CBlock.h"
+
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntText.h"
+#include "platform/model/entities/IBlockQuery.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace qor {
+
+krt::Ref<CBlock> CBlock::Create(const krt::String& name, const krt::geom::PNT_3D& base, std::uint32_t flags,
+                                CData* data, bool isPrivate)
+{
+    return krt::Ref<CBlock>::Adopt(new CBlock(name, base, flags, data, isPrivate));
+}
+
+CBlock::CBlock(const krt::String& name, const krt::geom::PNT_3D& base, std::uint32_t flags, CData* data, bool isPrivate)
+    : ITableItem(name, flags), m_base(base),
+      m_ents(isPrivate ? CEntTable::Kind::Private : CEntTable::Kind::Block, data, nullptr, this)
+{}
+
+CBlock::CBlock(const CBlock& other)
+    : ITableItem(other), m_base(other.m_base), m_description(other.m_description),
+      m_ents(CEntTable::Kind::Private, nullptr, nullptr, this)
+{
+    CEntTable::Walk walk(other.m_ents);
+    while (CEnt* ent = walk.GetNext())
+        m_savedEnts.emplace_back(ent);
+}
+
+CBlock::~CBlock() = default;
+
+bool CBlock::IsAnonymous() const noexcept
+{
+    return (GetFlags() & itemflag::Anonymous) != 0 || GetName().StartsWith("*");
+}
+
+void CBlock::SetBasePoint(const krt::geom::PNT_3D& base)
+{
+    if (base == m_base)
+        return;
+    m_base = base;
+    AnnounceChange();
+}
+
+void CBlock::SetDescription(const krt::String& description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    AnnounceChange();
+}
+
+namespace {
+
+const CBlock* BlockOf(const CEnt& ent)
+{
+    const IBlockQuery* query = ent.GetBlockQuery();
+    return query ? query->GetBlock() : nullptr;
+}
+
+} // namespace
+
+bool CBlock::DependsOn(const CBlock& other) const
+{
+    if (this == &other)
+        return true;
+    CEntTable::Walk walk(m_ents);
+    while (const CEnt* ent = walk.GetNext())
+        if (const CBlock* inner = BlockOf(*ent))
+            if (inner->DependsOn(other))
+                return true;
+    return false;
+}
+
+void CBlock::AddEnt(CEnt* ent)
+{
+    if (!ent)
+        return;
+    if (const CBlock* inner = BlockOf(*ent))
+        if (inner->DependsOn(*this))
+            throw CCyclicGraphException();
+    m_ents.Add(ent);
+}
+
+void CBlock::ReplaceEnts(const std::vector<CEnt*>& ents)
+{
+    m_ents.RemoveAll();
+    for (CEnt* ent : ents) {
+        // An entity still in another table is moved here as the definition says.
+        if (ent->IsInserted() && ent->GetEntTable() != &m_ents)
+            ent->GetEntTable()->Remove(ent);
+        m_ents.Add(ent);
+    }
+}
+
+void CBlock::Redefine(const CEntCollection& ents, const krt::geom::PNT_3D& base)
+{
+    const std::vector<CEnt*> list = ents.Snapshot();
+    for (const CEnt* ent : list)
+        if (const CBlock* inner = BlockOf(*ent))
+            if (inner->DependsOn(*this))
+                throw CCyclicGraphException();
+    std::vector<krt::Ref<CEnt>> keep(list.begin(), list.end());
+    ReplaceEnts(list);
+    m_base = base;
+    AnnounceChange();
+}
+
+CEntAttdef* CBlock::CAttdefIterator::GetNext()
+{
+    while (CEnt* ent = m_walk.GetNext())
+        if (ent->GetType() == EntType::Attdef)
+            return static_cast<CEntAttdef*>(ent);
+    return nullptr;
+}
+
+std::uint32_t CBlock::GetNoAttdefs() const
+{
+    std::uint32_t count = 0;
+    CAttdefIterator walk(*this);
+    while (walk.GetNext())
+        ++count;
+    return count;
+}
+
+krt::Ref<ITableItem> CBlock::NewCopy() const
+{
+    return krt::Ref<ITableItem>::Adopt(new CBlock(*this));
+}
+
+void CBlock::AssignValues(const ITableItem& other)
+{
+    const auto& saved = static_cast<const CBlock&>(other);
+    m_base = saved.m_base;
+    m_description = saved.m_description;
+    std::vector<CEnt*> ents;
+    for (const krt::Ref<CEnt>& ent : saved.m_savedEnts)
+        ents.push_back(ent.get());
+    ReplaceEnts(ents);
+}
+
+bool CBlock::EqualValues(const ITableItem& other) const
+{
+    const auto& saved = static_cast<const CBlock&>(other);
+    if (m_base != saved.m_base || m_description != saved.m_description ||
+        m_ents.GetNoEnts() != saved.m_savedEnts.size())
+        return false;
+    const CEnt* ent = m_ents.GetFirst();
+    for (const krt::Ref<CEnt>& savedEnt : saved.m_savedEnts) {
+        if (ent != savedEnt.get())
+            return false;
+        ent = CEntTable::GetNext(ent);
+    }
+    return true;
+}
+
+bool CBlockTable::Remove(ITableItem* item)
+{
+    if (item && item->IsUsed())
+        return false;
+    return TTable<CBlock>::Remove(item);
+}
+
+void CBlockGraph::VisitUndep(IVisitor& visitor) const
+{
+    enum class Mark : std::uint8_t
+    {
+        Visiting,
+        Done
+    };
+    std::unordered_map<const CBlock*, Mark> marks;
+    std::function<void(CBlock&)> visit = [&](CBlock& block) {
+        const auto [at, fresh] = marks.try_emplace(&block, Mark::Visiting);
+        if (!fresh) {
+            if (at->second == Mark::Visiting)
+                throw CCyclicGraphException();
+            return;
+        }
+        CEntTable::Walk walk(block.GetEntTable());
+        while (const CEnt* ent = walk.GetNext())
+            if (const CBlock* inner = BlockOf(*ent))
+                visit(const_cast<CBlock&>(*inner));
+        marks[&block] = Mark::Done;
+        visitor.Visit(block);
+    };
+    TTable<CBlock>::CIterator blocks(m_table);
+    while (CBlock* block = blocks.GetNext())
+        visit(*block);
+}
+
+} // namespace qor
