@@ -80,14 +80,21 @@ int CIRCLE_3D::intersect(const LINE_2D& line, PNT_3D out[2]) const
 {
     PNT_2D pts[2];
     const int n = ARCELLIPSE_2D::FromCircle(*this).Intersect(line, pts);
-    return n < 0 ? n : Lift(pts, n, centre.z, out);
+    return Lift(pts, n, centre.z, out);
 }
 
-int CIRCLE_3D::intersect(const CIRCLE_3D& other, PNT_3D out[2]) const
+int CIRCLE_3D::intersect(const CIRCLE_3D& other, PNT_3D out[2], bool* overlap) const
 {
     PNT_2D pts[4];
-    const int n = ARCELLIPSE_2D::FromCircle(*this).Intersect(ARCELLIPSE_2D::FromCircle(other), pts);
-    return n < 0 ? n : Lift(pts, n, centre.z, out);
+    const int n = ARCELLIPSE_2D::FromCircle(*this).Intersect(ARCELLIPSE_2D::FromCircle(other), pts, overlap);
+    return Lift(pts, n, centre.z, out);
+}
+
+int CIRCLE_3D::intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4], bool* overlap) const
+{
+    PNT_2D pts[4];
+    const int n = ARCELLIPSE_2D::FromCircle(*this).Intersect(ellipse, pts, overlap);
+    return Lift(pts, n, centre.z, out);
 }
 
 bool ARC_3D::Create(const PNT_3D& p1, const PNT_3D& p2, const PNT_3D& p3)
@@ -136,21 +143,28 @@ int ARC_3D::intersect(const LINE_2D& line, PNT_3D out[2]) const
 {
     PNT_2D pts[2];
     const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(line, pts);
-    return n < 0 ? n : Lift(pts, n, centre.z, out);
+    return Lift(pts, n, centre.z, out);
 }
 
-int ARC_3D::intersect(const CIRCLE_3D& other, PNT_3D out[2]) const
+int ARC_3D::intersect(const CIRCLE_3D& other, PNT_3D out[2], bool* overlap) const
 {
     PNT_2D pts[4];
-    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ARCELLIPSE_2D::FromCircle(other), pts);
-    return n < 0 ? n : Lift(pts, n, centre.z, out);
+    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ARCELLIPSE_2D::FromCircle(other), pts, overlap);
+    return Lift(pts, n, centre.z, out);
 }
 
-int ARC_3D::intersect(const ARC_3D& other, PNT_3D out[2]) const
+int ARC_3D::intersect(const ARC_3D& other, PNT_3D out[2], bool* overlap) const
 {
     PNT_2D pts[4];
-    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ARCELLIPSE_2D::FromArc(other), pts);
-    return n < 0 ? n : Lift(pts, n, centre.z, out);
+    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ARCELLIPSE_2D::FromArc(other), pts, overlap);
+    return Lift(pts, n, centre.z, out);
+}
+
+int ARC_3D::intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4], bool* overlap) const
+{
+    PNT_2D pts[4];
+    const int n = ARCELLIPSE_2D::FromArc(*this).Intersect(ellipse, pts, overlap);
+    return Lift(pts, n, centre.z, out);
 }
 
 bool createArcFromBulge(const PNT_2D& startPnt, const PNT_2D& endPnt, double bulge, double elevation, ARC_3D& arc)

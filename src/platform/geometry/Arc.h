@@ -5,6 +5,8 @@
 
 namespace krt::geom {
 
+struct ARCELLIPSE_2D;
+
 // A range of angles or ellipse parameters, counter-clockwise from start to end. The start is brought into
 // [0, 2π) and the end follows it, end >= start and end - start <= 2π; a range that turns by a whole number of
 // turns (but is not empty) is the whole circle.
@@ -48,10 +50,11 @@ struct CIRCLE_3D
     double getAngle(const PNT_3D& p) const { return centre.angle(p); }
     double length() const { return kTwoPi * radius; }
 
-    // Crossing points seen from above (at the circle's height): with a segment, another circle, or an arc.
-    // The count, or -1 when the two curves overlap along an arc.
+    // Crossing points seen from above (at the circle's height) with a segment or another curve, and their count.
+    // Curves that overlap along an arc have no crossing points: they give 0 and set *overlap when asked.
     int intersect(const LINE_2D& line, PNT_3D out[2]) const;
-    int intersect(const CIRCLE_3D& other, PNT_3D out[2]) const;
+    int intersect(const CIRCLE_3D& other, PNT_3D out[2], bool* overlap = nullptr) const;
+    int intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4], bool* overlap = nullptr) const;
 
     friend constexpr bool operator==(const CIRCLE_3D&, const CIRCLE_3D&) = default;
 };
@@ -83,8 +86,9 @@ struct ARC_3D
     double length() const { return sweep() * radius; }
 
     int intersect(const LINE_2D& line, PNT_3D out[2]) const;
-    int intersect(const CIRCLE_3D& other, PNT_3D out[2]) const;
-    int intersect(const ARC_3D& other, PNT_3D out[2]) const;
+    int intersect(const CIRCLE_3D& other, PNT_3D out[2], bool* overlap = nullptr) const;
+    int intersect(const ARC_3D& other, PNT_3D out[2], bool* overlap = nullptr) const;
+    int intersect(const ARCELLIPSE_2D& ellipse, PNT_3D out[4], bool* overlap = nullptr) const;
 
     friend constexpr bool operator==(const ARC_3D&, const ARC_3D&) = default;
 };

@@ -67,13 +67,16 @@ bool RangesOverlap(const ARCELLIPSE_2D& first, const ARCELLIPSE_2D& second)
 }
 
 // Circle with circle, straight from the radical line: the quartic route loses digits on near-tangent circles.
-int CircleCircle(const ARCELLIPSE_2D& c1, const ARCELLIPSE_2D& c2, PNT_2D out[4])
+int CircleCircle(const ARCELLIPSE_2D& c1, const ARCELLIPSE_2D& c2, PNT_2D out[4], bool* overlap)
 {
     const VECTOR_2D w = c2.centre - c1.centre;
     const double d = w.Norm();
     const double r1 = c1.a, r2 = c2.a;
-    if (d == 0.0)
-        return r1 == r2 && RangesOverlap(c1, c2) ? -1 : 0;
+    if (d == 0.0) {
+        if (overlap)
+            *overlap = r1 == r2 && RangesOverlap(c1, c2);
+        return 0;
+    }
     const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
     double h2 = r1 * r1 - along * along;
     const double tol = 1e-12 * std::max(r1, r2) * std::max(r1, r2);
@@ -124,12 +127,14 @@ int ARCELLIPSE_2D::Intersect(const LINE_2D& line, PNT_2D out[2]) const
     return count;
 }
 
-int ARCELLIPSE_2D::Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4]) const
+int ARCELLIPSE_2D::Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4], bool* overlap) const
 {
+    if (overlap)
+        *overlap = false;
     if (!Proper(*this) || !Proper(other))
         return 0;
     if (IsCircle(*this) && IsCircle(other))
-        return CircleCircle(*this, other, out);
+        return CircleCircle(*this, other, out, overlap);
     // This curve's points X(t) = (a cos t, b sin t) in its own axes, carried into the other's axes, must satisfy
     // qx² / a2² + qy² / b2² = 1: a quadratic trigonometric equation in t.
     const double phi = other.rotation - rotation;
@@ -142,8 +147,11 @@ int ARCELLIPSE_2D::Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4]) const
     const int found = krt::SolveQuadTrig(A1 * A1 * ia + A2 * A2 * ib, B1 * B1 * ia + B2 * B2 * ib,
                                          2.0 * (A1 * B1 * ia + A2 * B2 * ib), 2.0 * (A1 * C1 * ia + A2 * C2 * ib),
                                          2.0 * (B1 * C1 * ia + B2 * C2 * ib), C1 * C1 * ia + C2 * C2 * ib - 1.0, roots);
-    if (found == kEveryAngle)
-        return RangesOverlap(*this, other) ? -1 : 0;
+    if (found == kEveryAngle) {
+        if (overlap)
+            *overlap = RangesOverlap(*this, other);
+        return 0;
+    }
     int count = 0;
     for (int i = 0; i < found; ++i) {
         const PNT_2D x = CalcPnt(roots[i]);

@@ -54,10 +54,10 @@ struct ARCELLIPSE_2D : ELLIPSE_2D
     CAngleParamModel params() const { return {start, end}; }
     bool IsParamInArc(double t) const { return params().IsAngleInArc(t); }
 
-    // Crossing points with a segment or another elliptical arc, each on both curves. The count, or -1 when the
-    // two overlap along an arc.
+    // Crossing points with a segment or another elliptical arc, each on both curves, and their count. Two arcs
+    // of one ellipse that overlap have no crossing points: they give 0 and set *overlap when asked.
     int Intersect(const LINE_2D& line, PNT_2D out[2]) const;
-    int Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4]) const;
+    int Intersect(const ARCELLIPSE_2D& other, PNT_2D out[4], bool* overlap = nullptr) const;
 };
 
 // An ellipse parallel to the XY plane of its system, at the centre's height.

@@ -86,8 +86,41 @@ VECTOR_3D Matrix44::TransformVector(const VECTOR_3D& v) const
             v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
 }
 
+namespace {
+
+// The inverse of an affine matrix: its linear part by cofactors, the translation carried through it. Singularity is
+// judged on the linear part alone, so that a map-coordinate translation cannot make a small scale look singular.
+std::optional<Matrix44> AffineInverse(const Matrix44& a)
+{
+    const auto& m = a.m;
+    const double det = a.Determinant3();
+    double norm = 0.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            norm = std::max(norm, std::abs(m[r][c]));
+    if (!(std::abs(det) > 1e-14 * norm * norm * norm) || !std::isfinite(det))
+        return std::nullopt;
+    Matrix44 inv;
+    inv.m[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
+    inv.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
+    inv.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
+    inv.m[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) / det;
+    inv.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
+    inv.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
+    inv.m[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
+    inv.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
+    inv.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+    for (int c = 0; c < 3; ++c)
+        inv.m[3][c] = -(m[3][0] * inv.m[0][c] + m[3][1] * inv.m[1][c] + m[3][2] * inv.m[2][c]);
+    return inv;
+}
+
+} // namespace
+
 std::optional<Matrix44> Matrix44::Inverse() const
 {
+    if (m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0)
+        return AffineInverse(*this);
     double a[4][8];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {

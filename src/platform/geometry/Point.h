@@ -235,6 +235,11 @@ inline VECTOR_3D CrossProduct(const VECTOR_3D& a, const VECTOR_3D& b)
 {
     return a.Cross(b);
 }
+// The normal of the plane through three points, (a - origin) x (b - origin), not normalised.
+inline VECTOR_3D CrossProduct(const PNT_3D& origin, const PNT_3D& a, const PNT_3D& b)
+{
+    return (a - origin).Cross(b - origin);
+}
 
 // The midpoint of two points.
 constexpr PNT_3D MidPoint(const PNT_3D& a, const PNT_3D& b)

@@ -1,7 +1,9 @@
 #include "platform/geometry/Polygon.h"
 
 // Boost.Geometry's rescaling policy trips a false maybe-uninitialized warning when inlined at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>

@@ -81,7 +81,7 @@ TEST(Intersect, CurvesWithCurves)
         const char* name;
         ARCELLIPSE_2D a, b;
         std::vector<PNT_2D> want;
-        int count = -2; // when not the size of want: -1 for overlap
+        bool overlap = false;
     };
     const Case cases[] = {
         {"two circles", Circle(0, 0, 5), Circle(8, 0, 5), {{4, 3}, {4, -3}}},
@@ -89,9 +89,10 @@ TEST(Intersect, CurvesWithCurves)
         {"circles touching inside", Circle(0, 0, 5), Circle(2, 0, 3), {{5, 0}}},
         {"circles apart", Circle(0, 0, 5), Circle(11, 0, 5), {}},
         {"concentric", Circle(0, 0, 5), Circle(0, 0, 3), {}},
-        {"same circle", Circle(0, 0, 5), Circle(0, 0, 5), {}, -1},
+        {"same circle", Circle(0, 0, 5), Circle(0, 0, 5), {}, true},
         {"arc with circle", Circle(0, 0, 5, 0, kPi), Circle(8, 0, 5), {{4, 3}}},
-        {"disjoint arcs of one circle", Circle(0, 0, 5, 0, 1), Circle(0, 0, 5, 2, 3), {}, 0},
+        {"disjoint arcs of one circle", Circle(0, 0, 5, 0, 1), Circle(0, 0, 5, 2, 3), {}, false},
+        {"overlapping arcs of one circle", Circle(0, 0, 5, 0, 2), Circle(0, 0, 5, 1, 3), {}, true},
         {"ellipse with circle", {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, Circle(0, 0, 5), {{0, 5}, {0, -5}}},
         {"ellipse with circle, four points",
          {kO.x, kO.y, 10, 4, 0, 0, kTwoPi},
@@ -107,18 +108,21 @@ TEST(Intersect, CurvesWithCurves)
           {-std::sqrt(20.0), std::sqrt(20.0)},
           {std::sqrt(20.0), -std::sqrt(20.0)},
           {-std::sqrt(20.0), -std::sqrt(20.0)}}},
+        {"ellipse touching its circumcircle",
+         {kO.x, kO.y, 10, 5, kPi / 6, 0, kTwoPi},
+         Circle(0, 0, 10),
+         {{10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6)}, {-10 * std::cos(kPi / 6), -10 * std::sin(kPi / 6)}}},
         {"ellipses touching", {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, {kO.x + 20, kO.y, 10, 5, 0, 0, kTwoPi}, {{10, 0}}},
-        {"same ellipse", {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, {}, -1},
+        {"same ellipse", {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, {kO.x, kO.y, 10, 5, 0, 0, kTwoPi}, {}, true},
+        {"one ellipse, the other way round", {kO.x, kO.y, 10, 5, 0, 0, 1}, {kO.x, kO.y, 10, 5, kPi, 3, 4}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool swapped : {false, true}) {
             PNT_2D out[4];
-            const int n = swapped ? c.b.Intersect(c.a, out) : c.a.Intersect(c.b, out);
-            if (c.count != -2) {
-                EXPECT_EQ(n, c.count);
-                continue;
-            }
+            bool overlap = !c.overlap;
+            const int n = swapped ? c.b.Intersect(c.a, out, &overlap) : c.a.Intersect(c.b, out, &overlap);
+            EXPECT_EQ(overlap, c.overlap);
             ExpectPoints(Relative(out, n), c.want, 1e-6);
         }
     }
@@ -136,6 +140,13 @@ TEST(Intersect, CircleAndArcRecordsAtTheirHeight)
     EXPECT_EQ(ARC_3D({kEasting + 8, kNorthing, 0}, 5, -kPi / 2, kPi / 2).intersect(circle, out), 0);
     EXPECT_EQ(arc.intersect(ARC_3D({kEasting, kNorthing, 0}, 5, 0, kPi / 2), out), 1);
     EXPECT_NEAR(out[0].y - kNorthing, 3.0, 1e-8);
+    // The upper half of an ellipse reaching over the arc's circle.
+    PNT_3D four[4];
+    const ARCELLIPSE_2D ellipse(kEasting + 8, kNorthing, 10, 4, 0, 0, kPi);
+    EXPECT_EQ(ARC_3D({kEasting + 8, kNorthing, 0}, 5, 0, kTwoPi).intersect(ellipse, four), 2);
+    EXPECT_EQ(arc.intersect(ellipse, four), 1);
+    EXPECT_LT(four[0].x, kEasting + 8);
+    EXPECT_EQ(CIRCLE_3D({kEasting + 8, kNorthing, 0}, 20).intersect(ellipse, four), 0);
 }
 
 } // namespace

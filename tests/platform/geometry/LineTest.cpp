@@ -72,6 +72,8 @@ TEST(Line, FeetAndCollinearity)
     EXPECT_FALSE(pntsInLine(PNT_3D{kEasting, kNorthing, 0}, {kEasting + 1, kNorthing + 1, 0},
                             {kEasting + 1000, kNorthing + 1000.001, 0}));
     EXPECT_TRUE(pntsInLine(PNT_2D{1, 1}, {1, 1}, {5, 7}));
+    EXPECT_EQ(CrossProduct(PNT_3D{kEasting, kNorthing, 0}, {kEasting + 2, kNorthing, 0}, {kEasting, kNorthing + 3, 0}),
+              VECTOR_3D(0, 0, 6));
     const PAR_LINE_2D perp = CalcPerpendic(PAR_LINE_2D::create({1, 1}, {3, 1}));
     EXPECT_EQ(perp.origin, PNT_2D(1, 1));
     EXPECT_EQ(perp.endPt(), PNT_2D(1, 3)); // the left normal

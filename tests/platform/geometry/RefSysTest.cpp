@@ -53,6 +53,21 @@ TEST(Matrix, RowVectorsWithTranslationInRowThree)
     EXPECT_TRUE((m * *inv).IsIdentity(1e-12));
     Matrix44 singular = Matrix44::Scaling(1, 0, 1);
     EXPECT_FALSE(singular.Inverse());
+    // At map coordinates a tiny scale is still invertible, and the inverse of a mirror and scale about a survey
+    // point brings points back to a fraction of a micrometre.
+    EXPECT_TRUE((Matrix44::Scaling(1e-9) * Matrix44::Translation({1'500'000, kNorthing, 0})).Inverse());
+    const Matrix44 map = Matrix44::Translation({-1'500'000, -kNorthing, 0}) * Matrix44::Scaling(0.5, -2, 1) *
+                         Matrix44::RotationZ(0.7) * Matrix44::Translation({1'500'000, kNorthing, 10});
+    const auto back = map.Inverse();
+    ASSERT_TRUE(back);
+    const PNT_3D p{1'500'123.4567, kNorthing + 765.4321, 3};
+    ExpectNear(back->Transform(map.Transform(p)), p, 1e-7);
+    // A projective matrix takes the general route.
+    Matrix44 projective;
+    projective[2][3] = 0.5;
+    const auto pinv = projective.Inverse();
+    ASSERT_TRUE(pinv);
+    EXPECT_TRUE((projective * *pinv).IsIdentity(1e-12));
     EXPECT_LT(Matrix44::Scaling(-1, 1, 1).Determinant3(), 0.0);
 }
 
