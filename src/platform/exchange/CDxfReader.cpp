@@ -36,6 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -116,7 +117,10 @@ public:
             }
             if (!ours)
                 continue;
-            if (t.code == 1000 && (values == nullptr || IsKey(t.text))) {
+            // A key's first value may spell like a key ("KIND" "IMAGE"): it is the value.
+            const bool firstValue =
+                values != nullptr && values->empty() && !m_entries.empty() && m_entries.back().key == dxf::xkey::Kind;
+            if (t.code == 1000 && !firstValue && (values == nullptr || IsKey(t.text))) {
                 m_entries.push_back({t.text, {}});
                 values = &m_entries.back().values;
                 continue;
@@ -157,7 +161,7 @@ private:
     {
         namespace k = dxf::xkey;
         return text == k::Kind || text == k::Drawing || text == k::Size || text == k::Filled || text == k::Flags ||
-               text == k::Image || text == k::Radii || text == k::Width || text == k::Ellipse;
+               text == k::Image || text == k::Placement || text == k::Width || text == k::Ellipse;
     }
     struct Entry
     {
@@ -202,6 +206,7 @@ struct PendingImage
     std::uint64_t defHandle = 0;
     PNT_3D insert;
     VECTOR_3D u, v;
+    std::optional<TImagePlacement> exact; // our own values, used while the vectors agree with them
 };
 
 // Raw linetype elements, built once the text styles are known.
@@ -283,6 +288,7 @@ struct CDxfReader::Impl
     }
     std::uint64_t LastWhere() const { return m_lastWhere; }
     std::uint64_t m_lastWhere = 0;
+    const char* m_discardCount = nullptr; // what entities of a block that is not read count as
 
     // Reads the record that starts with the given "0 TYPE" group.
     void ReadRecord(const Tag& start, Record& record)
@@ -630,7 +636,7 @@ struct CDxfReader::Impl
         auto arrow = [&](int handleCode, int nameCode) -> CBlock* {
             std::string_view blockName = r.Str(nameCode);
             if (blockName.empty() && !separate)
-                blockName = r.Str(5) == r.Str(105) ? std::string_view() : r.Str(5);
+                blockName = r.Str(5); // DIMBLK, for both ends
             if (const Tag* t = r.Find(handleCode); t && t->ToHandle(h))
                 if (auto it = blockRecordByHandle.find(h); it != blockRecordByHandle.end())
                     blockName = it->second;
@@ -780,9 +786,9 @@ struct CDxfReader::Impl
             if (r.Has(4))
                 block->SetDescription(Text(r.Str(4)));
         }
-        if (paper && block == nullptr)
-            Count("blocchi dello spazio carta");
+        m_discardCount = paper ? "entità dello spazio carta" : nullptr;
         ReadEntities(block, skip && !model, "ENDBLK");
+        m_discardCount = nullptr;
     }
 
     // --- entities
@@ -833,8 +839,11 @@ struct CDxfReader::Impl
             ReadSequence(sequence, "VERTEX");
         else if (r.type == "INSERT" && r.Int(66) != 0)
             ReadSequence(sequence, "ATTRIB");
-        if (discard)
+        if (discard) {
+            if (m_discardCount)
+                Count(m_discardCount);
             return;
+        }
         if (r.Int(67) != 0) {
             Count("entità dello spazio carta");
             return;
@@ -989,7 +998,15 @@ struct CDxfReader::Impl
             Count("LEADER come polilinea");
         } else if (t == "IMAGE") {
             auto e = Make<CEntImage>(r);
-            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0}))};
+            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})), {}};
+            if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Placement); exact && exact->size() == 3) {
+                TImagePlacement placement;
+                placement.insertPnt = p.insert;
+                placement.scaleX = (*exact)[0].number;
+                placement.scaleY = (*exact)[1].number;
+                placement.rotation = (*exact)[2].number;
+                p.exact = placement;
+            }
             if (const Tag* h = r.Find(340))
                 h->ToHandle(p.defHandle);
             images.push_back(std::move(p));
@@ -1033,18 +1050,22 @@ struct CDxfReader::Impl
         if (std::fabs(v.endParam - v.startParam - 2.0 * std::numbers::pi) < 1e-12 ||
             (v.startParam == 0.0 && std::fabs(v.endParam - 2.0 * std::numbers::pi) < 1e-9))
             v.startParam = v.endParam = 0.0;
-        // Our own ellipses may have the second axis longer than the first: the file says which.
-        if (const std::vector<Tag>* radii = x.Get(dxf::xkey::Radii); radii && radii->size() == 2) {
-            const double a = (*radii)[0].number, b = (*radii)[1].number;
-            if (std::fabs(b - v.radius1) <= 1e-9 * std::max(1.0, b)) {
-                v.radius1 = a;
-                v.radius2 = b;
-                v.rotation -= std::numbers::pi / 2.0;
-                if (v.startParam != v.endParam) {
-                    v.startParam += std::numbers::pi / 2.0;
-                    v.endParam += std::numbers::pi / 2.0;
-                }
-            }
+        // Our own values, when the file's geometry still agrees with them (no other program changed it).
+        if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Ellipse); exact && exact->size() == 8) {
+            CEntEllipse::Values w;
+            w.center = PNT_3D((*exact)[0].number, (*exact)[1].number, (*exact)[2].number);
+            w.radius1 = (*exact)[3].number;
+            w.radius2 = (*exact)[4].number;
+            w.rotation = (*exact)[5].number;
+            w.startParam = (*exact)[6].number;
+            w.endParam = (*exact)[7].number;
+            const double scale = std::max({1.0, std::fabs(v.center.x), std::fabs(v.center.y), v.radius1});
+            const double tolerance = 1e-9 * scale;
+            const bool sameAxes =
+                (std::fabs(w.radius1 - v.radius1) <= tolerance && std::fabs(w.radius2 - v.radius2) <= tolerance) ||
+                (std::fabs(w.radius2 - v.radius1) <= tolerance && std::fabs(w.radius1 - v.radius2) <= tolerance);
+            if (w.center.dist(v.center) <= tolerance && sameAxes)
+                v = w;
         }
         auto e = Make<CEntEllipse>(r);
         e->SetEllipse(v);
@@ -1547,6 +1568,13 @@ struct CDxfReader::Impl
             placement.scaleX = std::hypot(p.u.x, p.u.y, p.u.z);
             placement.scaleY = std::hypot(p.v.x, p.v.y, p.v.z);
             placement.rotation = std::atan2(p.u.y, p.u.x);
+            if (p.exact) {
+                const double tolerance = 1e-9 * std::max(1.0, placement.scaleX + placement.scaleY);
+                if (std::fabs(p.exact->scaleX - placement.scaleX) <= tolerance &&
+                    std::fabs(p.exact->scaleY - placement.scaleY) <= tolerance &&
+                    std::fabs(std::remainder(p.exact->rotation - placement.rotation, 2 * std::numbers::pi)) <= 1e-9)
+                    placement = *p.exact;
+            }
             const auto w = static_cast<std::uint32_t>(std::clamp(size.x, 0.0, 4.0e9));
             const auto h = static_cast<std::uint32_t>(std::clamp(size.y, 0.0, 4.0e9));
             p.ent->SetImageInfo(CRasterImage::Create(file, w, h).get(), placement);

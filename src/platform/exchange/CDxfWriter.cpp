@@ -662,7 +662,8 @@ public:
             list.push_back(s);
         const std::uint64_t t = BeginTable("DIMSTYLE", list.size(), true);
         for (const CDimStyle* s : list) {
-            BeginEntry("DIMSTYLE", "AcDbDimStyleTableRecord", t, HandleOf(s), modern ? 105 : 5);
+            // Group 5 of a dimension style is its arrow block: the handle goes in 105.
+            BeginEntry("DIMSTYLE", "AcDbDimStyleTableRecord", t, HandleOf(s), 105);
             out.Str(2, s->GetName().view());
             out.Int(70, 0);
             const TDimStyle& d = s->GetData();
@@ -951,8 +952,7 @@ void EntityWriter::visit(const CEntEllipse& e)
     }
     // DXF wants the first axis the major one, with a ratio of at most 1.
     double r1 = v.radius1, r2 = v.radius2, rotation = v.rotation, start = v.startParam, end = v.endParam;
-    const bool swapped = r2 > r1;
-    if (swapped) {
+    if (r2 > r1) {
         std::swap(r1, r2);
         rotation += std::numbers::pi / 2.0;
         if (start != end) {
@@ -972,10 +972,12 @@ void EntityWriter::visit(const CEntEllipse& e)
     m_w.out.Dbl(40, r1 > 0 ? r2 / r1 : 1.0);
     m_w.out.Dbl(41, start);
     m_w.out.Dbl(42, end);
-    if (swapped)
-        m_w.XData(m_drawing, {}, {{dxf::xkey::Radii, {XV{1040, v.radius1, {}}, XV{1040, v.radius2, {}}}}});
-    else
-        m_w.XData(m_drawing, {});
+    // The model's own values, exact (the axis vector above gives the rotation back only within rounding).
+    m_w.XData(
+        m_drawing, {},
+        {{dxf::xkey::Ellipse,
+          {XV{1040, v.center.x, {}}, XV{1040, v.center.y, {}}, XV{1040, v.center.z, {}}, XV{1040, v.radius1, {}},
+           XV{1040, v.radius2, {}}, XV{1040, v.rotation, {}}, XV{1040, v.startParam, {}}, XV{1040, v.endParam, {}}}}});
 }
 
 void EntityWriter::visit(const CEntSolid& e)
@@ -1201,7 +1203,8 @@ void EntityWriter::visit(const CEntPolyline2D& e)
         m_w.Sub("AcDbVertex");
         m_w.Sub("AcDb2dVertex");
         m_w.out.Pnt(10, PNT_3D(c.pos, e.GetElevation()));
-        if (c.startWidth != 0.0 || c.endWidth != 0.0 || e.GetConstantWidth() != 0.0) {
+        // Vertices without widths of their own take the polyline's (its constant width).
+        if (c.startWidth != 0.0 || c.endWidth != 0.0) {
             m_w.out.Dbl(40, c.startWidth);
             m_w.out.Dbl(41, c.endWidth);
         }
@@ -1301,7 +1304,9 @@ void EntityWriter::visit(const CEntImage& e)
     m_w.out.Int(91, 2);
     m_w.out.Pnt(14, PNT_3D(-0.5, -0.5), false);
     m_w.out.Pnt(14, PNT_3D(w - 0.5, h - 0.5), false);
-    m_w.XData(m_drawing, {});
+    // The axis vectors give scale and rotation back only within rounding: the exact values ride along.
+    m_w.XData(m_drawing, {},
+              {{dxf::xkey::Placement, {XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}}}}});
 }
 
 void EntityWriter::visit(const CEntTris& e)

@@ -14,16 +14,17 @@ inline constexpr std::string_view kAppName = "QOR4QUOR";
 
 // Keys of our extended data (a 1000 string naming what the following values are).
 namespace xkey {
-inline constexpr std::string_view Kind = "KIND";       // the model kind an approximated entity stands for
-inline constexpr std::string_view Drawing = "DRAWING"; // 1071: position of the entity's drawing
-inline constexpr std::string_view Size = "SIZE";       // 1040, 1040: fixed insert size
-inline constexpr std::string_view Filled = "FILLED";   // 1070: polygon filled
-inline constexpr std::string_view Flags = "FLAGS";     // 1071: 3D face flags beyond the edges
-inline constexpr std::string_view Image = "IMAGE";     // 1000 file, 1071 width, 1071 height, 1010 insert,
-                                                       // 1040 scale x, 1040 scale y, 1040 rotation
-inline constexpr std::string_view Radii = "RADII";     // 1040, 1040: ellipse radii in the model's order
-inline constexpr std::string_view Width = "WIDTH";     // 1040: 3D polyline width
-inline constexpr std::string_view Ellipse = "ELLIPSE"; // 1040 x 8: centre, radii, rotation, parameters
+inline constexpr std::string_view Kind = "KIND";           // the model kind an approximated entity stands for
+inline constexpr std::string_view Drawing = "DRAWING";     // 1071: position of the entity's drawing
+inline constexpr std::string_view Size = "SIZE";           // 1040, 1040: fixed insert size
+inline constexpr std::string_view Filled = "FILLED";       // 1070: polygon filled
+inline constexpr std::string_view Flags = "FLAGS";         // 1071: 3D face flags beyond the edges
+inline constexpr std::string_view Image = "IMAGE";         // 1000 file, 1071 width, 1071 height, 1010 insert,
+                                                           // 1040 scale x, 1040 scale y, 1040 rotation
+inline constexpr std::string_view Radii = "RADII";         // 1040, 1040: ellipse radii in the model's order
+inline constexpr std::string_view Placement = "PLACEMENT"; // 1040 x 3: image pixel sizes and rotation, exact
+inline constexpr std::string_view Width = "WIDTH";         // 1040: 3D polyline width
+inline constexpr std::string_view Ellipse = "ELLIPSE";     // 1040 x 8: centre, radii, rotation, parameters
 } // namespace xkey
 
 // Values of xkey::Kind.
