@@ -867,9 +867,22 @@ struct CDxfReader::Impl
         }
     }
 
+    // Entities come in runs on one layer: the last one found is kept by its name in the file.
+    std::string_view lastLayerName;
+    CLayer* lastLayer = nullptr;
+    CLayer* EntityLayer(const Record& r)
+    {
+        const std::string_view name = r.Str(8);
+        if (!lastLayer || name != lastLayerName) {
+            lastLayer = LayerByName(Text(name));
+            lastLayerName = name;
+        }
+        return lastLayer;
+    }
+
     void Common(CEnt& ent, const Record& r)
     {
-        ent.SetLayer(LayerByName(Text(r.Str(8))));
+        ent.SetLayer(EntityLayer(r));
         ent.SetLtype(r.Has(6) ? FindLtype(Text(r.Str(6)), r.where) : data.GetLtypeByLayer());
         if (r.Has(420)) {
             ent.SetColor(dxf::NearestColorIndex(static_cast<std::uint32_t>(r.Int(420)) & 0xFFFFFF));
