@@ -69,3 +69,9 @@ TEST(ModelHeaders, TypeCodesAreTheFixedOnes)
     EXPECT_EQ(qor::ToCode(qor::CEntTris::kType), 22u);
     EXPECT_EQ(qor::ToCode(qor::EntType::FirstUserType), 23u);
 }
+
+// A million lines must fit in 200 bytes each with their table: the common part keeps rare attributes apart.
+TEST(ModelHeaders, ALineStaysSmall)
+{
+    EXPECT_LE(sizeof(qor::CEntLine), 144u);
+}

@@ -64,7 +64,7 @@ void CQuorSourceEvent::NotifyModifiedEnt(CEnt& ent)
     krt::CEventBracket bracket(*this);
     if (!ent.GetDrawing())
         m_regenerateAll = true;
-    else if (!m_added.IsInserted(&ent))
+    else if (ent.IsInserted() && !m_added.IsInserted(&ent)) // a scope may end after the entity left
         m_modified.Add(&ent);
     TellSync([&](ISyncMessage& listener) { listener.OnModifiedEnt(&ent); });
 }

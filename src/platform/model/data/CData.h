@@ -23,8 +23,8 @@ class CRasterImage;
 class CData : public krt::IRefCounter
 {
 public:
-    // The data keeps a reference to each of the three objects given. tableFlags are the flags of its tables;
-    // hostOwned tells the data that the host keeps the document open beyond the library's own references.
+    // The data keeps a reference to each of the three objects given (null ones are made here). tableFlags are
+    // handed to the drawings it makes; the trailing flag of the host's creation call has no meaning here.
     static krt::Ref<CData> Create(const krt::String& name, CQuorSourceEvent* event, CHandleGestorFoo* handles,
                                   CObjectFactory* factory, std::uint32_t tableFlags = 1, bool hostOwned = false);
 

@@ -12,17 +12,16 @@ namespace qor {
 
 CDrawing::CDrawing(const krt::String& name, CData* data, CHandleGestorFoo* handles, std::uint32_t tableFlags,
                    CDrawingType* type, bool detached)
-    : ITableItem(name, drawingflag::Visible, data), m_type(type), m_detached(detached),
+    : ITableItem(name, drawingflag::Visible, data), m_type(type), m_tableFlags(tableFlags), m_detached(detached),
       m_ents(CEntTable::Kind::Drawing, data, this, nullptr)
 {
-    (void)tableFlags;
     if (handles)
         handles->Assign(*this);
 }
 
 CDrawing::CDrawing(const CDrawing& other)
-    : ITableItem(other), m_type(other.m_type), m_color(other.m_color), m_detached(true), m_images(other.m_images),
-      m_ents(CEntTable::Kind::Private, nullptr, nullptr, nullptr)
+    : ITableItem(other), m_type(other.m_type), m_color(other.m_color), m_tableFlags(other.m_tableFlags),
+      m_detached(true), m_images(other.m_images), m_ents(CEntTable::Kind::Private, nullptr, nullptr, nullptr)
 {}
 
 std::uint32_t CDrawing::GetTypeId() const

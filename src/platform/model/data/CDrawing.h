@@ -21,7 +21,8 @@ class CRasterImage;
 class CDrawing final : public ITableItem
 {
 public:
-    // detached true makes a stand-by drawing that is never added (a dialog's new record).
+    // detached true makes a stand-by drawing that is never added (a dialog's new record). tableFlags are kept
+    // as they come from the document, for drawings made alike.
     CDrawing(const krt::String& name, CData* data, CHandleGestorFoo* handles, std::uint32_t tableFlags,
              CDrawingType* type, bool detached);
 
@@ -41,6 +42,7 @@ public:
     std::uint32_t GetColor() const noexcept { return m_color; }
     void SetColor(std::uint32_t color);
     bool IsDetached() const noexcept { return m_detached; }
+    std::uint32_t GetTableFlags() const noexcept { return m_tableFlags; }
 
     CEntTable& GetEntTable() noexcept { return m_ents; }
     const CEntTable& GetEntTable() const noexcept { return m_ents; }
@@ -66,6 +68,7 @@ private:
 
     krt::Ref<CDrawingType> m_type;
     std::uint32_t m_color = 7;
+    std::uint32_t m_tableFlags;
     bool m_detached;
     bool m_inManager = false;
     std::vector<krt::Ref<CRasterImage>> m_images;

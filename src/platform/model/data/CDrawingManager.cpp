@@ -14,8 +14,10 @@ CDrawingManager::CDrawingManager(CData& data) : m_data(data) {}
 
 CDrawingManager::~CDrawingManager()
 {
-    for (const krt::Ref<CDrawing>& drawing : m_drawings)
+    for (const krt::Ref<CDrawing>& drawing : m_drawings) {
+        drawing->GetEntTable().CountAllUses(-1);
         drawing->m_inManager = false;
+    }
 }
 
 void CDrawingManager::AddDrawingType(CDrawingType* type)
@@ -60,6 +62,7 @@ bool CDrawingManager::AddDrawing(CDrawing* drawing)
         return false;
     m_drawings.emplace_back(drawing);
     drawing->m_inManager = true;
+    drawing->GetEntTable().CountAllUses(+1);
     if (!GetActiveDrawing(drawing->GetTypeId()))
         SetActiveDrawing(drawing);
     m_data.GetSourceEvent()->NotifyChangedDrawing(drawing);
@@ -74,6 +77,7 @@ bool CDrawingManager::RemoveDrawing(CDrawing* drawing)
     krt::Ref<CDrawing> keep(drawing);
     krt::CEventBracket bracket(m_data.GetSourceEvent());
     m_data.GetSourceEvent()->NotifyChangedDrawing(drawing);
+    drawing->GetEntTable().CountAllUses(-1);
     m_drawings.erase(m_drawings.begin() + pos);
     drawing->m_inManager = false;
     const auto active = std::find(m_active.begin(), m_active.end(), drawing);

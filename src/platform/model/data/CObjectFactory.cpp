@@ -5,10 +5,12 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -42,7 +44,7 @@ CEnt* Make()
 }
 
 // One row per kind the model builds, by type code. Kinds defined in other parts of the model (hatch,
-// dimensions, point cloud) add their row when they land.
+// dimensions) add their row when they land.
 struct KindRow
 {
     EntType type;
@@ -67,9 +69,13 @@ krt::Ref<CEnt> CObjectFactory::CreateEnt(EntType type)
         {EntType::Polyline2D, &Make<CEntPolyline2D>},
         {EntType::Ellipse, &Make<CEntEllipse>},
         {EntType::Solid, &Make<CEntSolid>},
+        {EntType::DimLinear, &Make<CEntDimensionLinear>},
+        {EntType::DimAligned, &Make<CEntDimensionAligned>},
+        {EntType::DimAngular3Pt, &Make<CEntDimensionAngular3Pt>},
         {EntType::FixedInsert, &Make<CEntFixedInsert>},
         {EntType::Polygon, &Make<CEntPolygon>},
         {EntType::Image, &Make<CEntImage>},
+        {EntType::PointCloud, &Make<CEntPntCld>},
         {EntType::Triangulation, &Make<CEntTris>},
     };
     for (const KindRow& row : kKinds)

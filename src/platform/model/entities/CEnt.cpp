@@ -111,7 +111,7 @@ CQuorSourceEvent* CEnt::GetAnnouncer() const
 bool CEnt::CountsUses() const
 {
     const CEnt* owner = GetAnnouncingEnt();
-    return owner->IsInserted() && owner->m_table->GetKind() != CEntTable::Kind::Private;
+    return owner->IsInserted() && owner->m_table->CountsUses();
 }
 
 void CEnt::CountUses(int delta) const
@@ -137,8 +137,8 @@ void CEnt::MoveToTable(CEntTable* table)
         return;
     }
     CEntTable* from = m_table;
-    const bool counted = from->GetKind() != CEntTable::Kind::Private;
-    const bool counts = table->GetKind() != CEntTable::Kind::Private;
+    const bool counted = from->CountsUses();
+    const bool counts = table->CountsUses();
     if (counted && !counts)
         CountUses(-1);
     from->Unlink(this);

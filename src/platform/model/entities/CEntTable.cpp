@@ -3,7 +3,9 @@
 #include "platform/model/core/CHandleGestorFoo.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/tables/CBlock.h"
 
 namespace qor {
 
@@ -16,14 +18,36 @@ CEntTable::~CEntTable()
     RemoveAll(false);
 }
 
+CData* CEntTable::GetData() const noexcept
+{
+    // A block learns its document when it enters the document's block table.
+    return m_block && !m_data ? m_block->GetData() : m_data;
+}
+
 CQuorSourceEvent* CEntTable::GetAnnouncer() const noexcept
 {
-    return m_kind == Kind::Private || !m_data ? nullptr : m_data->GetSourceEvent();
+    CData* data = GetData();
+    return m_kind == Kind::Private || !data ? nullptr : data->GetSourceEvent();
+}
+
+bool CEntTable::CountsUses() const noexcept
+{
+    if (m_kind == Kind::Private)
+        return false;
+    if (m_drawing)
+        return m_drawing->IsInserted();
+    return m_block && m_block->IsInserted();
+}
+
+void CEntTable::CountAllUses(int delta) const
+{
+    for (const CEnt* ent = m_first; ent; ent = ent->m_next)
+        ent->CountUses(delta);
 }
 
 bool CEntTable::Contains(const CEnt* ent) const noexcept
 {
-    return ent && ent->m_table == this && ent->IsInserted();
+    return ent && ent->m_table == this && (ent->m_state & CEnt::stateInserted) != 0;
 }
 
 CEnt* CEntTable::GetNext(const CEnt* ent) noexcept
@@ -38,13 +62,13 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
 
 bool CEntTable::Add(CEnt* ent, bool announce)
 {
-    if (!ent || ent->IsInserted())
+    if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     ent->AddReference();
     Link(ent);
-    if (m_data && ent->GetHandle() == 0)
-        m_data->GetHandleGestor()->Assign(*ent);
-    if (m_kind != Kind::Private)
+    if (CData* data = GetData(); data && ent->GetHandle() == 0)
+        data->GetHandleGestor()->Assign(*ent);
+    if (CountsUses())
         ent->CountUses(+1);
     if (announce)
         if (CQuorSourceEvent* announcer = GetAnnouncer())
@@ -82,7 +106,7 @@ bool CEntTable::Remove(CEnt* ent, bool announce, bool keepAlive)
     if (!Contains(ent))
         return false;
     Unlink(ent);
-    if (m_kind != Kind::Private)
+    if (CountsUses())
         ent->CountUses(-1);
     // The table's reference: handed to the event when it announces and keeps the entity alive.
     krt::Ref<CEnt> reference = krt::Ref<CEnt>::Adopt(ent);

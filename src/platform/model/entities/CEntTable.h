@@ -58,11 +58,16 @@ public:
     static CEnt* GetPrev(const CEnt* ent) noexcept;
 
     Kind GetKind() const noexcept { return m_kind; }
-    CData* GetData() const noexcept { return m_data; }
+    CData* GetData() const noexcept;
     CDrawing* GetDrawing() const noexcept { return m_drawing; }
     CBlock* GetBlock() const noexcept { return m_block; }
     // The document's source event when this table announces, else null.
     CQuorSourceEvent* GetAnnouncer() const noexcept;
+    // True while the table's entities count as users of the items they refer to: its drawing or block is in
+    // the model (a removed drawing or block, held by undo, counts nothing); never for a private table.
+    bool CountsUses() const noexcept;
+    // Adds delta to the uses of every entity's items (its drawing or block entering or leaving the model).
+    void CountAllUses(int delta) const;
 
     // A walk in table order that survives the removal of any entity while it runs.
     class Walk

@@ -70,7 +70,7 @@ CEntAttrib::CEntAttrib(const CEntAttrib& other)
 
 bool CEntAttrib::IsInserted() const
 {
-    return m_owner && m_owner->IsInserted();
+    return m_owner ? m_owner->IsInserted() : CEnt::IsInserted();
 }
 
 const CEnt* CEntAttrib::GetAnnouncingEnt() const

@@ -157,6 +157,11 @@ bool CBlock::EqualValues(const ITableItem& other) const
     return true;
 }
 
+void CBlock::OnTableMembership(int delta)
+{
+    m_ents.CountAllUses(delta);
+}
+
 bool CBlockTable::Remove(ITableItem* item)
 {
     if (item && item->IsUsed())

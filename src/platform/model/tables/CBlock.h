@@ -65,6 +65,8 @@ protected:
     void AssignValues(const ITableItem& other) override;
     bool EqualValues(const ITableItem& other) const override;
     bool ChangeRegeneratesAll() const override { return true; }
+    // A block in its table makes its entities count as users; a removed one (held by undo) does not.
+    void OnTableMembership(int delta) override;
 
 private:
     CBlock(const krt::String& name, const krt::geom::PNT_3D& base, std::uint32_t flags, CData* data, bool isPrivate);

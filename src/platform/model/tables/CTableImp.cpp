@@ -56,7 +56,7 @@ bool CTableImp::Add(ITableItem* item)
     m_last = item;
     ++m_count;
     IndexName(*item);
-    item->CountItemUses(+1);
+    item->OnTableMembership(+1);
     item->AnnounceChange();
     return true;
 }
@@ -67,7 +67,7 @@ bool CTableImp::Remove(ITableItem* item)
         return false;
     krt::Ref<ITableItem> keep = krt::Ref<ITableItem>::Adopt(item); // the table's reference
     item->AnnounceChange();
-    item->CountItemUses(-1);
+    item->OnTableMembership(-1);
     for (CHandleObjectIterator* walk = m_walks; walk; walk = walk->m_outer)
         if (walk->m_next == item)
             walk->m_next = item->m_next;

@@ -76,6 +76,8 @@ protected:
     // Adds delta to the use count of the items this one refers to (a layer's linetype), when it enters or
     // leaves its table.
     virtual void CountItemUses(int delta) const { (void)delta; }
+    // Entering (+1) or leaving (-1) its table: by default the item's own references count or stop counting.
+    virtual void OnTableMembership(int delta) { CountItemUses(delta); }
     // Only counted while the item is in its table.
     bool CountsUses() const noexcept { return m_table != nullptr; }
 
