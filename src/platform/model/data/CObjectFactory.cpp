@@ -7,6 +7,7 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -65,6 +66,7 @@ krt::Ref<CEnt> CObjectFactory::CreateEnt(EntType type)
         {EntType::Attdef, &Make<CEntAttdef>},
         {EntType::Insert, &Make<CEntInsert>},
         {EntType::Attrib, &Make<CEntAttrib>},
+        {EntType::Hatch, &Make<CEntHatch>},
         {EntType::Face3D, &Make<CEnt3DFace>},
         {EntType::Polyline2D, &Make<CEntPolyline2D>},
         {EntType::Ellipse, &Make<CEntEllipse>},
