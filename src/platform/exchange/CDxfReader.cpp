@@ -16,6 +16,7 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -1025,9 +1026,199 @@ struct CDxfReader::Impl
             images.push_back(std::move(p));
             out.push_back(e);
         } else if (t == "HATCH") {
-            Count("HATCH");
+            Hatch(r, out);
         } else {
             Count(t);
+        }
+    }
+
+    // A cursor over the groups of a record, for the ones whose meaning depends on their order (hatches).
+    struct Cursor
+    {
+        const Record& r;
+        std::size_t i = 0;
+        bool AtEnd() const { return i >= r.xdataBegin; }
+        const Tag* Peek() const { return AtEnd() ? nullptr : &r.tags[i]; }
+        // The next group if it has the code, else null (the cursor stays).
+        const Tag* Take(int code)
+        {
+            if (AtEnd() || r.tags[i].code != code)
+                return nullptr;
+            return &r.tags[i++];
+        }
+        double Num(int code, double fallback = 0.0)
+        {
+            const Tag* t = Take(code);
+            return t ? t->number : fallback;
+        }
+        // Skips to the next group with the code; false at the end.
+        bool SeekTo(int code)
+        {
+            while (!AtEnd() && r.tags[i].code != code)
+                ++i;
+            return !AtEnd();
+        }
+        PNT_2D Pnt(int code)
+        {
+            const double x = Num(code);
+            return PNT_2D(x, Num(code + 10));
+        }
+    };
+
+    // A hatch: its boundaries with every kind of edge, its pattern lines taken back to the pattern's own
+    // scale and angle, and its island style; the block is generated from them.
+    void Hatch(const Record& r, Out& out)
+    {
+        THatchDef def;
+        Cursor c{r};
+        c.SeekTo(10);
+        c.Num(10);
+        c.Num(20);
+        def.elevation = c.Num(30);
+        if (!c.SeekTo(2))
+            return;
+        const krt::String name = Text(c.Take(2)->text);
+        const bool solid = c.Num(70) != 0.0;
+        c.SeekTo(91);
+        const std::int64_t loops = static_cast<std::int64_t>(c.Num(91));
+        for (std::int64_t loop = 0; loop < loops && !c.AtEnd(); ++loop) {
+            if (!c.SeekTo(92))
+                break;
+            const auto flags = static_cast<std::uint32_t>(c.Num(92));
+            // Whether a loop is a polyline shows in what it holds: the flag itself is not kept.
+            def.boundaries.AddNewBdry(flags & 0x11);
+            if ((flags & 2) != 0) {
+                const bool bulges = c.Num(72) != 0.0;
+                c.Take(73);
+                const std::int64_t n = static_cast<std::int64_t>(c.Num(93));
+                for (std::int64_t v = 0; v < n && c.Peek() && c.Peek()->code == 10; ++v) {
+                    const PNT_2D p = c.Pnt(10);
+                    const double bulge = bulges ? c.Num(42) : 0.0;
+                    def.boundaries.AddPolylinePntToCurBdry(p, bulge);
+                }
+            } else {
+                const std::int64_t n = static_cast<std::int64_t>(c.Num(93));
+                for (std::int64_t e = 0; e < n && c.Peek() && c.Peek()->code == 72; ++e)
+                    HatchEdge(c, def.boundaries);
+            }
+            // The source objects the boundary was made from are not kept.
+            const std::int64_t sources = static_cast<std::int64_t>(c.Num(97));
+            for (std::int64_t k = 0; k < sources && c.Take(330); ++k) {
+            }
+        }
+        def.islandStyle = static_cast<std::uint32_t>(std::clamp(c.Num(75), 0.0, 2.0));
+        c.Take(76);
+        const double angle = c.Num(52) * kDegToRad;
+        const double scale = c.Num(41, 1.0);
+        def.angle = angle;
+        def.scale = scale != 0.0 ? scale : 1.0;
+        c.Take(77);
+        std::vector<THatchLine> lines;
+        const std::int64_t n = static_cast<std::int64_t>(c.Num(78));
+        const double cosA = std::cos(-angle), sinA = std::sin(-angle);
+        auto back = [&](double x, double y) {
+            return PNT_2D((x * cosA - y * sinA) / def.scale, (x * sinA + y * cosA) / def.scale);
+        };
+        for (std::int64_t k = 0; k < n && c.Peek() && c.Peek()->code == 53; ++k) {
+            THatchLine line;
+            line.angle = c.Num(53) * kDegToRad - angle;
+            const double bx = c.Num(43);
+            const double by = c.Num(44);
+            line.origin = back(bx, by);
+            const double ox = c.Num(45);
+            const double oy = c.Num(46);
+            const PNT_2D offset = back(ox, oy);
+            line.offset = krt::geom::VECTOR_2D(offset);
+            const std::int64_t dashes = static_cast<std::int64_t>(c.Num(79));
+            for (std::int64_t d = 0; d < dashes && c.Peek() && c.Peek()->code == 49; ++d)
+                line.dashes.push_back(c.Num(49) / def.scale);
+            lines.push_back(std::move(line));
+        }
+        c.Take(47);
+        if (c.SeekTo(98)) {
+            const std::int64_t seeds = static_cast<std::int64_t>(c.Num(98));
+            if (seeds > 0 && c.Peek() && c.Peek()->code == 10)
+                def.seedPnt = c.Pnt(10);
+        }
+        def.pattern = solid ? CHatchType::Solid() : CHatchType(name, std::move(lines));
+        if (def.boundaries.GetNoBdrys() == 0)
+            return;
+        bool cut = false;
+        krt::Ref<CEntHatch> e =
+            CreateEntHatch(&data, def.pattern, def.scale, def.angle, def.elevation, def.boundaries, cut);
+        if (!e)
+            return;
+        Common(*e, r);
+        e->SetPnt(def.seedPnt);
+        if (def.islandStyle != e->GetDef().islandStyle)
+            e->SetDef(def, &factory);
+        if (cut || e->WasCut())
+            Count("tratteggi troncati al limite di entità");
+        out.push_back(e);
+    }
+
+    void HatchEdge(Cursor& c, CHatchBdryCollection& b)
+    {
+        const std::int64_t type = static_cast<std::int64_t>(c.Num(72));
+        switch (type) {
+        case 1: {
+            const PNT_2D a = c.Pnt(10);
+            b.AddLineToCurBdry(a, c.Pnt(11));
+            break;
+        }
+        case 2: {
+            const PNT_2D centre = c.Pnt(10);
+            const double radius = c.Num(40), start = c.Num(50), end = c.Num(51);
+            const bool ccw = c.Num(73, 1.0) != 0.0;
+            // Clockwise arcs keep their angles measured clockwise.
+            const double sign = ccw ? 1.0 : -1.0;
+            b.AddArcToCurBdry(centre, radius, sign * start * kDegToRad, sign * end * kDegToRad, ccw);
+            break;
+        }
+        case 3: {
+            const PNT_2D centre = c.Pnt(10);
+            const PNT_2D major = c.Pnt(11);
+            const double ratio = c.Num(40), start = c.Num(50), end = c.Num(51);
+            const bool ccw = c.Num(73, 1.0) != 0.0;
+            const double sign = ccw ? 1.0 : -1.0;
+            b.AddEllipseArcToCurBdry(centre, krt::geom::VECTOR_2D(major), ratio, sign * start * kDegToRad,
+                                     sign * end * kDegToRad, ccw);
+            break;
+        }
+        case 4: {
+            dxf::SplineData spline;
+            spline.degree = static_cast<int>(c.Num(94, 3));
+            c.Take(73);
+            c.Take(74);
+            const std::int64_t knots = static_cast<std::int64_t>(c.Num(95));
+            const std::int64_t control = static_cast<std::int64_t>(c.Num(96));
+            for (std::int64_t k = 0; k < knots && c.Peek() && c.Peek()->code == 40; ++k)
+                spline.knots.push_back(c.Num(40));
+            for (std::int64_t k = 0; k < control && c.Peek() && c.Peek()->code == 10; ++k) {
+                const PNT_2D p = c.Pnt(10);
+                spline.control.emplace_back(p.x, p.y, 0.0);
+                if (c.Peek() && c.Peek()->code == 42)
+                    spline.weights.push_back(c.Num(42));
+            }
+            if (const Tag* fit = c.Take(97)) {
+                for (std::int64_t k = 0; k < static_cast<std::int64_t>(fit->number) && c.Peek() && c.Peek()->code == 11;
+                     ++k) {
+                    const PNT_2D p = c.Pnt(11);
+                    spline.fit.emplace_back(p.x, p.y, 0.0);
+                }
+            }
+            while (c.Peek() &&
+                   (c.Peek()->code == 12 || c.Peek()->code == 22 || c.Peek()->code == 13 || c.Peek()->code == 23))
+                ++c.i;
+            const std::vector<PNT_3D> pts = dxf::SampleSpline(spline);
+            for (std::size_t k = 1; k < pts.size(); ++k)
+                b.AddLineToCurBdry(pts[k - 1].xy(), pts[k].xy());
+            Count("spline nei contorni dei tratteggi");
+            break;
+        }
+        default:
+            ++c.i;
+            break;
         }
     }
 

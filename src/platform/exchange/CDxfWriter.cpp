@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -153,6 +154,7 @@ public:
     void visit(const CEntPolygon& e) override;
     void visit(const CEntImage& e) override;
     void visit(const CEntTris& e) override;
+    void visit(const CEntHatch& e) override;
 
 private:
     Writer& m_w;
@@ -185,6 +187,26 @@ public:
     };
     std::vector<ImageDef> imageDefs;
     std::unordered_map<const CRasterImage*, std::uint64_t> imageDefByImage;
+
+    // Version 12 has no hatch: each is written as an insert of its pattern block, named here.
+    std::unordered_map<const CEntHatch*, std::string> hatchBlocks;
+    void CollectHatches(const CEntCollection& ents)
+    {
+        if (modern)
+            return;
+        auto note = [this](const CEnt* e) {
+            if (e->GetType() == EntType::Hatch && static_cast<const CEntHatch*>(e)->GetBlock())
+                hatchBlocks.emplace(static_cast<const CEntHatch*>(e), "*X" + std::to_string(hatchBlocks.size() + 1));
+        };
+        CEntCollection::Walk walk(ents);
+        while (const CEnt* e = walk.GetNext())
+            note(e);
+        for (const CBlock* b : Blocks()) {
+            CEntTable::Walk inner(b->GetEntTable());
+            while (const CEnt* e = inner.GetNext())
+                note(e);
+        }
+    }
 
     std::uint64_t New() { return next++; }
     std::uint64_t HandleOf(const void* item)
@@ -768,6 +790,15 @@ public:
                 e->Accept(ew);
             BlockEnd(record);
         }
+        for (const auto& [hatch, name] : hatchBlocks) {
+            const CBlock* b = hatch->GetBlock();
+            BlockBegin(name, 0, b->GetBasePoint(), 1, {});
+            EntityWriter ew(*this, 0, -1);
+            CEntTable::Walk walk(b->GetEntTable());
+            while (const CEnt* e = walk.GetNext())
+                e->Accept(ew);
+            BlockEnd(0);
+        }
         out.Raw(0, "ENDSEC");
     }
 
@@ -852,6 +883,7 @@ public:
 
     std::string Run(const CEntCollection& ents)
     {
+        CollectHatches(ents);
         Classes();
         Tables();
         BlocksSection();
@@ -1343,6 +1375,108 @@ void EntityWriter::visit(const CEntTris& e)
         m_w.out.Int(73, t.v[2] + 1);
     }
     m_w.BeginEntity("SEQEND", &e, h);
+}
+
+void EntityWriter::visit(const CEntHatch& e)
+{
+    const THatchDef& def = e.GetDef();
+    if (!m_w.modern) {
+        auto it = m_w.hatchBlocks.find(&e);
+        if (it == m_w.hatchBlocks.end())
+            return;
+        m_w.BeginEntity("INSERT", &e, m_owner);
+        m_w.out.Str(2, it->second);
+        m_w.out.Pnt(10, PNT_3D());
+        m_w.Extrusion(e);
+        m_w.XData(m_drawing, {});
+        return;
+    }
+    const bool solid = def.pattern.IsSolid();
+    m_w.BeginEntity("HATCH", &e, m_owner);
+    m_w.Sub("AcDbHatch");
+    m_w.out.Pnt(10, PNT_3D(0, 0, def.elevation));
+    m_w.out.Pnt(210, e.HasExtrusion() ? e.GetExtrusion() : VECTOR_3D::VctZAxis);
+    m_w.out.Str(2, solid ? std::string_view("SOLID") : def.pattern.GetName().view());
+    m_w.out.Int(70, solid ? 1 : 0);
+    m_w.out.Int(71, 0);
+    m_w.out.Int(91, def.boundaries.GetNoBdrys());
+    for (std::uint32_t i = 0; i < def.boundaries.GetNoBdrys(); ++i) {
+        const THatchBdry& b = def.boundaries.GetBdry(i);
+        const bool polyline = b.edges.empty();
+        m_w.out.Int(92, (b.flags & 0x11) | (polyline ? 2 : 0));
+        if (polyline) {
+            bool bulges = false;
+            for (double bulge : b.bulges)
+                bulges = bulges || bulge != 0.0;
+            m_w.out.Int(72, bulges ? 1 : 0);
+            m_w.out.Int(73, 1);
+            m_w.out.Int(93, static_cast<long long>(b.vertices.size()));
+            for (std::size_t k = 0; k < b.vertices.size(); ++k) {
+                m_w.out.Pnt(10, PNT_3D(b.vertices[k]), false);
+                if (bulges)
+                    m_w.out.Dbl(42, k < b.bulges.size() ? b.bulges[k] : 0.0);
+            }
+        } else {
+            m_w.out.Int(93, static_cast<long long>(b.edges.size()));
+            for (const THatchEdge& edge : b.edges) {
+                const double sign = edge.ccw ? 1.0 : -1.0; // clockwise arcs keep clockwise angles
+                switch (edge.kind) {
+                case THatchEdge::Kind::Line:
+                    m_w.out.Int(72, 1);
+                    m_w.out.Pnt(10, PNT_3D(edge.start), false);
+                    m_w.out.Pnt(11, PNT_3D(edge.end), false);
+                    break;
+                case THatchEdge::Kind::Arc:
+                    m_w.out.Int(72, 2);
+                    m_w.out.Pnt(10, PNT_3D(edge.center), false);
+                    m_w.out.Dbl(40, edge.radius);
+                    m_w.out.Dbl(50, sign * edge.startAngle * kRadToDeg);
+                    m_w.out.Dbl(51, sign * edge.endAngle * kRadToDeg);
+                    m_w.out.Int(73, edge.ccw ? 1 : 0);
+                    break;
+                case THatchEdge::Kind::EllipseArc:
+                    m_w.out.Int(72, 3);
+                    m_w.out.Pnt(10, PNT_3D(edge.center), false);
+                    m_w.out.Pnt(11, PNT_3D(edge.majorAxis), false);
+                    m_w.out.Dbl(40, edge.ratio);
+                    m_w.out.Dbl(50, sign * edge.startAngle * kRadToDeg);
+                    m_w.out.Dbl(51, sign * edge.endAngle * kRadToDeg);
+                    m_w.out.Int(73, edge.ccw ? 1 : 0);
+                    break;
+                }
+            }
+        }
+        m_w.out.Int(97, 0);
+    }
+    m_w.out.Int(75, def.islandStyle);
+    m_w.out.Int(76, 1);
+    if (!solid) {
+        // The file's pattern lines are the drawn ones: the pattern's own scaled and turned by the hatch's.
+        m_w.out.Dbl(52, def.angle * kRadToDeg);
+        m_w.out.Dbl(41, def.scale);
+        m_w.out.Int(77, 0);
+        const std::vector<THatchLine>& lines = def.pattern.GetLines();
+        m_w.out.Int(78, static_cast<long long>(lines.size()));
+        const double c = std::cos(def.angle), s = std::sin(def.angle);
+        auto forth = [&](double x, double y) {
+            return PNT_3D((x * c - y * s) * def.scale, (x * s + y * c) * def.scale, 0.0);
+        };
+        for (const THatchLine& line : lines) {
+            m_w.out.Dbl(53, (line.angle + def.angle) * kRadToDeg);
+            const PNT_3D origin = forth(line.origin.x, line.origin.y);
+            m_w.out.Dbl(43, origin.x);
+            m_w.out.Dbl(44, origin.y);
+            const PNT_3D offset = forth(line.offset.x, line.offset.y);
+            m_w.out.Dbl(45, offset.x);
+            m_w.out.Dbl(46, offset.y);
+            m_w.out.Int(79, static_cast<long long>(line.dashes.size()));
+            for (double d : line.dashes)
+                m_w.out.Dbl(49, d * def.scale);
+        }
+    }
+    m_w.out.Int(98, 1);
+    m_w.out.Pnt(10, PNT_3D(def.seedPnt), false);
+    m_w.XData(m_drawing, {});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -228,6 +229,41 @@ krt::Ref<CData> DocumentWithEveryKind()
     t.AddTriangle(0, 1, 2);
     t.AddTriangle(0, 2, 3);
     tris->SetTris(t);
+    // Hatches: a pattern over a polyline loop with an island of edges, and a solid fill.
+    {
+        THatchDef def;
+        def.boundaries.AddNewBdry(1);
+        def.boundaries.AddPolylinePntToCurBdry(PNT_2D(E, N), 0.0);
+        def.boundaries.AddPolylinePntToCurBdry(PNT_2D(E + 20, N), 0.25);
+        def.boundaries.AddPolylinePntToCurBdry(PNT_2D(E + 20, N + 20), 0.0);
+        def.boundaries.AddPolylinePntToCurBdry(PNT_2D(E, N + 20), 0.0);
+        def.boundaries.AddNewBdry(0);
+        def.boundaries.AddLineToCurBdry(PNT_2D(E + 5, N + 5), PNT_2D(E + 10, N + 5));
+        def.boundaries.AddArcToCurBdry(PNT_2D(E + 10, N + 7.5), 2.5, -std::numbers::pi / 2, std::numbers::pi / 2, true);
+        def.boundaries.AddLineToCurBdry(PNT_2D(E + 10, N + 10), PNT_2D(E + 5, N + 10));
+        def.boundaries.AddEllipseArcToCurBdry(PNT_2D(E + 5, N + 7.5), krt::geom::VECTOR_2D(PNT_2D(0, 2.5)), 0.5, 0.0,
+                                              std::numbers::pi, true);
+        THatchLine a;
+        a.angle = std::numbers::pi / 4;
+        a.offset = krt::geom::VECTOR_2D(PNT_2D(0.0, 1.5));
+        THatchLine b;
+        b.angle = 0.0;
+        b.origin = PNT_2D(0.5, 0.25);
+        b.offset = krt::geom::VECTOR_2D(PNT_2D(0.5, 2.0));
+        b.dashes = {1.0, -0.5, 0.0, -0.5};
+        def.pattern = CHatchType("RETE", {a, b});
+        def.scale = 2.0;
+        def.islandStyle = 0;
+        def.seedPnt = PNT_2D(E + 1, N + 1);
+        auto hatch = Add<CEntHatch>(data);
+        hatch->SetDef(def, data.GetObjectFactory());
+        THatchDef fill;
+        fill.boundaries.AddNewBdry(1);
+        fill.boundaries.AddCircleToCurBdry(PNT_2D(E - 10, N - 10), 3.0);
+        fill.pattern = CHatchType::Solid();
+        auto solidFill = Add<CEntHatch>(data);
+        solidFill->SetDef(fill, data.GetObjectFactory());
+    }
     return doc;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolygon.h"
@@ -80,8 +81,10 @@ TEST_P(DxfRoundTrip, SaveLoadSaveGivesTheSameFile)
 
     // Same kinds in the same order, same drawings.
     std::vector<EntType> kinds, kindsBack;
+    // Version 12 has no hatch: it keeps the pattern as a block.
     for (CEnt* e : Entities(*original))
-        kinds.push_back(e->GetType());
+        kinds.push_back(GetParam() == enumDxfVersion::dxfR12 && e->GetType() == EntType::Hatch ? EntType::Insert
+                                                                                               : e->GetType());
     for (CEnt* e : Entities(*loaded))
         kindsBack.push_back(e->GetType());
     EXPECT_EQ(kindsBack, kinds);
@@ -192,6 +195,14 @@ TEST(DxfRoundTripValues, EveryKindKeepsItsValues)
         EXPECT_NEAR(imb->GetImageParams().scaleX, 0.25, 1e-15);
 
         EXPECT_EQ(Nth<CEntTris>(*b)->GetTris(), Nth<CEntTris>(*a)->GetTris());
+        if (version != enumDxfVersion::dxfR12) {
+            for (std::size_t i = 0; i < 2; ++i) {
+                ASSERT_TRUE(Nth<CEntHatch>(*b, i));
+                EXPECT_EQ(Nth<CEntHatch>(*b, i)->GetDef(), Nth<CEntHatch>(*a, i)->GetDef());
+                EXPECT_EQ(Nth<CEntHatch>(*b, i)->GetBlock()->GetNoEnts(),
+                          Nth<CEntHatch>(*a, i)->GetBlock()->GetNoEnts());
+            }
+        }
 
         // Tables.
         const CLtype* lt = FindLtype(*b, "TRATTEGGIO");
