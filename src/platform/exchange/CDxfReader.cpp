@@ -15,6 +15,7 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
@@ -162,7 +163,7 @@ private:
     {
         namespace k = dxf::xkey;
         return text == k::Kind || text == k::Drawing || text == k::Size || text == k::Filled || text == k::Flags ||
-               text == k::Image || text == k::Placement || text == k::Width || text == k::Ellipse;
+               text == k::Image || text == k::Placement || text == k::DimVars || text == k::Width || text == k::Ellipse;
     }
     struct Entry
     {
@@ -626,6 +627,14 @@ struct CDxfReader::Impl
         for (const dxf::DimVarRow& row : dxf::DimVarRows())
             if (const Tag* t = r.Find(row.code))
                 dxf::SetDimVarValue(row, style, t->number);
+        if (const std::vector<Tag>* more = OurXData(r).Get(dxf::xkey::DimVars))
+            for (std::size_t i = 0; i + 1 < more->size(); i += 2) {
+                if (static_cast<int>((*more)[i].number) == 340 && (*more)[i + 1].code == 1000)
+                    style.textStyle = StyleByName(Text((*more)[i + 1].text));
+                for (const dxf::DimVarRow& row : dxf::DimVarRows())
+                    if (row.code == static_cast<int>((*more)[i].number))
+                        dxf::SetDimVarValue(row, style, (*more)[i + 1].number);
+            }
         SplitPost(Text(r.Str(3)), style);
         std::uint64_t h = 0;
         if (const Tag* t = r.Find(340); t && t->ToHandle(h))
@@ -980,14 +989,7 @@ struct CDxfReader::Impl
         } else if (t == "INSERT") {
             Insert(r, seq, x, out);
         } else if (t == "DIMENSION") {
-            // Shown by the block the file gives it.
-            if (r.Has(2)) {
-                auto e = Make<CEntInsert>(r);
-                TInsertPlacement p;
-                e->SetInsert(BlockByName(Text(r.Str(2)), r.where), p);
-                out.push_back(e);
-            }
-            Count("DIMENSION come blocco");
+            Dimension(r, out);
         } else if (t == "ACAD_TABLE") {
             if (r.Has(2)) {
                 auto e = Make<CEntInsert>(r);
@@ -1030,6 +1032,99 @@ struct CDxfReader::Impl
         } else {
             Count(t);
         }
+    }
+
+    // The dimension-style overrides of a record (extended data "ACAD", "DSTYLE"): group code, value.
+    bool DimOverrides(const Record& r, TDimStyle& style)
+    {
+        bool any = false, acad = false, inList = false;
+        for (std::size_t i = r.xdataBegin; i < r.tags.size(); ++i) {
+            const Tag& t = r.tags[i];
+            if (t.code == 1001) {
+                acad = t.text == "ACAD";
+                inList = false;
+                continue;
+            }
+            if (!acad)
+                continue;
+            if (t.code == 1002) {
+                inList = t.text == "{";
+                continue;
+            }
+            if (!inList || t.code != 1070 || i + 1 >= r.tags.size())
+                continue;
+            const int code = static_cast<int>(t.number);
+            const Tag& value = r.tags[++i];
+            if (code == 3 && value.code == 1000) {
+                SplitPost(Text(value.text), style);
+                any = true;
+                continue;
+            }
+            if (code == 340 && value.code == 1005) {
+                std::uint64_t h = 0;
+                if (value.ToHandle(h))
+                    if (auto it = styleByHandle.find(h); it != styleByHandle.end()) {
+                        style.textStyle = it->second;
+                        any = true;
+                    }
+                continue;
+            }
+            for (const dxf::DimVarRow& row : dxf::DimVarRows())
+                if (row.code == code && value.code >= 1040 && value.code <= 1071) {
+                    dxf::SetDimVarValue(row, style, value.number);
+                    any = true;
+                }
+        }
+        return any;
+    }
+
+    // Linear, aligned and three-point angular dimensions become ours, keeping the file's block as their
+    // ready block; the other kinds show as inserts of their blocks.
+    void Dimension(const Record& r, Out& out)
+    {
+        const std::int64_t flags = r.Int(70);
+        const std::int64_t kind = flags & 0x7;
+        CBlock* block = r.Has(2) ? BlockByName(Text(r.Str(2)), r.where) : nullptr;
+        krt::Ref<CEntDimension> dim;
+        if (kind == 0)
+            dim = Make<CEntDimensionLinear>(r);
+        else if (kind == 1)
+            dim = Make<CEntDimensionAligned>(r);
+        else if (kind == 5)
+            dim = Make<CEntDimensionAngular3Pt>(r);
+        if (!dim) {
+            if (block) {
+                auto e = Make<CEntInsert>(r);
+                e->SetInsert(block, TInsertPlacement{});
+                out.push_back(e);
+            }
+            Count("DIMENSION come blocco");
+            return;
+        }
+        CDimStyle* base = dimStyles.Find(Text(r.Str(3, "Standard")));
+        if (!base)
+            base = qor::FindDimStyle(data, Text(r.Str(3, "Standard")));
+        if (!base)
+            base = data.GetDataTables().GetCurDimStyle().GetBaseDimStyle();
+        dim->SetBaseDimStyle(base);
+        TDimStyle style = base ? base->GetData() : TDimStyle{};
+        if (DimOverrides(r, style))
+            dim->OverrideDimStyle(style);
+        dim->SetTextEntered(Text(r.Str(1)));
+        const krt::geom::CEcs ecs(Normal(r));
+        if (kind == 0)
+            static_cast<CEntDimensionLinear&>(*dim).SetDimension(r.Pnt(13), r.Pnt(14), r.Pnt(10),
+                                                                 r.Dbl(50) * kDegToRad);
+        else if (kind == 1)
+            static_cast<CEntDimensionAligned&>(*dim).SetDimension(r.Pnt(13), r.Pnt(14), r.Pnt(10));
+        else
+            static_cast<CEntDimensionAngular3Pt&>(*dim).SetDimension(r.Pnt(15), r.Pnt(13), r.Pnt(14),
+                                                                     ecs.ToRefSys(r.Pnt(10)));
+        if ((flags & 128) != 0)
+            dim->SetTextPlacement(r.Pnt(11), true);
+        if (block)
+            dim->SetBlock(block);
+        out.push_back(dim);
     }
 
     // A cursor over the groups of a record, for the ones whose meaning depends on their order (hatches).

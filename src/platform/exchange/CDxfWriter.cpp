@@ -11,6 +11,7 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
@@ -29,6 +30,7 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/CUcs.h"
+#include "platform/model/tables/TableFunctions.h"
 
 #include <charconv>
 #include <cmath>
@@ -155,6 +157,9 @@ public:
     void visit(const CEntImage& e) override;
     void visit(const CEntTris& e) override;
     void visit(const CEntHatch& e) override;
+    void visit(const CEntDimensionLinear& e) override;
+    void visit(const CEntDimensionAligned& e) override;
+    void visit(const CEntDimensionAngular3Pt& e) override;
 
 private:
     Writer& m_w;
@@ -188,15 +193,40 @@ public:
     std::vector<ImageDef> imageDefs;
     std::unordered_map<const CRasterImage*, std::uint64_t> imageDefByImage;
 
-    // Version 12 has no hatch: each is written as an insert of its pattern block, named here.
-    std::unordered_map<const CEntHatch*, std::string> hatchBlocks;
-    void CollectHatches(const CEntCollection& ents)
+    // Blocks that lie in no table but must be in the file: the generated blocks of dimensions (DXF gives
+    // every dimension its block) and, for version 12, which has no hatch, those of hatches, each written as
+    // an insert of its pattern block. Named here.
+    std::unordered_map<const CEnt*, std::string> generatedBlocks;
+    std::vector<std::pair<const CBlock*, std::string>> generatedOrder;
+    std::uint32_t generatedCount = 0;
+    std::string FreshName(std::string_view prefix)
     {
-        if (modern)
-            return;
+        for (;;) {
+            std::string name = std::string(prefix) + std::to_string(++generatedCount);
+            if (!FindBlock(data, name))
+                return name;
+        }
+    }
+    void CollectGenerated(const CEntCollection& ents)
+    {
         auto note = [this](const CEnt* e) {
-            if (e->GetType() == EntType::Hatch && static_cast<const CEntHatch*>(e)->GetBlock())
-                hatchBlocks.emplace(static_cast<const CEntHatch*>(e), "*X" + std::to_string(hatchBlocks.size() + 1));
+            const CBlock* block = nullptr;
+            std::string_view prefix;
+            if (e->GetType() == EntType::Hatch && !modern) {
+                block = static_cast<const CEntHatch*>(e)->GetBlock();
+                prefix = "*X";
+            } else if (e->GetType() == EntType::DimLinear || e->GetType() == EntType::DimAligned ||
+                       e->GetType() == EntType::DimAngular3Pt) {
+                block = static_cast<const CEntDimension*>(e)->GetBlock();
+                prefix = "*D";
+                if (block && block->IsInserted())
+                    block = nullptr; // a block of the table, written with the others
+            }
+            if (block && !generatedBlocks.contains(e)) {
+                std::string name = FreshName(prefix);
+                generatedBlocks.emplace(e, name);
+                generatedOrder.emplace_back(block, std::move(name));
+            }
         };
         CEntCollection::Walk walk(ents);
         while (const CEnt* e = walk.GetNext())
@@ -708,6 +738,18 @@ public:
                     out.Int(row.code, static_cast<long long>(v));
             }
             out.Int(173, d.arrowBlock1 != d.arrowBlock2 ? 1 : 0);
+            if (!modern) {
+                // The fields version 12 has no group for travel in our data.
+                out.Raw(1001, dxf::kAppName);
+                out.Raw(1000, dxf::xkey::DimVars);
+                for (const dxf::DimVarRow& row : dxf::DimVarRows())
+                    if (row.modern) {
+                        out.Int(1070, row.code);
+                        out.Dbl(1040, dxf::DimVarValue(row, d));
+                    }
+                out.Int(1070, 340);
+                out.Str(1000, d.textStyle ? d.textStyle->GetName().view() : std::string_view("Standard"));
+            }
             if (modern) {
                 out.Handle(340, HandleOf(d.textStyle ? d.textStyle : data.GetDataTables().GetStyleStandard()));
                 if (d.arrowBlock1)
@@ -721,11 +763,12 @@ public:
 
     // The handle of a block's record (the block's own handle is another).
     std::uint64_t RecordOf(const CBlock* b) { return HandleOf(reinterpret_cast<const char*>(b) + 1); }
+    std::uint64_t GeneratedRecord(const CBlock* b) { return HandleOf(reinterpret_cast<const char*>(b) + 2); }
 
     void BlockRecords()
     {
         const std::vector<const CBlock*> blocks = Blocks();
-        const std::uint64_t t = BeginTable("BLOCK_RECORD", blocks.size() + 2);
+        const std::uint64_t t = BeginTable("BLOCK_RECORD", blocks.size() + generatedOrder.size() + 2);
         modelRecord = New();
         paperRecord = New();
         BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, modelRecord);
@@ -735,6 +778,10 @@ public:
         for (const CBlock* b : blocks) {
             BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, RecordOf(b));
             out.Str(2, b->GetName().view());
+        }
+        for (const auto& [b, name] : generatedOrder) {
+            BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, GeneratedRecord(b));
+            out.Str(2, name);
         }
         EndTable();
     }
@@ -790,14 +837,14 @@ public:
                 e->Accept(ew);
             BlockEnd(record);
         }
-        for (const auto& [hatch, name] : hatchBlocks) {
-            const CBlock* b = hatch->GetBlock();
-            BlockBegin(name, 0, b->GetBasePoint(), 1, {});
-            EntityWriter ew(*this, 0, -1);
+        for (const auto& [b, name] : generatedOrder) {
+            const std::uint64_t record = modern ? GeneratedRecord(b) : 0;
+            BlockBegin(name, record, b->GetBasePoint(), 1, {});
+            EntityWriter ew(*this, record, -1);
             CEntTable::Walk walk(b->GetEntTable());
             while (const CEnt* e = walk.GetNext())
                 e->Accept(ew);
-            BlockEnd(0);
+            BlockEnd(record);
         }
         out.Raw(0, "ENDSEC");
     }
@@ -883,7 +930,7 @@ public:
 
     std::string Run(const CEntCollection& ents)
     {
-        CollectHatches(ents);
+        CollectGenerated(ents);
         Classes();
         Tables();
         BlocksSection();
@@ -1381,8 +1428,8 @@ void EntityWriter::visit(const CEntHatch& e)
 {
     const THatchDef& def = e.GetDef();
     if (!m_w.modern) {
-        auto it = m_w.hatchBlocks.find(&e);
-        if (it == m_w.hatchBlocks.end())
+        auto it = m_w.generatedBlocks.find(&e);
+        if (it == m_w.generatedBlocks.end())
             return;
         m_w.BeginEntity("INSERT", &e, m_owner);
         m_w.out.Str(2, it->second);
@@ -1477,6 +1524,95 @@ void EntityWriter::visit(const CEntHatch& e)
     m_w.out.Int(98, 1);
     m_w.out.Pnt(10, PNT_3D(def.seedPnt), false);
     m_w.XData(m_drawing, {});
+}
+
+namespace {
+
+// What the three dimension kinds write alike; points gives the kind's own groups.
+void WriteDimension(Writer& w, const CEntDimension& e, std::uint64_t owner, std::int32_t drawing, int kind,
+                    const PNT_3D& definition, const std::function<void()>& points)
+{
+    w.BeginEntity("DIMENSION", &e, owner);
+    w.Sub("AcDbDimension");
+    std::string_view blockName;
+    if (auto it = w.generatedBlocks.find(&e); it != w.generatedBlocks.end())
+        blockName = it->second;
+    else if (e.GetBlock())
+        blockName = e.GetBlock()->GetName().view();
+    w.out.Str(2, blockName);
+    w.out.Pnt(10, definition);
+    w.out.Pnt(11, e.GetTextPnt());
+    w.out.Int(70, kind | 32 | (e.IsTextMoved() ? 128 : 0));
+    if (!e.GetTextEntered().IsEmpty())
+        w.out.Str(1, e.GetTextEntered().view());
+    const CDimStyle* base = e.GetBaseDimStyle();
+    w.out.Str(3, base ? base->GetName().view() : std::string_view("Standard"));
+    w.Extrusion(e);
+    points();
+    // The fields the dimension changes from its style, as the extended data every reader knows.
+    const TDimStyle& mine = e.GetDimStyle().GetData();
+    const TDimStyle theirs = base ? base->GetData() : TDimStyle{};
+    std::vector<std::pair<const dxf::DimVarRow*, double>> changed;
+    for (const dxf::DimVarRow& row : dxf::DimVarRows())
+        if (dxf::DimVarValue(row, mine) != dxf::DimVarValue(row, theirs))
+            changed.emplace_back(&row, dxf::DimVarValue(row, mine));
+    const bool post = mine.prefix != theirs.prefix || mine.suffix != theirs.suffix;
+    const bool textStyle = w.modern && mine.textStyle != theirs.textStyle && mine.textStyle;
+    if (!changed.empty() || post || textStyle) {
+        w.out.Raw(1001, "ACAD");
+        w.out.Raw(1000, "DSTYLE");
+        w.out.Raw(1002, "{");
+        for (const auto& [row, value] : changed) {
+            w.out.Int(1070, row->code);
+            if (row->kind == dxf::DimVarRow::Kind::Double)
+                w.out.Dbl(1040, value);
+            else
+                w.out.Int(1070, static_cast<long long>(value));
+        }
+        if (post) {
+            w.out.Int(1070, 3);
+            w.out.Str(1000, Writer::Post(mine).view());
+        }
+        if (textStyle) {
+            w.out.Int(1070, 340);
+            w.out.Handle(1005, w.HandleOf(mine.textStyle));
+        }
+        w.out.Raw(1002, "}");
+    }
+    w.XData(drawing, {});
+}
+
+} // namespace
+
+void EntityWriter::visit(const CEntDimensionLinear& e)
+{
+    WriteDimension(m_w, e, m_owner, m_drawing, 0, e.GetDimLinePnt(), [&] {
+        m_w.Sub("AcDbAlignedDimension");
+        m_w.out.Pnt(13, e.GetExtPnt1());
+        m_w.out.Pnt(14, e.GetExtPnt2());
+        m_w.out.Dbl(50, e.GetAngle() * kRadToDeg);
+        m_w.Sub("AcDbRotatedDimension");
+    });
+}
+
+void EntityWriter::visit(const CEntDimensionAligned& e)
+{
+    WriteDimension(m_w, e, m_owner, m_drawing, 1, e.GetDimLinePnt(), [&] {
+        m_w.Sub("AcDbAlignedDimension");
+        m_w.out.Pnt(13, e.GetExtPnt1());
+        m_w.out.Pnt(14, e.GetExtPnt2());
+    });
+}
+
+void EntityWriter::visit(const CEntDimensionAngular3Pt& e)
+{
+    const krt::geom::CEcs ecs(e.GetExtrusion());
+    WriteDimension(m_w, e, m_owner, m_drawing, 5, ecs.ToWorld(e.GetArcPnt()), [&] {
+        m_w.Sub("AcDb3PointAngularDimension");
+        m_w.out.Pnt(13, e.GetPnt1());
+        m_w.out.Pnt(14, e.GetPnt2());
+        m_w.out.Pnt(15, e.GetVertex());
+    });
 }
 
 } // namespace

@@ -23,8 +23,10 @@ inline constexpr std::string_view Image = "IMAGE";         // 1000 file, 1071 wi
                                                            // 1040 scale x, 1040 scale y, 1040 rotation
 inline constexpr std::string_view Radii = "RADII";         // 1040, 1040: ellipse radii in the model's order
 inline constexpr std::string_view Placement = "PLACEMENT"; // 1040 x 3: image pixel sizes and rotation, exact
-inline constexpr std::string_view Width = "WIDTH";         // 1040: 3D polyline width
-inline constexpr std::string_view Ellipse = "ELLIPSE";     // 1040 x 8: centre, radii, rotation, parameters
+inline constexpr std::string_view Width = "WIDTH";
+inline constexpr std::string_view DimVars =
+    "DIMVARS"; // pairs 1070 code, 1040 value: style fields R12 lacks         // 1040: 3D polyline width
+inline constexpr std::string_view Ellipse = "ELLIPSE"; // 1040 x 8: centre, radii, rotation, parameters
 } // namespace xkey
 
 // Values of xkey::Kind.

@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
@@ -263,6 +264,23 @@ krt::Ref<CData> DocumentWithEveryKind()
         fill.pattern = CHatchType::Solid();
         auto solidFill = Add<CEntHatch>(data);
         solidFill->SetDef(fill, data.GetObjectFactory());
+    }
+    // Dimensions of the three kinds, one with its own arrow size.
+    {
+        CDimStyle* catasto = FindDimStyle(data, "Catasto");
+        auto linear = Add<CEntDimensionLinear>(data);
+        linear->SetBaseDimStyle(catasto);
+        linear->SetDimension(PNT_3D(E, N, 0), PNT_3D(E + 30, N + 4, 0), PNT_3D(E, N - 5, 0), 0.0);
+        auto aligned = Add<CEntDimensionAligned>(data);
+        aligned->SetBaseDimStyle(catasto);
+        TDimStyle bigger = catasto->GetData();
+        bigger.arrowSize = 4.0;
+        aligned->OverrideDimStyle(bigger);
+        aligned->SetTextEntered("<> circa");
+        aligned->SetDimension(PNT_3D(E, N, 0), PNT_3D(E + 30, N + 4, 0), PNT_3D(E, N + 8, 0));
+        auto angular = Add<CEntDimensionAngular3Pt>(data);
+        angular->SetBaseDimStyle(catasto);
+        angular->SetDimension(PNT_3D(E, N, 0), PNT_3D(E + 10, N, 0), PNT_3D(E, N + 10, 0), PNT_3D(E + 5, N + 5, 0));
     }
     return doc;
 }

@@ -8,6 +8,7 @@
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
@@ -26,6 +27,8 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace qor::test {
 namespace {
@@ -195,6 +198,19 @@ TEST(DxfRoundTripValues, EveryKindKeepsItsValues)
         EXPECT_NEAR(imb->GetImageParams().scaleX, 0.25, 1e-15);
 
         EXPECT_EQ(Nth<CEntTris>(*b)->GetTris(), Nth<CEntTris>(*a)->GetTris());
+        const auto* lin = Nth<CEntDimensionLinear>(*b);
+        ASSERT_TRUE(lin);
+        EXPECT_EQ(lin->GetExtPnt2(), Nth<CEntDimensionLinear>(*a)->GetExtPnt2());
+        EXPECT_EQ(lin->GetBaseDimStyle()->GetName(), "Catasto");
+        EXPECT_GT(lin->GetBlock()->GetNoEnts(), 0u) << "the file's block is its ready block";
+        const auto* ali = Nth<CEntDimensionAligned>(*b);
+        ASSERT_TRUE(ali);
+        EXPECT_EQ(ali->GetDimStyle().GetData().arrowSize, 4.0);
+        EXPECT_EQ(ali->GetTextEntered(), "<> circa");
+        const auto* ang = Nth<CEntDimensionAngular3Pt>(*b);
+        ASSERT_TRUE(ang);
+        EXPECT_EQ(ang->GetArcPnt(), Nth<CEntDimensionAngular3Pt>(*a)->GetArcPnt());
+        EXPECT_NEAR(ang->GetMeasurement(), std::numbers::pi / 2, 1e-12);
         if (version != enumDxfVersion::dxfR12) {
             for (std::size_t i = 0; i < 2; ++i) {
                 ASSERT_TRUE(Nth<CEntHatch>(*b, i));

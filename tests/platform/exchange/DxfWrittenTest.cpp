@@ -9,7 +9,9 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -122,6 +124,23 @@ std::string Expectations(const CData& data, bool modern)
             out += "IMAGE " + Pnt(i->GetInsertPnt()) + " " + std::to_string(i->GetImage()->GetWidth()) + "\n";
             break;
         }
+        case EntType::Hatch: {
+            if (!modern)
+                break;
+            const THatchDef& d = static_cast<const CEntHatch*>(e)->GetDef();
+            out += "HATCH " + std::to_string(d.boundaries.GetNoBdrys()) + " " +
+                   (d.pattern.IsSolid() ? std::string("SOLID") : d.pattern.GetName().str()) + "\n";
+            break;
+        }
+        case EntType::DimLinear:
+            out += "DIMENSION " + Pnt(static_cast<const CEntDimensionLinear*>(e)->GetDimLinePnt()) + " 0\n";
+            break;
+        case EntType::DimAligned:
+            out += "DIMENSION " + Pnt(static_cast<const CEntDimensionAligned*>(e)->GetDimLinePnt()) + " 1\n";
+            break;
+        case EntType::DimAngular3Pt:
+            out += "DIMENSION " + Pnt(static_cast<const CEntDimensionAngular3Pt*>(e)->GetArcPnt()) + " 5\n";
+            break;
         default:
             break;
         }

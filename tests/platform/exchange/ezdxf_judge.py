@@ -48,6 +48,10 @@ def found(msp):
             v = list(e.dxf.center) + list(e.dxf.major_axis)[:2] + [e.dxf.ratio]
         elif t == "LWPOLYLINE":
             v = [value for x, y, _, _, b in e.get_points() for value in (x, y, b)]
+        elif t == "HATCH":
+            v = [len(e.paths), e.dxf.pattern_name]
+        elif t == "DIMENSION":
+            v = list(e.dxf.defpoint) + [e.dimtype]
         elif t == "IMAGE":
             v = list(e.dxf.insert) + [e.dxf.image_size[0]]
         else:
