@@ -6,7 +6,9 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -104,7 +106,25 @@ TEST(DxfFromEzdxf, LoadsWithTheRightGeometry)
     EXPECT_EQ(solid->GetCorner(3), PNT_2D(E, N + 2));
     ASSERT_TRUE(First<CEntPnt>(*data));
     EXPECT_EQ(First<CEntPnt>(*data)->GetPnt(), PNT_3D(E + 5, N + 5, 12.5));
-    EXPECT_TRUE(err.Report().IsEmpty());
+    const auto* hatch = First<CEntHatch>(*data);
+    ASSERT_TRUE(hatch);
+    ASSERT_EQ(hatch->GetDef().boundaries.GetNoBdrys(), 2u);
+    EXPECT_EQ(hatch->GetDef().boundaries.GetBdry(0).vertices.size(), 4u);
+    EXPECT_EQ(hatch->GetDef().boundaries.GetBdry(1).edges.size(), 4u);
+    EXPECT_EQ(hatch->GetDef().pattern.GetName(), "ANSI31");
+    EXPECT_EQ(hatch->GetDef().scale, 2.0);
+    EXPECT_GT(hatch->GetBlock()->GetNoEnts(), 0u);
+    // ANSI31: one family at 45 degrees, 3.175 apart at scale 1.
+    ASSERT_EQ(hatch->GetDef().pattern.GetLines().size(), 1u);
+    EXPECT_NEAR(hatch->GetDef().pattern.GetLines()[0].angle, std::numbers::pi / 4, 1e-12);
+    const auto* dim = First<CEntDimensionLinear>(*data);
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->GetExtPnt2(), PNT_3D(E + 30, N, 0));
+    EXPECT_NEAR(dim->GetMeasurement(), 30.0, 1e-9);
+    EXPECT_GT(dim->GetBlock()->GetNoEnts(), 0u);
+    // ezdxf writes the dimension's text as MTEXT in its block: the one thing approximated.
+    EXPECT_EQ(err.Report().GetCounts().size(), 1u);
+    EXPECT_EQ(err.Report().GetCount("MTEXT come testi"), 1u);
 }
 
 } // namespace

@@ -23,6 +23,16 @@ def main(path):
     msp.add_ellipse((E + 40, N), major_axis=(4, 0), ratio=0.5)
     msp.add_solid([(E, N), (E + 2, N), (E, N + 2), (E + 2, N + 2)])
     msp.add_point((E + 5, N + 5, 12.5))
+    hatch = msp.add_hatch(color=3)
+    hatch.set_pattern_fill("ANSI31", scale=2.0)
+    hatch.paths.add_polyline_path([(E, N), (E + 10, N), (E + 10, N + 10), (E, N + 10)], is_closed=True)
+    edges = hatch.paths.add_edge_path()
+    edges.add_line((E + 2, N + 2), (E + 4, N + 2))
+    edges.add_arc((E + 4, N + 3), 1.0, -90, 90)
+    edges.add_line((E + 4, N + 4), (E + 2, N + 4))
+    edges.add_arc((E + 2, N + 3), 1.0, 90, 270)
+    dim = msp.add_linear_dim(base=(E, N - 5), p1=(E, N), p2=(E + 30, N))
+    dim.render()
     doc.saveas(path)
 
 
