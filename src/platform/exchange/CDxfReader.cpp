@@ -27,6 +27,7 @@
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTris.h"
+#include "platform/model/entities/IBlockQuery.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/model/tables/CLayer.h"
@@ -866,6 +867,15 @@ struct CDxfReader::Impl
             drawing = static_cast<std::uint32_t>(std::max(0.0, (*d)[0].number));
         for (krt::Ref<CEnt>& ent : made) {
             if (block) {
+                const IBlockQuery* query = ent->GetBlockQuery();
+                if (const CBlock* inner = query ? query->GetBlock() : nullptr) {
+                    const Nesting nesting = NestingBelow(*inner, *block);
+                    if (nesting != Nesting::Fine) {
+                        Count(nesting == Nesting::Cycle ? "blocchi che contengono se stessi"
+                                                        : "blocchi annidati troppo a fondo");
+                        continue;
+                    }
+                }
                 try {
                     block->AddEnt(ent.get());
                 } catch (const CCyclicGraphException&) {
@@ -888,6 +898,51 @@ struct CDxfReader::Impl
             lastLayerName = name;
         }
         return lastLayer;
+    }
+
+    // How deep blocks may nest: deeper chains are no drawing, and would exhaust the stack of every walk.
+    static constexpr int kMaxNesting = 200;
+    // A bound on the work of all nesting checks of one file, so that no graph of blocks makes them slow.
+    std::uint64_t nestingBudget = 50'000'000;
+    enum class Nesting
+    {
+        Fine,
+        Cycle,
+        TooDeep,
+    };
+
+    // Whether putting an entity that uses inner into outer keeps the blocks a shallow graph without cycles:
+    // a walk of inner's blocks down to the nesting limit, without recursion.
+    Nesting NestingBelow(const CBlock& inner, const CBlock& outer)
+    {
+        if (&inner == &outer)
+            return Nesting::Cycle;
+        std::vector<std::pair<const CBlock*, int>> stack{{&inner, 1}};
+        std::unordered_map<const CBlock*, int> seen{{&inner, 1}};
+        while (!stack.empty()) {
+            const auto [b, depth] = stack.back();
+            stack.pop_back();
+            CEntTable::Walk walk(b->GetEntTable());
+            while (const CEnt* e = walk.GetNext()) {
+                if (nestingBudget == 0)
+                    return Nesting::TooDeep;
+                --nestingBudget;
+                const IBlockQuery* q = e->GetBlockQuery();
+                const CBlock* child = q ? q->GetBlock() : nullptr;
+                if (!child)
+                    continue;
+                if (child == &outer)
+                    return Nesting::Cycle;
+                if (depth + 1 > kMaxNesting)
+                    return Nesting::TooDeep;
+                auto [it, added] = seen.emplace(child, depth + 1);
+                if (!added && it->second >= depth + 1)
+                    continue;
+                it->second = depth + 1;
+                stack.emplace_back(child, depth + 1);
+            }
+        }
+        return Nesting::Fine;
     }
 
     void Common(CEnt& ent, const Record& r)
@@ -1975,12 +2030,63 @@ struct CDxfReader::Impl
             vars.dimVars = dv;
     }
 
+    // Cuts the entities that make a block nest deeper than the limit (chains read in file order pass the
+    // checks made while reading, since each link was still empty then). Post-order without recursion.
+    void CapNesting()
+    {
+        std::unordered_map<const CBlock*, int> depth; // final depths; 0 while being walked
+        for (const krt::Ref<CBlock>& root : blocks.order) {
+            if (depth.contains(root.get()))
+                continue;
+            std::vector<CBlock*> stack{root.get()};
+            depth[root.get()] = 0;
+            while (!stack.empty()) {
+                CBlock* b = stack.back();
+                bool pending = false;
+                CEntTable::Walk walk(b->GetEntTable());
+                while (const CEnt* e = walk.GetNext()) {
+                    const IBlockQuery* q = e->GetBlockQuery();
+                    CBlock* child = q ? q->GetBlock() : nullptr;
+                    if (child && !depth.contains(child)) {
+                        depth[child] = 0;
+                        stack.push_back(child);
+                        pending = true;
+                        break;
+                    }
+                }
+                if (pending)
+                    continue;
+                stack.pop_back();
+                int d = 1;
+                std::vector<CEnt*> cut;
+                CEntTable::Walk again(b->GetEntTable());
+                while (CEnt* e = again.GetNext()) {
+                    const IBlockQuery* q = e->GetBlockQuery();
+                    const CBlock* child = q ? q->GetBlock() : nullptr;
+                    if (!child)
+                        continue;
+                    const int below = depth[child];
+                    if (below >= kMaxNesting)
+                        cut.push_back(e);
+                    else
+                        d = std::max(d, below + 1);
+                }
+                for (CEnt* e : cut)
+                    b->GetEntTable().Remove(e, false, false);
+                if (!cut.empty())
+                    Count("blocchi annidati troppo a fondo", static_cast<std::uint32_t>(cut.size()));
+                depth[b] = d;
+            }
+        }
+    }
+
     // --- the commit: everything joins the document at once
     void Commit()
     {
         if (!undefinedBlocks.empty())
             Count("blocchi non definiti", static_cast<std::uint32_t>(undefinedBlocks.size()));
         ResolveImages();
+        CapNesting();
         krt::CEventBracket documentBracket(*data.GetSourceEvent());
         krt::CEventBracket tablesBracket(data.GetDataTables().GetDataTablesSourceEvent());
         CDataTables& tables = data.GetDataTables();

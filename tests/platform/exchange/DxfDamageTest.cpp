@@ -278,3 +278,30 @@ TEST(DwgEntryPoints, WithoutACodecTheyRefuseAndTouchNothing)
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A long chain of blocks, each inserting the next, and a drawing that inserts the first.
+TEST(DxfDamage, DeepNestingIsReadWithoutExhaustingTheStack)
+{
+    constexpr int kDepth = 150000;
+    std::string text = "  0\nSECTION\n  2\nBLOCKS\n";
+    for (int i = 0; i < kDepth; ++i) {
+        text += "  0\nBLOCK\n  2\nB" + std::to_string(i) + "\n 10\n0\n 20\n0\n";
+        if (i + 1 < kDepth)
+            text += "  0\nINSERT\n  2\nB" + std::to_string(i + 1) + "\n 10\n1\n 20\n0\n";
+        else
+            text += "  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n"; // and the last closes the cycle
+        text += "  0\nENDBLK\n";
+    }
+    text += "  0\nENDSEC\n" + Entities("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n");
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, text, err)) << err.GetMessage().str();
+    EXPECT_EQ(CountEnts(*data), 1u);
+    EXPECT_GE(err.Report().GetCount("blocchi annidati troppo a fondo"), 1u);
+}
+
+} // namespace
+} // namespace qor::test
