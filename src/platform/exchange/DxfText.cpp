@@ -99,10 +99,16 @@ krt::String DecodeText(std::string_view bytes, TextEncoding encoding)
             unsigned value = 0;
             std::from_chars(bytes.data() + i + 3, bytes.data() + i + 7, value, 16);
             std::size_t next = i + 7;
-            // Five-digit escapes for characters beyond the first plane.
-            if (next < bytes.size() && IsHex(bytes[next]) && value < 0x1000) {
-                std::from_chars(bytes.data() + i + 3, bytes.data() + i + 8, value, 16);
-                ++next;
+            // Four digits each; a character beyond the first plane comes as a surrogate pair of escapes.
+            if (value >= 0xD800 && value <= 0xDBFF && next + 7 <= bytes.size() && bytes[next] == '\\' &&
+                (bytes[next + 1] == 'U' || bytes[next + 1] == 'u') && bytes[next + 2] == '+' &&
+                IsHex(bytes[next + 3]) && IsHex(bytes[next + 4]) && IsHex(bytes[next + 5]) && IsHex(bytes[next + 6])) {
+                unsigned low = 0;
+                std::from_chars(bytes.data() + next + 3, bytes.data() + next + 7, low, 16);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+                    next += 7;
+                }
             }
             if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
                 value = 0xFFFD;
@@ -174,12 +180,13 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding)
             pos = i + 1;
         if (encoding == TextEncoding::Utf8) {
             krt::utf8::Append(out, c);
+        } else if (const int byte = EncodeChar(c, encoding); byte >= 0) {
+            out += static_cast<char>(byte);
+        } else if (c > 0xFFFF) {
+            escape(0xD800 + ((c - 0x10000) >> 10));
+            escape(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            const int byte = EncodeChar(c, encoding);
-            if (byte >= 0)
-                out += static_cast<char>(byte);
-            else
-                escape(c);
+            escape(c);
         }
         i = pos;
     }
