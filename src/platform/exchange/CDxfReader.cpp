@@ -4,6 +4,7 @@
 #include "platform/exchange/DxfText.h"
 #include "platform/exchange/DxfTokenizer.h"
 #include "platform/exchange/SplineSampler.h"
+#include "platform/geometry/PntCld.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
@@ -21,6 +22,7 @@
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -41,6 +43,7 @@
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qor {
@@ -164,7 +167,8 @@ private:
     {
         namespace k = dxf::xkey;
         return text == k::Kind || text == k::Drawing || text == k::Size || text == k::Filled || text == k::Flags ||
-               text == k::Image || text == k::Placement || text == k::DimVars || text == k::Width || text == k::Ellipse;
+               text == k::Image || text == k::Placement || text == k::RefPnt || text == k::DimVars ||
+               text == k::Width || text == k::Ellipse;
     }
     struct Entry
     {
@@ -251,6 +255,8 @@ struct CDxfReader::Impl
     std::vector<PendingImage> images;
     std::unordered_map<std::string, std::vector<Tag>> header;
     std::uint64_t recordsRead = 0;
+    std::unordered_map<const CEnt*, std::uint32_t> trueColors; // points of blocks: their 0xRRGGBB
+    std::unordered_set<const CBlock*> cloudBlocks;             // blocks that only carried a point cloud
 
     Impl(CData& d, CFileReaderErrorDesc& e, IFileReaderMessageLogger& l)
         : data(d), err(e), logger(l), factory(*d.GetObjectFactory())
@@ -950,8 +956,13 @@ struct CDxfReader::Impl
         ent.SetLayer(EntityLayer(r));
         ent.SetLtype(r.Has(6) ? FindLtype(Text(r.Str(6)), r.where) : data.GetLtypeByLayer());
         if (r.Has(420)) {
-            ent.SetColor(dxf::NearestColorIndex(static_cast<std::uint32_t>(r.Int(420)) & 0xFFFFFF));
-            Count("colori veri approssimati");
+            const auto rgb = static_cast<std::uint32_t>(r.Int(420)) & 0xFFFFFF;
+            ent.SetColor(dxf::NearestColorIndex(rgb));
+            // Points may be a cloud's, which keeps them: counted at the commit if they are not.
+            if (ent.GetType() == EntType::Point)
+                trueColors[&ent] = rgb;
+            else
+                Count("colori veri approssimati");
         } else if (r.Has(62)) {
             const std::int64_t c = r.Int(62);
             ent.SetColor(c >= 0 && c <= 256 ? static_cast<std::int16_t>(c) : color::ByLayer);
@@ -1789,6 +1800,27 @@ struct CDxfReader::Impl
             p.columns = p.rows = 1;
             Count("schiere troppo grandi");
         }
+        if (x.Kind() == dxf::xkind::PointCloud) {
+            CBlock* cloudBlock = BlockByName(name, r.where);
+            const PNT_3D ref(x.Number(dxf::xkey::RefPnt, 0, 0.0), x.Number(dxf::xkey::RefPnt, 1, 0.0),
+                             x.Number(dxf::xkey::RefPnt, 2, 0.0));
+            krt::Ref<krt::CPntCld> cloud = krt::MakeRef<krt::CPntCld>(ref);
+            cloud->Reserve(cloudBlock->GetNoEnts());
+            CEntTable::Walk walk(cloudBlock->GetEntTable());
+            while (const CEnt* member = walk.GetNext())
+                if (member->GetType() == EntType::Point) {
+                    auto color = trueColors.find(member);
+                    cloud->AddPnt(static_cast<const CEntPnt*>(member)->GetPnt(),
+                                  color == trueColors.end() ? 0 : color->second);
+                }
+            cloud->ComputeTree();
+            auto e = Make<CEntPntCld>(r);
+            e->SetPntCld(std::move(cloud));
+            if (blocks.Find(name) == cloudBlock)
+                cloudBlocks.insert(cloudBlock);
+            out.push_back(e);
+            return;
+        }
         krt::Ref<CEntBlockInsert> e;
         if (x.Kind() == dxf::xkind::FixedInsert) {
             auto fixed = Make<CEntFixedInsert>(r);
@@ -2087,6 +2119,13 @@ struct CDxfReader::Impl
             Count("blocchi non definiti", static_cast<std::uint32_t>(undefinedBlocks.size()));
         ResolveImages();
         CapNesting();
+        for (const CBlock* cloudBlock : cloudBlocks) {
+            CEntTable::Walk walk(cloudBlock->GetEntTable());
+            while (const CEnt* p = walk.GetNext())
+                trueColors.erase(p);
+        }
+        if (!trueColors.empty())
+            Count("colori veri approssimati", static_cast<std::uint32_t>(trueColors.size()));
         krt::CEventBracket documentBracket(*data.GetSourceEvent());
         krt::CEventBracket tablesBracket(data.GetDataTables().GetDataTablesSourceEvent());
         CDataTables& tables = data.GetDataTables();
@@ -2099,7 +2138,7 @@ struct CDxfReader::Impl
         for (auto& u : ucss.order)
             tables.GetUcsTable().Add(u.get());
         for (auto& b : blocks.order)
-            if (!tables.GetBlockTable().Add(b.get()))
+            if (!cloudBlocks.contains(b.get()) && !tables.GetBlockTable().Add(b.get()))
                 Count("blocchi che contengono se stessi");
         for (auto& d : dimStyles.order)
             tables.GetDimStyleTable().Add(d.get());

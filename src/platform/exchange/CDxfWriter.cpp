@@ -2,6 +2,7 @@
 
 #include "platform/exchange/DxfCodes.h"
 #include "platform/exchange/DxfText.h"
+#include "platform/geometry/PntCld.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -17,6 +18,7 @@
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -157,6 +159,7 @@ public:
     void visit(const CEntImage& e) override;
     void visit(const CEntTris& e) override;
     void visit(const CEntHatch& e) override;
+    void visit(const CEntPntCld& e) override;
     void visit(const CEntDimensionLinear& e) override;
     void visit(const CEntDimensionAligned& e) override;
     void visit(const CEntDimensionAngular3Pt& e) override;
@@ -198,11 +201,14 @@ public:
     // an insert of its pattern block. Named here.
     std::unordered_map<const CEnt*, std::string> generatedBlocks;
     std::vector<std::pair<const CBlock*, std::string>> generatedOrder;
-    std::uint32_t generatedCount = 0;
+    // Point clouds: DXF has none; each is a block of its points, inserted at the origin.
+    std::vector<std::pair<const CEntPntCld*, std::string>> clouds;
+    std::unordered_map<std::string, std::uint32_t> generatedCounts; // by prefix, so names do not shift
     std::string FreshName(std::string_view prefix)
     {
+        std::uint32_t& count = generatedCounts[std::string(prefix)];
         for (;;) {
-            std::string name = std::string(prefix) + std::to_string(++generatedCount);
+            std::string name = std::string(prefix) + std::to_string(++count);
             if (!FindBlock(data, name))
                 return name;
         }
@@ -221,6 +227,13 @@ public:
                 prefix = "*D";
                 if (block && block->IsInserted())
                     block = nullptr; // a block of the table, written with the others
+            }
+            if (e->GetType() == EntType::PointCloud && static_cast<const CEntPntCld*>(e)->GetPntCld() &&
+                !generatedBlocks.contains(e)) {
+                std::string name = FreshName("*Q");
+                generatedBlocks.emplace(e, name);
+                clouds.emplace_back(static_cast<const CEntPntCld*>(e), std::move(name));
+                return;
             }
             if (block && !generatedBlocks.contains(e)) {
                 std::string name = FreshName(prefix);
@@ -763,12 +776,12 @@ public:
 
     // The handle of a block's record (the block's own handle is another).
     std::uint64_t RecordOf(const CBlock* b) { return HandleOf(reinterpret_cast<const char*>(b) + 1); }
-    std::uint64_t GeneratedRecord(const CBlock* b) { return HandleOf(reinterpret_cast<const char*>(b) + 2); }
+    std::uint64_t GeneratedRecord(const void* b) { return HandleOf(reinterpret_cast<const char*>(b) + 2); }
 
     void BlockRecords()
     {
         const std::vector<const CBlock*> blocks = Blocks();
-        const std::uint64_t t = BeginTable("BLOCK_RECORD", blocks.size() + generatedOrder.size() + 2);
+        const std::uint64_t t = BeginTable("BLOCK_RECORD", blocks.size() + generatedOrder.size() + clouds.size() + 2);
         modelRecord = New();
         paperRecord = New();
         BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, modelRecord);
@@ -781,6 +794,10 @@ public:
         }
         for (const auto& [b, name] : generatedOrder) {
             BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, GeneratedRecord(b));
+            out.Str(2, name);
+        }
+        for (const auto& [cloud, name] : clouds) {
+            BeginEntry("BLOCK_RECORD", "AcDbBlockTableRecord", t, GeneratedRecord(cloud));
             out.Str(2, name);
         }
         EndTable();
@@ -844,6 +861,27 @@ public:
             CEntTable::Walk walk(b->GetEntTable());
             while (const CEnt* e = walk.GetNext())
                 e->Accept(ew);
+            BlockEnd(record);
+        }
+        for (const auto& [cloud, name] : clouds) {
+            const std::uint64_t record = modern ? GeneratedRecord(cloud) : 0;
+            BlockBegin(name, record, {}, 1, {});
+            const krt::CPntCld& c = *cloud->GetPntCld();
+            const std::string_view layer = cloud->GetLayer() ? cloud->GetLayer()->GetName().view() : "0";
+            for (std::uint32_t i = 0; i < c.GetNumPnts(); ++i) {
+                if (c.IsPntDeleted(i))
+                    continue;
+                out.Raw(0, "POINT");
+                out.Handle(5, New());
+                if (modern)
+                    out.Handle(330, record);
+                Sub("AcDbEntity");
+                out.Str(8, layer);
+                if (modern)
+                    out.Int(420, c.GetColor(i) & 0xFFFFFF);
+                Sub("AcDbPoint");
+                out.Pnt(10, c.GetPnt(i));
+            }
             BlockEnd(record);
         }
         out.Raw(0, "ENDSEC");
@@ -1524,6 +1562,20 @@ void EntityWriter::visit(const CEntHatch& e)
     m_w.out.Int(98, 1);
     m_w.out.Pnt(10, PNT_3D(def.seedPnt), false);
     m_w.XData(m_drawing, {});
+}
+
+void EntityWriter::visit(const CEntPntCld& e)
+{
+    auto it = m_w.generatedBlocks.find(&e);
+    if (it == m_w.generatedBlocks.end())
+        return;
+    m_w.BeginEntity("INSERT", &e, m_owner);
+    m_w.Sub("AcDbBlockReference");
+    m_w.out.Str(2, it->second);
+    m_w.out.Pnt(10, PNT_3D());
+    const PNT_3D ref = e.GetPntCld()->GetRefPnt();
+    m_w.XData(m_drawing, dxf::xkind::PointCloud,
+              {{dxf::xkey::RefPnt, {XV{1040, ref.x, {}}, XV{1040, ref.y, {}}, XV{1040, ref.z, {}}}}});
 }
 
 namespace {

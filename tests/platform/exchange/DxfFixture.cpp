@@ -1,5 +1,6 @@
 #include "DxfFixture.h"
 
+#include "platform/geometry/PntCld.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/model/core/CoreLife.h"
 #include "platform/model/data/CDrawing.h"
@@ -18,6 +19,7 @@
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -264,6 +266,16 @@ krt::Ref<CData> DocumentWithEveryKind()
         fill.pattern = CHatchType::Solid();
         auto solidFill = Add<CEntHatch>(data);
         solidFill->SetDef(fill, data.GetObjectFactory());
+    }
+    // A point cloud of a laser scan.
+    {
+        auto cloud = Add<CEntPntCld>(data);
+        krt::Ref<krt::CPntCld> points = krt::MakeRef<krt::CPntCld>(PNT_3D(E, N, 100));
+        points->AddPnt(PNT_3D(E + 1, N + 2, 101), 0xFF0000);
+        points->AddPnt(PNT_3D(E + 3, N + 4, 102.5), 0x00FF80);
+        points->AddPnt(PNT_3D(E + 5, N + 6, 99.75), 0x123456);
+        points->ComputeTree();
+        cloud->SetPntCld(points);
     }
     // Dimensions of the three kinds, one with its own arrow size.
     {

@@ -1,6 +1,7 @@
 // Save, load, save: every kind and every table survives each written version.
 #include "DxfFixture.h"
 
+#include "platform/geometry/PntCld.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CObjectFactory.h"
@@ -13,6 +14,7 @@
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -198,6 +200,19 @@ TEST(DxfRoundTripValues, EveryKindKeepsItsValues)
         EXPECT_NEAR(imb->GetImageParams().scaleX, 0.25, 1e-15);
 
         EXPECT_EQ(Nth<CEntTris>(*b)->GetTris(), Nth<CEntTris>(*a)->GetTris());
+        const auto* cloud = Nth<CEntPntCld>(*b);
+        ASSERT_TRUE(cloud && cloud->GetPntCld());
+        const krt::CPntCld& ca = *Nth<CEntPntCld>(*a)->GetPntCld();
+        const krt::CPntCld& cb = *cloud->GetPntCld();
+        ASSERT_EQ(cb.GetNumPnts(), 3u);
+        EXPECT_EQ(cb.GetRefPnt(), ca.GetRefPnt());
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(cb.GetPnt(i).dist(ca.GetPnt(i)), 0.0, 1e-6);
+            if (version != enumDxfVersion::dxfR12) {
+                EXPECT_EQ(cb.GetColor(i), ca.GetColor(i));
+            }
+        }
+        EXPECT_EQ(FindBlock(*b, "*Q1"), nullptr) << "the cloud's block is not a block of the document";
         const auto* lin = Nth<CEntDimensionLinear>(*b);
         ASSERT_TRUE(lin);
         EXPECT_EQ(lin->GetExtPnt2(), Nth<CEntDimensionLinear>(*a)->GetExtPnt2());
