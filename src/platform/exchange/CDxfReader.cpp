@@ -2198,9 +2198,11 @@ bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)
         }
         impl.Commit();
     } catch (const ReadError& e) {
-        impl.err.SetError(
-            e.where == 0 ? 1 : e.where,
-            krt::String(tokenizer.IsBinary() ? "(byte " + std::to_string(e.where) + ") " + e.reason : e.reason));
+        // Binary files have no lines: the byte offset goes in the reason.
+        if (tokenizer.IsBinary())
+            impl.err.SetError(0, krt::String("byte " + std::to_string(e.where) + ": " + e.reason));
+        else
+            impl.err.SetError(e.where == 0 ? 1 : e.where, krt::String(e.reason));
         impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, impl.err.GetMessage());
         impl.tok = nullptr;
         return false;

@@ -204,7 +204,8 @@ TEST(DxfDamage, BinaryFilesAreReadAndTheirDamageIsPlaced)
     const std::string cut = bin.substr(0, bin.size() - 30);
     krt::Ref<CData> other = NewDocument();
     EXPECT_FALSE(LoadText(*other, cut, err));
-    EXPECT_NE(err.GetReason().Find("byte"), std::string::npos);
+    EXPECT_NE(err.GetReason().Find("byte "), std::string::npos);
+    EXPECT_EQ(err.GetLine(), 0u) << "binary files have no lines";
 }
 
 // The DWG road: without a codec a clear refusal; with one, the codec is driven.
