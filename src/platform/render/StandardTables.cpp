@@ -138,4 +138,11 @@ std::uint32_t GetStdLtypeIndex(std::string_view name)
     return 0;
 }
 
+std::span<const double> StandardLinetypePattern(std::uint32_t stdIndex)
+{
+    if (stdIndex < 1 || stdIndex > kStandardLinetypes.size())
+        return {};
+    return kStandardLinetypes[stdIndex - 1].pattern;
+}
+
 } // namespace render

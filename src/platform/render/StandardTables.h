@@ -33,6 +33,9 @@ struct StandardLinetype
 // In the order of the standard linetype index: entry i has index i + 1; index 0 means not standard.
 extern const std::array<StandardLinetype, 33> kStandardLinetypes;
 
+// The dash pattern of a standard linetype index (1..33); empty (solid) for 0 and any other index.
+std::span<const double> StandardLinetypePattern(std::uint32_t stdIndex);
+
 // The standard linetype index of a name, compared ignoring ASCII case; 0 when the name is not standard.
 std::uint32_t GetStdLtypeIndex(std::string_view name);
 

@@ -23,9 +23,22 @@ CEntHatch::CEntHatch() : m_block(MakeHatchBlock(nullptr)) {}
 
 // A copy has a block of its own, so that changing one hatch's pattern entities never touches the other's.
 CEntHatch::CEntHatch(const CEntHatch& other)
-    : TEntKind(other), m_def(other.m_def), m_block(MakeHatchBlock(other.m_block->GetEntTable().GetData()))
+    : TEntKind(other), m_def(other.m_def), m_block(MakeHatchBlock(other.m_block->GetEntTable().GetData())),
+      m_cut(other.m_cut)
 {
-    Rebuild(nullptr, &other);
+    if (m_def.boundaries.GetNoBdrys() > 0)
+        m_pending = true;
+    else
+        Rebuild(nullptr, &other);
+}
+
+CBlock* CEntHatch::GetBlock() const
+{
+    if (m_pending) {
+        m_pending = false;
+        BuildHatchBlock(m_def, *m_block, nullptr);
+    }
+    return m_block.get();
 }
 
 CEntHatch::~CEntHatch() = default;
@@ -38,6 +51,7 @@ void CEntHatch::AssignValues(const CEntHatch& other)
 
 void CEntHatch::Rebuild(CObjectFactory* factory, const CEntHatch* source)
 {
+    m_pending = false;
     if (m_def.boundaries.GetNoBdrys() > 0) {
         m_cut = BuildHatchBlock(m_def, *m_block, factory).cut;
         return;
@@ -47,7 +61,7 @@ void CEntHatch::Rebuild(CObjectFactory* factory, const CEntHatch* source)
         return;
     CEntTable& table = m_block->GetEntTable();
     table.RemoveAll(false);
-    CEntTable::Walk walk(source->m_block->GetEntTable());
+    CEntTable::Walk walk(source->GetBlock()->GetEntTable());
     while (const CEnt* ent = walk.GetNext())
         table.Add(ent->Clone(factory).get(), false);
 }

@@ -58,7 +58,8 @@ public:
     // True when the last generation stopped at the limit.
     bool WasCut() const noexcept { return m_cut; }
 
-    CBlock* GetBlock() const override { return m_block.get(); }
+    // The generated block; a copy generates its own on first use (mementos never need one).
+    CBlock* GetBlock() const override;
     const IBlockQuery* GetBlockQuery() const override { return this; }
     krt::geom::Matrix44 GetPlacement(double pixelSize = 1.0) const override;
     krt::geom::Matrix44 GetCellMatrix(std::uint32_t cell, double pixelSize = 1.0) const override;
@@ -84,6 +85,7 @@ private:
     THatchDef m_def;
     krt::Ref<CBlock> m_block;
     bool m_cut = false;
+    mutable bool m_pending = false; // the block is still to be generated from the definition
 };
 
 // A new hatch (one reference, the caller's) of the pattern over the boundaries, its block generated in the

@@ -2,6 +2,7 @@
 
 #include "../ModelFixture.h"
 #include "platform/model/build/HatchBuilder.h"
+#include "platform/model/core/CHandleGestorFoo.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntSolid.h"
@@ -139,8 +140,12 @@ TEST_F(HatchEntity, CloneMementoAndBoundaryPoints)
     EXPECT_EQ(clone->GetBlock()->GetNoEnts(), bricks);
     EXPECT_TRUE(clone->IsEqualTo(*hatch));
 
-    // A memento brings back the definition and the block generated from it.
+    // A memento brings back the definition and the block generated from it; taking one generates nothing.
+    CHandleGestorFoo* handles = data->GetObjectFactory()->GetHandleGestor();
+    ASSERT_NE(handles, nullptr);
+    const std::uint64_t nextHandle = handles->PeekNext();
     const krt::Ref<krt::IMemento> memento = hatch->CreateMemento();
+    EXPECT_EQ(handles->PeekNext(), nextHandle);
     hatch->Redefine(data.get(), 2.0, 0.5, CHatchTypeProvider::GetInstance().GetLegacyHatchType(-1), cut);
     EXPECT_TRUE(hatch->GetHatchType()->IsSolid());
     EXPECT_TRUE(hatch->HasChanged(*memento));

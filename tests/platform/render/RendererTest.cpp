@@ -1,0 +1,651 @@
+#include "RenderFixture.h"
+
+#include "platform/render/CCloudLevels.h"
+#include "platform/render/CImageLevels.h"
+#include "platform/render/CLightsManager.h"
+#include "platform/render/StandardTables.h"
+#include "platform/render/VectorFont.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+using krt::geom::PNT_3D;
+using krt::geom::RECT_2D;
+using namespace render;
+using namespace render::test;
+
+TEST(Renderer, WorldLinesLandOnTheirPixelsAtMapCoordinates)
+{
+    Surface s;
+    s.renderer->DrawLine3D(*s.rendition, Surface::World(10, 50), Surface::World(90, 50));
+    for (int x = 10; x <= 90; ++x)
+        EXPECT_TRUE(s.Lit(x, 50)) << x;
+    EXPECT_EQ(s.CountLit(), 81);
+    s.renderer->DrawPoint3D(*s.rendition, Surface::World(3, 97));
+    EXPECT_TRUE(s.Lit(3, 3));
+}
+
+TEST(Renderer, ThinAndWidePensBothClipFarCoordinates)
+{
+    for (std::uint32_t code : {0u, 20u}) {
+        Surface s;
+        s.Pen(0xFFFFFF, code);
+        const TPixelPoint line[] = {{INT32_MIN, 50, 0.0}, {INT32_MAX, 50, 0.0}};
+        s.renderer->DrawPolyline(*s.rendition, line);
+        EXPECT_TRUE(s.Lit(0, 50)) << code;
+        EXPECT_TRUE(s.Lit(100, 50)) << code;
+        EXPECT_FALSE(s.Lit(50, 40)) << code;
+        if (code == 20) { // 1.4 mm at 96 dpi: about five pixels
+            EXPECT_TRUE(s.Lit(50, 52));
+        } else {
+            EXPECT_EQ(s.CountLit(), 101);
+        }
+    }
+    // A triangle reaching to ±2e9 covers the window.
+    Surface s;
+    const TPixelPoint tri[] = {
+        {-2'000'000'000, -2'000'000'000, 0}, {2'000'000'000, -2'000'000'000, 0}, {0, 2'000'000'000, 0}};
+    s.renderer->DrawFilledPolygon(*s.rendition, tri);
+    EXPECT_EQ(s.CountLit(), 101 * 101);
+}
+
+TEST(Renderer, ExclusiveOrTwiceRestoresThePicture)
+{
+    Surface s(CreateRendererGDIDirect());
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            s.image.setPixel(x, y, qRgb(x * 2, y * 2, (x + y) & 0xFF));
+    const QImage original = s.image;
+    s.renderer->SetMode(true);
+    const TPixelPoint square[] = {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}, {10, 10, 0}};
+    const TPixelPoint blob[] = {{30, 30, 0}, {70, 35, 0}, {50, 80, 0}};
+    const TPixelPoint diagonal[] = {{3, 97, 0}, {97, 3, 0}};
+    for (int pass = 0; pass < 2; ++pass) {
+        s.Pen(0xFFFF00);
+        s.renderer->DrawPolyline(*s.rendition, square);
+        s.Pen(0xFF00FF, 0, true); // highlighted: dashed, the same dashes each time
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
+        s.renderer->DrawPolyline(*s.rendition, diagonal);
+        s.Pen(0x00FFFF, 18);
+        s.renderer->DrawLine3D(*s.rendition, Surface::World(-1e9, 0), Surface::World(1e9, 100));
+        s.renderer->DrawFilledPolygon(*s.rendition, blob);
+    }
+    EXPECT_EQ(s.image, original);
+
+    // A dash running across a vertex is one stretch of pixels: drawn once, the vertex shows.
+    Surface dashes(CreateRendererGDIDirect());
+    dashes.renderer->SetMode(true);
+    dashes.Pen(0xFFFFFF);
+    const TPixelPoint bent[] = {{10, 50, 0}, {20, 50, 0}, {20, 80, 0}};
+    dashes.renderer->DrawPatternedPolyline(*dashes.rendition, GetStdLtypeIndex("DASHED"), 40.0, bent); // 20 on
+    EXPECT_TRUE(dashes.Lit(20, 50));
+    EXPECT_TRUE(dashes.Lit(20, 59));
+
+    // Drawn once, every pixel of the closed outline shows the colour, corners included.
+    Surface once(CreateRendererGDIDirect());
+    once.renderer->SetMode(true);
+    once.Pen(0xFFFFFF);
+    once.renderer->DrawPolyline(*once.rendition, square);
+    EXPECT_EQ(once.CountLit(), 4 * 80);
+    EXPECT_EQ(once.At(90, 90), 0xFFFFFFFFu);
+    // The same ring in world points erases itself whole.
+    const PNT_3D ring[] = {Surface::World(10, 90), Surface::World(90, 90), Surface::World(90, 10),
+                           Surface::World(10, 10), Surface::World(10, 90)};
+    once.renderer->DrawPolyline3D(*once.rendition, ring);
+    EXPECT_EQ(once.CountLit(), 0);
+    // Fills and wide pens go through the painter: the colour shows on the background, the picture stays opaque.
+    once.Pen(0x00FFFF, 18);
+    once.renderer->DrawFilledPolygon(*once.rendition, blob);
+    EXPECT_EQ(once.At(50, 45), 0xFF00FFFFu);
+    // A wide polyline is one stroke: its joint is not cancelled by the overlap of its segments.
+    const TPixelPoint bend[] = {{20, 95, 0}, {60, 95, 0}, {60, 60, 0}};
+    once.renderer->DrawPolyline(*once.rendition, bend);
+    EXPECT_EQ(once.At(60, 95), 0xFF00FFFFu);
+    EXPECT_EQ(once.At(61, 94), 0xFF00FFFFu);
+}
+
+TEST(Renderer, DashesKeepTheirWorldPlacesOnAPan)
+{
+    // DASHED is 0.5 on, 0.25 off: at scale 20, dashes of 10 units every 15.
+    const std::uint32_t dashed = GetStdLtypeIndex("DASHED");
+    ASSERT_NE(dashed, 0u);
+    auto litAtWorld = [&](double panX, double startX) {
+        Surface s;
+        s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(panX, 0, panX + 100, 100), 101, 101));
+        const PNT_3D pts[] = {Surface::World(startX, 50), Surface::World(44, 50), Surface::World(90, 50)};
+        s.renderer->DrawPatternedPolyline3D(*s.rendition, dashed, 20.0, pts);
+        std::vector<int> lit;
+        for (int x = 0; x <= 100; ++x)
+            if (s.Lit(x, 50))
+                lit.push_back(x + static_cast<int>(panX));
+        return lit;
+    };
+    const std::vector<int> plain = litAtWorld(0, 10);
+    // Dashes 10-20, 25-35, 40-50 (across the vertex at 44), 55-65, 70-80, 85-90.
+    for (int x : {10, 15, 20, 25, 35, 40, 44, 50, 55, 80, 85, 90})
+        EXPECT_TRUE(std::count(plain.begin(), plain.end(), x)) << x;
+    for (int x : {9, 21, 24, 36, 39, 51, 54, 66, 69, 81, 84, 91})
+        EXPECT_FALSE(std::count(plain.begin(), plain.end(), x)) << x;
+    // Panned by 22 units, the dashes still stand where they did in the world.
+    const std::vector<int> panned = litAtWorld(22, 10);
+    std::vector<int> expected;
+    for (int x : plain)
+        if (x >= 22)
+            expected.push_back(x);
+    EXPECT_EQ(panned, expected);
+    // A line starting a whole number of periods far to the left gives the same dashes, and one more left of 10.
+    std::vector<int> far = litAtWorld(0, 10.0 - 15.0 * 66'666'667);
+    EXPECT_EQ(far.front(), 0);
+    EXPECT_EQ(std::count_if(far.begin(), far.end(), [](int x) { return x < 10; }), 6); // the dash -5..5
+    far.erase(far.begin(), std::find(far.begin(), far.end(), 10));
+    EXPECT_EQ(far, plain);
+}
+
+TEST(Renderer, PerspectiveDashesKeepTheirWorldPlacesOnAPan)
+{
+    // Looking down from 10 units above the plane z = 0 at a dashed line 10 units below it: the line is shown at
+    // half size, so a pan of 4 units moves its picture by 2 pixels, dashes and all, though it runs far out of
+    // the window on both sides. At scale 40 dashes are 20 units on, 10 off: 10 and 5 pixels.
+    const std::uint32_t dashed = GetStdLtypeIndex("DASHED");
+    auto lit = [&](double panX) {
+        Surface s;
+        s.rendition->SetViewSys({X0 + panX, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis,
+                                true, 10.0, -9.0, 1e9);
+        s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+        const PNT_3D pts[] = {Surface::World(-1e6 + 1.4, 0, -10), Surface::World(1e6, 0, -10)};
+        s.renderer->DrawPatternedPolyline3D(*s.rendition, dashed, 40.0, pts);
+        std::vector<int> xs;
+        for (int x = 0; x <= 100; ++x)
+            if (s.Lit(x, 50))
+                xs.push_back(x);
+        return xs;
+    };
+    const std::vector<int> still = lit(0.0);
+    const std::vector<int> panned = lit(4.0);
+    ASSERT_GT(still.size(), 50u);
+    ASSERT_LT(still.size(), 90u);
+    std::vector<int> shifted;
+    for (int x : still)
+        if (x >= 2)
+            shifted.push_back(x - 2);
+    std::vector<int> pannedInside;
+    for (int x : panned)
+        if (x <= 98)
+            pannedInside.push_back(x);
+    EXPECT_EQ(pannedInside, shifted);
+}
+
+TEST(Renderer, PerspectiveDashesAreSpacedInTheWorld)
+{
+    // A dashed line rising towards the viewer: equal dashes in the world, growing on the screen. Each dash's
+    // and each gap's middle, projected, must be lit and unlit.
+    Surface s;
+    s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                            -9.0, 1e9);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    const PNT_3D a = Surface::World(-60, 0, -15), b = Surface::World(60, 0, -5);
+    const PNT_3D pts[] = {a, b};
+    s.renderer->DrawPatternedPolyline3D(*s.rendition, GetStdLtypeIndex("DASHED"), 20.0, pts); // 10 on, 5 off
+    const double length = a.dist(b);
+    int checked = 0;
+    for (double at = 5.0; at < length; at += 7.5) { // dash middles at 5, 20, ...; gap middles at 12.5, 27.5, ...
+        const bool dash = std::fmod(at, 15.0) < 10.0;
+        const double t = at / length;
+        PNT_3D q;
+        ASSERT_TRUE(s.rendition->ProjectPoint3D({a.x + t * (b.x - a.x), a.y, a.z + t * (b.z - a.z)}, q));
+        const int x = s.rendition->GetWndVpt()->GetViewXInt(q.x);
+        if (x < 0 || x > 100)
+            continue;
+        EXPECT_EQ(s.Lit(x, 50), dash) << at;
+        ++checked;
+    }
+    EXPECT_GT(checked, 8);
+}
+
+TEST(Renderer, PixelPatternsWalkAcrossVertices)
+{
+    Surface s;
+    const std::uint32_t dot = GetStdLtypeIndex("DOT"); // a dot every 0.25
+    const TPixelPoint pts[] = {{0, 20, 0}, {50, 20, 0}, {100, 20, 0}};
+    s.renderer->DrawPatternedPolyline(*s.rendition, dot, 40.0, pts); // a dot every 10 pixels
+    // Each segment walks [start, end): the dot on the middle vertex is drawn once, none after the end.
+    for (int x = 0; x <= 100; ++x)
+        EXPECT_EQ(s.Lit(x, 20), x % 10 == 0 && x < 100) << x;
+
+    // A period of 1.5 pixels cannot show: the line is solid rather than speckled.
+    const TPixelPoint row[] = {{0, 40, 0}, {100, 40, 0}};
+    s.renderer->DrawPatternedPolyline(*s.rendition, GetStdLtypeIndex("DASHED"), 2.0, row);
+    for (int x = 0; x <= 100; ++x)
+        EXPECT_TRUE(s.Lit(x, 40)) << x;
+
+    // Wide dashes end square: the gaps stay open.
+    s.Pen(0xFFFFFF, 20);
+    const TPixelPoint wide[] = {{0, 70, 0}, {100, 70, 0}};
+    s.renderer->DrawPatternedPolyline(*s.rendition, GetStdLtypeIndex("DASHED"), 20.0, wide); // 10 on, 5 off
+    for (int x : {5, 20, 35})
+        EXPECT_TRUE(s.Lit(x, 70) && s.Lit(x, 72)) << x;
+    for (int x : {12, 27, 42})
+        EXPECT_FALSE(s.Lit(x, 70)) << x;
+}
+
+TEST(Renderer, FlatShadingKeepsTheNearerTriangle)
+{
+    for (bool nearFirst : {true, false}) {
+        Surface s(CreateRendererGDIFlat());
+        // Plan view: z up means nearer the viewer.
+        const PNT_3D high[] = {Surface::World(0, 0, 5), Surface::World(100, 0, 5), Surface::World(0, 100, 5)};
+        const PNT_3D low[] = {Surface::World(100, 100, 1), Surface::World(100, 0, 1), Surface::World(0, 100, 1)};
+        for (int i = 0; i < 2; ++i) {
+            const bool drawHigh = (i == 0) == nearFirst;
+            s.Pen(drawHigh ? 0x0000FF : 0xFF0000);
+            const PNT_3D* t = drawHigh ? high : low;
+            s.renderer->DrawTriangle3D(*s.rendition, t[0], t[1], t[2]);
+        }
+        // Pixel (10, 80) is world (10, 20): inside both triangles.
+        EXPECT_EQ(s.At(10, 80), 0xFF0000FFu) << nearFirst;
+        EXPECT_EQ(s.At(95, 5), 0xFFFF0000u) << nearFirst; // only the low one
+    }
+
+    // A background filled at the back plane afterwards shows only where nothing was drawn.
+    Surface s(CreateRendererGDIFlat());
+    s.Pen(0x0000FF);
+    s.renderer->DrawTriangle3D(*s.rendition, Surface::World(100, 100, 9), Surface::World(100, 50, 9),
+                               Surface::World(50, 100, 9));
+    s.Pen(0x00FF00);
+    const double back = s.rendition->GetBackClipPlane();
+    const TPixelPoint all[] = {{0, 0, back}, {101, 0, back}, {101, 101, back}, {0, 101, back}};
+    s.renderer->DrawFilledPolygon(*s.rendition, all);
+    EXPECT_EQ(s.At(95, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.At(60, 40), 0xFF00FF00u);
+}
+
+TEST(Renderer, PerspectiveFacesMeetWhereTheyMeetInSpace)
+{
+    // Seen from 10 units above the plane z = 0: a face sloping from 5 to 15 below it crosses a level face 10
+    // below it along x = 0, which shows at the window's middle column. Depth interpolated as view depth would
+    // move the crossing about three pixels to the left.
+    for (bool slopeFirst : {true, false}) {
+        Surface s(CreateRendererGDIFlat());
+        s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                                -9.0, 1e9);
+        s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+        auto slope = [&] {
+            s.Pen(0x0000FF);
+            s.renderer->DrawQuad3D(*s.rendition, Surface::World(-20, -10, -5), Surface::World(20, -10, -15),
+                                   Surface::World(20, 10, -15), Surface::World(-20, 10, -5));
+        };
+        auto level = [&] {
+            s.Pen(0xFF0000);
+            s.renderer->DrawQuad3D(*s.rendition, Surface::World(-20, -10, -10), Surface::World(20, -10, -10),
+                                   Surface::World(20, 10, -10), Surface::World(-20, 10, -10));
+        };
+        if (slopeFirst) {
+            slope();
+            level();
+        } else {
+            level();
+            slope();
+        }
+        for (int x : {40, 48})
+            EXPECT_EQ(s.At(x, 50), 0xFF0000FFu) << x << " " << slopeFirst;
+        for (int x : {52, 56})
+            EXPECT_EQ(s.At(x, 50), 0xFFFF0000u) << x << " " << slopeFirst;
+    }
+
+    // A face rising past the front plane is cut there, and what lies beyond it is shaded.
+    Surface s(CreateRendererGDIFlat());
+    s.rendition->SetViewSys({X0, Y0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0,
+                            -9.0, 1e9);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    s.renderer->DrawQuad3D(*s.rendition, Surface::World(-5, -5, -5), Surface::World(5, -5, 15),
+                           Surface::World(5, 5, 15), Surface::World(-5, 5, -5));
+    EXPECT_TRUE(s.Lit(49, 50));
+    EXPECT_TRUE(s.Lit(52, 50));
+}
+
+TEST(Renderer, LightsShadeFlatFaces)
+{
+    CLightsManager lights;
+    lights.SetAmbientLight(51, 51, 51);
+    lights.AddDirectionalLight({0, 0, -1}, 0x00FFFFFF, 1);
+    EXPECT_EQ(lights.Shade(0xC08040, {0, 0, 1}, {}), 0xC08040u) << "nothing stored yet";
+    lights.StoreLights();
+    EXPECT_EQ(lights.Shade(0xC08040, {0, 0, 1}, {}), 0xC08040u); // facing the light, saturated
+    EXPECT_EQ(lights.Shade(0xC08040, {1, 0, 0}, {}), 0x261A0Du); // edge-on: ambient 0.2 only
+
+    lights.ClearLights();
+    // Red only, above the centre of the triangle drawn below: flat faces are lit at their centre.
+    const PNT_3D centre = Surface::World(100.0 / 3, 100.0 / 3);
+    lights.AddPointLight({centre.x, centre.y, 10}, 0x000000FF, 1);
+    lights.StoreLights();
+    EXPECT_EQ(lights.Shade(0xFFFFFF, {0, 0, 1}, centre), 0xFF0000u);
+    EXPECT_EQ(lights.Shade(0xFFFFFF, {0, 0, 1}, {centre.x + 10, centre.y, 0}), 0xB40000u); // 45 degrees off
+
+    Surface s(CreateRendererGDIFlat());
+    s.renderer->SetLightsManager(&lights);
+    const PNT_3D t[] = {Surface::World(0, 0), Surface::World(100, 0), Surface::World(0, 100)};
+    s.renderer->DrawTriangle3D(*s.rendition, t[0], t[1], t[2]);
+    EXPECT_EQ(s.At(10, 80) & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(Renderer, CloudsAreThinnedToThePixel)
+{
+    Surface s;
+    std::vector<PNT_3D> points;
+    for (int i = 0; i < 1000; ++i) // a thousand points inside the pixel (50, 50)
+        points.push_back(Surface::World(50 + (i % 10) * 0.09 - 0.45, 50 + (i / 100) * 0.09 - 0.45));
+    for (int x = 0; x < 20; ++x) // twenty on pixels of their own, one off the window
+        points.push_back(Surface::World(x * 5, 10));
+    points.push_back(Surface::World(500, 10));
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {points, {}}, true, 0x00FF00), 21u);
+    EXPECT_EQ(s.At(50, 50), 0xFF00FF00u);
+    EXPECT_EQ(s.CountLit(), 21);
+    // A cloud large enough to be projected on several threads: ten points on each of 7000 pixels.
+    std::vector<PNT_3D> many;
+    for (int i = 0; i < 70'000; ++i)
+        many.push_back(Surface::World(i % 100, 30 + (i / 100) % 70));
+    Surface big;
+    EXPECT_EQ(big.renderer->DrawPointCloud(*big.rendition, {many, {}}, true, 0x00FFFFFF), 7000u);
+    EXPECT_EQ(big.CountLit(), 7000);
+
+    // Points of their own colour, red in the low byte.
+    const std::vector<PNT_3D> two = {Surface::World(70, 70), Surface::World(71, 70)};
+    const std::vector<std::uint32_t> colours = {0x000000FF, 0x00FF0000};
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {two, colours}, false, 0), 2u);
+    EXPECT_EQ(s.At(70, 30), 0xFFFF0000u);
+    EXPECT_EQ(s.At(71, 30), 0xFF0000FFu);
+}
+
+TEST(Renderer, CloudSamplesStandInForTheCloudWhenZoomedOut)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> coord(0.0, 100.0);
+    std::vector<PNT_3D> points(200'000);
+    for (PNT_3D& p : points)
+        p = Surface::World(coord(random), coord(random) * 0.3, coord(random)); // a slab: many points a pixel
+    const CCloudLevels levels(points);
+    ASSERT_GT(levels.LevelCount(), 3u);
+    EXPECT_EQ(levels.Sampled(0.0), nullptr);
+    const std::vector<std::uint32_t>* coarse = levels.Sampled(1e9);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_TRUE(std::is_sorted(coarse->begin(), coarse->end()));
+    EXPECT_LT(coarse->size(), points.size() / 10);
+    EXPECT_EQ(CCloudLevels(std::span(points).first(1000)).LevelCount(), 0u); // small clouds are drawn whole
+
+    // Zoomed out, the sample lights (nearly) the pixels the whole cloud lights.
+    Surface whole, sampled;
+    const std::size_t all = whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
+    const std::size_t some =
+        sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
+    EXPECT_EQ(all, static_cast<std::size_t>(whole.CountLit()));
+    EXPECT_GE(some, all * 97 / 100);
+    EXPECT_LE(some, all);
+
+    // Zoomed in below the finest cell, the whole cloud is drawn: the pictures are the same.
+    for (Surface* s : {&whole, &sampled}) {
+        s->image.fill(kBackground);
+        s->rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(50, 10, 50.001, 10.001), 101, 101));
+    }
+    whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
+    sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
+    EXPECT_EQ(sampled.image, whole.image);
+}
+
+TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
+{
+    // A 4 x 2 picture, each pixel its own colour, turned a quarter counter-clockwise, 10 units a pixel.
+    QImage picture(4, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 50, 200));
+    const CImageLevels levels(picture);
+    TRenderImage image;
+    image.levels = &levels;
+    image.origin = Surface::World(60, 10); // the lower-left corner
+    image.xStep = {0, 10, 0};              // rows run up the window
+    image.yStep = {-10, 0, 0};             // columns run left
+    for (auto mode : {ImageInterpolation::Nearest, ImageInterpolation::Bilinear, ImageInterpolation::Bicubic}) {
+        Surface s;
+        TPixelRect out;
+        s.renderer->DrawImage(*s.rendition, image, mode, out);
+        // The picture covers world x 40..60, y 10..50: the pixels whose centres lie in it, 40..59 and 50..89.
+        EXPECT_EQ(out, (TPixelRect{40, 50, 59, 89}));
+        if (mode != ImageInterpolation::Nearest)
+            continue;
+        // Upper-left source pixel (0, 0) is at the world corner origin + 2 yStep: near (40, 10), pixel (41, 89).
+        EXPECT_EQ(s.At(41, 89), picture.pixel(0, 0));
+        // Upper-right (3, 0) at origin + 4 xStep + 2 yStep: near world (40, 50), pixel (41, 51).
+        EXPECT_EQ(s.At(41, 51), picture.pixel(3, 0));
+        EXPECT_EQ(s.At(59, 51), picture.pixel(3, 1));
+        EXPECT_FALSE(s.Lit(39, 70));
+        EXPECT_FALSE(s.Lit(62, 70));
+    }
+    // A clip boundary keeps only its inside: the lower half of the picture's window.
+    Surface s;
+    image.clip = {Surface::World(40, 10), Surface::World(60, 10), Surface::World(60, 30), Surface::World(40, 30)};
+    TPixelRect out;
+    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    EXPECT_TRUE(s.Lit(50, 85));
+    EXPECT_FALSE(s.Lit(50, 60));
+}
+
+TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+    const CImageLevels levels(picture);
+    ASSERT_EQ(levels.LevelCount(), 7);
+    EXPECT_EQ(levels.Level(1).size(), QSize(32, 32));
+    EXPECT_EQ(levels.ChooseLevel(0.5), 0);
+    EXPECT_EQ(levels.ChooseLevel(4.5), 2);
+    EXPECT_EQ(levels.ChooseLevel(1e9), 6);
+    // Eight source pixels to a window pixel: a checkerboard shows as its average grey, not as black or white.
+    TRenderImage image;
+    image.levels = &levels;
+    image.origin = Surface::World(0, 0);
+    image.xStep = {0.125, 0, 0};
+    image.yStep = {0, 0.125, 0};
+    Surface s;
+    TPixelRect out;
+    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    EXPECT_NEAR(qRed(s.At(3, 97)), 128, 2);
+}
+
+TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
+{
+    // Two pixels, black and white, ten window pixels each: the three modes differ between the centres.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, 0xFF000000u);
+    picture.setPixel(1, 0, 0xFFFFFFFFu);
+    const CImageLevels levels(picture);
+    TRenderImage image;
+    image.levels = &levels;
+    image.origin = Surface::World(40, 40);
+    image.xStep = {10, 0, 0};
+    image.yStep = {0, 10, 0};
+    struct Case
+    {
+        ImageInterpolation mode;
+        int at9, at10; // red at window columns 49 and 50
+    };
+    // The pixels' centres fall on columns 45 and 55; columns 49 and 50 are 0.4 and 0.5 of the way across.
+    const Case cases[] = {
+        {ImageInterpolation::Nearest, 0, 255},
+        {ImageInterpolation::Bilinear, 102, 128},
+        {ImageInterpolation::Bicubic, 96, 128}, // steeper than linear away from the middle
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        TPixelRect out;
+        s.renderer->DrawImage(*s.rendition, image, c.mode, out);
+        EXPECT_EQ(out, (TPixelRect{40, 50, 59, 59})) << int(c.mode);
+        EXPECT_NEAR(qRed(s.At(49, 55)), c.at9, 1) << int(c.mode);
+        EXPECT_NEAR(qRed(s.At(50, 55)), c.at10, 1) << int(c.mode);
+        EXPECT_EQ(qRed(s.At(45, 55)), 0) << int(c.mode);
+        EXPECT_EQ(qRed(s.At(55, 55)), 255) << int(c.mode);
+    }
+}
+
+TEST(Renderer, VectorTextDrawsTheFontsStrokes)
+{
+    VectorFontDesign design;
+    design.capHeight = 10;
+    design.spacing = 2;
+    for (unsigned code = 32; code <= 255; ++code)
+        design.glyphs.push_back(code == 'I' ? GlyphDesign{4, {{{0, 0}, {0, 10}}}} : GlyphDesign{6, {}});
+    const VectorFont font = VectorFont::Encode(design);
+    TTextVectInfos infos;
+    infos.glyphData = font.GlyphBlock().data();
+    infos.glyphIndex = font.GlyphBlock().data();
+    infos.glyphBlockSize = static_cast<std::uint32_t>(font.GlyphBlock().size());
+    infos.firstChar = font.FirstChar();
+    infos.heightUnits = 10;
+    infos.spacing = 2;
+
+    // In the view plane: 2 pixels a font unit, from projection-plane (10, 50).
+    Surface s;
+    infos.height = 20;
+    infos.origin = {10, 50, 0};
+    s.renderer->DrawVectorText(*s.rendition, "II", infos);
+    for (int y = 30; y <= 50; ++y) {
+        EXPECT_TRUE(s.Lit(10, y)) << y;
+        EXPECT_TRUE(s.Lit(22, y)) << y; // advance 4 + spacing 2, doubled
+    }
+    EXPECT_EQ(s.CountLit(), 42);
+
+    // In space, rotated a quarter: the stroke lies along -x from the base point.
+    Surface t;
+    infos.origin = Surface::World(50, 50);
+    infos.xScale = infos.yScale = 3.0;
+    infos.rotation = krt::geom::kPi / 2;
+    t.renderer->DrawVectorText3D(*t.rendition, "I", infos);
+    EXPECT_TRUE(t.Lit(35, 50));
+    EXPECT_TRUE(t.Lit(21, 50));
+    EXPECT_EQ(t.CountLit(), 31);
+}
+
+TEST(Renderer, ClipRegionsAndTheClipRectangleLimitDrawing)
+{
+    Surface s;
+    s.rendition->SetClipRect({0, 0, 60, 100});
+    s.renderer->AddClipRegion(*s.rendition, RECT_2D(0, 40, 20, 60), false);
+    s.renderer->AddClipRegion(*s.rendition, RECT_2D(50, 40, 80, 60), false);
+    const TPixelPoint row[] = {{0, 50, 0}, {100, 50, 0}};
+    s.renderer->DrawPolyline(*s.rendition, row);
+    EXPECT_TRUE(s.Lit(20, 50));
+    EXPECT_FALSE(s.Lit(30, 50));
+    EXPECT_TRUE(s.Lit(55, 50));
+    EXPECT_FALSE(s.Lit(61, 50)); // the rendition's clip rectangle
+    EXPECT_EQ(s.CountLit(), 21 + 11);
+    s.renderer->SetClippingOff(true);
+    s.renderer->ClearClipRegions(*s.rendition);
+    s.renderer->DrawPolyline(*s.rendition, row);
+    EXPECT_EQ(s.CountLit(), 101);
+}
+
+TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
+{
+    QImage front(101, 101, QImage::Format_RGB32);
+    front.fill(kBackground);
+    Surface s;
+    s.rendition->SetTarget(&s.image, &front, 1.0);
+    const TPixelPoint pt[] = {{5, 5, 0}};
+    s.renderer->DrawPoints(*s.rendition, pt);
+    EXPECT_TRUE(s.Lit(5, 5));
+    EXPECT_EQ(front.pixel(5, 5), kBackground);
+    s.renderer->PresentBuffer(*s.rendition, {});
+    EXPECT_EQ(front.pixel(5, 5), 0xFFFFFFFFu);
+    // A direct renderer on the same rendition draws on the front picture only.
+    auto direct = CreateRendererGDIDirect();
+    const TPixelPoint other[] = {{7, 7, 0}};
+    direct->DrawPoints(*s.rendition, other);
+    EXPECT_EQ(front.pixel(7, 7), 0xFFFFFFFFu);
+    EXPECT_FALSE(s.Lit(7, 7));
+    // What the direct renderer drew is reported once it presents, as the box of what it touched.
+    direct->PresentBuffer(*s.rendition, {}); // the point above, with no hook yet
+    std::vector<TPixelRect> damaged;
+    s.rendition->SetDamageHook([&](const TPixelRect& r) { damaged.push_back(r); });
+    const TPixelPoint line[] = {{20, 30, 0}, {40, 35, 0}, {1'000'000, 35, 0}};
+    direct->DrawPolyline(*s.rendition, line);
+    const TPixelPoint tri[] = {{60, 60, 0}, {70, 60, 0}, {60, 70, 0}};
+    direct->DrawFilledPolygon(*s.rendition, tri);
+    EXPECT_TRUE(damaged.empty());
+    direct->PresentBuffer(*s.rendition, {});
+    EXPECT_EQ(damaged, (std::vector<TPixelRect>{{19, 29, 100, 70}}));
+    direct->PresentBuffer(*s.rendition, {});
+    EXPECT_EQ(damaged.size(), 1u);
+    EXPECT_FALSE(CreateRendererOGL());
+}
+
+TEST(Renderer, PatternFillsTileFromTheirAnchor)
+{
+    QImage pattern(2, 1, QImage::Format_RGB32);
+    pattern.setPixel(0, 0, 0xFFFF0000u);
+    pattern.setPixel(1, 0, 0xFF0000FFu);
+    Surface s;
+    const TPixelPoint square[] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+    s.renderer->DrawFilledPolygon(*s.rendition, square, &pattern, QPoint(1, 0));
+    EXPECT_EQ(s.At(1, 5), 0xFFFF0000u);
+    EXPECT_EQ(s.At(2, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.At(11, 9), 0xFFFF0000u);
+    EXPECT_FALSE(s.Lit(25, 5));
+}
+
+TEST(Renderer, APictureReallocatedInPlaceIsBoundAfresh)
+{
+    // The window layer reallocates its pictures on a resize; the renderer must notice the new size.
+    Surface s;
+    const TPixelPoint line[] = {{0, 0, 0}, {100, 100, 0}};
+    s.renderer->DrawPolyline(*s.rendition, line);
+    s.image = QImage(40, 30, QImage::Format_RGB32);
+    s.image.fill(kBackground);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(0, 0, 39, 29), 40, 30));
+    s.renderer->DrawPolyline(*s.rendition, line);
+    EXPECT_EQ(s.CountLit(), 30);
+    EXPECT_TRUE(s.Lit(29, 29));
+}
+
+TEST(Renderer, TrueTypeTextInksItsBox)
+{
+    EnsureGuiApplication();
+    Surface s;
+    s.rendition->SetFont("Sans", 30, MAT2{}, true, true, false, 0, 0);
+    s.renderer->DrawTrueTypeText(*s.rendition, MAT2{}, "HH", {10, 20, 0}, 1.0, false);
+    // Baseline at pixel row 80; capitals stand above it, nothing below the descent or left of the base.
+    int above = 0, below = 0, left = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (s.Lit(x, y)) {
+                above += y <= 80 && y >= 40;
+                below += y > 90;
+                left += x < 9;
+            }
+    EXPECT_GT(above, 50);
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(left, 0);
+
+    // Turned a quarter counter-clockwise by the glyph matrix (y up): the text runs up the window from its base
+    // and its letters stand to the left of it.
+    Surface t;
+    t.rendition->SetFont("Sans", 20, MAT2{}, true, false, false, 0, 0);
+    const MAT2 quarter{0, 65536, -65536, 0};
+    t.renderer->DrawTrueTypeText(*t.rendition, quarter, "HHHH", {50, 10, 0}, 1.0, false);
+    int up = 0, right = 0, down = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (t.Lit(x, y)) {
+                up += y < 80;
+                right += x > 52;
+                down += y > 91;
+            }
+    EXPECT_GT(up, 50);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(down, 0);
+}
