@@ -167,7 +167,7 @@ private:
     {
         namespace k = dxf::xkey;
         return text == k::Kind || text == k::Drawing || text == k::Size || text == k::Filled || text == k::Flags ||
-               text == k::Image || text == k::Placement || text == k::RefPnt || text == k::DimVars ||
+               text == k::Image || text == k::Placement || text == k::Part || text == k::RefPnt || text == k::DimVars ||
                text == k::Width || text == k::Ellipse;
     }
     struct Entry
@@ -1714,6 +1714,83 @@ struct CDxfReader::Impl
         out.push_back(e);
     }
 
+    // A triangulation written in parts, joined again: vertices shared by parts are one vertex.
+    struct VertexKey
+    {
+        double x, y, z;
+        friend bool operator==(const VertexKey&, const VertexKey&) = default;
+    };
+    struct VertexKeyHash
+    {
+        std::size_t operator()(const VertexKey& k) const noexcept
+        {
+            const std::hash<double> h;
+            return h(k.x) ^ (h(k.y) * 31) ^ (h(k.z) * 1000003);
+        }
+    };
+    struct TrisParts
+    {
+        krt::Ref<CEntTris> ent;
+        CTris tris;
+        std::unordered_map<VertexKey, std::uint32_t, VertexKeyHash> index;
+        std::int64_t next = 0;
+        std::int64_t count = 0;
+    };
+    std::optional<TrisParts> trisParts;
+
+    void Triangulation(const Record& r, const OurXData& x, const std::vector<PNT_3D>& vertices,
+                       const std::vector<std::array<std::int64_t, 4>>& faces, Out& out)
+    {
+        const std::vector<Tag>* part = x.Get(dxf::xkey::Part);
+        const std::int64_t index = part && part->size() == 2 ? static_cast<std::int64_t>((*part)[0].number) : 0;
+        const std::int64_t count = part && part->size() == 2 ? static_cast<std::int64_t>((*part)[1].number) : 1;
+        if (trisParts && (index != trisParts->next || count != trisParts->count)) {
+            Count("triangolazioni incomplete");
+            trisParts.reset();
+        }
+        if (!trisParts) {
+            if (index != 0) {
+                Count("triangolazioni incomplete");
+                return;
+            }
+            trisParts.emplace();
+            trisParts->ent = Make<CEntTris>(r);
+            trisParts->count = count;
+        }
+        TrisParts& acc = *trisParts;
+        std::vector<std::uint32_t> global;
+        global.reserve(vertices.size());
+        for (const PNT_3D& p : vertices) {
+            if (count == 1) {
+                global.push_back(acc.tris.AddVertex(p));
+                continue;
+            }
+            auto [it, added] = acc.index.emplace(VertexKey{p.x, p.y, p.z}, 0);
+            if (added)
+                it->second = acc.tris.AddVertex(p);
+            global.push_back(it->second);
+        }
+        std::uint32_t invalid = 0;
+        for (const auto& f : faces) {
+            std::uint32_t v[3];
+            bool ok = true;
+            for (int k = 0; k < 3; ++k) {
+                const std::int64_t i = std::llabs(f[static_cast<std::size_t>(k)]);
+                ok = ok && i >= 1 && i <= static_cast<std::int64_t>(global.size());
+                v[k] = ok ? global[static_cast<std::size_t>(i - 1)] : 0;
+            }
+            if (!ok || !acc.tris.AddTriangle(v[0], v[1], v[2]))
+                ++invalid;
+        }
+        if (invalid)
+            Count("triangoli non validi", invalid);
+        if (++acc.next == acc.count) {
+            acc.ent->SetTris(std::move(acc.tris));
+            out.push_back(acc.ent);
+            trisParts.reset();
+        }
+    }
+
     void PolyfaceMesh(const Record& r, const std::vector<Record>& seq, const OurXData& x, Out& out)
     {
         std::vector<PNT_3D> vertices;
@@ -1733,17 +1810,7 @@ struct CDxfReader::Impl
             return true;
         };
         if (x.Kind() == dxf::xkind::Triangulation) {
-            CTris tris;
-            for (const PNT_3D& p : vertices)
-                tris.AddVertex(p);
-            for (const auto& f : faces)
-                if (!tris.AddTriangle(static_cast<std::uint32_t>(std::llabs(f[0]) - 1),
-                                      static_cast<std::uint32_t>(std::llabs(f[1]) - 1),
-                                      static_cast<std::uint32_t>(std::llabs(f[2]) - 1)))
-                    Count("triangoli non validi");
-            auto e = Make<CEntTris>(r);
-            e->SetTris(std::move(tris));
-            out.push_back(e);
+            Triangulation(r, x, vertices, faces, out);
             return;
         }
         for (const auto& f : faces) {

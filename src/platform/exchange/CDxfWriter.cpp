@@ -1428,38 +1428,83 @@ void EntityWriter::visit(const CEntImage& e)
 
 void EntityWriter::visit(const CEntTris& e)
 {
+    // Polyface meshes count vertices and faces in 16 bits: a larger triangulation goes in parts, each with
+    // the vertices its triangles use, which the reader joins again.
+    constexpr std::uint32_t kLimit = 32767;
     const CTris& tris = e.GetTris();
+    struct Part
+    {
+        std::vector<std::uint32_t> vertices;  // global indices, in local order
+        std::vector<std::uint32_t> triangles; // global indices of the triangles
+    };
+    std::vector<Part> parts(1);
     std::vector<std::uint32_t> live;
     for (std::uint32_t i = 0; i < tris.GetNoTriangles(); ++i)
         if (!tris.GetTriangle(i).deleted)
             live.push_back(i);
-    const std::uint64_t h = m_w.BeginEntity("POLYLINE", &e, m_owner);
-    m_w.Sub("AcDbPolyFaceMesh");
-    m_w.out.Int(66, 1);
-    m_w.out.Pnt(10, PNT_3D());
-    m_w.out.Int(70, 64);
-    m_w.out.Int(71, tris.GetNoVertices());
-    m_w.out.Int(72, static_cast<long long>(live.size()));
-    m_w.XData(m_drawing, dxf::xkind::Triangulation);
-    for (std::uint32_t i = 0; i < tris.GetNoVertices(); ++i) {
-        m_w.BeginEntity("VERTEX", &e, h);
-        m_w.Sub("AcDbVertex");
-        m_w.Sub("AcDbPolyFaceMeshVertex");
-        m_w.out.Pnt(10, tris.GetVertex(i));
-        m_w.out.Int(70, 192);
+    std::vector<std::int32_t> local(tris.GetNoVertices(), -1);
+    if (tris.GetNoVertices() <= kLimit && live.size() <= kLimit) {
+        for (std::uint32_t v = 0; v < tris.GetNoVertices(); ++v)
+            parts[0].vertices.push_back(v);
+        parts[0].triangles = live;
+    } else {
+        for (std::uint32_t t : live) {
+            const auto& v = tris.GetTriangle(t).v;
+            std::uint32_t fresh = 0;
+            for (std::uint32_t k : v)
+                fresh += local[k] < 0 ? 1 : 0;
+            if (parts.back().vertices.size() + fresh > kLimit || parts.back().triangles.size() == kLimit) {
+                for (std::uint32_t g : parts.back().vertices)
+                    local[g] = -1;
+                parts.emplace_back();
+            }
+            Part& part = parts.back();
+            for (std::uint32_t k : v)
+                if (local[k] < 0) {
+                    local[k] = static_cast<std::int32_t>(part.vertices.size());
+                    part.vertices.push_back(k);
+                }
+            part.triangles.push_back(t);
+        }
     }
-    for (std::uint32_t i : live) {
-        const CTris::Triangle& t = tris.GetTriangle(i);
-        m_w.BeginEntity("VERTEX", &e, h);
-        m_w.Sub("AcDbVertex");
-        m_w.Sub("AcDbFaceRecord");
+    std::vector<std::uint32_t> position(tris.GetNoVertices(), 0);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const Part& part = parts[p];
+        for (std::uint32_t k = 0; k < part.vertices.size(); ++k)
+            position[part.vertices[k]] = k + 1;
+        const std::uint64_t h = m_w.BeginEntity("POLYLINE", &e, m_owner);
+        m_w.Sub("AcDbPolyFaceMesh");
+        m_w.out.Int(66, 1);
         m_w.out.Pnt(10, PNT_3D());
-        m_w.out.Int(70, 128);
-        m_w.out.Int(71, t.v[0] + 1);
-        m_w.out.Int(72, t.v[1] + 1);
-        m_w.out.Int(73, t.v[2] + 1);
+        m_w.out.Int(70, 64);
+        m_w.out.Int(71, static_cast<long long>(part.vertices.size()));
+        m_w.out.Int(72, static_cast<long long>(part.triangles.size()));
+        if (parts.size() > 1)
+            m_w.XData(m_drawing, dxf::xkind::Triangulation,
+                      {{dxf::xkey::Part,
+                        {XV{1071, static_cast<double>(p), {}}, XV{1071, static_cast<double>(parts.size()), {}}}}});
+        else
+            m_w.XData(m_drawing, dxf::xkind::Triangulation);
+        for (std::uint32_t g : part.vertices) {
+            m_w.BeginEntity("VERTEX", &e, h);
+            m_w.Sub("AcDbVertex");
+            m_w.Sub("AcDbPolyFaceMeshVertex");
+            m_w.out.Pnt(10, tris.GetVertex(g));
+            m_w.out.Int(70, 192);
+        }
+        for (std::uint32_t i : part.triangles) {
+            const CTris::Triangle& t = tris.GetTriangle(i);
+            m_w.BeginEntity("VERTEX", &e, h);
+            m_w.Sub("AcDbVertex");
+            m_w.Sub("AcDbFaceRecord");
+            m_w.out.Pnt(10, PNT_3D());
+            m_w.out.Int(70, 128);
+            m_w.out.Int(71, position[t.v[0]]);
+            m_w.out.Int(72, position[t.v[1]]);
+            m_w.out.Int(73, position[t.v[2]]);
+        }
+        m_w.BeginEntity("SEQEND", &e, h);
     }
-    m_w.BeginEntity("SEQEND", &e, h);
 }
 
 void EntityWriter::visit(const CEntHatch& e)

@@ -24,6 +24,7 @@ inline constexpr std::string_view Image = "IMAGE";         // 1000 file, 1071 wi
 inline constexpr std::string_view Radii = "RADII";         // 1040, 1040: ellipse radii in the model's order
 inline constexpr std::string_view Placement = "PLACEMENT"; // 1040 x 3: image pixel sizes and rotation, exact
 inline constexpr std::string_view Width = "WIDTH";
+inline constexpr std::string_view Part = "PART";     // 1071 index, 1071 count: a triangulation written in parts
 inline constexpr std::string_view RefPnt = "REFPNT"; // 1010: a point cloud's reference point
 inline constexpr std::string_view DimVars =
     "DIMVARS"; // pairs 1070 code, 1040 value: style fields R12 lacks         // 1040: 3D polyline width

@@ -329,3 +329,45 @@ TEST(DxfSave, AFailedSaveLeavesTheOldFileAndSaysWhy)
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Terrain models pass the 16-bit counts of a polyface mesh: they go in parts and come back whole.
+TEST(DxfRoundTripValues, ALargeTriangulationComesBackWhole)
+{
+    constexpr std::uint32_t kSide = 200;
+    krt::Ref<CData> a = NewDocument();
+    CTris t;
+    for (std::uint32_t i = 0; i < kSide; ++i)
+        for (std::uint32_t j = 0; j < kSide; ++j)
+            t.AddVertex(krt::geom::PNT_3D(512000.0 + i, 4830000.0 + j, 0.25 * ((i * 7 + j * 3) % 11)));
+    for (std::uint32_t i = 0; i + 1 < kSide; ++i)
+        for (std::uint32_t j = 0; j + 1 < kSide; ++j) {
+            const std::uint32_t v = i * kSide + j;
+            t.AddTriangle(v, v + kSide, v + 1);
+            t.AddTriangle(v + 1, v + kSide, v + kSide + 1);
+        }
+    krt::Ref<CEntTris> ent = a->GetObjectFactory()->Create<CEntTris>();
+    ent->SetLayer(a->GetLayer0());
+    ent->SetLtype(a->GetLtypeByLayer());
+    ent->SetTris(t);
+    AddEnt(*a, ent.get());
+
+    const std::string first = SaveText(*a, enumDxfVersion::dxf2018);
+    krt::Ref<CData> b = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*b, first, err)) << err.GetMessage().str();
+    EXPECT_TRUE(err.Report().IsEmpty());
+    ASSERT_EQ(Entities(*b).size(), 1u);
+    const CTris& back = Nth<CEntTris>(*b)->GetTris();
+    ASSERT_EQ(back.GetNoVertices(), t.GetNoVertices());
+    ASSERT_EQ(back.GetNoTriangles(), t.GetNoTriangles());
+    for (std::uint32_t i = 0; i < t.GetNoTriangles(); i += 97)
+        for (std::uint32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(back.GetVertex(back.GetTriangle(i).v[k]), t.GetVertex(t.GetTriangle(i).v[k]));
+    EXPECT_EQ(FirstDifference(SaveText(*b, enumDxfVersion::dxf2018), first), "");
+}
+
+} // namespace
+} // namespace qor::test
