@@ -264,7 +264,7 @@ TEST(DxfRoundTripValues, EveryKindKeepsItsValues)
     }
 }
 
-// The example of the issue: load takes the settings, import only the entities.
+// Load against import: load takes the settings of the file, import only its entities.
 TEST(DxfLoadAgainstImport, LoadTakesTheSystemVariablesImportDoesNot)
 {
     krt::Ref<CData> source = NewDocument();
