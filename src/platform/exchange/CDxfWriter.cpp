@@ -170,6 +170,125 @@ private:
     std::int32_t m_drawing; // position of the entity's drawing, -1 for block entities
 };
 
+// The extents of the saved entities from their defining points, so that other programs open the file on
+// the drawing (at map coordinates a view on the origin shows nothing).
+class ExtentsVisitor final : public IConstEntVisitor
+{
+public:
+    bool IsEmpty() const noexcept { return !m_any; }
+    const PNT_3D& Min() const noexcept { return m_min; }
+    const PNT_3D& Max() const noexcept { return m_max; }
+
+    void visit(const CEntPnt& e) override { Add(e.GetPnt()); }
+    void visit(const CEntLine& e) override
+    {
+        Add(e.GetStartPnt());
+        Add(e.GetEndPnt());
+    }
+    void visit(const CEntCircle& e) override { Round(e, e.GetCenter(), e.GetRadius()); }
+    void visit(const CEntArc& e) override { Round(e, e.GetCenter(), e.GetRadius()); }
+    void visit(const CEntEllipse& e) override
+    {
+        const CEntEllipse::Values& v = e.GetEllipse();
+        Round(e, v.center, std::max(v.radius1, v.radius2));
+    }
+    void visit(const CEntPolyline3D& e) override
+    {
+        for (const CVertex3D& v : e.GetCtrlPnts())
+            Add(v.pos);
+    }
+    void visit(const CEntPolyline2D& e) override
+    {
+        const krt::geom::CEcs ecs(e.GetExtrusion());
+        for (const CVertex2D& v : e.GetCtrlPnts())
+            Add(ecs.ToWorld(PNT_3D(v.pos, e.GetElevation())));
+    }
+    void visit(const CEntPolygon& e) override
+    {
+        for (const PNT_3D& p : e.GetCtrlPnts())
+            Add(p);
+    }
+    void visit(const CEnt3DFace& e) override
+    {
+        for (std::uint32_t i = 0; i < 4; ++i)
+            Add(e.GetVertexPos(i));
+    }
+    void visit(const CEntSolid& e) override
+    {
+        const krt::geom::CEcs ecs(e.GetExtrusion());
+        for (std::uint32_t i = 0; i < 4; ++i)
+            Add(ecs.ToWorld(PNT_3D(e.GetCorner(i), e.GetElevation())));
+    }
+    void visit(const CEntText& e) override
+    {
+        Add(krt::geom::CEcs(e.GetExtrusion()).ToWorld(e.GetText().GetBasePoint()));
+    }
+    void visit(const CEntInsert& e) override { Add(krt::geom::CEcs(e.GetExtrusion()).ToWorld(e.GetInsertPnt())); }
+    void visit(const CEntFixedInsert& e) override { Add(krt::geom::CEcs(e.GetExtrusion()).ToWorld(e.GetInsertPnt())); }
+    void visit(const CEntImage& e) override
+    {
+        PNT_3D corners[4];
+        GetImageWorldBdry(e, corners);
+        for (const PNT_3D& c : corners)
+            Add(c);
+    }
+    void visit(const CEntTris& e) override
+    {
+        for (std::uint32_t i = 0; i < e.GetTris().GetNoVertices(); ++i)
+            Add(e.GetTris().GetVertex(i));
+    }
+    void visit(const CEntDimensionLinear& e) override
+    {
+        Add(e.GetExtPnt1());
+        Add(e.GetExtPnt2());
+    }
+    void visit(const CEntDimensionAligned& e) override
+    {
+        Add(e.GetExtPnt1());
+        Add(e.GetExtPnt2());
+    }
+    void visit(const CEntDimensionAngular3Pt& e) override { Add(e.GetVertex()); }
+    void visit(const CEntHatch& e) override
+    {
+        const krt::geom::CEcs ecs(e.GetExtrusion());
+        const THatchDef& d = e.GetDef();
+        for (std::uint32_t i = 0; i < d.boundaries.GetNoBdrys(); ++i)
+            for (std::uint32_t k = 0; k < d.boundaries.GetNoPnts(i); ++k)
+                Add(ecs.ToWorld(PNT_3D(d.boundaries.GetPnt(i, k), d.elevation)));
+    }
+    void visit(const CEntPntCld& e) override
+    {
+        if (const krt::CPntCld* c = e.GetPntCld(); c && c->GetNumPnts() > 0) {
+            const krt::geom::RECT_3D box = c->GetBdry();
+            Add(PNT_3D(box.xmin, box.ymin, box.zmin));
+            Add(PNT_3D(box.xmax, box.ymax, box.zmax));
+        }
+    }
+
+private:
+    void Round(const CEnt& e, const PNT_3D& centre, double radius)
+    {
+        const PNT_3D c = krt::geom::CEcs(e.GetExtrusion()).ToWorld(centre);
+        Add(PNT_3D(c.x - radius, c.y - radius, c.z));
+        Add(PNT_3D(c.x + radius, c.y + radius, c.z));
+    }
+    void Add(const PNT_3D& p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+        if (!m_any) {
+            m_min = m_max = p;
+            m_any = true;
+            return;
+        }
+        m_min = PNT_3D(std::min(m_min.x, p.x), std::min(m_min.y, p.y), std::min(m_min.z, p.z));
+        m_max = PNT_3D(std::max(m_max.x, p.x), std::max(m_max.y, p.y), std::max(m_max.z, p.z));
+    }
+
+    bool m_any = false;
+    PNT_3D m_min, m_max;
+};
+
 class Writer
 {
 public:
@@ -188,6 +307,7 @@ public:
     std::uint64_t next = fixed::FirstFree;
     std::unordered_map<const void*, std::uint64_t> handles; // table items and blocks' records
     std::uint64_t modelRecord = 0, paperRecord = 0, imageDictionary = 0;
+    ExtentsVisitor extents;
     struct ImageDef
     {
         std::uint64_t handle;
@@ -364,6 +484,12 @@ public:
         h.Raw(3, "ANSI_1252");
         var("$HANDSEED");
         h.Handle(5, next);
+        if (!extents.IsEmpty()) {
+            var("$EXTMIN");
+            h.Pnt(10, extents.Min());
+            var("$EXTMAX");
+            h.Pnt(10, extents.Max());
+        }
         if (vars.limits) {
             var("$LIMMIN");
             h.Pnt(10, PNT_3D(vars.limits->min), false);
@@ -537,13 +663,17 @@ public:
             out.Int(70, 0);
             out.Pnt(10, {0, 0}, false);
             out.Pnt(11, {1, 1}, false);
-            out.Pnt(12, {0, 0}, false);
+            // The view: the drawing's extents, with a margin.
+            const PNT_3D low = extents.IsEmpty() ? PNT_3D() : extents.Min();
+            const PNT_3D high = extents.IsEmpty() ? PNT_3D(420, 297) : extents.Max();
+            const double viewHeight = std::max({(high.y - low.y) * 1.1, (high.x - low.x) * 1.1 / 1.6, 1.0});
+            out.Pnt(12, PNT_3D((low.x + high.x) / 2, (low.y + high.y) / 2), false);
             out.Pnt(13, {0, 0}, false);
             out.Pnt(14, {1, 1}, false);
             out.Pnt(15, {1, 1}, false);
             out.Pnt(16, {0, 0, 1});
             out.Pnt(17, {0, 0, 0});
-            out.Dbl(40, 1000.0);
+            out.Dbl(40, viewHeight);
             out.Dbl(41, 1.6);
             out.Dbl(42, 50.0);
             out.Dbl(43, 0.0);
@@ -968,6 +1098,9 @@ public:
 
     std::string Run(const CEntCollection& ents)
     {
+        CEntCollection::Walk walk(ents);
+        while (const CEnt* e = walk.GetNext())
+            e->Accept(extents);
         CollectGenerated(ents);
         Classes();
         Tables();
