@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/exchange/CACADSystemVars.h"
+#include "platform/exchange/FileReaderInterfaces.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace qor {
+
+class CData;
+
+// Reads a DXF file held in memory into a document. Everything read is built apart from the document
+// (new table items, blocks and entities outside every table) and joined to it in one step at the end, so a
+// file refused half-way leaves the document as it was. Import takes the entities and the table items the
+// document lacks; load also updates the document's items of the same name and fills the system variables.
+class CDxfReader
+{
+public:
+    CDxfReader(CData& data, CFileReaderErrorDesc& errorDesc, IFileReaderMessageLogger& logger);
+    ~CDxfReader();
+    CDxfReader(const CDxfReader&) = delete;
+    CDxfReader& operator=(const CDxfReader&) = delete;
+
+    // vars null: import. False with the error description filled when the file is refused.
+    bool Read(std::string_view file, CACADSystemVars* vars);
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+} // namespace qor

@@ -1,0 +1,95 @@
+// Strings of the file: code pages, "\U+" escapes and the "%%" control codes, both ways.
+#include "DxfFixture.h"
+
+#include "platform/exchange/DxfText.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TableFunctions.h"
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+using dxf::TextEncoding;
+
+TEST(DxfText, DecodesEscapesControlCodesAndCodePages)
+{
+    struct Case
+    {
+        std::string_view bytes;
+        TextEncoding encoding;
+        std::string_view utf8;
+    };
+    const Case cases[] = {
+        {"plain", TextEncoding::Windows1252, "plain"},
+        {"Citt\xE0", TextEncoding::Windows1252, "Città"},
+        {"\x80 5", TextEncoding::Windows1252, "€ 5"},
+        {"\x80", TextEncoding::Latin1, "\xC2\x80"},
+        {"Citt\xC3\xA0", TextEncoding::Utf8, "Città"},
+        {"Citt\xE0", TextEncoding::Utf8, "Città"}, // not UTF-8 after all: the 8-bit reading
+        {"\\U+00E8 \\u+20ac", TextEncoding::Windows1252, "è €"},
+        {"\\U+D83D\\U+DE00", TextEncoding::Utf8, "\xF0\x9F\x98\x80"},
+        {"\\U+12", TextEncoding::Utf8, "\\U+12"}, // too short: kept
+        {"%%c10 %%d %%p0,5 100%%%", TextEncoding::Windows1252, "∅10 ° ±0,5 100%"},
+        {"%%u sottolineato", TextEncoding::Windows1252, "%%u sottolineato"},
+        {"\\U+0000", TextEncoding::Utf8, "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dxf::DecodeText(c.bytes, c.encoding), c.utf8) << c.bytes;
+}
+
+TEST(DxfText, EncodesWhatTheCodePageLacksAsEscapesAndReadsItBack)
+{
+    const std::string_view text = "Città € ∅ 中 a\nb \xF0\x9F\x98\x80";
+    EXPECT_EQ(dxf::EncodeText(text, TextEncoding::Windows1252),
+              "Citt\xE0 \x80 \\U+2205 \\U+4E2D a\\U+000Ab \\U+D83D\\U+DE00");
+    EXPECT_EQ(dxf::EncodeText(text, TextEncoding::Utf8), "Città € ∅ 中 a\\U+000Ab \xF0\x9F\x98\x80");
+    for (TextEncoding e : {TextEncoding::Windows1252, TextEncoding::Utf8, TextEncoding::Latin1})
+        EXPECT_EQ(dxf::DecodeText(dxf::EncodeText(text, e), e), text);
+}
+
+TEST(DxfText, TheFileSaysItsCodePage)
+{
+    auto layerFile = [](std::string_view version, std::string_view page, std::string_view name) {
+        return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n" + std::string(version) + "\n  9\n$DWGCODEPAGE\n  3\n" +
+               std::string(page) +
+               "\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n" +
+               std::string(name) + "\n 70\n0\n 62\n1\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    };
+    struct Case
+    {
+        std::string text;
+        std::string_view layer;
+    };
+    const Case cases[] = {
+        {layerFile("AC1015", "ANSI_1252", "Citt\xE0"), "Città"},
+        {layerFile("AC1015", "ISO8859-1", "Citt\xE0"), "Città"},
+        {layerFile("AC1032", "ANSI_1252", "Citt\xC3\xA0"), "Città"}, // UTF-8 from 2007, whatever the page says
+        {layerFile("AC1009", "ANSI_1252", "Citt\\U+00E0"), "Città"},
+    };
+    for (const Case& c : cases) {
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*data, c.text, err)) << err.GetMessage().str();
+        EXPECT_NE(FindLayer(*data, c.layer), nullptr) << c.layer;
+    }
+}
+
+TEST(DxfImport, ImportKeepsTheDocumentsItemsLoadTakesTheFiles)
+{
+    const std::string file =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nMURI\n 70\n0\n 62\n5\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    for (bool load : {false, true}) {
+        krt::Ref<CData> data = NewDocument();
+        AddNewLayer(*data, "Muri")->SetColor(2);
+        CFileDXFReaderErrorDesc err;
+        CACADSystemVars vars;
+        ASSERT_TRUE(LoadText(*data, file, err, load ? &vars : nullptr));
+        EXPECT_EQ(FindLayer(*data, "muri")->GetColor(), load ? 5 : 2);
+        EXPECT_EQ(GetMainLayerTable(*data)->GetNoItems(), 2u);
+    }
+}
+
+} // namespace
+} // namespace qor::test
