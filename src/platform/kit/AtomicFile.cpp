@@ -47,6 +47,15 @@ void SyncFolder(const fs::path& folder)
 
 CAtomicFileWriter::CAtomicFileWriter(const fs::path& target) : m_target(ResolveTarget(target))
 {
+    // Only a plain file is replaced: a rename over a device, a pipe or a socket would put a file in its place
+    // (and, for a privileged user, destroy a system device).
+    struct stat existing
+    {};
+    if (::stat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        m_result = Fail(std::make_error_code(std::errc::operation_not_permitted),
+                        "refusing to replace the special file", m_target);
+        return;
+    }
     const fs::path folder = m_target.parent_path();
     std::string pattern = (folder / ("." + m_target.filename().string() + ".XXXXXX")).string();
     m_fd = ::mkstemp(pattern.data());

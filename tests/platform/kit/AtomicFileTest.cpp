@@ -68,6 +68,18 @@ TEST_F(AtomicFile, AFailedReplaceLeavesTheOldOneAndSaysWhy)
     EXPECT_EQ(nowhere.error, std::errc::no_such_file_or_directory);
 }
 
+// A special file (here a pipe; a device behaves alike) is never replaced by a rename.
+TEST_F(AtomicFile, RefusesToReplaceASpecialFile)
+{
+    const fs::path pipe = m_folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const krt::FileResult result = krt::WriteFileAtomically(pipe, "data");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason.Find(pipe.string()), std::string::npos) << result.reason.str();
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(AtomicFile, WritingThroughALinkKeepsTheLink)
 {
     const fs::path real = m_folder / "real.gei";
