@@ -67,4 +67,32 @@ TEST_F(PurgeTest, LayerUsedOnlyByAPurgedBlockGoesWithIt)
     EXPECT_EQ(FindLtype(*data, "TRATTEGGIO"), nullptr);
 }
 
+TEST_F(PurgeTest, TextStyleOfALinetypeTextIsUsedWhileTheLinetypeIs)
+{
+    CStyle* lettering = AddNewStyle(*data, "CONFINE", "romans");
+    CLtype* boundary = AddNewLtype(*data, "CONFINE");
+    CLtypeComplexDashSeq dashes;
+    dashes.AddDashDouble(2.0);
+    dashes.AddDashText(TEXT_3D(CTextContext("C", 0.5), lettering, At(0, -0.25)), -1.0);
+    boundary->SetDashSeq(dashes);
+    CEntLine* line = AddNew<CEntLine>();
+    line->SetLine(At(0, 0), At(10, 0));
+    line->SetLtype(boundary);
+    EXPECT_TRUE(lettering->IsUsed());
+
+    EXPECT_EQ(PurgeUnusedObjects(*data), 0u);
+    EXPECT_EQ(FindStyle(*data, "CONFINE"), lettering);
+
+    // Without its text the linetype frees the style; once the line goes, the linetype and style go too.
+    CLtypeComplexDashSeq plain;
+    plain.AddDashDouble(2.0);
+    boundary->SetDashSeq(plain);
+    EXPECT_FALSE(lettering->IsUsed());
+    boundary->SetDashSeq(dashes);
+    drawing->GetEntTable().Remove(line);
+    EXPECT_EQ(PurgeUnusedObjects(*data), 2u);
+    EXPECT_EQ(FindLtype(*data, "CONFINE"), nullptr);
+    EXPECT_EQ(FindStyle(*data, "CONFINE"), nullptr);
+}
+
 } // namespace qor::test
