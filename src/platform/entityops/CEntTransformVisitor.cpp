@@ -588,9 +588,10 @@ void CEntTransformVisitor::visit(CEntDimensionAligned& ent)
 void CEntTransformVisitor::visit(CEntDimensionAngular3Pt& ent)
 {
     const CAffineMap& map = m_map;
-    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap&) {
+    // The arc point lies in the entity's own system, like the text point.
+    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap& plane) {
             d.SetDimension(map.Point(d.GetVertex()), map.Point(d.GetPnt1()), map.Point(d.GetPnt2()),
-                           map.Point(d.GetArcPnt()));
+                           plane.Point(d.GetArcPnt()));
         }))
         Refuse();
 }

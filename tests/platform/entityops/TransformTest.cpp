@@ -493,6 +493,15 @@ krt::Ref<CEnt> MakeDimAlignedFromBelow(TransformTest& t)
     e->Rebuild(t.Data()->GetObjectFactory());
     return e;
 }
+krt::Ref<CEnt> MakeDimAngularFromBelow(TransformTest& t)
+{
+    // The arc point lies in the dimension's own system: seen from below, its x runs west.
+    auto e = NewDimension<CEntDimensionAngular3Pt>(t);
+    e->SetExtrusion(kDown);
+    e->SetDimension({kE, kN, 0}, {kE + 10, kN, 0}, {kE + 6, kN + 8, 0}, {-kE - 7, kN + 4, 0});
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
 
 const KindCase kKinds[] = {
     {"Point", &MakePoint},
@@ -527,6 +536,7 @@ const KindCase kKinds[] = {
     {"NestedMirroredInsert", &MakeNestedMirroredInsert},
     {"DashedHatchFromBelow", &MakeHatchFromBelow, false, false, 1e-6},
     {"DimAlignedFromBelow", &MakeDimAlignedFromBelow, false, true},
+    {"DimAngular3PtFromBelow", &MakeDimAngularFromBelow, false, true},
 };
 
 RECT_3D MapBox(const RECT_3D& box, CEntTransformVisitor& visitor)
@@ -570,6 +580,24 @@ TEST_F(TransformTest, EveryKindComesBackFromEveryMapAndItsInverse)
             EXPECT_EQ(inverse->GetNoRefused(), 0u);
             EXPECT_LE(Deviation(before, Decompose(*ent)), std::max(map.tolerance, kind.tolerance));
         }
+}
+
+TEST_F(TransformTest, AMoveCarriesEveryPointOfTheEntity)
+{
+    // A round trip cannot tell a point moved in the wrong system (its inverse moves it back): a move shows it.
+    const MapCase& move = kMaps[0];
+    for (const KindCase& kind : kKinds) {
+        if (std::string(kind.name) == "Attrib")
+            continue; // decomposed in its insert's block coordinates
+        SCOPED_TRACE(kind.name);
+        krt::Ref<CEnt> ent = kind.make(*this);
+        std::vector<PNT_3D> expected = Decompose(*ent);
+        auto forward = move.forward(data->GetObjectFactory());
+        for (PNT_3D& p : expected)
+            p = forward->GetMap().Point(p);
+        ent->Accept(*forward);
+        EXPECT_LE(Deviation(expected, Decompose(*ent)), std::max(1e-8, kind.tolerance));
+    }
 }
 
 TEST_F(TransformTest, ExtentsFollowMapsThatCarryBoxesToBoxes)
