@@ -493,6 +493,15 @@ krt::Ref<CEnt> MakeDimAlignedFromBelow(TransformTest& t)
     e->Rebuild(t.Data()->GetObjectFactory());
     return e;
 }
+krt::Ref<CEnt> MakeDimLinearFromBelow(TransformTest& t)
+{
+    // The angle is measured in the dimension's own system.
+    auto e = NewDimension<CEntDimensionLinear>(t);
+    e->SetExtrusion(kDown);
+    e->SetDimension({kE, kN, 0}, {kE + 12, kN + 3, 0}, {kE + 5, kN + 8, 0}, 0.5);
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
 krt::Ref<CEnt> MakeDimAngularFromBelow(TransformTest& t)
 {
     // The arc point lies in the dimension's own system: seen from below, its x runs west.
@@ -536,6 +545,7 @@ const KindCase kKinds[] = {
     {"NestedMirroredInsert", &MakeNestedMirroredInsert},
     {"DashedHatchFromBelow", &MakeHatchFromBelow, false, false, 1e-6},
     {"DimAlignedFromBelow", &MakeDimAlignedFromBelow, false, true},
+    {"DimLinearFromBelow", &MakeDimLinearFromBelow, false, true},
     {"DimAngular3PtFromBelow", &MakeDimAngularFromBelow, false, true},
 };
 
