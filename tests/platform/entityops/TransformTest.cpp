@@ -493,6 +493,18 @@ krt::Ref<CEnt> MakeDimAlignedFromBelow(TransformTest& t)
     e->Rebuild(t.Data()->GetObjectFactory());
     return e;
 }
+krt::Ref<CEnt> MakeBareHatch(TransformTest& t)
+{
+    // Read from a file with its pattern entities only: nothing to generate them from, so they are mapped.
+    krt::Ref<CBlock> block = CBlock::Create("*H9", {}, 1, t.Data(), true);
+    auto line = t.New<CEntLine>();
+    line->SetLine({kE, kN, 1}, {kE + 8, kN + 3, 1});
+    block->AddEnt(line.get());
+    auto dot = t.New<CEntPnt>();
+    dot->SetPnt({kE + 2, kN + 5, 1});
+    block->AddEnt(dot.get());
+    return CreateEntHatch(t.Data(), block.get(), CHatchType("LINEE", {}), 1.0, 0.0, 1.0, {});
+}
 krt::Ref<CEnt> MakeDimLinearFromBelow(TransformTest& t)
 {
     // The angle is measured in the dimension's own system.
@@ -546,6 +558,7 @@ const KindCase kKinds[] = {
     {"DashedHatchFromBelow", &MakeHatchFromBelow, false, false, 1e-6},
     {"DimAlignedFromBelow", &MakeDimAlignedFromBelow, false, true},
     {"DimLinearFromBelow", &MakeDimLinearFromBelow, false, true},
+    {"HatchOnAReadyBlock", &MakeBareHatch},
     {"DimAngular3PtFromBelow", &MakeDimAngularFromBelow, false, true},
 };
 
