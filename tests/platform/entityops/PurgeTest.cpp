@@ -1,7 +1,9 @@
 // Purging what nothing uses: items freed by purged items go in the same call, in dependency order.
 #include "EntityOpsFixture.h"
 
+#include "platform/model/build/DimensionBuilder.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 
@@ -93,6 +95,30 @@ TEST_F(PurgeTest, TextStyleOfALinetypeTextIsUsedWhileTheLinetypeIs)
     EXPECT_EQ(PurgeUnusedObjects(*data), 2u);
     EXPECT_EQ(FindLtype(*data, "CONFINE"), nullptr);
     EXPECT_EQ(FindStyle(*data, "CONFINE"), nullptr);
+}
+
+TEST_F(PurgeTest, DimensionStylesFreeTheirArrowheadsAndTextStyles)
+{
+    // An unused style goes, and its arrowhead block and text style with it; a used style keeps its own.
+    CStyle* lettering = AddNewStyle(*data, "QUOTE", "romans");
+    TDimStyle ticks;
+    ticks.textStyle = lettering;
+    ticks.arrowBlock1 = ticks.arrowBlock2 = VerifyPresentDimArrowBlockType(*data, IDimStyle::arrowOblique);
+    AddNewDimStyle(*data, "TRATTINI", ticks, 0);
+    TDimStyle dots;
+    dots.arrowBlock1 = VerifyPresentDimArrowBlockType(*data, IDimStyle::arrowDot);
+    CDimStyle* used = AddNewDimStyle(*data, "PUNTI", dots, 0);
+    auto dim = Make<CEntDimensionAligned>();
+    dim->SetBaseDimStyle(used);
+    dim->SetDimension(At(0, 0), At(10, 0), At(0, 2));
+    drawing->GetEntTable().Add(dim.get());
+
+    EXPECT_EQ(PurgeUnusedObjects(*data), 3u);
+    EXPECT_EQ(FindDimStyle(*data, "TRATTINI"), nullptr);
+    EXPECT_EQ(FindBlock(*data, GetDimArrowBlockName(IDimStyle::arrowOblique)), nullptr);
+    EXPECT_EQ(FindStyle(*data, "QUOTE"), nullptr);
+    EXPECT_EQ(FindDimStyle(*data, "PUNTI"), used);
+    EXPECT_NE(FindBlock(*data, GetDimArrowBlockName(IDimStyle::arrowDot)), nullptr);
 }
 
 } // namespace qor::test
