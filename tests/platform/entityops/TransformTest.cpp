@@ -444,6 +444,16 @@ krt::Ref<CEnt> MakeInsertFromBelow(TransformTest& t)
     e->SetInsert(t.Symbol(), p);
     return e;
 }
+krt::Ref<CEnt> MakeFixedInsertFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntFixedInsert>();
+    e->SetExtrusion(kDown);
+    TInsertPlacement p;
+    p.insertPnt = {-kE - 7, kN + 3, 2};
+    p.rotation = 1.1;
+    e->SetInsert(t.Symbol(), p);
+    return e;
+}
 krt::Ref<CEnt> MakeNestedMirroredInsert(TransformTest& t)
 {
     // The symbol mirrored inside a second block, that block inserted mirrored the other way and turned.
@@ -555,6 +565,7 @@ const KindCase kKinds[] = {
     {"SolidFromBelow", &MakeSolidFromBelow},
     {"MirroredInsertFromBelow", &MakeInsertFromBelow},
     {"NestedMirroredInsert", &MakeNestedMirroredInsert},
+    {"FixedInsertFromBelow", &MakeFixedInsertFromBelow},
     {"DashedHatchFromBelow", &MakeHatchFromBelow, false, false, 1e-6},
     {"DimAlignedFromBelow", &MakeDimAlignedFromBelow, false, true},
     {"DimLinearFromBelow", &MakeDimLinearFromBelow, false, true},
