@@ -75,6 +75,8 @@ public:
 
     PNT_3D Point(const PNT_3D& ecs) const { return m_ecsMap.Point(ecs); }
     PNT_2D Point2D(const PNT_2D& ecs, double elevation) const { return Point(PNT_3D(ecs, elevation)).xy(); }
+    // The map from the old system's coordinates to the new one's.
+    const CAffineMap& InPlane() const noexcept { return m_ecsMap; }
     // A vector of the old system's coordinates in the new one's.
     VECTOR_3D Vector(const VECTOR_3D& ecs) const { return m_ecsMap.Vector(ecs); }
     // The direction at an angle of the old system, as an angle of the new one.
@@ -541,6 +543,14 @@ void CEntTransformVisitor::visit(CEntHatch& ent)
     def.elevation = plane.Elevation(PNT_3D(old.seedPnt, elevation));
     CModifyingEnt scope(ent);
     plane.ApplyExtrusion(ent);
+    // A hatch read with its pattern entities but no boundaries cannot generate them again: they are mapped,
+    // from the old system's coordinates to the new one's.
+    if (old.boundaries.GetNoBdrys() == 0) {
+        CEntTransformVisitor inPlane(Factory(ent), plane.InPlane());
+        CEntTable::Walk walk(ent.GetBlock()->GetEntTable());
+        while (CEnt* part = walk.GetNext())
+            part->Accept(inPlane);
+    }
     ent.SetDef(def, Factory(ent));
     ScaleThickness(ent, scale);
 }
@@ -588,9 +598,10 @@ void CEntTransformVisitor::visit(CEntDimensionAligned& ent)
 void CEntTransformVisitor::visit(CEntDimensionAngular3Pt& ent)
 {
     const CAffineMap& map = m_map;
-    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap&) {
+    // The arc point lies in the entity's own system, like the text point.
+    if (!MapDimension(ent, map, Factory(ent), [&map](CEntDimensionAngular3Pt& d, const CPlaneMap& plane) {
             d.SetDimension(map.Point(d.GetVertex()), map.Point(d.GetPnt1()), map.Point(d.GetPnt2()),
-                           map.Point(d.GetArcPnt()));
+                           plane.Point(d.GetArcPnt()));
         }))
         Refuse();
 }

@@ -8,6 +8,7 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -244,6 +245,31 @@ TEST_F(ConventionsTest, ATransformIsOneAnnouncedChangeOfEachEntity)
     EXPECT_DOUBLE_EQ(polyline->GetElevation(), 1.0);
     EXPECT_DOUBLE_EQ(polyline->GetConstantWidth(), 1.0);
     EXPECT_DOUBLE_EQ(polyline->GetCtrlPnt(0).startWidth, 2.0);
+}
+
+TEST_F(ConventionsTest, AHatchWithoutBoundariesMovesItsPatternAndItsMementoBringsItBack)
+{
+    krt::Ref<CBlock> block = CBlock::Create("*H3", {}, 1, data.get(), true);
+    krt::Ref<CEntLine> line = Make<CEntLine>();
+    line->SetLine(At(0, 0), At(6, 2));
+    block->AddEnt(line.get());
+    krt::Ref<CEntHatch> hatch = CreateEntHatch(data.get(), block.get(), CHatchType("LINEE", {}), 1.0, 0.0, 0.0, {});
+    drawing->GetEntTable().Add(hatch.get());
+    const std::vector<PNT_3D> before = Decompose(*hatch);
+    const krt::Ref<krt::IMemento> memento = hatch->CreateMemento();
+
+    Notices notices;
+    data->GetSourceEvent()->RegisterSyncListener(&notices);
+    CEntMoveVisitor move({10, -4, 0});
+    hatch->Accept(move);
+    data->GetSourceEvent()->UnregisterSyncListener(&notices);
+    EXPECT_EQ(notices.heard, (std::vector<std::string>{"modifying", "modified"}));
+    ASSERT_EQ(Decompose(*hatch).size(), before.size());
+    EXPECT_LE(Deviation(Decompose(*hatch), {At(10, -4), At(16, -2)}), 1e-9);
+    EXPECT_TRUE(hatch->HasChanged(*memento));
+
+    hatch->SetMemento(*memento);
+    EXPECT_EQ(Deviation(Decompose(*hatch), before), 0.0);
 }
 
 } // namespace qor::test

@@ -178,6 +178,38 @@ TEST_F(DecomposeTest, InsertOfANestedBlockYieldsEveryCellThroughBothPlacements)
     }
 }
 
+TEST_F(DecomposeTest, InsertsSeenFromBelowMirrorTheirBlockAtEveryDepth)
+{
+    // Seen from below (extrusion (0, 0, -1)) own x runs west and own z down.
+    CBlock* inner = NewBlock("PICCHETTO");
+    krt::Ref<CEntLine> line = Make<CEntLine>();
+    line->SetLine({0, 0, 0}, {1, 0, 0});
+    inner->AddEnt(line.get());
+    CBlock* outer = NewBlock("CAPOSALDO");
+    krt::Ref<CEntInsert> nested = Make<CEntInsert>();
+    nested->SetExtrusion({0, 0, -1});
+    nested->SetInsert(inner, {{2, 3, 1}, 1, 1, 1, 0, 1, 1, 0, 0});
+    outer->AddEnt(nested.get());
+
+    CEntInsert* top = AddNew<CEntInsert>();
+    top->SetInsert(outer, {At(0, 0), 1, 1, 1, 0, 1, 1, 0, 0});
+    RecordingSink sink;
+    CPrimitiveEntDecomposerVisitor(sink).DoVisit(*top);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    ExpectPnt(sink.lines[0].p1, At(-2, 3, -1));
+    ExpectPnt(sink.lines[0].p2, At(-3, 3, -1));
+
+    CEntInsert* below = AddNew<CEntInsert>();
+    below->SetExtrusion({0, 0, -1});
+    below->SetInsert(outer, {{-kEast, kNorth, 0}, 1, 1, 1, 0, 1, 1, 0, 0});
+    RecordingSink twice;
+    CPrimitiveEntDecomposerVisitor(twice).DoVisit(*below);
+    ASSERT_EQ(twice.lines.size(), 1u);
+    ExpectPnt(twice.lines[0].p1, At(2, 3, 1));
+    ExpectPnt(twice.lines[0].p2, At(3, 3, 1));
+    ExpectBox(CalcVolume(*below), At(2, 3, 1), At(3, 3, 1));
+}
+
 TEST_F(DecomposeTest, FixedInsertIsMeasuredInPixelsOrByItsInsertionPoint)
 {
     CBlock* block = NewBlock("SEGNO");

@@ -1,7 +1,9 @@
 // Purging what nothing uses: items freed by purged items go in the same call, in dependency order.
 #include "EntityOpsFixture.h"
 
+#include "platform/model/build/DimensionBuilder.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 
@@ -65,6 +67,58 @@ TEST_F(PurgeTest, LayerUsedOnlyByAPurgedBlockGoesWithIt)
     EXPECT_EQ(PurgeUnusedObjects(*data), 4u);
     EXPECT_EQ(FindLayer(*data, "NASCOSTO"), nullptr);
     EXPECT_EQ(FindLtype(*data, "TRATTEGGIO"), nullptr);
+}
+
+TEST_F(PurgeTest, TextStyleOfALinetypeTextIsUsedWhileTheLinetypeIs)
+{
+    CStyle* lettering = AddNewStyle(*data, "CONFINE", "romans");
+    CLtype* boundary = AddNewLtype(*data, "CONFINE");
+    CLtypeComplexDashSeq dashes;
+    dashes.AddDashDouble(2.0);
+    dashes.AddDashText(TEXT_3D(CTextContext("C", 0.5), lettering, At(0, -0.25)), -1.0);
+    boundary->SetDashSeq(dashes);
+    CEntLine* line = AddNew<CEntLine>();
+    line->SetLine(At(0, 0), At(10, 0));
+    line->SetLtype(boundary);
+    EXPECT_TRUE(lettering->IsUsed());
+
+    EXPECT_EQ(PurgeUnusedObjects(*data), 0u);
+    EXPECT_EQ(FindStyle(*data, "CONFINE"), lettering);
+
+    // Without its text the linetype frees the style; once the line goes, the linetype and style go too.
+    CLtypeComplexDashSeq plain;
+    plain.AddDashDouble(2.0);
+    boundary->SetDashSeq(plain);
+    EXPECT_FALSE(lettering->IsUsed());
+    boundary->SetDashSeq(dashes);
+    drawing->GetEntTable().Remove(line);
+    EXPECT_EQ(PurgeUnusedObjects(*data), 2u);
+    EXPECT_EQ(FindLtype(*data, "CONFINE"), nullptr);
+    EXPECT_EQ(FindStyle(*data, "CONFINE"), nullptr);
+}
+
+TEST_F(PurgeTest, DimensionStylesFreeTheirArrowheadsAndTextStyles)
+{
+    // An unused style goes, and its arrowhead block and text style with it; a used style keeps its own.
+    CStyle* lettering = AddNewStyle(*data, "QUOTE", "romans");
+    TDimStyle ticks;
+    ticks.textStyle = lettering;
+    ticks.arrowBlock1 = ticks.arrowBlock2 = VerifyPresentDimArrowBlockType(*data, IDimStyle::arrowOblique);
+    AddNewDimStyle(*data, "TRATTINI", ticks, 0);
+    TDimStyle dots;
+    dots.arrowBlock1 = VerifyPresentDimArrowBlockType(*data, IDimStyle::arrowDot);
+    CDimStyle* used = AddNewDimStyle(*data, "PUNTI", dots, 0);
+    auto dim = Make<CEntDimensionAligned>();
+    dim->SetBaseDimStyle(used);
+    dim->SetDimension(At(0, 0), At(10, 0), At(0, 2));
+    drawing->GetEntTable().Add(dim.get());
+
+    EXPECT_EQ(PurgeUnusedObjects(*data), 3u);
+    EXPECT_EQ(FindDimStyle(*data, "TRATTINI"), nullptr);
+    EXPECT_EQ(FindBlock(*data, GetDimArrowBlockName(IDimStyle::arrowOblique)), nullptr);
+    EXPECT_EQ(FindStyle(*data, "QUOTE"), nullptr);
+    EXPECT_EQ(FindDimStyle(*data, "PUNTI"), used);
+    EXPECT_NE(FindBlock(*data, GetDimArrowBlockName(IDimStyle::arrowDot)), nullptr);
 }
 
 } // namespace qor::test

@@ -137,6 +137,7 @@ public:
         return Make<T>();
     }
     CData* Data() { return data.get(); }
+    CBlock* Block(const krt::String& name, const krt::geom::PNT_3D& base) { return NewBlock(name, base); }
     CBlock* Symbol()
     {
         if (CBlock* block = FindBlock(*data, "SIMBOLO"))
@@ -400,6 +401,139 @@ krt::Ref<CEnt> MakeDimAngular(TransformTest& t)
     return e;
 }
 
+// Kinds in their own system, seen from below: the (0, 0, -1) extrusion is ordinary.
+const VECTOR_3D kDown(0, 0, -1);
+krt::Ref<CEnt> MakeArcFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntArc>();
+    e->SetExtrusion(kDown);
+    e->SetArc({-kE - 5, kN + 5, 2}, 3, 0.3, 2.5);
+    return e;
+}
+krt::Ref<CEnt> MakeTextFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntText>();
+    e->SetExtrusion(kDown);
+    e->SetText(TEXT_3D(CTextContext("Quota 12", 2.5, 0.2, 0.8, 0.4), nullptr, {-kE - 1, kN + 1, 0.25},
+                       TextJust::BottomRight, 0));
+    return e;
+}
+krt::Ref<CEnt> MakePolyline2DFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntPolyline2D>();
+    e->SetExtrusion(kDown);
+    e->SetCtrlPnts({CVertex2D::Create({-kE, kN}, 0.0, 1.0, 2.0), CVertex2D::Create({-kE - 10, kN}, 0.5, 2.0, 2.0),
+                    CVertex2D::Create({-kE - 10, kN + 8}, -0.3, 0.0, 0.0)});
+    e->SetElevation(3.0);
+    return e;
+}
+krt::Ref<CEnt> MakeSolidFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntSolid>();
+    e->SetExtrusion(kDown);
+    e->SetSolid({PNT_2D(-kE, kN), PNT_2D(-kE - 4, kN), PNT_2D(-kE - 2, kN + 3), PNT_2D(-kE - 2, kN + 3)}, 2.0);
+    return e;
+}
+krt::Ref<CEnt> MakeInsertFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntInsert>();
+    e->SetExtrusion(kDown);
+    TInsertPlacement p = SymbolPlacement();
+    p.insertPnt = {-kE - 20, kN + 20, 1};
+    p.scaleX = -2;
+    e->SetInsert(t.Symbol(), p);
+    return e;
+}
+krt::Ref<CEnt> MakeFixedInsertFromBelow(TransformTest& t)
+{
+    auto e = t.New<CEntFixedInsert>();
+    e->SetExtrusion(kDown);
+    TInsertPlacement p;
+    p.insertPnt = {-kE - 7, kN + 3, 2};
+    p.rotation = 1.1;
+    e->SetInsert(t.Symbol(), p);
+    return e;
+}
+krt::Ref<CEnt> MakeNestedMirroredInsert(TransformTest& t)
+{
+    // The symbol mirrored inside a second block, that block inserted mirrored the other way and turned.
+    CBlock* outer = FindBlock(*t.Data(), "GRUPPO");
+    if (!outer) {
+        outer = t.Block("GRUPPO", {2, -1, 0});
+        auto inner = t.New<CEntInsert>();
+        TInsertPlacement p;
+        p.insertPnt = {4, 1, 0};
+        p.scaleX = -1.5;
+        p.rotation = 0.4;
+        inner->SetInsert(t.Symbol(), p);
+        outer->AddEnt(inner.get());
+    }
+    auto e = t.New<CEntInsert>();
+    TInsertPlacement p;
+    p.insertPnt = {kE + 30, kN + 10, 0};
+    p.scaleY = -2;
+    p.rotation = 2.2;
+    e->SetInsert(outer, p);
+    return e;
+}
+krt::Ref<CEnt> MakeHatchFromBelow(TransformTest& t)
+{
+    THatchDef def;
+    THatchBdry outer;
+    outer.flags = 1 | 2;
+    outer.vertices = {{-kE, kN}, {-kE - 20, kN}, {-kE - 20, kN + 12}, {-kE, kN + 12}};
+    outer.bulges = {0.0, 0.4, 0.0, 0.0};
+    def.boundaries.Add(outer);
+    THatchLine family;
+    family.angle = krt::geom::kPi / 6;
+    family.offset = {0.0, 1.5};
+    family.dashes = {2.0, -0.5};
+    def.pattern = CHatchType("TRATTI", {family});
+    def.elevation = 1.0;
+    auto e = t.New<CEntHatch>();
+    e->SetExtrusion(kDown);
+    e->SetDef(def, t.Data()->GetObjectFactory());
+    return e;
+}
+krt::Ref<CEnt> MakeDimAlignedFromBelow(TransformTest& t)
+{
+    auto e = NewDimension<CEntDimensionAligned>(t);
+    e->SetExtrusion(kDown);
+    e->SetDimension({kE, kN, 0}, {kE + 12, kN + 3, 0}, {kE + 5, kN + 8, 0});
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+krt::Ref<CEnt> MakeBareHatch(TransformTest& t)
+{
+    // Read from a file with its pattern entities only: nothing to generate them from, so they are mapped.
+    krt::Ref<CBlock> block = CBlock::Create("*H9", {}, 1, t.Data(), true);
+    auto line = t.New<CEntLine>();
+    line->SetLine({kE, kN, 1}, {kE + 8, kN + 3, 1});
+    block->AddEnt(line.get());
+    auto dot = t.New<CEntPnt>();
+    dot->SetPnt({kE + 2, kN + 5, 1});
+    block->AddEnt(dot.get());
+    return CreateEntHatch(t.Data(), block.get(), CHatchType("LINEE", {}), 1.0, 0.0, 1.0, {});
+}
+krt::Ref<CEnt> MakeDimLinearFromBelow(TransformTest& t)
+{
+    // The angle is measured in the dimension's own system.
+    auto e = NewDimension<CEntDimensionLinear>(t);
+    e->SetExtrusion(kDown);
+    e->SetDimension({kE, kN, 0}, {kE + 12, kN + 3, 0}, {kE + 5, kN + 8, 0}, 0.5);
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+krt::Ref<CEnt> MakeDimAngularFromBelow(TransformTest& t)
+{
+    // The arc point lies in the dimension's own system: seen from below, its x runs west.
+    auto e = NewDimension<CEntDimensionAngular3Pt>(t);
+    e->SetExtrusion(kDown);
+    e->SetDimension({kE, kN, 0}, {kE + 10, kN, 0}, {kE + 6, kN + 8, 0}, {-kE - 7, kN + 4, 0});
+    e->Rebuild(t.Data()->GetObjectFactory());
+    return e;
+}
+
 const KindCase kKinds[] = {
     {"Point", &MakePoint},
     {"LineWithThickness", &MakeLine},
@@ -425,6 +559,18 @@ const KindCase kKinds[] = {
     {"DimLinear", &MakeDimLinear, false, true},
     {"DimAlignedWithMovedText", &MakeDimAligned, false, true},
     {"DimAngular3Pt", &MakeDimAngular, false, true},
+    {"ArcFromBelow", &MakeArcFromBelow},
+    {"TextFromBelow", &MakeTextFromBelow},
+    {"Polyline2DFromBelow", &MakePolyline2DFromBelow},
+    {"SolidFromBelow", &MakeSolidFromBelow},
+    {"MirroredInsertFromBelow", &MakeInsertFromBelow},
+    {"NestedMirroredInsert", &MakeNestedMirroredInsert},
+    {"FixedInsertFromBelow", &MakeFixedInsertFromBelow},
+    {"DashedHatchFromBelow", &MakeHatchFromBelow, false, false, 1e-6},
+    {"DimAlignedFromBelow", &MakeDimAlignedFromBelow, false, true},
+    {"DimLinearFromBelow", &MakeDimLinearFromBelow, false, true},
+    {"HatchOnAReadyBlock", &MakeBareHatch},
+    {"DimAngular3PtFromBelow", &MakeDimAngularFromBelow, false, true},
 };
 
 RECT_3D MapBox(const RECT_3D& box, CEntTransformVisitor& visitor)
@@ -468,6 +614,24 @@ TEST_F(TransformTest, EveryKindComesBackFromEveryMapAndItsInverse)
             EXPECT_EQ(inverse->GetNoRefused(), 0u);
             EXPECT_LE(Deviation(before, Decompose(*ent)), std::max(map.tolerance, kind.tolerance));
         }
+}
+
+TEST_F(TransformTest, AMoveCarriesEveryPointOfTheEntity)
+{
+    // A round trip cannot tell a point moved in the wrong system (its inverse moves it back): a move shows it.
+    const MapCase& move = kMaps[0];
+    for (const KindCase& kind : kKinds) {
+        if (std::string(kind.name) == "Attrib")
+            continue; // decomposed in its insert's block coordinates
+        SCOPED_TRACE(kind.name);
+        krt::Ref<CEnt> ent = kind.make(*this);
+        std::vector<PNT_3D> expected = Decompose(*ent);
+        auto forward = move.forward(data->GetObjectFactory());
+        for (PNT_3D& p : expected)
+            p = forward->GetMap().Point(p);
+        ent->Accept(*forward);
+        EXPECT_LE(Deviation(expected, Decompose(*ent)), std::max(1e-8, kind.tolerance));
+    }
 }
 
 TEST_F(TransformTest, ExtentsFollowMapsThatCarryBoxesToBoxes)

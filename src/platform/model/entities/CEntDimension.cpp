@@ -52,27 +52,42 @@ void CEntDimension::ChangeStyle(CDimStyle* base, const TDimStyle& data, std::uin
 
 void CEntDimension::SetBaseDimStyle(CDimStyle* style)
 {
+    SetBaseDimStyle(nullptr, style);
+}
+
+void CEntDimension::SetBaseDimStyle(CObjectFactory* factory, CDimStyle* style)
+{
     CModifyingEnt scope(*this);
     // The overridden fields keep their values; every other field follows the new base.
     const TDimStyle base = style ? style->GetData() : m_style.GetData();
     const TDimStyle data = MergeDimStyleFields(base, m_style.GetData(), m_overrides);
     ChangeStyle(style, data, style ? DiffDimStyleFields(base, data) : 0);
-    Rebuild();
+    Rebuild(factory);
 }
 
 void CEntDimension::OverrideDimStyle(const TDimStyle& data)
 {
+    OverrideDimStyle(nullptr, data);
+}
+
+void CEntDimension::OverrideDimStyle(CObjectFactory* factory, const TDimStyle& data)
+{
     CModifyingEnt scope(*this);
     CDimStyle* base = m_style.GetBaseDimStyle();
     ChangeStyle(base, data, base ? DiffDimStyleFields(base->GetData(), data) : 0);
-    Rebuild();
+    Rebuild(factory);
 }
 
 void CEntDimension::SetTextEntered(const krt::String& text)
 {
+    SetTextEntered(nullptr, text);
+}
+
+void CEntDimension::SetTextEntered(CObjectFactory* factory, const krt::String& text)
+{
     CModifyingEnt scope(*this);
     m_text = text;
-    Rebuild();
+    Rebuild(factory);
 }
 
 void CEntDimension::SetTextPnt(const krt::geom::PNT_3D& point)
@@ -83,9 +98,14 @@ void CEntDimension::SetTextPnt(const krt::geom::PNT_3D& point)
 void CEntDimension::SetTextPlacement(const krt::geom::PNT_3D& point, bool moved)
 {
     CModifyingEnt scope(*this);
+    PlaceText(point, moved);
+    Rebuild();
+}
+
+void CEntDimension::PlaceText(const krt::geom::PNT_3D& point, bool moved)
+{
     m_textPnt = point;
     m_textMoved = moved;
-    Rebuild();
 }
 
 krt::String CEntDimension::GetDisplayText() const
@@ -175,6 +195,18 @@ void CEntDimensionLinear::SetDimension(const krt::geom::PNT_3D& ext1, const krt:
     Rebuild();
 }
 
+void CEntDimensionLinear::SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& ext1,
+                                       const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine,
+                                       const krt::geom::PNT_3D& textPnt)
+{
+    CModifyingEnt scope(*this);
+    m_ext1 = ext1;
+    m_ext2 = ext2;
+    m_dimLine = dimLine;
+    PlaceText(textPnt, textMoved);
+    Rebuild(factory);
+}
+
 double CEntDimensionLinear::GetMeasurement() const
 {
     return GetDimLinearDistance(GetEcs(), m_ext1, m_ext2, m_angle);
@@ -205,6 +237,18 @@ void CEntDimensionAligned::SetDimension(const krt::geom::PNT_3D& ext1, const krt
     m_ext2 = ext2;
     m_dimLine = dimLine;
     Rebuild();
+}
+
+void CEntDimensionAligned::SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& ext1,
+                                        const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine,
+                                        const krt::geom::PNT_3D& textPnt)
+{
+    CModifyingEnt scope(*this);
+    m_ext1 = ext1;
+    m_ext2 = ext2;
+    m_dimLine = dimLine;
+    PlaceText(textPnt, textMoved);
+    Rebuild(factory);
 }
 
 double CEntDimensionAligned::GetLinearAngle() const
@@ -242,6 +286,19 @@ void CEntDimensionAngular3Pt::SetDimension(const krt::geom::PNT_3D& vertex, cons
     m_p2 = p2;
     m_arc = arcPnt;
     Rebuild();
+}
+
+void CEntDimensionAngular3Pt::SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& vertex,
+                                           const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2,
+                                           const krt::geom::PNT_3D& arcPnt, const krt::geom::PNT_3D& textPnt)
+{
+    CModifyingEnt scope(*this);
+    m_vertex = vertex;
+    m_p1 = p1;
+    m_p2 = p2;
+    m_arc = arcPnt;
+    PlaceText(textPnt, textMoved);
+    Rebuild(factory);
 }
 
 double CEntDimensionAngular3Pt::GetMeasurement() const

@@ -23,6 +23,10 @@ public:
     const COverriddenDimStyle& GetDimStyle() const noexcept { return m_style; }
     // Overrides fields: the dimension keeps the base and the differences of data from it.
     void OverrideDimStyle(const TDimStyle& data);
+    // The same changes, generating the new block with the given factory (the palette's and dialogs' calls).
+    void SetBaseDimStyle(CObjectFactory* factory, CDimStyle* style);
+    void OverrideDimStyle(CObjectFactory* factory, const TDimStyle& data);
+    void SetTextEntered(CObjectFactory* factory, const krt::String& text);
 
     const krt::String& GetTextEntered() const noexcept { return m_text; }
     void SetTextEntered(const krt::String& text);
@@ -61,6 +65,10 @@ protected:
     bool EqualDimension(const CEntDimension& other) const;
     void CountKindUses(int delta) const override;
 
+protected:
+    // Takes the text point and flag without generating the block (the caller rebuilds).
+    void PlaceText(const krt::geom::PNT_3D& point, bool moved);
+
 private:
     void HoldStyleItems();
     // Replaces the effective style, keeping the use counts of the items it refers to.
@@ -88,6 +96,10 @@ public:
     double GetAngle() const noexcept { return m_angle; }
     void SetDimension(const krt::geom::PNT_3D& ext1, const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine,
                       double angle);
+    // A grip move: the points and the text point (own system) with its placed flag, keeping the angle; one change.
+    void SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& ext1,
+                      const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine,
+                      const krt::geom::PNT_3D& textPnt);
     double GetMeasurement() const override;
 
 private:
@@ -112,6 +124,10 @@ public:
     const krt::geom::PNT_3D& GetExtPnt2() const noexcept { return m_ext2; }
     const krt::geom::PNT_3D& GetDimLinePnt() const noexcept { return m_dimLine; }
     void SetDimension(const krt::geom::PNT_3D& ext1, const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine);
+    // A grip move: the points and the text point (own system) with its placed flag; one change.
+    void SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& ext1,
+                      const krt::geom::PNT_3D& ext2, const krt::geom::PNT_3D& dimLine,
+                      const krt::geom::PNT_3D& textPnt);
     // The direction of the measured segment, in the XY plane.
     double GetLinearAngle() const;
     double GetMeasurement() const override;
@@ -141,6 +157,10 @@ public:
     const krt::geom::PNT_3D& GetArcPnt() const noexcept { return m_arc; }
     void SetDimension(const krt::geom::PNT_3D& vertex, const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2,
                       const krt::geom::PNT_3D& arcPnt);
+    // A grip move: the points and the text point (own system) with its placed flag; one change.
+    void SetDimension(CObjectFactory* factory, bool textMoved, const krt::geom::PNT_3D& vertex,
+                      const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2, const krt::geom::PNT_3D& arcPnt,
+                      const krt::geom::PNT_3D& textPnt);
     double GetMeasurement() const override;
 
 private:

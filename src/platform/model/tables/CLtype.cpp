@@ -1,5 +1,7 @@
 #include "platform/model/tables/CLtype.h"
 
+#include "platform/model/tables/CStyle.h"
+
 #include <cmath>
 
 namespace qor {
@@ -46,7 +48,7 @@ void CLtype::SetDashSeq(const CLtypeComplexDashSeq& dashes)
 {
     if (dashes == m_dashes)
         return;
-    m_dashes = dashes;
+    ReplaceDashes(dashes);
     AnnounceChange();
 }
 
@@ -55,9 +57,25 @@ void CLtype::Copy(const CLtype& other)
     if (&other == this)
         return;
     m_description = other.m_description;
-    m_dashes = other.m_dashes;
+    ReplaceDashes(other.m_dashes);
     SetFlags(other.GetFlags());
     AnnounceChange();
+}
+
+void CLtype::ReplaceDashes(const CLtypeComplexDashSeq& dashes)
+{
+    if (CountsUses())
+        CountItemUses(-1);
+    m_dashes = dashes;
+    if (CountsUses())
+        CountItemUses(+1);
+}
+
+void CLtype::CountItemUses(int delta) const
+{
+    for (std::uint32_t i = 0; i < m_dashes.GetNoDashes(); ++i)
+        if (const TEXT_3D* text = m_dashes.GetDash(i).GetText(); text && text->GetStyle())
+            text->GetStyle()->AddUse(delta);
 }
 
 krt::Ref<ITableItem> CLtype::NewCopy() const

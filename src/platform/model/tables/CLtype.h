@@ -92,10 +92,14 @@ protected:
     void AssignValues(const ITableItem& other) override;
     bool EqualValues(const ITableItem& other) const override;
     bool ChangeRegeneratesAll() const override { return true; }
+    // The text styles of the pattern's text elements are in use while the linetype is in a table.
+    void CountItemUses(int delta) const override;
 
 private:
     CLtype(const krt::String& name, std::uint32_t flags, Kind kind) : ITableItem(name, flags), m_kind(kind) {}
     CLtype(const CLtype& other) = default;
+    // Replaces the pattern, moving the uses of its text styles to the new one.
+    void ReplaceDashes(const CLtypeComplexDashSeq& dashes);
 
     Kind m_kind;
     krt::String m_description;

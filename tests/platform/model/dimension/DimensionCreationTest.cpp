@@ -76,5 +76,40 @@ TEST_F(DimensionTest, ChangesAreAnnouncedOnceAndTheBlockIsSilent)
     data->GetSourceEvent()->Unregister(&listener);
 }
 
+TEST_F(DimensionTest, GripMovesSetPointsAndTextInOneChange)
+{
+    TDimEntSettings settings;
+    settings.layer = data->GetLayer0();
+    CObjectFactory* factory = data->GetObjectFactory();
+    krt::Ref<CEntDimensionLinear> linear = CreateEntDimLinear(
+        *factory, settings, {kEasting, kNorthing}, {kEasting + 30.0, kNorthing}, {kEasting, kNorthing + 6.0}, 0);
+    krt::Ref<CEntDimensionAngular3Pt> angular =
+        CreateEntDimAngular3Pt(*factory, settings, {kEasting, kNorthing}, {kEasting + 10.0, kNorthing},
+                               {kEasting, kNorthing + 10.0}, {kEasting + 5.0, kNorthing + 5.0});
+    drawing->GetEntTable().Add(linear.get());
+    drawing->GetEntTable().Add(angular.get());
+    RecordingListener listener;
+    data->GetSourceEvent()->RegisterSyncListener(&listener);
+
+    // The text grip of the linear dimension: the dimension line and the text go across together.
+    const krt::geom::PNT_3D text{kEasting + 12.0, kNorthing + 10.0};
+    linear->SetDimension(factory, true, {kEasting, kNorthing}, {kEasting + 40.0, kNorthing},
+                         {kEasting, kNorthing + 9.0}, text);
+    EXPECT_EQ(listener.notices, (std::vector<std::string>{"modifying 15", "modified 15"}));
+    EXPECT_EQ(linear->GetDisplayText(), "40");
+    EXPECT_TRUE(linear->IsTextMoved());
+    EXPECT_EQ(EntsOf<CEntText>(*linear->GetBlock()).front()->GetText().GetBasePoint(), text);
+
+    // An angular arc grip gives the text back to the style, which puts it on the new arc.
+    listener.notices.clear();
+    angular->SetDimension(factory, false, {kEasting, kNorthing}, {kEasting + 10.0, kNorthing},
+                          {kEasting, kNorthing + 10.0}, {kEasting + 8.0, kNorthing + 8.0}, text);
+    EXPECT_EQ(listener.notices, (std::vector<std::string>{"modifying 17", "modified 17"}));
+    EXPECT_FALSE(angular->IsTextMoved());
+    EXPECT_NEAR(std::hypot(angular->GetTextPnt().x - kEasting, angular->GetTextPnt().y - kNorthing),
+                std::hypot(8.0, 8.0), 3.0);
+    data->GetSourceEvent()->UnregisterSyncListener(&listener);
+}
+
 } // namespace
 } // namespace qor::test
