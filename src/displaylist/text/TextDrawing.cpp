@@ -226,8 +226,7 @@ PNT_3D TextDrawBase(const qor::TEXT_3D& text)
     return {anchor.x + (x[0] - lx[0]), anchor.y + (y[0] - ly[0]), anchor.z};
 }
 
-double TextScreenSize(const qor::TEXT_3D& text, const render::IRendition& rendition,
-                      const krt::geom::CWndVpt& viewport)
+double TextScreenSize(const qor::TEXT_3D& text, const render::IRendition& rendition, const krt::geom::CWndVpt& viewport)
 {
     double sx = 1.0, sy = 1.0;
     viewport.GetScaleFactors(sx, sy);
@@ -327,9 +326,8 @@ void TextTransform(const view::TDeviceMapping& dc, const qor::TEXT_3D& text, con
     }
 }
 
-bool TextBoxCorners(const qor::CTextContext& context, const view::IFontQUOR& font, const PNT_3D& base,
-                    bool upsideDown, bool backward, bool horizontal, bool bold, bool italic,
-                    std::array<PNT_3D, 5>& out)
+bool TextBoxCorners(const qor::CTextContext& context, const view::IFontQUOR& font, const PNT_3D& base, bool upsideDown,
+                    bool backward, bool horizontal, bool bold, bool italic, std::array<PNT_3D, 5>& out)
 {
     if (!IsNotBlank(context.GetText()) || font.GetCapHeight() == 0)
         return false;
@@ -398,8 +396,8 @@ void DrawTextEnt(const qor::TEXT_3D& text, render::IRenderer* renderer, render::
         DrawText(text, *renderer, *rendition, openGL, projected, direct, false);
 }
 
-void DrawTextEnt(const qor::CEntTextBase& text, render::IRenderer* renderer, render::IRendition* rendition,
-                 bool openGL, bool direct)
+void DrawTextEnt(const qor::CEntTextBase& text, render::IRenderer* renderer, render::IRendition* rendition, bool openGL,
+                 bool direct)
 {
     if (!renderer || !rendition)
         return;

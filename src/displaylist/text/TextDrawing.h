@@ -36,8 +36,8 @@ inline constexpr double kMinTextPixels = 3.0;
 void DrawTextEnt(const qor::TEXT_3D& text, render::IRenderer* renderer, render::IRendition* rendition, bool openGL,
                  bool projected, bool direct);
 // A text entity: its record in the entity's own system, taken to world along its extrusion.
-void DrawTextEnt(const qor::CEntTextBase& text, render::IRenderer* renderer, render::IRendition* rendition,
-                 bool openGL, bool direct);
+void DrawTextEnt(const qor::CEntTextBase& text, render::IRenderer* renderer, render::IRendition* rendition, bool openGL,
+                 bool direct);
 
 // The point the glyphs start from (left end of the baseline) for the text's anchor and justification, in the
 // text's own system.

@@ -112,8 +112,7 @@ int CFontTruetype::GetDescent() const
 }
 
 bool CFontTruetype::GetVerticalOffset(const TDeviceMapping& dc, const qor::CTextContext& context,
-                                      const krt::geom::Matrix44& m, bool upsideDown, bool, double& dx,
-                                      double& dy) const
+                                      const krt::geom::Matrix44& m, bool upsideDown, bool, double& dx, double& dy) const
 {
     Prepare();
     const double r = context.GetRotate();
@@ -134,8 +133,8 @@ void CFontTruetype::GetTextExtent(const char* text, bool horizontal, bool, bool,
     Prepare();
     width = top = bottom = 0;
     const std::string codes = krt::String(text).ToCodePage();
-    auto it = std::find_if(codes.begin(), codes.end(),
-                           [](char c) { return static_cast<unsigned char>(c) >= kFirstCode; });
+    auto it =
+        std::find_if(codes.begin(), codes.end(), [](char c) { return static_cast<unsigned char>(c) >= kFirstCode; });
     if (it == codes.end())
         return;
     const unsigned c0 = static_cast<unsigned char>(*it);

@@ -12,14 +12,11 @@ class CFontVect final : public IFontQUOR
 public:
     // Why a font file cannot be used; thrown by value.
     struct fontFileError
-    {
-    };
+    {};
     struct fontFileNotFound : fontFileError
-    {
-    };
+    {};
     struct fontFileCorrupted : fontFileError
-    {
-    };
+    {};
 
     // Reads the file; throws fontFileNotFound or fontFileCorrupted.
     CFontVect(krt::String name, const krt::String& path);
