@@ -1,5 +1,9 @@
 #include "displaylist/text/TextDrawing.h"
 
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/fonts/CFontTable.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TEXT_3D.h"
@@ -200,6 +204,39 @@ TEST_F(TextDrawing, AQuarterTurnStandsTheTextUp)
     const Box g = GlyphInk('L');
     Draw(Text("L", h, 50, 20, TextJust::Left, 0, std::numbers::pi / 2));
     ExpectInk({50 - g.ymax * k, 20 + g.xmin * k, 50 - g.ymin * k, 20 + g.xmax * k});
+}
+
+TEST_F(TextDrawing, AnEntityOnAReversedExtrusionIsMirroredInWorld)
+{
+    // Seen from below, the entity's X axis is the world's -X: its "L" reads backward in the plan view.
+    const auto data = qor::CData::Create("Grafica", qor::CQuorSourceEvent::Create().get(), nullptr, nullptr);
+    const krt::Ref<qor::CEntText> ent = data->GetObjectFactory()->Create<qor::CEntText>();
+    ent->SetText(qor::TEXT_3D(qor::CTextContext("L", 30.0), style.get(), {-(X0 + 50), Y0 + 50, 0}));
+    ent->SetExtrusion({0, 0, -1});
+    const double k = 30.0 / txt->GetCapHeight();
+    const Box g = GlyphInk('L');
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct);
+        Clear();
+        DrawTextEnt(*ent, renderer.get(), rendition.get(), false, direct);
+        ExpectInk({50 - g.xmax * k, 50 + g.ymin * k, 50 - g.xmin * k, 50 + g.ymax * k});
+    }
+    // On the world Z axis the same entity reads forward.
+    ent->SetText(Text("L", 30.0, 50, 50));
+    ent->SetExtrusion({0, 0, 1});
+    Clear();
+    DrawTextEnt(*ent, renderer.get(), rendition.get(), false, false);
+    ExpectInk({50 + g.xmin * k, 50 + g.ymin * k, 50 + g.xmax * k, 50 + g.ymax * k});
+}
+
+TEST_F(TextDrawing, VerticalTextStacksItsCharactersOneLinePitchApart)
+{
+    style->SetStyle("Txt", 0.0, 1.0, 0.0, 0, true);
+    const double k = 20.0 / txt->GetCapHeight();
+    const double pitch = (txt->GetCapHeight() + txt->GetLeading() + txt->GetDescent()) * k;
+    const Box g = GlyphInk('I');
+    Draw(Text("II", 20.0, 50, 80));
+    ExpectInk({50 + g.xmin * k, 80 - pitch + g.ymin * k, 50 + g.xmax * k, 80 + g.ymax * k});
 }
 
 TEST_F(TextDrawing, ItalianLettersAndSignsAllDrawInk)
