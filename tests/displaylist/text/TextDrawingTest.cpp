@@ -239,6 +239,42 @@ TEST_F(TextDrawing, VerticalTextStacksItsCharactersOneLinePitchApart)
     ExpectInk({50 + g.xmin * k, 80 - pitch + g.ymin * k, 50 + g.xmax * k, 80 + g.ymax * k});
 }
 
+TEST_F(TextDrawing, InPerspectiveTrueTypeTextIsItsBoxAndVectorTextItsStrokes)
+{
+    const std::vector<krt::String> families = view::SystemTrueTypeFamilies();
+    ASSERT_FALSE(families.empty());
+    auto font = krt::MakeRef<view::CFontTruetype>(families.front());
+    qor::CFontTable::GetInstance().Add(font.get());
+    const auto trueTypeStyle = qor::CStyle::Create("TT", families.front());
+    const auto perspective = [&] {
+        Clear();
+        rendition->SetViewSys({X0 + 50, Y0 + 50, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis,
+                              true, 1000.0, -900.0, 1e9);
+    };
+    const qor::TEXT_3D text(qor::CTextContext("Hg", 30.0), trueTypeStyle.get(), {X0 + 30, Y0 + 40, 0});
+    perspective();
+    Draw(text);
+    const QImage drawn = image;
+    perspective();
+    std::array<PNT_3D, 5> corners;
+    ASSERT_TRUE(TextBoxCorners(text.Context(), *font, text.GetBasePoint(), false, false, true, false, false, corners));
+    renderer->DrawPolyline3D(*rendition, corners);
+    EXPECT_GT(CountLit(), 40);
+    EXPECT_EQ(drawn, image);
+
+    // A vector font draws its strokes there, not the box.
+    const qor::TEXT_3D strokes = Text("H", 30.0, 30, 40);
+    perspective();
+    Draw(strokes);
+    const QImage glyphs = image;
+    EXPECT_GT(CountLit(), 20);
+    perspective();
+    ASSERT_TRUE(
+        TextBoxCorners(strokes.Context(), *txt, strokes.GetBasePoint(), false, false, true, false, false, corners));
+    renderer->DrawPolyline3D(*rendition, corners);
+    EXPECT_NE(glyphs, image);
+}
+
 TEST_F(TextDrawing, ItalianLettersAndSignsAllDrawInk)
 {
     const krt::String string("àèìòù °±Ø");
