@@ -144,6 +144,35 @@ TEST_F(Tables, ABlockMayNotContainItselfAtAnyDepth)
     EXPECT_THAT(order, ::testing::ElementsAre("INTERNO", "ESTERNO"));
 }
 
+TEST_F(Tables, EveryWayIntoABlockRefusesACycle)
+{
+    CBlock* outer = AddNewBlock(*data, "ESTERNO");
+    CBlock* inner = AddNewBlock(*data, "INTERNO");
+    krt::Ref<CEntInsert> innerInOuter = Make<CEntInsert>();
+    innerInOuter->SetBlock(inner);
+    outer->AddEnt(innerInOuter.get());
+
+    // Straight into the table, as undo and file reading add.
+    krt::Ref<CEntInsert> outerInInner = Make<CEntInsert>();
+    outerInInner->SetBlock(outer);
+    EXPECT_THROW(inner->GetEntTable().Add(outerInInner.get()), CCyclicGraphException);
+    EXPECT_EQ(inner->GetNoEnts(), 0u);
+    EXPECT_FALSE(outerInInner->IsInserted());
+
+    // An insert already in a block, pointed at that block or at one using it; nothing is announced.
+    krt::Ref<CEntInsert> plain = Make<CEntInsert>();
+    inner->AddEnt(plain.get());
+    listener.notices.clear();
+    EXPECT_THROW(plain->SetBlock(inner), CCyclicGraphException);
+    EXPECT_THROW(plain->SetInsert(outer, {}), CCyclicGraphException);
+    EXPECT_EQ(plain->GetBlock(), nullptr);
+    EXPECT_THAT(listener.notices, ::testing::IsEmpty());
+    // A block beside it is fine.
+    CBlock* other = AddNewBlock(*data, "ALTRO");
+    plain->SetBlock(other);
+    EXPECT_EQ(plain->GetBlock(), other);
+}
+
 TEST(TableNames, TheNameRuleRefusesTheReservedCharacters)
 {
     EXPECT_TRUE(is_valid_table_name14("Strade 2024", false));
