@@ -40,6 +40,13 @@ TEST_F(Tables, FindIgnoresCaseFollowsRenamesAndAnswersTheFirstOfDuplicates)
     EXPECT_EQ(layers.Find("FOSSI"), roads);
     EXPECT_THAT(Names(layers), ::testing::ElementsAre("0", "Fossi", "strade"));
     EXPECT_EQ(layers.GetProgName("Strato"), "Strato1");
+
+    // The common face walks the same order.
+    const ITable& table = layers;
+    std::vector<ITableItem*> walked;
+    for (auto walk = table.GetIterator(); ITableItem* item = walk->GetNext();)
+        walked.push_back(item);
+    EXPECT_THAT(walked, ::testing::ElementsAre(GetLayer0(*data), roads, twin));
 }
 
 TEST_F(Tables, ARemovedItemKeepsItsIdentityAndComesBackAtTheEnd)
