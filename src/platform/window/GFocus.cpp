@@ -109,7 +109,9 @@ void GFocus::FollowQt(QWidget* now)
     Report(Effective());
 }
 
-GFocus::Hold::Hold() : m_saved(State().current), m_quiet(State().changing > 0)
+// Current() reads Qt's record first: a box opened in a focus-out handler finds the focus already bound for the
+// next widget, and gives it back there.
+GFocus::Hold::Hold() : m_saved(Current()), m_quiet(State().changing > 0)
 {
     ++State().holds;
     if (m_quiet)
@@ -122,10 +124,14 @@ GFocus::Hold::~Hold()
     --state.holds;
     if (m_quiet)
         --state.quiet;
+    // Back to where the keyboard was, also to none (or none, when that widget went meanwhile).
     if (m_saved) {
         state.window = m_saved->window();
         m_saved->setFocus(Qt::OtherFocusReason);
         Report(m_saved);
+    } else {
+        state.window = nullptr;
+        Report(nullptr);
     }
 }
 

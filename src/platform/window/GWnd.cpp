@@ -88,8 +88,8 @@ std::uint32_t ButtonMessage(QEvent::Type type, Qt::MouseButton button)
 
 } // namespace
 
-// Keeps a window alive while one of its handlers runs and makes the message the current one. The window is
-// deleted when the outermost handler of a window destroyed meanwhile returns.
+// Counts a window's running handlers and makes the message the current one. A window destroyed while one runs
+// is deleted through the event loop, once every handler has returned (Qt defers it past nested loops too).
 class HandlerScope
 {
 public:
@@ -158,11 +158,14 @@ bool GWnd::Create(QWidget* parent, const QRect& rect, bool visible)
         setParent(parent);
     setGeometry(rect);
     FitSurface();
+    QPointer<GWnd> alive(this);
     {
         HandlerScope scope(*this, MakeMessage(*this, wm::Create, 0, 0));
         if (OnCreate() == -1)
             return false;
     }
+    if (!alive)
+        return false;
     if (visible && !m_destroying)
         show();
     return !m_destroying;
@@ -172,7 +175,7 @@ void GWnd::DestroyWindow()
 {
     if (m_destroying)
         return;
-    if (GetCapture() == this)
+    if (GWnd* capture = GetCapture(); capture == this || isAncestorOf(capture))
         ReleaseCapture();
     const bool hadFocus = GFocus::Current() && (GFocus::Current() == this || isAncestorOf(GFocus::Current()));
     {
@@ -180,21 +183,34 @@ void GWnd::DestroyWindow()
         OnDestroy();
         m_destroying = true;
     }
+    // The child windows go with it, after it; none of them handles anything more.
+    QList<QPointer<GWnd>> children;
+    for (GWnd* child : findChildren<GWnd*>())
+        children.append(child);
+    for (const QPointer<GWnd>& child : children) {
+        if (!child || child->m_destroying)
+            continue;
+        HandlerScope scope(*child, MakeMessage(*child, wm::Destroy, 0, 0));
+        child->OnDestroy();
+        if (child)
+            child->m_destroying = true;
+    }
     hide();
     if (hadFocus)
         GFocus::Set(nullptr);
-    if (m_handlerDepth > 0)
-        m_deleteWhenDone = true;
+    // A child window in one of its handlers keeps the whole tree until that handler returns.
+    const bool busy = m_handlerDepth > 0 ||
+                      std::any_of(children.begin(), children.end(),
+                                  [](const QPointer<GWnd>& child) { return child && child->m_handlerDepth > 0; });
+    if (busy)
+        deleteLater();
     else
         delete this;
 }
 
 void GWnd::EndHandler()
 {
-    if (--m_handlerDepth == 0 && m_deleteWhenDone) {
-        m_deleteWhenDone = false;
-        deleteLater();
-    }
+    --m_handlerDepth;
 }
 
 std::intptr_t GWnd::sendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -661,13 +677,17 @@ void GWnd::DispatchPaint()
         return;
     m_painting = true;
     m_invalidatedWhilePainting = QRegion();
+    QPointer<GWnd> alive(this);
     {
         HandlerScope scope(*this, MakeMessage(*this, wm::Paint, 0, 0));
         if (m_erase)
             OnEraseBkgnd();
         m_erase = false;
-        OnPaint();
+        if (alive)
+            OnPaint();
     }
+    if (!alive)
+        return;
     // What was invalid is painted now; only what a handler invalidated during the paint waits for the next one.
     m_painting = false;
     m_invalid = m_invalidatedWhilePainting;

@@ -19,9 +19,11 @@ namespace krt {
 // - A key press arrives as OnKeyDown (virtual key code, repeat count, kf flags) and then, for the text it
 //   produced, one OnChar per character (its Unicode code point; control characters as their codes: 8, 9, 13, 27,
 //   and Ctrl+letter 1..26). The characters go to the window that got the key-down, even when that handler moved
-//   the focus; a key release goes to the window that has the keyboard then. With Alt held they are the OnSys...
-//   handlers. Keys reach the window that has the logical focus (GFocus), known at once also with no window
-//   manager; every input message passes the pre-translate hooks (GMsgTarget) of the window and its parents first.
+//   the focus; a key release goes to the window that has the keyboard then. A held key repeats its key-down (with
+//   kf::WasDown) and is released once. With Alt held they are the OnSys... handlers. Keys reach the window that
+//   has the logical focus (GFocus), known at once also with no window manager; every input message passes the
+//   pre-translate hooks (GMsgTarget) of the window and its parents first. A click does not move the focus: the
+//   code gives it (setFocus), as the engine's views do.
 // - The picture lives in a GSurface; OnPaint is called for the invalidated part (Invalidate), from the paint
 //   event or from UpdateWindow, and draws with a GPaintDC; the paint event itself only copies damaged pixels.
 // - A handler may destroy its window (DestroyWindow) or end what it serves: the window stays alive until the
@@ -32,8 +34,8 @@ public:
     explicit GWnd(QWidget* parent = nullptr, const GModule& module = GModule::Library());
     ~GWnd() override;
 
-    // Creation in two steps, as the engine's views expect: construct, then Create, which places the window,
-    // calls OnCreate (a result of -1 refuses the window) and shows it.
+    // Creation in two steps, as the engine's views expect: construct, then Create, which places the window (rect
+    // in the parent's Qt coordinates), calls OnCreate (a result of -1 refuses the window) and shows it.
     bool Create(QWidget* parent, const QRect& rect, bool visible = true);
     // Destroys the window: OnDestroy, then deletion, deferred while one of its handlers is running.
     void DestroyWindow();
@@ -164,7 +166,6 @@ private:
     bool m_redrawOnResize = true;
     int m_handlerDepth = 0;
     bool m_destroying = false;
-    bool m_deleteWhenDone = false;
     bool m_leaveArmed = false;
     bool m_mouseInside = false;
     bool m_toolTipShown = false;

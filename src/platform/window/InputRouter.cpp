@@ -113,7 +113,9 @@ bool InputRouter::RouteKey(QWidget* receiver, QKeyEvent* event)
     if (!target || !target->isEnabled() || BlockedByModal(target) || QApplication::activePopupWidget())
         target = receiver;
 
-    const bool alt = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
+    // Keys with Alt held, and Alt itself, are system keys; Ctrl with Alt is AltGr and is not.
+    const bool alt =
+        ((modifiers & Qt::AltModifier) || event->key() == Qt::Key_Alt) && !(modifiers & Qt::ControlModifier);
     GMsg msg;
     msg.window = dynamic_cast<GWnd*>(target);
     msg.message = press ? (alt ? wm::SysKeyDown : wm::KeyDown) : (alt ? wm::SysKeyUp : wm::KeyUp);

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -105,6 +106,7 @@ TEST_F(Dialogs, AModalRunEndsWithAnyCodeAndCanRunAgain)
     EXPECT_EQ(dialog.initialisations, 3);
     EXPECT_EQ(dialog.GetItemText(3000), "1");
     EXPECT_EQ(ModalSeam::Depth(), 0);
+    EXPECT_EQ(GFocus::Current(), nullptr); // nothing had the keyboard before the runs
 }
 
 TEST_F(Dialogs, EnterStoresTheFocusedEditBeforeOk)
@@ -341,6 +343,73 @@ TEST(RealModal, DialogsAndBoxesRunTheirOwnLoop)
     });
     EXPECT_EQ(view.messageBox("Salvare le modifiche?", {}, mb::YesNoCancel | mb::IconQuestion), id::No);
     EXPECT_EQ(GWnd::GetFocus(), &view);
+    GFocus::Set(nullptr);
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+TEST(Modeless, ShowsAtOnceAndEndsWithItsCode)
+{
+    ValueDialog dialog;
+    dialog.stored = "5";
+    ASSERT_TRUE(dialog.doModeless());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsRunningModal());
+    EXPECT_EQ(GFocus::Current(), dialog.edit);
+    GInput::Key(vk::Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.EndCode(), id::Cancel);
+    GFocus::Set(nullptr);
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+// The shape of a field check: the edit being left shows a message box from its focus-out (through
+// editingFinished), while Qt is moving the focus to the next edit.
+TEST(FocusChange, AMessageBoxInAFocusOutKeepsTheMove)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* leaving = new QLineEdit(&form);
+    auto* next = new QLineEdit(&form);
+    auto* other = new QLineEdit(&form);
+    for (QLineEdit* edit : {leaving, next, other})
+        layout->addWidget(edit);
+    form.show();
+    form.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!form.isActiveWindow() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!form.isActiveWindow())
+        GTEST_SKIP() << "the display gives no window the keyboard";
+    GFocus::Set(leaving);
+    ASSERT_EQ(QApplication::focusWidget(), leaving);
+    GInput::Type("-1");
+
+    int boxes = 0;
+    // Like a real box, the answer takes Qt's focus for a while.
+    ModalSeam::Scope answer([&](ModalRequest&) {
+        ++boxes;
+        other->setFocus();
+        return id::Ok;
+    });
+    QObject::connect(leaving, &QLineEdit::editingFinished, leaving,
+                     [&] { MessageBox(&form, "Valore non valido", {}, mb::IconWarning); });
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(GFocus::Current(), next);
+    GInput::Type("ok");
+    EXPECT_EQ(next->text(), "ok");
     GFocus::Set(nullptr);
 }
 

@@ -277,6 +277,25 @@ TEST_F(Input, AWindowDestroyedInItsOwnHandlerLivesUntilItReturns)
     EXPECT_EQ(GWnd::GetFocus(), nullptr);
 }
 
+TEST_F(Input, AParentDestroyedInsideAChildsHandlerWaitsForIt)
+{
+    QPointer<RecordingWindow> parent = new RecordingWindow(frame.get(), "parent");
+    QPointer<RecordingWindow> child = new RecordingWindow(parent, "child");
+    parent->show();
+    child->show();
+    child->setFocus();
+    child->onKeyDown = [&](std::uint32_t) {
+        parent->DestroyWindow();
+        child->log.push_back(parent ? "parent kept" : "parent gone");
+    };
+    GInput::KeyDown('P');
+    ASSERT_FALSE(child.isNull());
+    EXPECT_EQ(child->log.back(), "parent kept"); // and no character for a window being destroyed
+    ProcessEvents();
+    EXPECT_TRUE(parent.isNull());
+    EXPECT_TRUE(child.isNull());
+}
+
 TEST_F(Input, AWindowDeletedInsideItsHandlerIsNotTouchedAgain)
 {
     QPointer<RecordingWindow> window = new RecordingWindow(frame.get(), "doomed");
@@ -364,6 +383,51 @@ TEST(Window, KeyMessagesSentStraightToAPlainWidget)
     RecordingWindow window;
     GInput::SendKeyMessage(window, wm::Char, U'x');
     EXPECT_THAT(window.log, testing::ElementsAre("char 120"));
+}
+
+} // namespace
+} // namespace krt::test
+
+namespace krt::test {
+namespace {
+
+class CreatedWindow : public RecordingWindow
+{
+public:
+    explicit CreatedWindow(int answer) : m_answer(answer) {}
+    int OnCreate() override
+    {
+        log.push_back("create " + std::to_string(getClientRect().width()));
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+TEST(Window, CreationCanBeRefusedByOnCreate)
+{
+    QWidget frame;
+    frame.show();
+    CreatedWindow accepted(0), refused(-1);
+    EXPECT_TRUE(accepted.Create(&frame, QRect(0, 0, 30, 20)));
+    EXPECT_FALSE(refused.Create(&frame, QRect(0, 0, 30, 20)));
+    const int width = static_cast<int>(30 * accepted.DevicePixelRatio());
+    EXPECT_THAT(accepted.log, testing::ElementsAre("create " + std::to_string(width)));
+    EXPECT_TRUE(accepted.isVisible());
+    EXPECT_FALSE(refused.isVisible());
+}
+
+TEST(Window, TheCurrentMessageKnowsWhereTheCursorWas)
+{
+    RecordingWindow window;
+    window.show();
+    QPoint seen;
+    window.onLButtonDown = [&] { seen = GWnd::CurrentMessage().pt; };
+    GInput::Press(window, {12, 9});
+    GInput::Release(window, {12, 9});
+    EXPECT_EQ(seen, window.clientToScreen({12, 9}));
+    EXPECT_EQ(GWnd::CurrentMessage().window, nullptr); // no handler runs now
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
 
+#include <cstdlib>
 #include <memory>
 
 namespace krt::test {
@@ -17,6 +18,9 @@ public:
         static int argc = 1;
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
+        // Under ./check a private X server is there; run by hand without one, the tests draw off screen.
+        if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }

@@ -22,7 +22,8 @@ struct THatchBuildResult
 
 // Fills block (private, emptied first) with the hatch's pattern in the hatch's own system: each pattern
 // line family clipped to the boundaries with the island rule (lines and, for dashes, pieces; points for
-// dots), or solid fill triangles; arcs and elliptical edges are followed exactly.
+// dots), or the solid fill as 2D solids (trapezoids and triangles, arcs as fine chords); pattern lines
+// follow arcs and elliptical edges exactly. The entities lie on layer 0, continuous, by block.
 THatchBuildResult BuildHatchBlock(const THatchDef& def, CBlock& block, CObjectFactory* factory);
 
 } // namespace qor

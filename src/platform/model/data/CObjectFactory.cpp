@@ -5,7 +5,9 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -64,10 +66,14 @@ krt::Ref<CEnt> CObjectFactory::CreateEnt(EntType type)
         {EntType::Attdef, &Make<CEntAttdef>},
         {EntType::Insert, &Make<CEntInsert>},
         {EntType::Attrib, &Make<CEntAttrib>},
+        {EntType::Hatch, &Make<CEntHatch>},
         {EntType::Face3D, &Make<CEnt3DFace>},
         {EntType::Polyline2D, &Make<CEntPolyline2D>},
         {EntType::Ellipse, &Make<CEntEllipse>},
         {EntType::Solid, &Make<CEntSolid>},
+        {EntType::DimLinear, &Make<CEntDimensionLinear>},
+        {EntType::DimAligned, &Make<CEntDimensionAligned>},
+        {EntType::DimAngular3Pt, &Make<CEntDimensionAngular3Pt>},
         {EntType::FixedInsert, &Make<CEntFixedInsert>},
         {EntType::Polygon, &Make<CEntPolygon>},
         {EntType::Image, &Make<CEntImage>},

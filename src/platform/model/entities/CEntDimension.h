@@ -28,8 +28,16 @@ public:
     void SetTextEntered(const krt::String& text);
     const krt::geom::PNT_3D& GetTextPnt() const noexcept { return m_textPnt; }
     void SetTextPnt(const krt::geom::PNT_3D& point);
+    // The text point with the flag that says whether the user placed it; unplaced, the text goes back to
+    // where the style puts it (the point given is then replaced by that place).
+    void SetTextPlacement(const krt::geom::PNT_3D& point, bool moved);
     // The text point was placed by the user (else it follows the dimension line).
     bool IsTextMoved() const noexcept { return m_textMoved; }
+    // The angle of the text in the entity's own system, as the last generation placed it (radians).
+    double GetTextRotation() const noexcept { return m_textRotation; }
+    // The fields of the effective style that the dimension overrides (bit i: field i of TDimStyle); the
+    // others follow the base style.
+    std::uint64_t GetOverriddenFields() const noexcept { return m_overrides; }
     // The measured value in drawing units (radians for angles), before scaling and rounding.
     virtual double GetMeasurement() const = 0;
     // The text that the block shows: the formatted measurement put into the entered text.
@@ -53,11 +61,21 @@ protected:
     bool EqualDimension(const CEntDimension& other) const;
     void CountKindUses(int delta) const override;
 
+private:
+    void HoldStyleItems();
+    // Replaces the effective style, keeping the use counts of the items it refers to.
+    void ChangeStyle(CDimStyle* base, const TDimStyle& data, std::uint64_t overrides);
+
+protected:
     COverriddenDimStyle m_style;
     krt::String m_text;
     krt::geom::PNT_3D m_textPnt;
     bool m_textMoved = false;
     krt::Ref<CBlock> m_block;
+    std::uint64_t m_overrides = 0;
+    double m_textRotation = 0.0;
+    // Keep the overrides' text style and arrow blocks alive (TDimStyle holds them as plain pointers).
+    krt::Ref<ITableItem> m_heldItems[3];
 };
 
 // A linear dimension measured along a direction (angle 0: horizontal, pi/2: vertical).
@@ -111,7 +129,9 @@ private:
     krt::geom::PNT_3D m_dimLine;
 };
 
-// An angular dimension on a vertex and two points, its arc through the arc point.
+// An angular dimension on a vertex and two points (world), its arc through the arc point, which lies in the
+// entity's own system like the text point. The arc point's side of the vertex chooses between the angle from
+// the first point to the second and the rest of the turn.
 class CEntDimensionAngular3Pt final : public TEntKind<CEntDimensionAngular3Pt, CEntDimension, EntType::DimAngular3Pt>
 {
 public:

@@ -82,13 +82,36 @@ struct THatchBdry
 };
 
 // The boundaries of a hatch; islands are loops inside loops (odd nesting is filled).
+//
+// Loops are built one at a time: AddNewBdry starts one, and the AddXxxToCurBdry calls extend the last one,
+// either with polyline vertices (each bulge belongs to the segment leaving its vertex) or with edges; a
+// loop holds one sort or the other. The points of a loop, as mirror and transform visitors walk them, are
+// its vertices, or for edges in order: a line's start and end, an arc's centre, start and end, an
+// elliptical arc's centre and major axis end (SetPnt keeps each edge consistent with its points).
 class CHatchBdryCollection
 {
 public:
     std::uint32_t GetNoBdrys() const noexcept { return static_cast<std::uint32_t>(m_loops.size()); }
     const THatchBdry& GetBdry(std::uint32_t index) const { return m_loops.at(index); }
+    THatchBdry& GetBdry(std::uint32_t index) { return m_loops.at(index); }
     void Add(THatchBdry loop) { m_loops.push_back(std::move(loop)); }
     void Clear() { m_loops.clear(); }
+
+    // Starts a new, empty loop with the given exchange flags (1 external, 2 polyline, 16 outermost).
+    void AddNewBdry(std::uint32_t flags = 0);
+    void AddPolylinePntToCurBdry(const krt::geom::PNT_2D& pnt, double bulge = 0.0);
+    void AddLineToCurBdry(const krt::geom::PNT_2D& start, const krt::geom::PNT_2D& end);
+    // A circular arc from start to end angle, counter-clockwise when ccw; equal angles make a full circle.
+    void AddArcToCurBdry(const krt::geom::PNT_2D& centre, double radius, double startAngle, double endAngle,
+                         bool ccw = true);
+    void AddCircleToCurBdry(const krt::geom::PNT_2D& centre, double radius);
+    // An elliptical arc: major axis end relative to the centre, minor to major ratio, and parameters.
+    void AddEllipseArcToCurBdry(const krt::geom::PNT_2D& centre, const krt::geom::VECTOR_2D& majorAxis, double ratio,
+                                double startParam, double endParam, bool ccw = true);
+
+    std::uint32_t GetNoPnts(std::uint32_t bdry) const;
+    krt::geom::PNT_2D GetPnt(std::uint32_t bdry, std::uint32_t index) const;
+    void SetPnt(std::uint32_t bdry, std::uint32_t index, const krt::geom::PNT_2D& pnt);
 
     friend bool operator==(const CHatchBdryCollection&, const CHatchBdryCollection&) = default;
 

@@ -28,6 +28,7 @@ public:
     void Clear();
 
 private:
+    friend class CHatchTypeProviderInstance;
     CHatchTypeProvider();
     std::vector<std::unique_ptr<CHatchType>> m_legacy; // index number - kFirstLegacyType
     std::vector<std::unique_ptr<CHatchType>> m_user;
