@@ -111,4 +111,7 @@ private:
     const CBlockTable& m_table;
 };
 
+// The operation VisitUndep runs on each block, under the name its callers give it.
+using IBlockOperation = CBlockGraph::IVisitor;
+
 } // namespace qor
