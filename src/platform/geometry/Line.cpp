@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace krt::geom {
@@ -114,6 +115,11 @@ double PAR_LINE_3D::dist(const PNT_3D& p) const
 
 LineIntersection PAR_LINE_3D::intersect3D(const PAR_LINE_3D& other, double& t1, double& t2, double tolerance) const
 {
+    // No tolerance is finer than the rounding of the points themselves: a few units in the last place of the
+    // largest coordinate (some 4e-9 at a northing of 5,000,000).
+    const double magnitude = std::max({std::abs(origin.x), std::abs(origin.y), std::abs(origin.z),
+                                       std::abs(other.origin.x), std::abs(other.origin.y), std::abs(other.origin.z)});
+    tolerance = std::max(tolerance, 8.0 * std::numeric_limits<double>::epsilon() * magnitude);
     const VECTOR_3D w = other.origin - origin;
     const double a = dir.Dot(dir);
     const double b = dir.Dot(other.dir);
@@ -133,7 +139,11 @@ LineIntersection PAR_LINE_3D::intersect3D(const PAR_LINE_3D& other, double& t1, 
     }
     t1 = (d * c - b * e) / den;
     t2 = (b * d - a * e) / den;
-    return calcPt(t1).dist(other.calcPt(t2)) <= tolerance ? kLinesCross : kLinesParallel;
+    // The distance between the lines along their common normal, from the difference of the origins: unlike the
+    // gap between the two closest points, it stays exact for lines that are nearly parallel.
+    VECTOR_3D normal = dir.Cross(other.dir);
+    normal.Normalize();
+    return std::abs(w.Dot(normal)) <= tolerance ? kLinesCross : kLinesParallel;
 }
 
 double pntPerp(const PNT_2D& p1, const PNT_2D& p2, const PNT_2D& q)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace krt::geom {
@@ -59,6 +60,33 @@ TEST(Line, IntersectTellsNoneCoincidentAndCrossing)
     EXPECT_EQ(a.intersect(b, t1, t2), kLinesCross); // seen from above
     EXPECT_DOUBLE_EQ(a.calcPt(t1).z, 5.0);
     EXPECT_EQ(a.intersect3D(b, t1, t2), kLinesParallel); // skew in space
+}
+
+TEST(Line, LinesMeetingInSpaceAreFoundAtMapCoordinates)
+{
+    // Lines through one point, given by origins away from it that carry the rounding of map coordinates;
+    // nearly parallel pairs included, where the closest points themselves are poorly defined.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    int crossing = 0, coincident = 0, skew = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const PNT_3D meet{kEasting + spread(random), kNorthing + spread(random), 300 + spread(random) / 10};
+        const VECTOR_3D d1{spread(random), spread(random), spread(random) / 100};
+        const VECTOR_3D d2{spread(random), spread(random), spread(random) / 100};
+        const PAR_LINE_3D a(meet - d1 * (spread(random) / 100), d1);
+        const PAR_LINE_3D b(meet - d2 * (spread(random) / 100), d2);
+        double t1 = 0, t2 = 0;
+        crossing += a.intersect3D(b, t1, t2) == kLinesCross;
+        coincident += a.intersect3D(PAR_LINE_3D(a.calcPt(0.37), d1 * 2.0), t1, t2) == kLinesCoincident;
+        // A millimetre apart along the common normal is apart.
+        VECTOR_3D normal = d1.Cross(d2);
+        normal.Normalize();
+        skew += a.intersect3D(PAR_LINE_3D(b.origin + normal * 0.001, d2), t1, t2) == kLinesParallel;
+    }
+    EXPECT_EQ(crossing, kCases);
+    EXPECT_EQ(coincident, kCases);
+    EXPECT_EQ(skew, kCases);
 }
 
 TEST(Line, FeetAndCollinearity)
