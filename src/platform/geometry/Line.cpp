@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,15 @@ constexpr double kParallel = 1e-12;
 // A line lies on another when its point is this fraction of the lines' length away from it, or nearer.
 constexpr double kOnLine = 1e-10;
 
+// The rounding every coordinate of these points may carry: a few units in the last place of the largest.
+double CoordinateRounding(std::initializer_list<double> coordinates)
+{
+    double magnitude = 0.0;
+    for (double c : coordinates)
+        magnitude = std::max(magnitude, std::abs(c));
+    return 8.0 * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
 LineIntersection IntersectParametric(const PNT_2D& o1, const VECTOR_2D& d1, const PNT_2D& o2, const VECTOR_2D& d2,
                                      double& t1, double& t2)
 {
@@ -25,10 +35,13 @@ LineIntersection IntersectParametric(const PNT_2D& o1, const VECTOR_2D& d1, cons
     const double cross = d1.Cross(d2);
     if (n1 == 0.0 || n2 == 0.0)
         return kLinesParallel;
-    if (std::abs(cross) <= kParallel * n1 * n2) {
+    // Short segments at map coordinates carry directions and offsets as uncertain as the rounding of their
+    // points: lines that agree within it are parallel, or one line.
+    const double rounding = CoordinateRounding({o1.x, o1.y, o2.x, o2.y, o1.x + d1.x, o1.y + d1.y});
+    if (std::abs(cross) <= kParallel * n1 * n2 + 2.0 * rounding * (n1 + n2)) {
         // Parallel: coincident when the other's origin lies on this line.
         const double off = std::abs(d1.Cross(w)) / n1;
-        if (off <= kOnLine * std::max(n1, n2)) {
+        if (off <= std::max(kOnLine * std::max(n1, n2), 2.0 * rounding)) {
             t1 = w.Dot(d1) / (n1 * n1);
             t2 = -w.Dot(d2) / (n2 * n2);
             return kLinesCoincident;

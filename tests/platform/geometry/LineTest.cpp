@@ -62,6 +62,32 @@ TEST(Line, IntersectTellsNoneCoincidentAndCrossing)
     EXPECT_EQ(a.intersect3D(b, t1, t2), kLinesParallel); // skew in space
 }
 
+TEST(Line, ShortSegmentsAtMapCoordinatesAreOneLineParallelOrCrossing)
+{
+    // Half-metre segments: the rounding of their points is large beside their length.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    int coincident = 0, parallel = 0, crossing = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const PNT_2D start{kEasting + spread(random), kNorthing + spread(random)};
+        VECTOR_2D along{spread(random), spread(random)};
+        along.Normalize();
+        const LINE_2D a(start, start + along * 0.5);
+        double t1 = 0, t2 = 0;
+        coincident += a.intersect(LINE_2D(a.calcPt(0.3), a.calcPt(1.7)), t1, t2) == kLinesCoincident;
+        const VECTOR_2D aside = along.Perp() * 0.01;
+        parallel += a.intersect(LINE_2D(a.p1 + aside, a.p2 + aside), t1, t2) == kLinesParallel;
+        const PNT_2D mid = a.calcPt(0.5);
+        const LineIntersection across =
+            a.intersect(LINE_2D(mid - along.Perp() * 0.2, mid + along.Perp() * 0.2), t1, t2);
+        crossing += across == kLinesCross && std::abs(t1 - 0.5) < 1e-6 && std::abs(t2 - 0.5) < 1e-6;
+    }
+    EXPECT_EQ(coincident, kCases);
+    EXPECT_EQ(parallel, kCases);
+    EXPECT_EQ(crossing, kCases);
+}
+
 TEST(Line, LinesMeetingInSpaceAreFoundAtMapCoordinates)
 {
     // Lines through one point, given by origins away from it that carry the rounding of map coordinates;
