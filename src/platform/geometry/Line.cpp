@@ -191,8 +191,10 @@ bool pntsInLine(const PNT_3D& a, const PNT_3D& b, const PNT_3D& c)
     const double nv = v.Norm();
     if (nu == 0.0 || nv == 0.0)
         return true;
-    // The sine of the angle at a, scaled by the shorter side: a height of the triangle relative to its size.
-    return u.Cross(v).Norm() <= 1e-10 * nu * nv;
+    // The sine of the angle at a, scaled by the shorter side: a height of the triangle relative to its size;
+    // or a height within the rounding of the points, which at map coordinates outweighs short sides.
+    const double rounding = CoordinateRounding({a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
+    return u.Cross(v).Norm() <= 1e-10 * nu * nv + 2.0 * rounding * (nu + nv);
 }
 
 bool pntsInLine(const PNT_2D& a, const PNT_2D& b, const PNT_2D& c)
