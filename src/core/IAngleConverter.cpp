@@ -129,10 +129,11 @@ std::unique_ptr<IAngleConverter> MakeAngleConverter(short format, double startAn
         return std::make_unique<CGradsConverter>(startAngle, clockWise);
     case IAngleConverter::Radians:
         return std::make_unique<CRadiantConverter>(startAngle, clockWise);
-    case 1:
-        return std::make_unique<CDegreeConverter>();
-    default:
+    case IAngleConverter::Degrees:
         return std::make_unique<CDegreeConverter>(startAngle, clockWise);
+    default:
+        // Code 1 and every unknown code: plain degrees from east, counter-clockwise.
+        return std::make_unique<CDegreeConverter>();
     }
 }
 

@@ -93,8 +93,8 @@ public:
     std::unique_ptr<IAngleConverter> Clone() const override { return std::make_unique<CRadiantConverter>(*this); }
 };
 
-// The converter of an angle-system setting: 2 grads, 3 radians, 1 degrees from east counter-clockwise whatever
-// else is given, any other code degrees with the given start and sense.
+// The converter of an angle-system setting: 0 degrees, 2 grads, 3 radians, each with the given start and sense;
+// any other code (1 included) degrees from east counter-clockwise, whatever else is given.
 std::unique_ptr<IAngleConverter> MakeAngleConverter(short format, double startAngle, bool clockWise);
 
 // For callers without a converter: (clockwise ? -1 : 1) x units / units per radian + start, in [0, 2 pi).

@@ -131,9 +131,16 @@ TEST(AngleConverter, SettingCodesMakeTheirKind)
     EXPECT_EQ(one->GetStartAngle(), 0);
     EXPECT_FALSE(one->IsClockWise());
 
-    const auto unknown = MakeAngleConverter(9, pi, true);
-    EXPECT_EQ(unknown->GetFormat(), IAngleConverter::Degrees);
-    EXPECT_EQ(unknown->GetStartAngle(), pi);
+    // So is every unknown code, such as one read from a damaged file.
+    for (const short code : {-1, 4, 9}) {
+        const auto unknown = MakeAngleConverter(code, pi, true);
+        EXPECT_EQ(unknown->GetFormat(), IAngleConverter::Degrees) << code;
+        EXPECT_EQ(unknown->GetStartAngle(), 0) << code;
+        EXPECT_FALSE(unknown->IsClockWise()) << code;
+    }
+    const auto degrees = MakeAngleConverter(0, pi, true);
+    EXPECT_EQ(degrees->GetStartAngle(), pi);
+    EXPECT_TRUE(degrees->IsClockWise());
 
     // Copies are whole values.
     const auto copy = grads->Clone();

@@ -3,7 +3,10 @@
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Solvers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace krt::geom {
 
@@ -67,6 +70,17 @@ bool RangesOverlap(const ARCELLIPSE_2D& first, const ARCELLIPSE_2D& second)
 }
 
 // Circle with circle, straight from the radical line: the quartic route loses digits on near-tangent circles.
+// The rounding that points near these carry: a few units in the last place of the largest coordinate (some 4e-9
+// at a northing of 5,000,000). Tangency is decided within it, since a tangent built from rounded points may miss
+// or cut by that much.
+double PointRounding(std::initializer_list<PNT_2D> points)
+{
+    double magnitude = 0.0;
+    for (const PNT_2D& p : points)
+        magnitude = std::max({magnitude, std::abs(p.x), std::abs(p.y)});
+    return 8.0 * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
 int CircleCircle(const ARCELLIPSE_2D& c1, const ARCELLIPSE_2D& c2, PNT_2D out[4], bool* overlap)
 {
     const VECTOR_2D w = c2.centre - c1.centre;
@@ -79,7 +93,8 @@ int CircleCircle(const ARCELLIPSE_2D& c1, const ARCELLIPSE_2D& c2, PNT_2D out[4]
     }
     const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
     double h2 = r1 * r1 - along * along;
-    const double tol = 1e-12 * std::max(r1, r2) * std::max(r1, r2);
+    const double rmax = std::max(r1, r2);
+    const double tol = std::max(1e-12 * rmax * rmax, 4.0 * rmax * PointRounding({c1.centre, c2.centre}));
     if (h2 < -tol)
         return 0;
     const VECTOR_2D u = w / d;
@@ -115,8 +130,15 @@ int ARCELLIPSE_2D::Intersect(const LINE_2D& line, PNT_2D out[2]) const
         return 0;
     const VECTOR_2D n = d.Perp();
     const VECTOR_2D pv(p);
+    // A line that misses or cuts by no more than the rounding of the points touches.
+    const double A = n.x * a, B = n.y * b, R = std::hypot(A, B);
+    double C = -n.Dot(pv);
+    if (std::abs(C) > R && std::abs(C) <= R + n.Norm() * PointRounding({centre, line.p1, line.p2}))
+        C = C > 0.0 ? R : -R;
+    else if (std::abs(C) < R && std::abs(C) >= R - n.Norm() * PointRounding({centre, line.p1, line.p2}))
+        C = C > 0.0 ? R : -R;
     double roots[2];
-    const int found = krt::SolveLinTrig(n.x * a, n.y * b, -n.Dot(pv), roots);
+    const int found = krt::SolveLinTrig(A, B, C, roots);
     int count = 0;
     for (int i = 0; i < found; ++i) {
         const PNT_2D x{a * std::cos(roots[i]), b * std::sin(roots[i])};

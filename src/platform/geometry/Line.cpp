@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace krt::geom {
@@ -15,6 +17,15 @@ constexpr double kParallel = 1e-12;
 // A line lies on another when its point is this fraction of the lines' length away from it, or nearer.
 constexpr double kOnLine = 1e-10;
 
+// The rounding every coordinate of these points may carry: a few units in the last place of the largest.
+double CoordinateRounding(std::initializer_list<double> coordinates)
+{
+    double magnitude = 0.0;
+    for (double c : coordinates)
+        magnitude = std::max(magnitude, std::abs(c));
+    return 8.0 * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
 LineIntersection IntersectParametric(const PNT_2D& o1, const VECTOR_2D& d1, const PNT_2D& o2, const VECTOR_2D& d2,
                                      double& t1, double& t2)
 {
@@ -24,10 +35,13 @@ LineIntersection IntersectParametric(const PNT_2D& o1, const VECTOR_2D& d1, cons
     const double cross = d1.Cross(d2);
     if (n1 == 0.0 || n2 == 0.0)
         return kLinesParallel;
-    if (std::abs(cross) <= kParallel * n1 * n2) {
+    // Short segments at map coordinates carry directions and offsets as uncertain as the rounding of their
+    // points: lines that agree within it are parallel, or one line.
+    const double rounding = CoordinateRounding({o1.x, o1.y, o2.x, o2.y, o1.x + d1.x, o1.y + d1.y});
+    if (std::abs(cross) <= kParallel * n1 * n2 + 2.0 * rounding * (n1 + n2)) {
         // Parallel: coincident when the other's origin lies on this line.
         const double off = std::abs(d1.Cross(w)) / n1;
-        if (off <= kOnLine * std::max(n1, n2)) {
+        if (off <= std::max(kOnLine * std::max(n1, n2), 2.0 * rounding)) {
             t1 = w.Dot(d1) / (n1 * n1);
             t2 = -w.Dot(d2) / (n2 * n2);
             return kLinesCoincident;
@@ -114,6 +128,11 @@ double PAR_LINE_3D::dist(const PNT_3D& p) const
 
 LineIntersection PAR_LINE_3D::intersect3D(const PAR_LINE_3D& other, double& t1, double& t2, double tolerance) const
 {
+    // No tolerance is finer than the rounding of the points themselves: a few units in the last place of the
+    // largest coordinate (some 4e-9 at a northing of 5,000,000).
+    const double magnitude = std::max({std::abs(origin.x), std::abs(origin.y), std::abs(origin.z),
+                                       std::abs(other.origin.x), std::abs(other.origin.y), std::abs(other.origin.z)});
+    tolerance = std::max(tolerance, 8.0 * std::numeric_limits<double>::epsilon() * magnitude);
     const VECTOR_3D w = other.origin - origin;
     const double a = dir.Dot(dir);
     const double b = dir.Dot(other.dir);
@@ -133,7 +152,11 @@ LineIntersection PAR_LINE_3D::intersect3D(const PAR_LINE_3D& other, double& t1, 
     }
     t1 = (d * c - b * e) / den;
     t2 = (b * d - a * e) / den;
-    return calcPt(t1).dist(other.calcPt(t2)) <= tolerance ? kLinesCross : kLinesParallel;
+    // The distance between the lines along their common normal, from the difference of the origins: unlike the
+    // gap between the two closest points, it stays exact for lines that are nearly parallel.
+    VECTOR_3D normal = dir.Cross(other.dir);
+    normal.Normalize();
+    return std::abs(w.Dot(normal)) <= tolerance ? kLinesCross : kLinesParallel;
 }
 
 double pntPerp(const PNT_2D& p1, const PNT_2D& p2, const PNT_2D& q)
@@ -168,8 +191,10 @@ bool pntsInLine(const PNT_3D& a, const PNT_3D& b, const PNT_3D& c)
     const double nv = v.Norm();
     if (nu == 0.0 || nv == 0.0)
         return true;
-    // The sine of the angle at a, scaled by the shorter side: a height of the triangle relative to its size.
-    return u.Cross(v).Norm() <= 1e-10 * nu * nv;
+    // The sine of the angle at a, scaled by the shorter side: a height of the triangle relative to its size;
+    // or a height within the rounding of the points, which at map coordinates outweighs short sides.
+    const double rounding = CoordinateRounding({a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
+    return u.Cross(v).Norm() <= 1e-10 * nu * nv + 2.0 * rounding * (nu + nv);
 }
 
 bool pntsInLine(const PNT_2D& a, const PNT_2D& b, const PNT_2D& c)

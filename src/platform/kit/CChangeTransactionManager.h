@@ -9,7 +9,8 @@ namespace krt {
 
 // The host's undo manager: the undo history plus transactions, which make the records added between the
 // outermost BeginTransaction and EndTransaction one step (undone newest first, redone oldest first). Undo and
-// Redo do nothing while a transaction is open.
+// Redo move nothing while a transaction is still open after OnBeforeUndoRedo, in which a stopping command may
+// close it.
 class CChangeTransactionManager : public CCmdExecutedList
 {
 public:

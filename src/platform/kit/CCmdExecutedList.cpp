@@ -54,12 +54,13 @@ bool CCmdExecutedList::Redo()
 
 bool CCmdExecutedList::Run(bool undo)
 {
-    if (m_running || IsBusy())
+    if (m_running)
         return false;
     const auto tell = [this](auto call) { m_listeners.ForEach(call); };
-    // The record is chosen only now: a listener may have filed one (a command stopped by the undo).
+    // The record is chosen only now: a listener may have filed one (a command stopped by the undo), or
+    // closed the step it was gathering.
     tell([undo](IEvents& l) { l.OnBeforeUndoRedo(undo); });
-    if (undo ? m_undo.empty() : m_redo.empty()) {
+    if (IsBusy() || (undo ? m_undo.empty() : m_redo.empty())) {
         tell([undo](IEvents& l) { l.OnAfterUndoRedo(undo); });
         return false;
     }

@@ -31,6 +31,9 @@ public:
 
     void Register(IEvents* listener);
     void Unregister(IEvents* listener);
+    // The names a document controller uses for the same.
+    void RegisterForUndoRedoEvents(IEvents* listener) { Register(listener); }
+    void UnregisterForUndoRedoEvents(IEvents* listener) { Unregister(listener); }
 
     // Takes the record (a null one is ignored) and forgets what could be redone.
     virtual void Add(std::unique_ptr<ICmdExecuted> record);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 
 namespace krt {
 
@@ -29,7 +28,8 @@ protected:
 };
 
 // The usual singleton: T derives from TSingleton<T> and befriends it; T::GetInstance() makes it on first use.
-// A constructor may call the GetInstance of other singletons; calling its own is an error.
+// The instance is published as soon as its construction starts, so that its constructor (or anything it calls)
+// may ask for it again and reach the object being built; it joins the shut-down list once complete.
 template <class T>
 class TSingleton : public ISingleton
 {
@@ -37,33 +37,27 @@ public:
     static T& GetInstance()
     {
         if (!s_instance) {
-            if (s_constructing)
-                throw std::logic_error("a singleton's constructor asked for its own instance");
-            s_constructing = true;
-            T* made = nullptr;
-            try {
-                made = new T();
-            } catch (...) {
-                s_constructing = false;
-                throw;
-            }
-            s_constructing = false;
-            s_instance = made;
+            // The constructor publishes itself; a throwing one clears the pointer again in ~TSingleton.
+            T* made = new T();
             ISingleton::Register(made);
         }
-        return *s_instance;
+        return *static_cast<T*>(s_instance);
     }
-    // The instance when it exists, without making it.
-    static T* GetInstanceIfAny() noexcept { return s_instance; }
+    // The instance when it exists (or is being constructed), without making it.
+    static T* GetInstanceIfAny() noexcept { return static_cast<T*>(s_instance); }
 
-    ~TSingleton() override { s_instance = nullptr; }
+    ~TSingleton() override
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
 
 protected:
-    TSingleton() = default;
+    TSingleton() { s_instance = this; }
 
 private:
-    static inline T* s_instance = nullptr;
-    static inline bool s_constructing = false;
+    // Held as the base, so that no cast to T happens before T's own constructor runs.
+    static inline TSingleton* s_instance = nullptr;
 };
 
 } // namespace krt

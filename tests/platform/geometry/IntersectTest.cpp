@@ -1,7 +1,10 @@
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/Ellipse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace krt::geom {
@@ -126,6 +129,40 @@ TEST(Intersect, CurvesWithCurves)
             ExpectPoints(Relative(out, n), c.want, 1e-6);
         }
     }
+}
+
+TEST(Intersect, SmallCirclesAtMapCoordinatesTouchTheirTangents)
+{
+    // Tangent lines and circles built from rounded map coordinates touch once; a millimetre aside they miss
+    // or cut; three points a few centimetres apart on one line are collinear, a millimetre off they are not.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-500, 500), radius(0.05, 2.0);
+    int lineTouches = 0, circleTouches = 0, lineMisses = 0, lineCuts = 0, collinear = 0, notCollinear = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const CIRCLE_3D circle({kEasting + spread(random), kNorthing + spread(random), 0}, radius(random));
+        const double angle = spread(random);
+        const VECTOR_2D outward{std::cos(angle), std::sin(angle)};
+        const VECTOR_2D along = outward.Perp();
+        const PNT_2D touch = circle.getPntAngle(angle).xy();
+        PNT_3D out[2];
+        lineTouches += circle.intersect(LINE_2D(touch - along * 3.0, touch + along * 3.0), out) == 1;
+        const PNT_2D away = touch + outward * 0.001, inside = touch - outward * 0.001;
+        lineMisses += circle.intersect(LINE_2D(away - along * 3.0, away + along * 3.0), out) == 0;
+        lineCuts += circle.intersect(LINE_2D(inside - along * 3.0, inside + along * 3.0), out) == 2;
+        const double r2 = radius(random);
+        const CIRCLE_3D beside(circle.centre + VECTOR_3D(outward.x, outward.y, 0) * (circle.radius + r2), r2);
+        circleTouches += circle.intersect(beside, out) == 1;
+        const PNT_2D c = circle.centre.xy();
+        collinear += pntsInLine(c, c + along * 0.1, c + along * 0.25);
+        notCollinear += !pntsInLine(c, c + along * 0.1, c + along * 0.25 + outward * 0.001);
+    }
+    EXPECT_EQ(lineTouches, kCases);
+    EXPECT_EQ(lineMisses, kCases);
+    EXPECT_EQ(lineCuts, kCases);
+    EXPECT_EQ(circleTouches, kCases);
+    EXPECT_EQ(collinear, kCases);
+    EXPECT_EQ(notCollinear, kCases);
 }
 
 TEST(Intersect, CircleAndArcRecordsAtTheirHeight)

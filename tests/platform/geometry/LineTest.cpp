@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace krt::geom {
@@ -59,6 +60,59 @@ TEST(Line, IntersectTellsNoneCoincidentAndCrossing)
     EXPECT_EQ(a.intersect(b, t1, t2), kLinesCross); // seen from above
     EXPECT_DOUBLE_EQ(a.calcPt(t1).z, 5.0);
     EXPECT_EQ(a.intersect3D(b, t1, t2), kLinesParallel); // skew in space
+}
+
+TEST(Line, ShortSegmentsAtMapCoordinatesAreOneLineParallelOrCrossing)
+{
+    // Half-metre segments: the rounding of their points is large beside their length.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    int coincident = 0, parallel = 0, crossing = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const PNT_2D start{kEasting + spread(random), kNorthing + spread(random)};
+        VECTOR_2D along{spread(random), spread(random)};
+        along.Normalize();
+        const LINE_2D a(start, start + along * 0.5);
+        double t1 = 0, t2 = 0;
+        coincident += a.intersect(LINE_2D(a.calcPt(0.3), a.calcPt(1.7)), t1, t2) == kLinesCoincident;
+        const VECTOR_2D aside = along.Perp() * 0.01;
+        parallel += a.intersect(LINE_2D(a.p1 + aside, a.p2 + aside), t1, t2) == kLinesParallel;
+        const PNT_2D mid = a.calcPt(0.5);
+        const LineIntersection across =
+            a.intersect(LINE_2D(mid - along.Perp() * 0.2, mid + along.Perp() * 0.2), t1, t2);
+        crossing += across == kLinesCross && std::abs(t1 - 0.5) < 1e-6 && std::abs(t2 - 0.5) < 1e-6;
+    }
+    EXPECT_EQ(coincident, kCases);
+    EXPECT_EQ(parallel, kCases);
+    EXPECT_EQ(crossing, kCases);
+}
+
+TEST(Line, LinesMeetingInSpaceAreFoundAtMapCoordinates)
+{
+    // Lines through one point, given by origins away from it that carry the rounding of map coordinates;
+    // nearly parallel pairs included, where the closest points themselves are poorly defined.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> spread(-500, 500);
+    int crossing = 0, coincident = 0, skew = 0;
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        const PNT_3D meet{kEasting + spread(random), kNorthing + spread(random), 300 + spread(random) / 10};
+        const VECTOR_3D d1{spread(random), spread(random), spread(random) / 100};
+        const VECTOR_3D d2{spread(random), spread(random), spread(random) / 100};
+        const PAR_LINE_3D a(meet - d1 * (spread(random) / 100), d1);
+        const PAR_LINE_3D b(meet - d2 * (spread(random) / 100), d2);
+        double t1 = 0, t2 = 0;
+        crossing += a.intersect3D(b, t1, t2) == kLinesCross;
+        coincident += a.intersect3D(PAR_LINE_3D(a.calcPt(0.37), d1 * 2.0), t1, t2) == kLinesCoincident;
+        // A millimetre apart along the common normal is apart.
+        VECTOR_3D normal = d1.Cross(d2);
+        normal.Normalize();
+        skew += a.intersect3D(PAR_LINE_3D(b.origin + normal * 0.001, d2), t1, t2) == kLinesParallel;
+    }
+    EXPECT_EQ(crossing, kCases);
+    EXPECT_EQ(coincident, kCases);
+    EXPECT_EQ(skew, kCases);
 }
 
 TEST(Line, FeetAndCollinearity)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -165,6 +166,45 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
     manager.Undo();
     manager.Redo();
     EXPECT_EQ(log, "-c-b-a+a+b");
+}
+
+// A running command that gathers its records in a transaction and closes it when the undo stops it.
+class GatheringCommand : public krt::CCmdExecutedList::IEvents
+{
+public:
+    GatheringCommand(krt::CChangeTransactionManager& manager, std::string& log)
+    {
+        m_step.emplace(manager, "Polilinea");
+        manager.Add(new Record("seg1", log));
+        manager.Add(new Record("seg2", log));
+    }
+    void OnBeforeUndoRedo(bool) override
+    {
+        if (stops)
+            m_step.reset();
+    }
+    void OnAfterUndoRedo(bool) override {}
+    bool stops = true;
+
+private:
+    std::optional<krt::CUndoTransaction> m_step;
+};
+
+TEST(ChangeTransactionManager, AStepClosedByTheUndoEventIsTheOneUndone)
+{
+    std::string log;
+    krt::CChangeTransactionManager manager;
+    manager.Add(new Record("line", log));
+    GatheringCommand command(manager, log);
+    manager.Register(&command);
+    command.stops = false;
+    EXPECT_FALSE(manager.Undo()) << "a step still open is not undone";
+    EXPECT_EQ(log, "");
+    command.stops = true;
+    EXPECT_TRUE(manager.Undo());
+    EXPECT_EQ(log, "-seg2-seg1");
+    EXPECT_EQ(manager.GetNextUndo()->GetDescription(), "line");
+    manager.Unregister(&command);
 }
 
 TEST(ChangeTransactionManager, ARecordMayCallBackWhileTheListDropsIt)

@@ -35,10 +35,25 @@ public:
     ~Settings() override { g_log += Palette::GetInstanceIfAny() ? "~settings(palette)" : "~settings()"; }
 };
 
+// Its constructor reaches its own instance, as the settings' reaches the palette accessors they serve.
 class Selfish : public krt::TSingleton<Selfish>
 {
     friend class krt::TSingleton<Selfish>;
-    Selfish() { Selfish::GetInstance(); }
+    Selfish() : seenInConstructor(&Selfish::GetInstance()) {}
+
+public:
+    Selfish* seenInConstructor;
+};
+
+// Fails half-way, after asking for itself.
+class Failing : public krt::TSingleton<Failing>
+{
+    friend class krt::TSingleton<Failing>;
+    Failing()
+    {
+        Failing::GetInstance();
+        throw std::runtime_error("no settings");
+    }
 };
 
 // Refuses to go while the settings exist.
@@ -71,11 +86,19 @@ TEST(Singleton, ShutDownDestroysNewestFirstWhoseConstructorsUsedOthersBeforeThem
     krt::ISingleton::DestroyAll();
 }
 
-TEST(Singleton, AConstructorAskingForItsOwnInstanceIsAnError)
+TEST(Singleton, AConstructorReEnteringGetInstanceReachesTheObjectBeingBuilt)
 {
-    EXPECT_THROW(Selfish::GetInstance(), std::logic_error);
+    Selfish& made = Selfish::GetInstance();
+    EXPECT_EQ(made.seenInConstructor, &made);
+    EXPECT_EQ(&Selfish::GetInstance(), &made);
+    EXPECT_EQ(krt::ISingleton::GetNoInstances(), 1u);
+    // A constructor that throws leaves no instance behind, and a later call tries again.
+    EXPECT_THROW(Failing::GetInstance(), std::runtime_error);
+    EXPECT_EQ(Failing::GetInstanceIfAny(), nullptr);
+    EXPECT_THROW(Failing::GetInstance(), std::runtime_error);
+    EXPECT_EQ(krt::ISingleton::GetNoInstances(), 1u);
+    krt::ISingleton::DestroyAll();
     EXPECT_EQ(Selfish::GetInstanceIfAny(), nullptr);
-    EXPECT_THROW(Selfish::GetInstance(), std::logic_error); // and stays one, not a hang
 }
 
 class Step : public krt::IRunOnceCommand

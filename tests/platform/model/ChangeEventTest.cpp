@@ -31,6 +31,36 @@ TEST_F(ChangeEvent, ASetterAnnouncesItselfAndOpensItsOwnBracket)
     EXPECT_FALSE(Event().IsInEvent());
 }
 
+// Reacts to the first change it hears: leaves, then changes another entity (a nested notice).
+struct LeavingListener : CQuorSourceEvent::ISyncMessage
+{
+    CQuorSourceEvent& event;
+    CEntLine& other;
+    LeavingListener(CQuorSourceEvent& e, CEntLine& o) : event(e), other(o) {}
+    void OnAddedEnt(CEnt*) override {}
+    void OnModifyingEnt(CEnt*) override {}
+    void OnModifiedEnt(CEnt*) override
+    {
+        event.UnregisterSyncListener(this);
+        other.SetColor(1);
+    }
+    void OnRemovedEnt(CEnt*) override {}
+};
+
+TEST_F(ChangeEvent, AListenerLeavingDuringANestedNoticeCostsTheOthersNothing)
+{
+    CEntLine* line = AddNew<CEntLine>();
+    CEntLine* other = AddNew<CEntLine>();
+    LeavingListener leaving(Event(), *other);
+    Event().UnregisterSyncListener(&listener);
+    Event().RegisterSyncListener(&leaving);
+    Event().RegisterSyncListener(&listener); // after the one that leaves
+    listener.notices.clear();
+
+    line->SetColor(3);
+    EXPECT_THAT(listener.notices, ElementsAre("modifying 2", "modifying 2", "modified 2", "modified 2"));
+}
+
 TEST_F(ChangeEvent, NestedScopesAnnounceOnceAndEndListenersHearOnce)
 {
     CEntLine* line = AddNew<CEntLine>();

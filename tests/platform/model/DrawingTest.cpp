@@ -90,6 +90,22 @@ TEST_F(Drawings, AMementoRestoresNameFlagsColourAndImages)
     EXPECT_EQ(drawing->GetNoImages(), 0u);
 }
 
+TEST_F(Drawings, RemovingAnImageTellsTheDrawingThatHeldIt)
+{
+    CDrawing* second = manager().AddDrawing(0, "Strato 2", true, false, false, false);
+    krt::Ref<CRasterImage> first = CRasterImage::Create("orto.tif", 10, 10);
+    krt::Ref<CRasterImage> other = CRasterImage::Create("catasto.tif", 10, 10);
+    data->AddImage(*drawing, first.get());
+    data->AddImage(*second, other.get());
+    data->SetCurImage(other.get());
+
+    EXPECT_EQ(data->RemoveImage(other.get()), second);
+    EXPECT_EQ(second->GetNoImages(), 0u);
+    EXPECT_EQ(data->GetCurImage(), nullptr);
+    EXPECT_EQ(data->RemoveImage(other.get()), nullptr);
+    EXPECT_EQ(drawing->GetNoImages(), 1u);
+}
+
 TEST_F(Drawings, MovingAnEntityToAnotherDrawingRebuildsBothAndKeepsItsIdentity)
 {
     CDrawing* second = manager().AddDrawing(0, "Strato 2", true, false, false, false);

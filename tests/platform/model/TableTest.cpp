@@ -2,6 +2,7 @@
 #include "ModelFixture.h"
 
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
@@ -16,6 +17,7 @@ namespace qor::test {
 namespace {
 
 using Tables = ModelTest;
+using krt::geom::PNT_3D;
 
 std::vector<std::string> Names(const CTableImp& table)
 {
@@ -40,6 +42,13 @@ TEST_F(Tables, FindIgnoresCaseFollowsRenamesAndAnswersTheFirstOfDuplicates)
     EXPECT_EQ(layers.Find("FOSSI"), roads);
     EXPECT_THAT(Names(layers), ::testing::ElementsAre("0", "Fossi", "strade"));
     EXPECT_EQ(layers.GetProgName("Strato"), "Strato1");
+
+    // The common face walks the same order.
+    const ITable& table = layers;
+    std::vector<ITableItem*> walked;
+    for (auto walk = table.GetIterator(); ITableItem* item = walk->GetNext();)
+        walked.push_back(item);
+    EXPECT_THAT(walked, ::testing::ElementsAre(GetLayer0(*data), roads, twin));
 }
 
 TEST_F(Tables, ARemovedItemKeepsItsIdentityAndComesBackAtTheEnd)
@@ -142,6 +151,86 @@ TEST_F(Tables, ABlockMayNotContainItselfAtAnyDepth)
     } collect(order);
     CBlockGraph(*GetMainBlockTable(*data)).VisitUndep(collect);
     EXPECT_THAT(order, ::testing::ElementsAre("INTERNO", "ESTERNO"));
+}
+
+TEST_F(Tables, EveryWayIntoABlockRefusesACycle)
+{
+    CBlock* outer = AddNewBlock(*data, "ESTERNO");
+    CBlock* inner = AddNewBlock(*data, "INTERNO");
+    krt::Ref<CEntInsert> innerInOuter = Make<CEntInsert>();
+    innerInOuter->SetBlock(inner);
+    outer->AddEnt(innerInOuter.get());
+
+    // Straight into the table, as undo and file reading add.
+    krt::Ref<CEntInsert> outerInInner = Make<CEntInsert>();
+    outerInInner->SetBlock(outer);
+    EXPECT_THROW(inner->GetEntTable().Add(outerInInner.get()), CCyclicGraphException);
+    EXPECT_EQ(inner->GetNoEnts(), 0u);
+    EXPECT_FALSE(outerInInner->IsInserted());
+
+    // An insert already in a block, pointed at that block or at one using it; nothing is announced.
+    krt::Ref<CEntInsert> plain = Make<CEntInsert>();
+    inner->AddEnt(plain.get());
+    listener.notices.clear();
+    EXPECT_THROW(plain->SetBlock(inner), CCyclicGraphException);
+    EXPECT_THROW(plain->SetInsert(outer, {}), CCyclicGraphException);
+    EXPECT_EQ(plain->GetBlock(), nullptr);
+    EXPECT_THAT(listener.notices, ::testing::IsEmpty());
+    // A block beside it is fine.
+    CBlock* other = AddNewBlock(*data, "ALTRO");
+    plain->SetBlock(other);
+    EXPECT_EQ(plain->GetBlock(), other);
+}
+
+TEST_F(Tables, RedefiningABlockKeepsItsIdentityRegeneratesAndUndoes)
+{
+    CBlock* block = AddNewBlock(*data, "POZZETTO");
+    CLayer* oldLayer = AddNewLayer(*data, "VECCHIO");
+    CLayer* newLayer = AddNewLayer(*data, "NUOVO");
+    krt::Ref<CEntLine> old = Make<CEntLine>();
+    old->SetLayer(oldLayer);
+    block->AddEnt(old.get());
+    krt::Ref<CEntInsert> insert = Make<CEntInsert>();
+    insert->SetBlock(block);
+    drawing->GetEntTable().Add(insert.get());
+    const krt::Ref<krt::IMemento> before = block->CreateMemento();
+
+    CEntCollection definition;
+    krt::Ref<CEntLine> first = Make<CEntLine>();
+    krt::Ref<CEntLine> second = Make<CEntLine>();
+    first->SetLayer(newLayer);
+    definition.Add(first.get());
+    definition.Add(second.get());
+    listener.regenerateAll = false;
+    block->Redefine(definition, {1.5e6, 5e6, 0});
+    EXPECT_TRUE(listener.regenerateAll) << "its inserts are drawn again";
+    EXPECT_EQ(FindBlock(*data, "pozzetto"), block);
+    EXPECT_EQ(insert->GetBlock(), block);
+    EXPECT_EQ(block->GetBasePoint(), PNT_3D(1.5e6, 5e6, 0));
+    EXPECT_EQ(block->GetEntTable().GetFirst(), first.get());
+    EXPECT_EQ(CEntTable::GetNext(first.get()), second.get());
+    EXPECT_EQ(block->GetNoEnts(), 2u);
+    EXPECT_FALSE(old->IsInserted());
+    EXPECT_EQ(oldLayer->GetNoRef(), 0);
+    EXPECT_EQ(newLayer->GetNoRef(), 1);
+    EXPECT_TRUE(block->HasChanged(*before));
+
+    // A definition that would contain the block itself changes nothing.
+    CEntCollection cyclic;
+    cyclic.Add(insert.get());
+    EXPECT_THROW(block->Redefine(cyclic, {}), CCyclicGraphException);
+    EXPECT_EQ(block->GetNoEnts(), 2u);
+    EXPECT_TRUE(insert->IsInserted());
+
+    listener.regenerateAll = false;
+    block->SetMemento(*before);
+    EXPECT_TRUE(listener.regenerateAll);
+    EXPECT_EQ(block->GetEntTable().GetFirst(), old.get());
+    EXPECT_EQ(block->GetNoEnts(), 1u);
+    EXPECT_EQ(block->GetBasePoint(), PNT_3D());
+    EXPECT_EQ(oldLayer->GetNoRef(), 1);
+    EXPECT_EQ(newLayer->GetNoRef(), 0);
+    EXPECT_FALSE(block->HasChanged(*before));
 }
 
 TEST(TableNames, TheNameRuleRefusesTheReservedCharacters)

@@ -82,7 +82,7 @@ std::size_t CHandleObjectCollection::FindSlot(const IHandleObject* object) const
     }
 }
 
-void CHandleObjectCollection::Rehash(std::size_t buckets)
+void CHandleObjectCollection::Rehash(std::size_t buckets) const
 {
     m_index.assign(buckets, kEmpty);
     const std::size_t mask = buckets - 1;
@@ -97,7 +97,7 @@ void CHandleObjectCollection::Rehash(std::size_t buckets)
     m_tombstones = 0;
 }
 
-void CHandleObjectCollection::Compact()
+void CHandleObjectCollection::Compact() const
 {
     if (m_walks > 0 || m_slots.size() == m_count)
         return;
@@ -169,6 +169,7 @@ IHandleObject* CHandleObjectCollection::GetObjectNo(std::uint32_t index) const
 {
     if (index >= m_count)
         return nullptr;
+    Compact();
     if (m_slots.size() == m_count)
         return m_slots[index];
     for (IHandleObject* object : m_slots)

@@ -30,7 +30,8 @@ public:
     bool IsInserted(const IHandleObject* object) const;
     std::uint32_t GetNoElems() const noexcept { return m_count; }
     bool IsEmpty() const noexcept { return m_count == 0; }
-    // The i-th present object in order (linear in i when there are gaps; constant without).
+    // The i-th present object in order: constant time, the gaps left by removals being squeezed out at the first
+    // indexed read that no walk prevents (during a walk, linear in i).
     IHandleObject* GetObjectNo(std::uint32_t index) const;
     // The objects in order, as plain pointers, for callers that want a stable snapshot.
     std::vector<IHandleObject*> Snapshot() const;
@@ -52,14 +53,15 @@ public:
     };
 
 private:
-    void Compact();
+    // Squeezing the gaps changes no order or member, so indexed reads may do it too.
+    void Compact() const;
     std::size_t FindSlot(const IHandleObject* object) const;
-    void Rehash(std::size_t buckets);
+    void Rehash(std::size_t buckets) const;
 
-    std::vector<IHandleObject*> m_slots; // insertion order; null where removed; each present one referenced
-    std::vector<std::uint32_t> m_index;  // open-addressing hash: slot + 1, 0 empty, UINT32_MAX deleted
+    mutable std::vector<IHandleObject*> m_slots; // insertion order; null where removed; each present one referenced
+    mutable std::vector<std::uint32_t> m_index;  // open-addressing hash: slot + 1, 0 empty, UINT32_MAX deleted
     std::uint32_t m_count = 0;
-    std::uint32_t m_tombstones = 0;
+    mutable std::uint32_t m_tombstones = 0;
     mutable std::uint32_t m_walks = 0;
 };
 

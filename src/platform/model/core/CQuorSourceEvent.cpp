@@ -17,25 +17,19 @@ CQuorSourceEvent::~CQuorSourceEvent() = default;
 
 void CQuorSourceEvent::RegisterSyncListener(ISyncMessage* listener)
 {
-    if (listener && std::find(m_sync.begin(), m_sync.end(), listener) == m_sync.end())
-        m_sync.push_back(listener);
+    m_sync.Add(listener);
 }
 
 void CQuorSourceEvent::UnregisterSyncListener(ISyncMessage* listener)
 {
-    // Leave a gap while a notice runs, so that the loop over the listeners stays valid.
-    const auto found = std::find(m_sync.begin(), m_sync.end(), listener);
-    if (found != m_sync.end())
-        *found = nullptr;
+    // Safe while a notice runs, nested ones included: the list closes its gaps after the outermost walk.
+    m_sync.Remove(listener);
 }
 
 template <class Call>
 void CQuorSourceEvent::TellSync(Call call)
 {
-    for (std::size_t i = 0; i < m_sync.size(); ++i)
-        if (ISyncMessage* listener = m_sync[i])
-            call(*listener);
-    std::erase(m_sync, nullptr);
+    m_sync.ForEach(call);
 }
 
 void CQuorSourceEvent::NotifyAddedEnt(CEnt& ent)

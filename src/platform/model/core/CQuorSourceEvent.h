@@ -3,6 +3,7 @@
 #include "platform/kit/CSourceEvent.h"
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
+#include "platform/kit/TListenerList.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 
@@ -98,7 +99,7 @@ private:
     void TellSync(Call call);
 
     krt::CChangeTransactionManager* m_transactions;
-    std::vector<ISyncMessage*> m_sync;
+    krt::TListenerList<ISyncMessage> m_sync;
     CEntCollection m_added;
     CEntCollection m_modified;
     CEntCollection m_removed;

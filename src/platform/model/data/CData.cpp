@@ -46,12 +46,15 @@ void CData::AddImage(CDrawing& drawing, CRasterImage* image)
         m_curImage = krt::Ref<CRasterImage>(image);
 }
 
-void CData::RemoveImage(CRasterImage* image)
+CDrawing* CData::RemoveImage(CRasterImage* image)
 {
+    CDrawing* holder = nullptr;
     for (std::uint32_t i = 0; i < m_drawings->GetNoDrawings(); ++i)
-        m_drawings->GetDrawingAtPos(i)->RemoveImage(image);
+        if (CDrawing* drawing = m_drawings->GetDrawingAtPos(i); drawing->RemoveImage(image) && !holder)
+            holder = drawing;
     if (m_curImage.get() == image)
         m_curImage.reset();
+    return holder;
 }
 
 void CData::SetCurImage(CRasterImage* image)

@@ -45,7 +45,9 @@ public:
 
     // --- raster images: each belongs to a drawing; one is current.
     void AddImage(CDrawing& drawing, CRasterImage* image);
-    void RemoveImage(CRasterImage* image);
+    // Takes the image out of its drawing (and out of being current); gives back that drawing, or null when
+    // no drawing held it, so that a replacement can take its place.
+    CDrawing* RemoveImage(CRasterImage* image);
     CRasterImage* GetCurImage() const noexcept { return m_curImage.get(); }
     void SetCurImage(CRasterImage* image);
     std::uint32_t GetNoMaxVisibImages() const noexcept { return m_maxVisibleImages; }

@@ -1,5 +1,6 @@
 #include "platform/model/entities/CEntBlockInsert.h"
 
+#include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CModifyingEnt.h"
 #include "platform/model/tables/CBlock.h"
@@ -47,10 +48,23 @@ CEntBlockInsert::~CEntBlockInsert()
         attrib->m_owner = nullptr;
 }
 
+namespace {
+
+// An insert inside a block may not come to show that block, at any depth.
+void VerifyNoCycle(const CEntBlockInsert& insert, const CBlock* block)
+{
+    if (block && insert.IsInserted())
+        if (const CBlock* owner = insert.GetEntTable()->GetBlock(); owner && block->DependsOn(*owner))
+            throw CCyclicGraphException();
+}
+
+} // namespace
+
 void CEntBlockInsert::SetBlock(CBlock* block)
 {
     if (block == m_block.get())
         return;
+    VerifyNoCycle(*this, block);
     CModifyingEnt scope(*this);
     if (CountsUses()) {
         if (m_block)
@@ -75,6 +89,7 @@ void CEntBlockInsert::SetPlacementValues(const TInsertPlacement& placement)
 
 void CEntBlockInsert::SetInsert(CBlock* block, const TInsertPlacement& placement)
 {
+    VerifyNoCycle(*this, block);
     CModifyingEnt scope(*this);
     SetBlock(block);
     m_placement = placement;

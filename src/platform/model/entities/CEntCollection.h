@@ -24,6 +24,9 @@ public:
     std::uint32_t GetNoEnts() const noexcept { return m_set.GetNoElems(); }
     bool IsEmpty() const noexcept { return m_set.IsEmpty(); }
     CEnt* GetEnt(std::uint32_t index) const;
+    // The names the collections share.
+    std::uint32_t GetNoElems() const noexcept { return GetNoEnts(); }
+    CEnt* GetObjectNo(std::uint32_t index) const { return GetEnt(index); }
     std::vector<CEnt*> Snapshot() const;
     // Adds every entity of the other collection, in its order.
     void AddAll(const CEntCollection& other);

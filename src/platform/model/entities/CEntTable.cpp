@@ -64,6 +64,8 @@ bool CEntTable::Add(CEnt* ent, bool announce)
 {
     if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
+    if (m_block)
+        m_block->VerifyCanHold(*ent);
     ent->AddReference();
     Link(ent);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)

@@ -39,7 +39,8 @@ public:
     ~CEntTable();
 
     // Appends the entity, which must be outside every table; announce false adds silently (file reading,
-    // building a block). False when the entity is null or already inserted.
+    // building a block). False when the entity is null or already inserted. A block's table throws
+    // CCyclicGraphException, adding nothing, for an entity whose block uses that block at any depth.
     bool Add(CEnt* ent, bool announce = true);
     // Takes the entity out; announce false removes silently and releases at once. keepAlive true (with
     // announce) hands the table's reference to the end event rather than dropping it. False when the entity

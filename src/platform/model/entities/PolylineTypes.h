@@ -40,6 +40,9 @@ struct CVertex2D
     friend bool operator==(const CVertex2D&, const CVertex2D&) = default;
 };
 
+// The vertex record under the name the polyline commands give it.
+using TPoly2DVertexInfo = CVertex2D;
+
 // A control point or visible vertex of a 3D polyline, in world coordinates.
 struct CVertex3D
 {

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace qor {
 
@@ -65,24 +67,33 @@ const CBlock* BlockOf(const CEnt& ent)
 
 bool CBlock::DependsOn(const CBlock& other) const
 {
-    if (this == &other)
-        return true;
-    CEntTable::Walk walk(m_ents);
-    while (const CEnt* ent = walk.GetNext())
-        if (const CBlock* inner = BlockOf(*ent))
-            if (inner->DependsOn(other))
-                return true;
+    // Each block is walked once, however many inserts of it the graph holds.
+    std::vector<const CBlock*> pending{this};
+    std::unordered_set<const CBlock*> seen{this};
+    while (!pending.empty()) {
+        const CBlock* block = pending.back();
+        pending.pop_back();
+        if (block == &other)
+            return true;
+        CEntTable::Walk walk(block->m_ents);
+        while (const CEnt* ent = walk.GetNext())
+            if (const CBlock* inner = BlockOf(*ent); inner && seen.insert(inner).second)
+                pending.push_back(inner);
+    }
     return false;
+}
+
+void CBlock::VerifyCanHold(const CEnt& ent) const
+{
+    if (const CBlock* inner = BlockOf(ent))
+        if (inner->DependsOn(*this))
+            throw CCyclicGraphException();
 }
 
 void CBlock::AddEnt(CEnt* ent)
 {
-    if (!ent)
-        return;
-    if (const CBlock* inner = BlockOf(*ent))
-        if (inner->DependsOn(*this))
-            throw CCyclicGraphException();
-    m_ents.Add(ent);
+    if (ent)
+        m_ents.Add(ent); // the table verifies the entity
 }
 
 void CBlock::ReplaceEnts(const std::vector<CEnt*>& ents)
@@ -100,9 +111,7 @@ void CBlock::Redefine(const CEntCollection& ents, const krt::geom::PNT_3D& base)
 {
     const std::vector<CEnt*> list = ents.Snapshot();
     for (const CEnt* ent : list)
-        if (const CBlock* inner = BlockOf(*ent))
-            if (inner->DependsOn(*this))
-                throw CCyclicGraphException();
+        VerifyCanHold(*ent);
     std::vector<krt::Ref<CEnt>> keep(list.begin(), list.end());
     ReplaceEnts(list);
     m_base = base;

@@ -47,6 +47,9 @@ public:
     void Redefine(const CEntCollection& ents, const krt::geom::PNT_3D& base);
     // True when the block uses other at any depth (this == other counts).
     bool DependsOn(const CBlock& other) const;
+    // Throws CCyclicGraphException when the entity refers to a block that uses this one at any depth, so that
+    // holding it would make this block contain itself. Every way into the block's table asks it.
+    void VerifyCanHold(const CEnt& ent) const;
 
     // The attribute definitions of the block, in table order.
     class CAttdefIterator
@@ -107,5 +110,8 @@ public:
 private:
     const CBlockTable& m_table;
 };
+
+// The operation VisitUndep runs on each block, under the name its callers give it.
+using IBlockOperation = CBlockGraph::IVisitor;
 
 } // namespace qor

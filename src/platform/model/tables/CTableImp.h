@@ -4,6 +4,7 @@
 #include "platform/model/tables/ITableItem.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,11 @@ public:
     bool Contains(const ITableItem* item) const noexcept { return item && item->GetTable() == this; }
     std::uint32_t GetNoItems() const noexcept { return m_count; }
     ITableItem* GetFirst() const noexcept { return m_first; }
+    // A walk of the whole table in order, for callers that hold it by pointer.
+    std::unique_ptr<CHandleObjectIterator> GetIterator() const
+    {
+        return std::make_unique<CHandleObjectIterator>(*this);
+    }
     static ITableItem* GetNext(const ITableItem* item) noexcept { return item->m_next; }
     // The first of prefix + 1, prefix + 2, ... that no item bears.
     krt::String GetProgName(std::string_view prefix) const;
@@ -74,6 +80,9 @@ private:
     bool m_regeneratesAll;
     mutable CHandleObjectIterator* m_walks = nullptr;
 };
+
+// Every table seen through its common face.
+using ITable = CTableImp;
 
 // The typed face of a table of one kind of item.
 template <class Item>

@@ -11,6 +11,12 @@ class CUcs final : public ITableItem
 {
 public:
     static krt::Ref<CUcs> Create(const krt::String& name, const krt::geom::CRightRefSys& refSys);
+    // The system at the origin with the X axis and the Y axis (made orthogonal to X), as the predefined ones.
+    static krt::Ref<CUcs> Create(const krt::String& name, const krt::geom::PNT_3D& origin,
+                                 const krt::geom::VECTOR_3D& xAxis, const krt::geom::VECTOR_3D& yAxis)
+    {
+        return Create(name, krt::geom::CRightRefSys(origin, xAxis, yAxis));
+    }
 
     const krt::geom::CRightRefSys& GetRefSys() const noexcept { return m_refSys; }
     void SetRefSys(const krt::geom::CRightRefSys& refSys);
