@@ -165,7 +165,7 @@ String ExactDoubleText(double value)
 
 namespace {
 
-struct Spec
+struct Directive
 {
     bool left = false, plus = false, space = false, zero = false, alternate = false;
     int width = 0;
@@ -213,15 +213,15 @@ double AsDouble(const PrintfArg& arg)
     return static_cast<double>(AsInteger(arg));
 }
 
-void Pad(std::string& out, std::string body, const Spec& spec, bool numeric)
+void Pad(std::string& out, std::string body, const Directive& directive, bool numeric)
 {
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     if (body.size() >= width) {
         out += body;
-    } else if (spec.left) {
+    } else if (directive.left) {
         out += body;
         out.append(width - body.size(), ' ');
-    } else if (spec.zero && numeric) {
+    } else if (directive.zero && numeric) {
         std::size_t sign = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
         if (body.compare(sign, 2, "0x") == 0 || body.compare(sign, 2, "0X") == 0)
             sign += 2;
@@ -233,16 +233,16 @@ void Pad(std::string& out, std::string body, const Spec& spec, bool numeric)
     }
 }
 
-std::string SignPrefix(bool negative, const Spec& spec)
+std::string SignPrefix(bool negative, const Directive& directive)
 {
     if (negative)
         return "-";
-    return spec.plus ? "+" : (spec.space ? " " : "");
+    return directive.plus ? "+" : (directive.space ? " " : "");
 }
 
-std::string FormatInteger(const PrintfArg& arg, const Spec& spec)
+std::string FormatInteger(const PrintfArg& arg, const Directive& directive)
 {
-    const char c = spec.conversion;
+    const char c = directive.conversion;
     bool negative = false;
     unsigned long long magnitude = 0;
     int base = 10;
@@ -260,41 +260,41 @@ std::string FormatInteger(const PrintfArg& arg, const Spec& spec)
     if (c == 'X')
         for (char& d : digits)
             d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && magnitude == 0)
+    if (directive.precision >= 0) {
+        if (directive.precision == 0 && magnitude == 0)
             digits.clear();
-        else if (digits.size() < static_cast<std::size_t>(spec.precision))
-            digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+        else if (digits.size() < static_cast<std::size_t>(directive.precision))
+            digits.insert(0, static_cast<std::size_t>(directive.precision) - digits.size(), '0');
     }
-    std::string prefix = (c == 'd' || c == 'i') ? SignPrefix(negative, spec) : "";
-    if (spec.alternate && magnitude != 0) {
+    std::string prefix = (c == 'd' || c == 'i') ? SignPrefix(negative, directive) : "";
+    if (directive.alternate && magnitude != 0) {
         if (c == 'x')
             prefix += "0x";
         else if (c == 'X')
             prefix += "0X";
     }
     // The alternate octal form always begins with a zero, for the value zero too.
-    if (spec.alternate && c == 'o' && !digits.starts_with('0'))
+    if (directive.alternate && c == 'o' && !digits.starts_with('0'))
         prefix += "0";
     return prefix + digits;
 }
 
-std::string FormatFloating(double value, const Spec& spec)
+std::string FormatFloating(double value, const Directive& directive)
 {
-    const char c = spec.conversion;
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    const char c = directive.conversion;
+    const int precision = directive.precision < 0 ? 6 : directive.precision;
     std::string text;
     if (!std::isfinite(value)) {
         text = std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     } else if (c == 'f' || c == 'F') {
         text = ToChars(value, std::chars_format::fixed, precision);
-        if (spec.alternate && precision == 0)
+        if (directive.alternate && precision == 0)
             text += '.';
     } else if (c == 'e' || c == 'E') {
         text = ToChars(value, std::chars_format::scientific, precision);
-        if (spec.alternate && precision == 0)
+        if (directive.alternate && precision == 0)
             text.insert(text.find('e'), ".");
-    } else if (!spec.alternate) {
+    } else if (!directive.alternate) {
         text = ToChars(value, std::chars_format::general, precision == 0 ? 1 : precision);
     } else {
         // The alternate general form keeps its trailing zeros and its point: the style of %g with the
@@ -316,7 +316,7 @@ std::string FormatFloating(double value, const Spec& spec)
         for (char& d : text)
             d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
     if (!text.starts_with('-'))
-        text.insert(0, SignPrefix(false, spec));
+        text.insert(0, SignPrefix(false, directive));
     return text;
 }
 
@@ -338,19 +338,19 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         for (; i < format.size(); ++i) {
             const char flag = format[i];
             if (flag == '-')
-                spec.left = true;
+                directive.left = true;
             else if (flag == '+')
-                spec.plus = true;
+                directive.plus = true;
             else if (flag == ' ')
-                spec.space = true;
+                directive.space = true;
             else if (flag == '0')
-                spec.zero = true;
+                directive.zero = true;
             else if (flag == '#')
-                spec.alternate = true;
+                directive.alternate = true;
             else
                 break;
         }
@@ -365,16 +365,16 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
             while (i < format.size() && IsDigit(format[i]) && count < 100000)
                 count = count * 10 + (format[i++] - '0');
         };
-        readCount(spec.width);
-        if (spec.width < 0) {
-            spec.left = true;
-            spec.width = -spec.width;
+        readCount(directive.width);
+        if (directive.width < 0) {
+            directive.left = true;
+            directive.width = -directive.width;
         }
         if (i < format.size() && format[i] == '.') {
             ++i;
-            readCount(spec.precision);
-            if (spec.precision < 0)
-                spec.precision = -1;
+            readCount(directive.precision);
+            if (directive.precision < 0)
+                directive.precision = -1;
         }
         while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
             ++i;
@@ -382,18 +382,18 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
             out += format.substr(format.rfind('%'));
             break;
         }
-        spec.conversion = format[i++];
+        directive.conversion = format[i++];
         const PrintfArg* arg = next.Next();
         if (!arg)
             continue;
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            Pad(out, FormatInteger(*arg, spec), spec, spec.precision < 0);
+            Pad(out, FormatInteger(*arg, directive), directive, directive.precision < 0);
             break;
         case 'f':
         case 'F':
@@ -401,10 +401,10 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
         case 'E':
         case 'g':
         case 'G':
-            Pad(out, FormatFloating(AsDouble(*arg), spec), spec, std::isfinite(AsDouble(*arg)));
+            Pad(out, FormatFloating(AsDouble(*arg), directive), directive, std::isfinite(AsDouble(*arg)));
             break;
         case 'c':
-            Pad(out, std::string(1, static_cast<char>(AsInteger(*arg))), spec, false);
+            Pad(out, std::string(1, static_cast<char>(AsInteger(*arg))), directive, false);
             break;
         case 's': {
             std::string_view text;
@@ -417,22 +417,22 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
                 text = number;
             }
             // The precision counts characters, so a text is never cut inside one.
-            if (spec.precision >= 0)
-                text = text.substr(0, utf8::OffsetOfCharacter(text, static_cast<std::size_t>(spec.precision)));
-            Pad(out, std::string(text), spec, false);
+            if (directive.precision >= 0)
+                text = text.substr(0, utf8::OffsetOfCharacter(text, static_cast<std::size_t>(directive.precision)));
+            Pad(out, std::string(text), directive, false);
             break;
         }
         case 'p': {
             const auto address = static_cast<unsigned long long>(AsUnsigned(*arg));
-            Spec hex = spec;
+            Directive hex = directive;
             hex.conversion = 'x';
             hex.alternate = true;
-            Pad(out, FormatInteger(PrintfArg(address), hex), spec, false);
+            Pad(out, FormatInteger(PrintfArg(address), hex), directive, false);
             break;
         }
         default:
             out += '%';
-            out += spec.conversion;
+            out += directive.conversion;
             break;
         }
     }
