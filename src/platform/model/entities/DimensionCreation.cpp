@@ -13,16 +13,7 @@ template <class Kind>
 krt::Ref<Kind> MakeDimension(CObjectFactory& factory, const TDimEntSettings& settings)
 {
     krt::Ref<Kind> dim = factory.Create<Kind>();
-    dim->SetLayer(settings.layer);
-    dim->SetLtype(settings.ltype);
-    dim->SetColor(settings.color);
-    dim->SetLineWidth(settings.lineWidth);
-    if (!(settings.extrusion == krt::geom::VECTOR_3D::VctZAxis))
-        dim->SetExtrusion(settings.extrusion);
-    if (settings.thickness != 0.0)
-        dim->SetThickness(settings.thickness);
-    if (settings.ltScale != 1.0)
-        dim->SetLtScale(settings.ltScale);
+    ApplyEntCreation(*dim, settings);
     const COverriddenDimStyle* style = settings.style;
     if (!style && settings.layer && settings.layer->GetData())
         style = &settings.layer->GetData()->GetDataTables().GetCurDimStyle();

@@ -4,6 +4,7 @@
 #include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 #include "platform/model/core/ModelTypes.h"
+#include "platform/model/entities/TEntCreation.h"
 
 #include <cstdint>
 
@@ -20,15 +21,8 @@ class COverriddenDimStyle;
 // What a new dimension takes besides its points: the common attributes, the style with its overrides (null:
 // the current dimension style of the layer's document), the entered text and, when the user placed it, the
 // text point in the dimension's own system.
-struct TDimEntSettings
+struct TDimEntSettings : TEntCreation
 {
-    CLayer* layer = nullptr;
-    CLtype* ltype = nullptr;
-    std::int16_t color = color::ByLayer;
-    enumLineWidth lineWidth = lwByLayer;
-    krt::geom::VECTOR_3D extrusion = krt::geom::VECTOR_3D::VctZAxis;
-    double thickness = 0.0;
-    double ltScale = 1.0;
     const COverriddenDimStyle* style = nullptr;
     krt::String text;
     bool textMoved = false;

@@ -20,16 +20,7 @@ krt::Ref<T> Made(CObjectFactory& factory, const TEntCreation& common)
     krt::Ref<T> ent = factory.Create<T>();
     if (!ent)
         return ent;
-    ent->SetLayer(common.layer);
-    ent->SetLtype(common.ltype);
-    ent->SetColor(common.color);
-    ent->SetLineWidth(common.lineWidth);
-    if (common.extrusion != krt::geom::VECTOR_3D::VctZAxis)
-        ent->SetExtrusion(common.extrusion);
-    if (common.thickness != 0.0)
-        ent->SetThickness(common.thickness);
-    if (common.ltScale != 1.0)
-        ent->SetLtScale(common.ltScale);
+    ApplyEntCreation(*ent, common);
     return ent;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kit/String.h"
 #include "platform/model/core/ModelTypes.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/TEntCreation.h"
 
 #include <cstdint>
 
@@ -26,18 +27,6 @@ class CLayer;
 class CLtype;
 class CObjectFactory;
 class TEXT_3D;
-
-// The common attributes every creation takes, in the order the commands give them.
-struct TEntCreation
-{
-    CLayer* layer = nullptr;
-    CLtype* ltype = nullptr;
-    std::int16_t color = color::ByLayer;
-    enumLineWidth lineWidth = lwByLayer;
-    krt::geom::VECTOR_3D extrusion = krt::geom::VECTOR_3D::VctZAxis;
-    double thickness = 0.0;
-    double ltScale = 1.0;
-};
 
 // New entities of the plain kinds, holding one reference for the caller and lying in no table (so nothing is
 // announced until they are added). Coordinates follow each kind's convention: world for point and line, the
