@@ -4,6 +4,7 @@
 #include "platform/geometry/RefSys.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CImageGeoReference.h"
+#include "platform/image/CImageLevels.h"
 #include "platform/model/data/CRasterImage.h"
 
 #include <QImage>
@@ -90,12 +91,14 @@ public:
 
     // Reduced levels: level 0 is the bitmap, each next one half the size, made when first asked for. Turning the
     // multi-resolution off drops them.
-    void UpdateImageLevels(bool multiResolution);
-    bool IsMultiResolution() const noexcept { return m_multiResolution; }
-    int GetLevelCount() const;
-    const QImage& GetLevel(int level);
+    void UpdateImageLevels(bool multiResolution) { m_levels.SetReduced(multiResolution); }
+    bool IsMultiResolution() const noexcept { return m_levels.IsReduced(); }
+    int GetLevelCount() const { return m_levels.LevelCount(); }
+    const QImage& GetLevel(int level) const;
     // The level to draw when one screen pixel covers the given number of image pixels.
-    int ChooseLevel(double imagePixelsPerScreenPixel) const;
+    int ChooseLevel(double imagePixelsPerScreenPixel) const { return m_levels.ChooseLevel(imagePixelsPerScreenPixel); }
+    // The levels as the renderer samples them, level 0 too in premultiplied ARGB.
+    const pix::CImageLevels& GetLevels() const noexcept { return m_levels; }
 
     const pix::CImageGeoReference& GetOrigGeoReference() const noexcept { return m_geoReference; }
     void SetOrigGeoReference(const pix::CImageGeoReference& reference) { m_geoReference = reference; }
@@ -111,8 +114,7 @@ private:
     double m_xMin = 0.0;
     double m_yMin = 0.0;
     std::vector<krt::geom::PNT_2D> m_clip;
-    bool m_multiResolution;
-    std::vector<QImage> m_levels; // reduced levels 1, 2, ... made so far
+    pix::CImageLevels m_levels;
     pix::CImageGeoReference m_geoReference;
     TCalibInfo m_calibInfo;
 };
