@@ -1,7 +1,7 @@
 // Thin lines into a view's picture: straight into the image bits, against QPainter batched and one by one, and
 // a full-window redraw of random lines at map coordinates through a renderer.
+#include "platform/image/CImageLevels.h"
 #include "platform/render/CCloudLevels.h"
-#include "platform/render/CImageLevels.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -183,7 +183,7 @@ void RotatedImageFullWindow(benchmark::State& state)
     for (int y = 0; y < aerial.height(); ++y)
         for (int x = 0; x < aerial.width(); ++x)
             aerial.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
-    const render::CImageLevels levels(aerial);
+    const pix::CImageLevels levels(aerial);
     render::TRenderImage image;
     image.levels = &levels;
     image.origin = {599800.0, 4999500.0, 0.0};

@@ -12,11 +12,14 @@
 #include <span>
 #include <vector>
 
+namespace pix {
+class CImageLevels;
+} // namespace pix
+
 namespace render {
 
 class IRendition;
 class CLightsManager;
-class CImageLevels;
 class CCloudLevels;
 
 // A raster image placed in the world: pixel (0, 0) is its upper-left pixel; the lower-left corner of the
@@ -24,7 +27,7 @@ class CCloudLevels;
 // optional clip boundary (world points, a closed polygon in the picture's plane) limits what shows.
 struct TRenderImage
 {
-    const CImageLevels* levels = nullptr;
+    const pix::CImageLevels* levels = nullptr;
     krt::geom::PNT_3D origin;
     krt::geom::VECTOR_3D xStep{1.0, 0.0, 0.0};
     krt::geom::VECTOR_3D yStep{0.0, 1.0, 0.0};

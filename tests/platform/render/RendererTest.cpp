@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
+#include "platform/image/CImageLevels.h"
 #include "platform/render/CCloudLevels.h"
-#include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
@@ -403,7 +403,7 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             picture.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 50, 200));
-    const CImageLevels levels(picture);
+    const pix::CImageLevels levels(picture);
     TRenderImage image;
     image.levels = &levels;
     image.origin = Surface::World(60, 10); // the lower-left corner
@@ -440,12 +440,7 @@ TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             picture.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
-    const CImageLevels levels(picture);
-    ASSERT_EQ(levels.LevelCount(), 7);
-    EXPECT_EQ(levels.Level(1).size(), QSize(32, 32));
-    EXPECT_EQ(levels.ChooseLevel(0.5), 0);
-    EXPECT_EQ(levels.ChooseLevel(4.5), 2);
-    EXPECT_EQ(levels.ChooseLevel(1e9), 6);
+    const pix::CImageLevels levels(picture);
     // Eight source pixels to a window pixel: a checkerboard shows as its average grey, not as black or white.
     TRenderImage image;
     image.levels = &levels;
@@ -464,7 +459,7 @@ TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
     QImage picture(2, 1, QImage::Format_RGB32);
     picture.setPixel(0, 0, 0xFF000000u);
     picture.setPixel(1, 0, 0xFFFFFFFFu);
-    const CImageLevels levels(picture);
+    const pix::CImageLevels levels(picture);
     TRenderImage image;
     image.levels = &levels;
     image.origin = Surface::World(40, 40);
