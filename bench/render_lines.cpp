@@ -189,7 +189,7 @@ void RotatedImageFullWindow(benchmark::State& state)
     image.origin = {599800.0, 4999500.0, 0.0};
     image.xStep = {0.6 * 0.9659, 0.6 * 0.2588, 0.0}; // 15 degrees
     image.yStep = {-0.6 * 0.2588, 0.6 * 0.9659, 0.0};
-    const auto mode = static_cast<render::ImageInterpolation>(state.range(0));
+    const auto mode = static_cast<pix::enumInterpMode>(state.range(0));
     for (auto _ : state) {
         render::TPixelRect out;
         view.renderer->DrawImage(*view.rendition, image, mode, out);

@@ -5,24 +5,13 @@
 #include "platform/image/CDibImage.h"
 #include "platform/image/CImageGeoReference.h"
 #include "platform/image/CImageLevels.h"
+#include "platform/image/InterpMode.h"
 #include "platform/model/data/CRasterImage.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <vector>
-
-namespace pix {
-
-// How pixels are sampled when an image is drawn, by the values of the "Images" "InterpMode" setting.
-enum class enumInterpMode : std::uint8_t
-{
-    Nearest = 0,
-    Bilinear = 1,
-    Bicubic = 3,
-};
-
-} // namespace pix
 
 // A raster image of a drawing with its pixels: the model's image bound to a bitmap, placed in its reference
 // system by a pixel size and the centre of its lower-left pixel, optionally clipped, with reduced levels that

@@ -463,12 +463,12 @@ public:
         }
     }
 
-    void DrawImage(IRendition& rendition, const TRenderImage& image, ImageInterpolation mode, TPixelRect& out) override
+    void DrawImage(IRendition& rendition, const TRenderImage& image, pix::enumInterpMode mode, TPixelRect& out) override
     {
         ResampleImage(rendition, image, QPointF(0.0, 0.0), mode, out);
     }
 
-    void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset, ImageInterpolation mode,
+    void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset, pix::enumInterpMode mode,
                           TPixelRect& out) override
     {
         ResampleImage(rendition, image, offset, mode, out);
@@ -1100,7 +1100,7 @@ private:
 
     // Draws a placed picture by inverse mapping: every window pixel inside the projected picture (and inside
     // its clip boundary) samples the level that suits the zoom.
-    void ResampleImage(IRendition& rendition, const TRenderImage& image, QPointF offset, ImageInterpolation mode,
+    void ResampleImage(IRendition& rendition, const TRenderImage& image, QPointF offset, pix::enumInterpMode mode,
                        TPixelRect& out)
     {
         out = TPixelRect{};

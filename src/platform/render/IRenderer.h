@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Point.h"
 #include "platform/geometry/Rect.h"
+#include "platform/image/InterpMode.h"
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
 #include "platform/render/RenderTypes.h"
@@ -136,10 +137,10 @@ public:
 
     // Images: the general draw (any rotation, clipped) and the draw of an image whose axes are the window's,
     // moved by a pixel offset. out receives the window pixels covered.
-    virtual void DrawImage(IRendition& rendition, const TRenderImage& image, ImageInterpolation mode,
+    virtual void DrawImage(IRendition& rendition, const TRenderImage& image, pix::enumInterpMode mode,
                            TPixelRect& out) = 0;
     virtual void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset,
-                                  ImageInterpolation mode, TPixelRect& out) = 0;
+                                  pix::enumInterpMode mode, TPixelRect& out) = 0;
 
 protected:
     ~IRenderer() override = default;

@@ -36,12 +36,12 @@ QRgb Pack(double a, double r, double g, double b)
 }
 } // namespace
 
-QRgb SampleLevel(const QImage& img, double u, double v, ImageInterpolation mode)
+QRgb SampleLevel(const QImage& img, double u, double v, pix::enumInterpMode mode)
 {
     switch (mode) {
-    case ImageInterpolation::Nearest:
+    case pix::enumInterpMode::Nearest:
         return PixelAt(img, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-    case ImageInterpolation::Bilinear: {
+    case pix::enumInterpMode::Bilinear: {
         const double x = u - 0.5, y = v - 0.5;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         const double fx = x - x0, fy = y - y0;
@@ -57,7 +57,7 @@ QRgb SampleLevel(const QImage& img, double u, double v, ImageInterpolation mode)
             }
         return Pack(acc[0], acc[1], acc[2], acc[3]);
     }
-    case ImageInterpolation::Bicubic: {
+    case pix::enumInterpMode::Bicubic: {
         const double x = u - 0.5, y = v - 0.5;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         double wx[4], wy[4];
@@ -80,7 +80,7 @@ QRgb SampleLevel(const QImage& img, double u, double v, ImageInterpolation mode)
 }
 
 bool ResampleTile(const pix::CImageLevels& levels, QImage& tile, QPoint topLeft, const QTransform& toImage,
-                  ImageInterpolation mode, const QPolygonF& clip, const QRegion* region)
+                  pix::enumInterpMode mode, const QPolygonF& clip, const QRegion* region)
 {
     if (levels.IsNull() || tile.isNull())
         return false;

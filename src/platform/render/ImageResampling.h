@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/image/CImageLevels.h"
-#include "platform/render/RenderTypes.h"
+#include "platform/image/InterpMode.h"
 
 #include <QImage>
 #include <QPolygonF>
@@ -16,10 +16,10 @@ namespace render {
 // samples the level that suits the zoom; the others stay transparent. Answers whether any pixel was filled.
 // A large tile is shared among a few threads.
 bool ResampleTile(const pix::CImageLevels& levels, QImage& tile, QPoint topLeft, const QTransform& toImage,
-                  ImageInterpolation mode, const QPolygonF& clip, const QRegion* region);
+                  pix::enumInterpMode mode, const QPolygonF& clip, const QRegion* region);
 
 // The colour (premultiplied ARGB) at a point of a premultiplied level in its pixel units: pixel i spans
 // [i, i + 1).
-QRgb SampleLevel(const QImage& level, double u, double v, ImageInterpolation mode);
+QRgb SampleLevel(const QImage& level, double u, double v, pix::enumInterpMode mode);
 
 } // namespace render

@@ -409,13 +409,13 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     image.origin = Surface::World(60, 10); // the lower-left corner
     image.xStep = {0, 10, 0};              // rows run up the window
     image.yStep = {-10, 0, 0};             // columns run left
-    for (auto mode : {ImageInterpolation::Nearest, ImageInterpolation::Bilinear, ImageInterpolation::Bicubic}) {
+    for (auto mode : {pix::enumInterpMode::Nearest, pix::enumInterpMode::Bilinear, pix::enumInterpMode::Bicubic}) {
         Surface s;
         TPixelRect out;
         s.renderer->DrawImage(*s.rendition, image, mode, out);
         // The picture covers world x 40..60, y 10..50: the pixels whose centres lie in it, 40..59 and 50..89.
         EXPECT_EQ(out, (TPixelRect{40, 50, 59, 89}));
-        if (mode != ImageInterpolation::Nearest)
+        if (mode != pix::enumInterpMode::Nearest)
             continue;
         // Upper-left source pixel (0, 0) is at the world corner origin + 2 yStep: near (40, 10), pixel (41, 89).
         EXPECT_EQ(s.At(41, 89), picture.pixel(0, 0));
@@ -429,7 +429,7 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     Surface s;
     image.clip = {Surface::World(40, 10), Surface::World(60, 10), Surface::World(60, 30), Surface::World(40, 30)};
     TPixelRect out;
-    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    s.renderer->DrawImage(*s.rendition, image, pix::enumInterpMode::Nearest, out);
     EXPECT_TRUE(s.Lit(50, 85));
     EXPECT_FALSE(s.Lit(50, 60));
 }
@@ -449,7 +449,7 @@ TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
     image.yStep = {0, 0.125, 0};
     Surface s;
     TPixelRect out;
-    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    s.renderer->DrawImage(*s.rendition, image, pix::enumInterpMode::Nearest, out);
     EXPECT_NEAR(qRed(s.At(3, 97)), 128, 2);
 }
 
@@ -467,14 +467,14 @@ TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
     image.yStep = {0, 10, 0};
     struct Case
     {
-        ImageInterpolation mode;
+        pix::enumInterpMode mode;
         int at9, at10; // red at window columns 49 and 50
     };
     // The pixels' centres fall on columns 45 and 55; columns 49 and 50 are 0.4 and 0.5 of the way across.
     const Case cases[] = {
-        {ImageInterpolation::Nearest, 0, 255},
-        {ImageInterpolation::Bilinear, 102, 128},
-        {ImageInterpolation::Bicubic, 96, 128}, // steeper than linear away from the middle
+        {pix::enumInterpMode::Nearest, 0, 255},
+        {pix::enumInterpMode::Bilinear, 102, 128},
+        {pix::enumInterpMode::Bicubic, 96, 128}, // steeper than linear away from the middle
     };
     for (const Case& c : cases) {
         Surface s;
