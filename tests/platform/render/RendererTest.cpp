@@ -3,6 +3,7 @@
 #include "platform/image/CImageLevels.h"
 #include "platform/render/CCloudLevels.h"
 #include "platform/render/CLightsManager.h"
+#include "platform/render/RenderImage.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
 
@@ -432,6 +433,54 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     s.renderer->DrawImage(*s.rendition, image, pix::enumInterpMode::Nearest, out);
     EXPECT_TRUE(s.Lit(50, 85));
     EXPECT_FALSE(s.Lit(50, 60));
+}
+
+TEST(Renderer, DrawingImagesShowTheirPixelsWhereTheirPlacementPutsThem)
+{
+    // A 4 x 2 scan of 10 m pixels, its upper-left pixel centred on the map at (15, 45): it covers x 10..50 and
+    // y 30..50, window columns 10..49 and rows 50..69.
+    QImage picture(4, 2, QImage::Format_RGB888);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 50, 200));
+    krt::Ref<pix::CDibImage> dib = pix::CDibImage::Create(picture);
+    dib->SetGeoReference(pix::CImageGeoReference::Upright(10.0, {X0 + 15.0, Y0 + 45.0}));
+    const krt::Ref<CQUORImage> scan = CQUORImage::Create(dib.get(), true, "scan.tif");
+    {
+        Surface s;
+        TPixelRect out;
+        s.renderer->DrawImage(*s.rendition, RenderImageOf(*scan), pix::enumInterpMode::Nearest, out);
+        EXPECT_EQ(out, (TPixelRect{10, 50, 49, 69}));
+        for (const auto& [column, row] : {std::pair{0, 0}, {3, 0}, {0, 1}, {3, 1}}) {
+            const krt::geom::PNT_2D centre = scan->Pixel2Plane(column, row);
+            EXPECT_EQ(s.At(static_cast<int>(centre.x - X0), static_cast<int>(100.0 - (centre.y - Y0))),
+                      picture.pixel(column, row))
+                << column << ", " << row;
+        }
+    }
+    // The clip polygon lies in the image plane, here the map: the left half stays.
+    scan->SetClipPolygon(
+        {{X0 + 10.0, Y0 + 30.0}, {X0 + 30.0, Y0 + 30.0}, {X0 + 30.0, Y0 + 50.0}, {X0 + 10.0, Y0 + 50.0}});
+    Surface s;
+    TPixelRect out;
+    s.renderer->DrawImage(*s.rendition, RenderImageOf(*scan), pix::enumInterpMode::Bilinear, out);
+    EXPECT_TRUE(s.Lit(20, 60));
+    EXPECT_FALSE(s.Lit(40, 60));
+
+    // A turned scan: the steps walk its outer edges from the lower-left corner to the upper-right one.
+    pix::CImageGeoReference turned = pix::CImageGeoReference::Upright(0.0, {X0 + 50.0, Y0 + 50.0});
+    const double h = std::sqrt(0.5);
+    turned.pixelSizeX = h, turned.rotationY = h, turned.rotationX = h, turned.pixelSizeY = h;
+    dib->SetGeoReference(turned);
+    const krt::Ref<CQUORImage> turnedScan = CQUORImage::Create(dib.get(), true);
+    const TRenderImage placed = RenderImageOf(*turnedScan);
+    PNT_3D corners[4];
+    turnedScan->GetImageWorldBdry(corners);
+    const PNT_3D far = placed.origin + placed.xStep * 4.0 + placed.yStep * 2.0;
+    EXPECT_NEAR(far.x, corners[2].x, 1e-6);
+    EXPECT_NEAR(far.y, corners[2].y, 1e-6);
+    EXPECT_NEAR(placed.xStep.Norm(), 1.0, 1e-12);
+    EXPECT_TRUE(placed.clip.empty());
 }
 
 TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
