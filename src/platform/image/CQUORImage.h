@@ -78,8 +78,8 @@ public:
     const std::vector<krt::geom::PNT_2D>& GetClipPolygon() const noexcept { return m_clip; }
     void SetClipPolygon(std::vector<krt::geom::PNT_2D> polygon) { m_clip = std::move(polygon); }
 
-    // Reduced levels: level 0 is the bitmap, each next one half the size, made when first asked for. Turning the
-    // multi-resolution off drops them.
+    // Reduced levels: level 0 is the bitmap, each next one half the size (rounded up) down to one pixel, made when
+    // first asked for. Turning the multi-resolution off drops them.
     void UpdateImageLevels(bool multiResolution) { m_levels.SetReduced(multiResolution); }
     bool IsMultiResolution() const noexcept { return m_levels.IsReduced(); }
     int GetLevelCount() const { return m_levels.LevelCount(); }
@@ -103,7 +103,7 @@ private:
     double m_xMin = 0.0;
     double m_yMin = 0.0;
     std::vector<krt::geom::PNT_2D> m_clip;
-    pix::CImageLevels m_levels;
+    pix::CImageLevels m_levels; // shares the bitmap's pixels, which are not written once the image is made
     pix::CImageGeoReference m_geoReference;
     TCalibInfo m_calibInfo;
 };
