@@ -75,7 +75,7 @@ const QImage& CImageLevels::Level(int level) const
     while (static_cast<int>(m_levels.size()) <= level && !m_levels.back().isNull()) {
         QImage next = Reduced(m_levels.back());
         if (next.isNull())
-            break; // out of memory: draw from the finest level made so far
+            break; // out of memory: the smallest level made so far stands in
         m_levels.push_back(std::move(next));
     }
     return m_levels[static_cast<std::size_t>(std::min(level, static_cast<int>(m_levels.size()) - 1))];

@@ -26,8 +26,8 @@ public:
     bool IsReduced() const noexcept { return m_reduced; }
 
     int LevelCount() const;
-    // The level (clamped to those there are), made now when it is not yet. When memory runs out the finest
-    // level made so far stands in. References stay valid until the levels are dropped.
+    // The level (clamped to those there are), made now when it is not yet. When memory runs out the smallest
+    // level made so far stands in, the nearest there is. References stay valid until the levels are dropped.
     const QImage& Level(int level) const;
     // The level to sample when one window pixel covers the given number of picture pixels.
     int ChooseLevel(double picturePixelsPerWindowPixel) const;
