@@ -1,7 +1,7 @@
 // Thin lines into a view's picture: straight into the image bits, against QPainter batched and one by one, and
 // a full-window redraw of random lines at map coordinates through a renderer.
+#include "platform/image/CImageLevels.h"
 #include "platform/render/CCloudLevels.h"
-#include "platform/render/CImageLevels.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -183,13 +183,13 @@ void RotatedImageFullWindow(benchmark::State& state)
     for (int y = 0; y < aerial.height(); ++y)
         for (int x = 0; x < aerial.width(); ++x)
             aerial.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
-    const render::CImageLevels levels(aerial);
+    const pix::CImageLevels levels(aerial);
     render::TRenderImage image;
     image.levels = &levels;
     image.origin = {599800.0, 4999500.0, 0.0};
     image.xStep = {0.6 * 0.9659, 0.6 * 0.2588, 0.0}; // 15 degrees
     image.yStep = {-0.6 * 0.2588, 0.6 * 0.9659, 0.0};
-    const auto mode = static_cast<render::ImageInterpolation>(state.range(0));
+    const auto mode = static_cast<pix::enumInterpMode>(state.range(0));
     for (auto _ : state) {
         render::TPixelRect out;
         view.renderer->DrawImage(*view.rendition, image, mode, out);

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Levels stop once the picture fits in this many pixels along its longer side.
-constexpr int kSmallestLevel = 64;
-
-} // namespace
-
 krt::Ref<CQUORImage> CQUORImage::Create(pix::CDibImage* image, bool multiResolution, const krt::String& name)
 {
     if (!image)
@@ -26,7 +19,8 @@ krt::Ref<CQUORImage> CQUORImage::Load(const std::filesystem::path& path, bool mu
 }
 
 CQUORImage::CQUORImage(pix::CDibImage* image, bool multiResolution, const krt::String& name)
-    : qor::CRasterImage(name, image->GetWidth(), image->GetHeight()), m_image(image), m_multiResolution(multiResolution)
+    : qor::CRasterImage(name, image->GetWidth(), image->GetHeight()), m_image(image),
+      m_levels(image->GetQImage(), multiResolution)
 {
     const pix::CImageGeoReference& reference = image->GetGeoReference();
     if (!reference.valid)
@@ -80,46 +74,10 @@ void CQUORImage::GetImageWorldBdry(krt::geom::PNT_3D corners[4]) const
     }
 }
 
-void CQUORImage::UpdateImageLevels(bool multiResolution)
+const QImage& CQUORImage::GetLevel(int level) const
 {
-    m_multiResolution = multiResolution;
-    if (!multiResolution)
-        m_levels.clear();
-}
-
-int CQUORImage::GetLevelCount() const
-{
-    if (!m_multiResolution)
-        return 1;
-    int count = 1;
-    for (int size = static_cast<int>(std::max(GetWidth(), GetHeight())); size > kSmallestLevel; size = (size + 1) / 2)
-        ++count;
-    return count;
-}
-
-const QImage& CQUORImage::GetLevel(int level)
-{
-    level = std::clamp(level, 0, GetLevelCount() - 1);
-    while (static_cast<int>(m_levels.size()) < level) {
-        const QImage& previous = m_levels.empty() ? m_image->GetQImage() : m_levels.back();
-        QImage base = previous.format() == QImage::Format_ARGB32_Premultiplied
-                          ? previous
-                          : previous.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage reduced = base.scaled(std::max(1, (base.width() + 1) / 2), std::max(1, (base.height() + 1) / 2),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (reduced.isNull())
-            break; // out of memory: draw from the finest level made so far
-        m_levels.push_back(std::move(reduced));
-    }
-    if (level == 0 || m_levels.empty())
+    // The bitmap stands for level 0 in its own format; the reduced ones come from the levels.
+    if (level <= 0 || GetLevelCount() <= 1)
         return m_image->GetQImage();
-    return m_levels[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(m_levels.size()))) - 1];
-}
-
-int CQUORImage::ChooseLevel(double imagePixelsPerScreenPixel) const
-{
-    if (!(imagePixelsPerScreenPixel > 1.0))
-        return 0;
-    const int level = static_cast<int>(std::floor(std::log2(imagePixelsPerScreenPixel)));
-    return std::clamp(level, 0, GetLevelCount() - 1);
+    return m_levels.Level(level);
 }

@@ -4,24 +4,14 @@
 #include "platform/geometry/RefSys.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CImageGeoReference.h"
+#include "platform/image/CImageLevels.h"
+#include "platform/image/InterpMode.h"
 #include "platform/model/data/CRasterImage.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <vector>
-
-namespace pix {
-
-// How pixels are sampled when an image is drawn, by the values of the "Images" "InterpMode" setting.
-enum class enumInterpMode : std::uint8_t
-{
-    Nearest = 0,
-    Bilinear = 1,
-    Bicubic = 3,
-};
-
-} // namespace pix
 
 // A raster image of a drawing with its pixels: the model's image bound to a bitmap, placed in its reference
 // system by a pixel size and the centre of its lower-left pixel, optionally clipped, with reduced levels that
@@ -88,14 +78,16 @@ public:
     const std::vector<krt::geom::PNT_2D>& GetClipPolygon() const noexcept { return m_clip; }
     void SetClipPolygon(std::vector<krt::geom::PNT_2D> polygon) { m_clip = std::move(polygon); }
 
-    // Reduced levels: level 0 is the bitmap, each next one half the size, made when first asked for. Turning the
-    // multi-resolution off drops them.
-    void UpdateImageLevels(bool multiResolution);
-    bool IsMultiResolution() const noexcept { return m_multiResolution; }
-    int GetLevelCount() const;
-    const QImage& GetLevel(int level);
+    // Reduced levels: level 0 is the bitmap, each next one half the size (rounded up) down to one pixel, made when
+    // first asked for. Turning the multi-resolution off drops them.
+    void UpdateImageLevels(bool multiResolution) { m_levels.SetReduced(multiResolution); }
+    bool IsMultiResolution() const noexcept { return m_levels.IsReduced(); }
+    int GetLevelCount() const { return m_levels.LevelCount(); }
+    const QImage& GetLevel(int level) const;
     // The level to draw when one screen pixel covers the given number of image pixels.
-    int ChooseLevel(double imagePixelsPerScreenPixel) const;
+    int ChooseLevel(double imagePixelsPerScreenPixel) const { return m_levels.ChooseLevel(imagePixelsPerScreenPixel); }
+    // The levels as the renderer samples them, level 0 too in premultiplied ARGB.
+    const pix::CImageLevels& GetLevels() const noexcept { return m_levels; }
 
     const pix::CImageGeoReference& GetOrigGeoReference() const noexcept { return m_geoReference; }
     void SetOrigGeoReference(const pix::CImageGeoReference& reference) { m_geoReference = reference; }
@@ -111,8 +103,7 @@ private:
     double m_xMin = 0.0;
     double m_yMin = 0.0;
     std::vector<krt::geom::PNT_2D> m_clip;
-    bool m_multiResolution;
-    std::vector<QImage> m_levels; // reduced levels 1, 2, ... made so far
+    pix::CImageLevels m_levels; // shares the bitmap's pixels, which are not written once the image is made
     pix::CImageGeoReference m_geoReference;
     TCalibInfo m_calibInfo;
 };

@@ -2,13 +2,13 @@
 // pens, fills, TrueType text and every printer drawing go through QPainter, after clipping in doubles so that
 // no coordinate handed to Qt is far outside the window.
 #include "platform/render/CCloudLevels.h"
-#include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/CPatternCursor.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/Clipping.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/ImageResampling.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
 
@@ -463,12 +463,12 @@ public:
         }
     }
 
-    void DrawImage(IRendition& rendition, const TRenderImage& image, ImageInterpolation mode, TPixelRect& out) override
+    void DrawImage(IRendition& rendition, const TRenderImage& image, pix::enumInterpMode mode, TPixelRect& out) override
     {
         ResampleImage(rendition, image, QPointF(0.0, 0.0), mode, out);
     }
 
-    void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset, ImageInterpolation mode,
+    void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset, pix::enumInterpMode mode,
                           TPixelRect& out) override
     {
         ResampleImage(rendition, image, offset, mode, out);
@@ -1100,7 +1100,7 @@ private:
 
     // Draws a placed picture by inverse mapping: every window pixel inside the projected picture (and inside
     // its clip boundary) samples the level that suits the zoom.
-    void ResampleImage(IRendition& rendition, const TRenderImage& image, QPointF offset, ImageInterpolation mode,
+    void ResampleImage(IRendition& rendition, const TRenderImage& image, QPointF offset, pix::enumInterpMode mode,
                        TPixelRect& out)
     {
         out = TPixelRect{};
@@ -1148,8 +1148,8 @@ private:
         }
         const ClipState& clipState = Clip(rendition);
         QImage tile(static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1), QImage::Format_ARGB32_Premultiplied);
-        const bool any = image.levels->Resample(tile, QPoint(static_cast<int>(x0), static_cast<int>(y0)), toImage, mode,
-                                                clip, clipState.rects.size() > 1 ? &clipState.region : nullptr);
+        const bool any = ResampleTile(*image.levels, tile, QPoint(static_cast<int>(x0), static_cast<int>(y0)), toImage,
+                                      mode, clip, clipState.rects.size() > 1 ? &clipState.region : nullptr);
         if (!any)
             return;
         out = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Point.h"
 #include "platform/geometry/Rect.h"
+#include "platform/image/InterpMode.h"
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
 #include "platform/render/RenderTypes.h"
@@ -12,11 +13,14 @@
 #include <span>
 #include <vector>
 
+namespace pix {
+class CImageLevels;
+} // namespace pix
+
 namespace render {
 
 class IRendition;
 class CLightsManager;
-class CImageLevels;
 class CCloudLevels;
 
 // A raster image placed in the world: pixel (0, 0) is its upper-left pixel; the lower-left corner of the
@@ -24,7 +28,7 @@ class CCloudLevels;
 // optional clip boundary (world points, a closed polygon in the picture's plane) limits what shows.
 struct TRenderImage
 {
-    const CImageLevels* levels = nullptr;
+    const pix::CImageLevels* levels = nullptr;
     krt::geom::PNT_3D origin;
     krt::geom::VECTOR_3D xStep{1.0, 0.0, 0.0};
     krt::geom::VECTOR_3D yStep{0.0, 1.0, 0.0};
@@ -133,10 +137,10 @@ public:
 
     // Images: the general draw (any rotation, clipped) and the draw of an image whose axes are the window's,
     // moved by a pixel offset. out receives the window pixels covered.
-    virtual void DrawImage(IRendition& rendition, const TRenderImage& image, ImageInterpolation mode,
+    virtual void DrawImage(IRendition& rendition, const TRenderImage& image, pix::enumInterpMode mode,
                            TPixelRect& out) = 0;
     virtual void DrawImageAligned(IRendition& rendition, const TRenderImage& image, QPointF offset,
-                                  ImageInterpolation mode, TPixelRect& out) = 0;
+                                  pix::enumInterpMode mode, TPixelRect& out) = 0;
 
 protected:
     ~IRenderer() override = default;

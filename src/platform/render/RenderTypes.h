@@ -84,14 +84,6 @@ struct TLineWidthSettings
     bool display = true; // false: every line is thin unless its entity forces its width
 };
 
-// Image resampling, by the values of the "Images" "InterpMode" setting (which reads 2 as 1).
-enum class ImageInterpolation : std::uint8_t
-{
-    Nearest = 0,
-    Bilinear = 1,
-    Bicubic = 3,
-};
-
 // The renderer's drawing state, handed to the rendition's colour operations.
 namespace DrawState {
 inline constexpr std::uint32_t kXor = 1;    // pixels are exclusive-or'ed with the pen

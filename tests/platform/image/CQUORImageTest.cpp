@@ -64,15 +64,19 @@ TEST(QuorImage, TurnedWorldFilePlacesTheImageInItsOwnSystem)
 TEST(QuorImage, ReducedLevelsAreMadeWhenAskedAndDroppedWhenOff)
 {
     const auto image = ImageOf(1000, 300);
-    EXPECT_EQ(image->GetLevelCount(), 5); // 1000, 500, 250, 125, 63
+    EXPECT_EQ(image->GetLevelCount(), 11); // 1000, 500, 250, 125, 63, 32, 16, 8, 4, 2, 1
     EXPECT_EQ(image->ChooseLevel(0.5), 0);
     EXPECT_EQ(image->ChooseLevel(3.0), 1);
-    EXPECT_EQ(image->ChooseLevel(1000.0), 4);
+    EXPECT_EQ(image->ChooseLevel(1000.0), 9);
     const QImage& third = image->GetLevel(2);
     EXPECT_EQ(third.width(), 250);
     EXPECT_EQ(third.height(), 75);
     EXPECT_EQ(QColor(third.pixel(100, 30)), QColor(Qt::gray));
     EXPECT_EQ(image->GetLevel(4).width(), 63);
+    EXPECT_EQ(&image->GetLevel(0), &image->GetImage()->GetQImage()); // the bitmap, in its own format
+    // The renderer samples the same levels, every one premultiplied.
+    EXPECT_EQ(image->GetLevels().Level(0).format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(&image->GetLevels().Level(2), &third);
     image->UpdateImageLevels(false);
     EXPECT_EQ(image->GetLevelCount(), 1);
     EXPECT_EQ(image->ChooseLevel(1000.0), 0);

@@ -1,8 +1,9 @@
 #include "RenderFixture.h"
 
+#include "platform/image/CImageLevels.h"
 #include "platform/render/CCloudLevels.h"
-#include "platform/render/CImageLevels.h"
 #include "platform/render/CLightsManager.h"
+#include "platform/render/RenderImage.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
 
@@ -403,19 +404,19 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             picture.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 50, 200));
-    const CImageLevels levels(picture);
+    const pix::CImageLevels levels(picture);
     TRenderImage image;
     image.levels = &levels;
     image.origin = Surface::World(60, 10); // the lower-left corner
     image.xStep = {0, 10, 0};              // rows run up the window
     image.yStep = {-10, 0, 0};             // columns run left
-    for (auto mode : {ImageInterpolation::Nearest, ImageInterpolation::Bilinear, ImageInterpolation::Bicubic}) {
+    for (auto mode : {pix::enumInterpMode::Nearest, pix::enumInterpMode::Bilinear, pix::enumInterpMode::Bicubic}) {
         Surface s;
         TPixelRect out;
         s.renderer->DrawImage(*s.rendition, image, mode, out);
         // The picture covers world x 40..60, y 10..50: the pixels whose centres lie in it, 40..59 and 50..89.
         EXPECT_EQ(out, (TPixelRect{40, 50, 59, 89}));
-        if (mode != ImageInterpolation::Nearest)
+        if (mode != pix::enumInterpMode::Nearest)
             continue;
         // Upper-left source pixel (0, 0) is at the world corner origin + 2 yStep: near (40, 10), pixel (41, 89).
         EXPECT_EQ(s.At(41, 89), picture.pixel(0, 0));
@@ -429,9 +430,57 @@ TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)
     Surface s;
     image.clip = {Surface::World(40, 10), Surface::World(60, 10), Surface::World(60, 30), Surface::World(40, 30)};
     TPixelRect out;
-    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    s.renderer->DrawImage(*s.rendition, image, pix::enumInterpMode::Nearest, out);
     EXPECT_TRUE(s.Lit(50, 85));
     EXPECT_FALSE(s.Lit(50, 60));
+}
+
+TEST(Renderer, DrawingImagesShowTheirPixelsWhereTheirPlacementPutsThem)
+{
+    // A 4 x 2 scan of 10 m pixels, its upper-left pixel centred on the map at (15, 45): it covers x 10..50 and
+    // y 30..50, window columns 10..49 and rows 50..69.
+    QImage picture(4, 2, QImage::Format_RGB888);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 50, 200));
+    krt::Ref<pix::CDibImage> dib = pix::CDibImage::Create(picture);
+    dib->SetGeoReference(pix::CImageGeoReference::Upright(10.0, {X0 + 15.0, Y0 + 45.0}));
+    const krt::Ref<CQUORImage> scan = CQUORImage::Create(dib.get(), true, "scan.tif");
+    {
+        Surface s;
+        TPixelRect out;
+        s.renderer->DrawImage(*s.rendition, RenderImageOf(*scan), pix::enumInterpMode::Nearest, out);
+        EXPECT_EQ(out, (TPixelRect{10, 50, 49, 69}));
+        for (const auto& [column, row] : {std::pair{0, 0}, {3, 0}, {0, 1}, {3, 1}}) {
+            const krt::geom::PNT_2D centre = scan->Pixel2Plane(column, row);
+            EXPECT_EQ(s.At(static_cast<int>(centre.x - X0), static_cast<int>(100.0 - (centre.y - Y0))),
+                      picture.pixel(column, row))
+                << column << ", " << row;
+        }
+    }
+    // The clip polygon lies in the image plane, here the map: the left half stays.
+    scan->SetClipPolygon(
+        {{X0 + 10.0, Y0 + 30.0}, {X0 + 30.0, Y0 + 30.0}, {X0 + 30.0, Y0 + 50.0}, {X0 + 10.0, Y0 + 50.0}});
+    Surface s;
+    TPixelRect out;
+    s.renderer->DrawImage(*s.rendition, RenderImageOf(*scan), pix::enumInterpMode::Bilinear, out);
+    EXPECT_TRUE(s.Lit(20, 60));
+    EXPECT_FALSE(s.Lit(40, 60));
+
+    // A turned scan: the steps walk its outer edges from the lower-left corner to the upper-right one.
+    pix::CImageGeoReference turned = pix::CImageGeoReference::Upright(0.0, {X0 + 50.0, Y0 + 50.0});
+    const double h = std::sqrt(0.5);
+    turned.pixelSizeX = h, turned.rotationY = h, turned.rotationX = h, turned.pixelSizeY = h;
+    dib->SetGeoReference(turned);
+    const krt::Ref<CQUORImage> turnedScan = CQUORImage::Create(dib.get(), true);
+    const TRenderImage placed = RenderImageOf(*turnedScan);
+    PNT_3D corners[4];
+    turnedScan->GetImageWorldBdry(corners);
+    const PNT_3D far = placed.origin + placed.xStep * 4.0 + placed.yStep * 2.0;
+    EXPECT_NEAR(far.x, corners[2].x, 1e-6);
+    EXPECT_NEAR(far.y, corners[2].y, 1e-6);
+    EXPECT_NEAR(placed.xStep.Norm(), 1.0, 1e-12);
+    EXPECT_TRUE(placed.clip.empty());
 }
 
 TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
@@ -440,12 +489,7 @@ TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             picture.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
-    const CImageLevels levels(picture);
-    ASSERT_EQ(levels.LevelCount(), 7);
-    EXPECT_EQ(levels.Level(1).size(), QSize(32, 32));
-    EXPECT_EQ(levels.ChooseLevel(0.5), 0);
-    EXPECT_EQ(levels.ChooseLevel(4.5), 2);
-    EXPECT_EQ(levels.ChooseLevel(1e9), 6);
+    const pix::CImageLevels levels(picture);
     // Eight source pixels to a window pixel: a checkerboard shows as its average grey, not as black or white.
     TRenderImage image;
     image.levels = &levels;
@@ -454,7 +498,7 @@ TEST(Renderer, ZoomedOutImagesSampleReducedLevels)
     image.yStep = {0, 0.125, 0};
     Surface s;
     TPixelRect out;
-    s.renderer->DrawImage(*s.rendition, image, ImageInterpolation::Nearest, out);
+    s.renderer->DrawImage(*s.rendition, image, pix::enumInterpMode::Nearest, out);
     EXPECT_NEAR(qRed(s.At(3, 97)), 128, 2);
 }
 
@@ -464,7 +508,7 @@ TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
     QImage picture(2, 1, QImage::Format_RGB32);
     picture.setPixel(0, 0, 0xFF000000u);
     picture.setPixel(1, 0, 0xFFFFFFFFu);
-    const CImageLevels levels(picture);
+    const pix::CImageLevels levels(picture);
     TRenderImage image;
     image.levels = &levels;
     image.origin = Surface::World(40, 40);
@@ -472,14 +516,14 @@ TEST(Renderer, ZoomedInImagesInterpolateBetweenPixelCentres)
     image.yStep = {0, 10, 0};
     struct Case
     {
-        ImageInterpolation mode;
+        pix::enumInterpMode mode;
         int at9, at10; // red at window columns 49 and 50
     };
     // The pixels' centres fall on columns 45 and 55; columns 49 and 50 are 0.4 and 0.5 of the way across.
     const Case cases[] = {
-        {ImageInterpolation::Nearest, 0, 255},
-        {ImageInterpolation::Bilinear, 102, 128},
-        {ImageInterpolation::Bicubic, 96, 128}, // steeper than linear away from the middle
+        {pix::enumInterpMode::Nearest, 0, 255},
+        {pix::enumInterpMode::Bilinear, 102, 128},
+        {pix::enumInterpMode::Bicubic, 96, 128}, // steeper than linear away from the middle
     };
     for (const Case& c : cases) {
         Surface s;

@@ -1,4 +1,4 @@
-#include "platform/render/CImageLevels.h"
+#include "platform/render/ImageResampling.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,49 +7,6 @@
 #include <vector>
 
 namespace render {
-
-CImageLevels::CImageLevels(const QImage& image)
-{
-    if (image.isNull())
-        return;
-    m_levels.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    while (m_levels.back().width() > 1 || m_levels.back().height() > 1) {
-        const QImage& src = m_levels.back();
-        const int w = std::max(1, src.width() / 2);
-        const int h = std::max(1, src.height() / 2);
-        QImage dst(w, h, QImage::Format_ARGB32_Premultiplied);
-        // Box filter over the 2 x 2 source pixels of each pixel (fewer at an odd edge).
-        for (int y = 0; y < h; ++y) {
-            auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
-            const int y0 = std::min(2 * y, src.height() - 1);
-            const int y1 = std::min(2 * y + 1, src.height() - 1);
-            const auto* r0 = reinterpret_cast<const QRgb*>(src.constScanLine(y0));
-            const auto* r1 = reinterpret_cast<const QRgb*>(src.constScanLine(y1));
-            for (int x = 0; x < w; ++x) {
-                const int x0 = std::min(2 * x, src.width() - 1);
-                const int x1 = std::min(2 * x + 1, src.width() - 1);
-                const QRgb p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
-                int a = 0, r = 0, g = 0, b = 0;
-                for (QRgb c : p) {
-                    a += qAlpha(c);
-                    r += qRed(c);
-                    g += qGreen(c);
-                    b += qBlue(c);
-                }
-                out[x] = qRgba((r + 2) / 4, (g + 2) / 4, (b + 2) / 4, (a + 2) / 4);
-            }
-        }
-        m_levels.push_back(std::move(dst));
-    }
-}
-
-int CImageLevels::ChooseLevel(double ratio) const
-{
-    if (m_levels.empty() || !(ratio > 1.0))
-        return 0;
-    const int level = static_cast<int>(std::floor(std::log2(ratio)));
-    return std::clamp(level, 0, LevelCount() - 1);
-}
 
 namespace {
 QRgb PixelAt(const QImage& img, int x, int y)
@@ -79,12 +36,12 @@ QRgb Pack(double a, double r, double g, double b)
 }
 } // namespace
 
-QRgb CImageLevels::Sample(const QImage& img, double u, double v, ImageInterpolation mode)
+QRgb SampleLevel(const QImage& img, double u, double v, pix::enumInterpMode mode)
 {
     switch (mode) {
-    case ImageInterpolation::Nearest:
+    case pix::enumInterpMode::Nearest:
         return PixelAt(img, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-    case ImageInterpolation::Bilinear: {
+    case pix::enumInterpMode::Bilinear: {
         const double x = u - 0.5, y = v - 0.5;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         const double fx = x - x0, fy = y - y0;
@@ -100,7 +57,7 @@ QRgb CImageLevels::Sample(const QImage& img, double u, double v, ImageInterpolat
             }
         return Pack(acc[0], acc[1], acc[2], acc[3]);
     }
-    case ImageInterpolation::Bicubic: {
+    case pix::enumInterpMode::Bicubic: {
         const double x = u - 0.5, y = v - 0.5;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         double wx[4], wy[4];
@@ -122,12 +79,12 @@ QRgb CImageLevels::Sample(const QImage& img, double u, double v, ImageInterpolat
     return 0;
 }
 
-bool CImageLevels::Resample(QImage& tile, QPoint topLeft, const QTransform& toImage, ImageInterpolation mode,
-                            const QPolygonF& clip, const QRegion* region) const
+bool ResampleTile(const pix::CImageLevels& levels, QImage& tile, QPoint topLeft, const QTransform& toImage,
+                  pix::enumInterpMode mode, const QPolygonF& clip, const QRegion* region)
 {
-    if (m_levels.empty() || tile.isNull())
+    if (levels.IsNull() || tile.isNull())
         return false;
-    const int W = Width(), H = Height();
+    const int W = levels.Width(), H = levels.Height();
     const int w = tile.width(), h = tile.height();
     const double x0 = topLeft.x(), y0 = topLeft.y();
     // Source pixels per window pixel at the centre of the tile.
@@ -135,7 +92,10 @@ bool CImageLevels::Resample(QImage& tile, QPoint topLeft, const QTransform& toIm
     const QPointF m0 = toImage.map(mid), mx = toImage.map(mid + QPointF(1, 0)), my = toImage.map(mid + QPointF(0, 1));
     const double ratio =
         std::sqrt(std::abs((mx.x() - m0.x()) * (my.y() - m0.y()) - (mx.y() - m0.y()) * (my.x() - m0.x())));
-    const QImage& level = Level(ChooseLevel(ratio));
+    // Made here, on the calling thread, before any worker reads it.
+    const QImage& level = levels.Level(levels.ChooseLevel(ratio));
+    if (level.isNull())
+        return false;
     const double ku = static_cast<double>(level.width()) / W, kv = static_cast<double>(level.height()) / H;
 
     tile.fill(Qt::transparent);
@@ -156,7 +116,7 @@ bool CImageLevels::Resample(QImage& tile, QPoint topLeft, const QTransform& toIm
                     continue;
                 if (region && !region->contains(QPoint(topLeft.x() + i, topLeft.y() + j)))
                     continue;
-                row[i] = Sample(level, uv.x() * ku, uv.y() * kv, mode);
+                row[i] = SampleLevel(level, uv.x() * ku, uv.y() * kv, mode);
                 drew = true;
             }
         }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/image/CQUORImage.h"
+#include "platform/render/IRenderer.h"
+
+namespace render {
+
+// How a drawing's raster image is drawn: its levels, the world corner and pixel steps of its reference system,
+// and its clip polygon carried from the image plane into the world (none unless the clip is active). The
+// answer points at the image's levels and lives no longer than the image.
+TRenderImage RenderImageOf(const CQUORImage& image);
+
+} // namespace render
