@@ -634,7 +634,8 @@ struct CDxfReader::Impl
         for (const dxf::DimVarRow& row : dxf::DimVarRows())
             if (const Tag* t = r.Find(row.code))
                 dxf::SetDimVarValue(row, style, t->number);
-        if (const std::vector<Tag>* more = OurXData(r).Get(dxf::xkey::DimVars))
+        const OurXData x(r);
+        if (const std::vector<Tag>* more = x.Get(dxf::xkey::DimVars))
             for (std::size_t i = 0; i + 1 < more->size(); i += 2) {
                 if (static_cast<int>((*more)[i].number) == 340 && (*more)[i + 1].code == 1000)
                     style.textStyle = StyleByName(Text((*more)[i + 1].text));
