@@ -86,4 +86,13 @@ TResolvedAttributes ResolveEntAttributes(const qor::CDrawing* drawing, const IEn
     return out;
 }
 
+bool IsShadeableEnt(const qor::CEnt& entity)
+{
+    if (!entity.GetGroup() && entity.GetLayer() && !entity.GetLayer()->IsThawed())
+        return false;
+    if (entity.HasExtrusion() && !(entity.GetThickness() == 0.0))
+        return true;
+    return entity.GetType() == qor::EntType::Face3D || entity.GetType() == qor::EntType::Solid;
+}
+
 } // namespace displaylist

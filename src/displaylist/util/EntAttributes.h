@@ -75,4 +75,8 @@ struct TResolvedAttributes
 TResolvedAttributes ResolveEntAttributes(const qor::CDrawing* drawing, const IEntColorProvider* provider,
                                          const qor::CEnt& entity, const TInheritedAttributes* inherited);
 
+// Whether shading changes how the model entity looks: thickness (NaN counts), a 3D face or a solid, unless it
+// lies on a frozen layer outside any group. The display-entity test adds block inserts with shadeable members.
+bool IsShadeableEnt(const qor::CEnt& entity);
+
 } // namespace displaylist

@@ -7,6 +7,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/tables/CLayer.h"
@@ -190,4 +191,16 @@ TEST_F(Attributes, LineWidthFollowsLayerAndBlock)
         line->SetLineWidth(c.own);
         EXPECT_EQ(ResolveEntAttributes(nullptr, nullptr, *line, c.inherited).lineWidth, c.expected) << int(c.own);
     }
+}
+
+TEST_F(Attributes, ShadeableEntities)
+{
+    krt::Ref<qor::CLayer> frozen = qor::CLayer::Create("F", 1, nullptr, qor::lwDefault, qor::layerflag::Frozen);
+    auto line = Make<qor::CEntLine>(data->GetLayer0(), 1);
+    EXPECT_FALSE(IsShadeableEnt(*line)); // no extrusion record
+    line->SetThickness(2.0);
+    EXPECT_TRUE(IsShadeableEnt(*line));
+    line->SetLayer(frozen.get());
+    EXPECT_FALSE(IsShadeableEnt(*line));
+    EXPECT_TRUE(IsShadeableEnt(*Make<qor::CEnt3DFace>(data->GetLayer0(), 1)));
 }

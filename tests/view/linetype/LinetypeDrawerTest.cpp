@@ -294,3 +294,24 @@ TEST(LtypeTraits, FmodPositive)
     EXPECT_DOUBLE_EQ(view::FmodPositive(-0.25, 1.0), 0.75);
     EXPECT_DOUBLE_EQ(view::FmodPositive(10.3, 1.0), std::fmod(10.3, 1.0));
 }
+
+TEST_F(LinetypeView, APolylineBehindTheFrontPlaneIsNotJoinedAcrossTheGap)
+{
+    // Perspective from 10 units above the plane, front plane 1 unit before the eye (world z = 9). The middle
+    // vertex is behind it: both of its segments are cut there, far apart on the screen.
+    Open();
+    rendition->SetViewSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 10.0, -9.0,
+                          1e9);
+    rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    Use(nullptr);
+    const PNT_3D points[] = {{-30, 0, 0}, {0, 0, 20}, {30, 20, 0}};
+    for (bool continuous : {false, true}) {
+        image.fill(0xFF000000u);
+        drawer.DrawSegment(0, points, 1.0, continuous, false, nullptr);
+        auto lit = [&](int x, int y) { return (image.pixel(x + 50, 50 - y) & 0xFFFFFFu) != 0; };
+        EXPECT_TRUE(lit(-40, 0)) << continuous; // the first segment, towards its cut
+        EXPECT_TRUE(lit(45, 30)) << continuous; // the last, from its cut to (30, 20)
+        EXPECT_FALSE(lit(0, 17)) << continuous; // on a chord from the first cut to (30, 20)
+        EXPECT_FALSE(lit(-20, 10)) << continuous;
+    }
+}
