@@ -315,3 +315,23 @@ TEST_F(LinetypeView, APolylineBehindTheFrontPlaneIsNotJoinedAcrossTheGap)
         EXPECT_FALSE(lit(-20, 10)) << continuous;
     }
 }
+
+TEST_F(LinetypeView, NativeLinesUseTheRenderersStandardPattern)
+{
+    // DASHED, 0.5 on and 0.25 off, at 20 (10 on the entity, 2 from the document): dashes of 10 every 15 from
+    // the start, in world units.
+    const krt::Ref<qor::CLtype> dashed = Pattern({0.5, -0.25});
+    Open();
+    Use(dashed.get());
+    drawer.DrawLine(19, World(10, 50), World(90, 50), true, nullptr, 10.0);
+    for (int x : {10, 15, 20, 25, 35, 40})
+        EXPECT_TRUE(LitAtWorld(x, 50)) << x;
+    for (int x : {22, 23, 37, 38})
+        EXPECT_FALSE(LitAtWorld(x, 50)) << x;
+    // A native line of no length is a point.
+    Open();
+    Use(dashed.get());
+    drawer.DrawLine(19, World(30, 30), World(30, 30), true, nullptr, 10.0);
+    EXPECT_TRUE(LitAtWorld(30, 30));
+    EXPECT_EQ(CountLit(), 1);
+}
