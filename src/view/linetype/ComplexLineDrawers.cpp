@@ -122,6 +122,12 @@ void CLTypeDrawer::CLtGenDrawComplexLineDrawer::End(bool stretch, bool, CDisplay
 {
     if (m_vertices.size() < 2)
         return;
+    // A polyline wholly outside the window draws nothing: its pattern is not walked at all.
+    krt::geom::RECT_2D extent;
+    for (const Vertex& v : m_vertices)
+        extent.updateRegion(v.p);
+    if (!extent.intersect(m_rendition->GetWndVpt()->GetWindowRect()))
+        return;
     const std::uint32_t n = m_ltype ? m_ltype->GetNoDashes() : 0u;
     if (n == 0) {
         DrawVerticesPlain();

@@ -335,3 +335,17 @@ TEST_F(LinetypeView, NativeLinesUseTheRenderersStandardPattern)
     EXPECT_TRUE(LitAtWorld(30, 30));
     EXPECT_EQ(CountLit(), 1);
 }
+
+TEST_F(LinetypeView, AContinuousPolylineOutsideTheWindowDrawsNothing)
+{
+    const krt::Ref<qor::CLtype> ltype = Pattern({3, -1, 0, -1});
+    const PNT_3D outside[] = {World(-90, 50), World(-10, 50), World(-10, 90)};
+    Open();
+    Use(ltype.get());
+    drawer.DrawSegment(0, outside, 1.0, true, false, nullptr);
+    EXPECT_EQ(CountLit(), 0);
+    // Just reaching the window, its dash there shows.
+    const PNT_3D reaching[] = {World(-90, 50), World(0, 50), World(0, 90)};
+    drawer.DrawSegment(0, reaching, 1.0, true, false, nullptr);
+    EXPECT_GT(CountLit(), 0);
+}
