@@ -108,6 +108,13 @@ void CLightModel::Create(CLightModel** out)
     *out = new (std::nothrow) CLightModel;
 }
 
+krt::Ref<CLightModel> CLightModel::Create()
+{
+    CLightModel* created = nullptr;
+    Create(&created);
+    return krt::Ref<CLightModel>::Adopt(created);
+}
+
 CLightModel::CLightModel(const CLightModel& other) : krt::IRefCounter(other), krt::IMementable(other)
 {
     *this = other;

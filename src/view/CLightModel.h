@@ -137,6 +137,8 @@ public:
     // A new model with no lights, ambient 0.2 white and the camera light on at 1.0 white; null in *out when
     // memory is exhausted.
     static void Create(CLightModel** out);
+    // The same, held: empty when memory is exhausted.
+    static krt::Ref<CLightModel> Create();
 
     // Shares the other model's lights (one more reference on each) and copies its values.
     CLightModel& operator=(const CLightModel& other);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/IRefCounter.h"
+#include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 
 #include <cstdint>
@@ -40,11 +41,17 @@ private:
 class CDecimalCoordConverter : public ICoordConverter
 {
 public:
+    static constexpr std::uint32_t kKind = Decimal;
+
     explicit CDecimalCoordConverter(std::uint32_t precision) : ICoordConverter(precision) {}
+    static krt::Ref<CDecimalCoordConverter> Create(std::uint32_t precision)
+    {
+        return krt::MakeRef<CDecimalCoordConverter>(precision);
+    }
 
     krt::String ToString(double value) const override;
     bool FromString(const krt::String& text, double& out) const override;
-    std::uint32_t GetKind() const override { return Decimal; }
+    std::uint32_t GetKind() const override { return kKind; }
 
 protected:
     ~CDecimalCoordConverter() override = default;

@@ -11,7 +11,7 @@ namespace {
 
 krt::Ref<ICoordConverter> Decimal(std::uint32_t precision)
 {
-    return krt::MakeRef<CDecimalCoordConverter>(precision);
+    return CDecimalCoordConverter::Create(precision);
 }
 
 TEST(CoordConverter, FormatsWithExactlyItsDecimals)

@@ -84,12 +84,7 @@ TEST_F(LightModelTest, RemovingFindsTheLightByIdentity)
 {
     ILight* first = Add("A");
     ILight* second = Add("B");
-    krt::Ref<CLightModel> other;
-    {
-        CLightModel* created = nullptr;
-        CLightModel::Create(&created);
-        other = krt::Ref<CLightModel>::Adopt(created);
-    }
+    const krt::Ref<CLightModel> other = CLightModel::Create();
     ILight* stranger = other->AddNewPointLight("A", kWhite, 1.0, kSite, 1);
 
     model->RemoveLight(stranger);
@@ -183,9 +178,7 @@ TEST_F(LightModelTest, AssignmentSharesTheLightsAndCopiesTheValues)
     ILight* light = Add("A");
     model->SetAmbientLightIntensity(0.6);
     model->EnablesCameraLight(false);
-    CLightModel* created = nullptr;
-    CLightModel::Create(&created);
-    const krt::Ref<CLightModel> copy = krt::Ref<CLightModel>::Adopt(created);
+    const krt::Ref<CLightModel> copy = CLightModel::Create();
 
     *copy = *model;
     ASSERT_EQ(copy->GetNoLights(), 1u);
