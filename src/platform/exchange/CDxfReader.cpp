@@ -907,7 +907,7 @@ struct CDxfReader::Impl
     }
 
     // How deep blocks may nest: deeper chains are no drawing, and would exhaust the stack of every walk.
-    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxNesting = kMaxBlockNesting;
     // A bound on the work of all nesting checks of one file, so that no graph of blocks makes them slow.
     std::uint64_t nestingBudget = 50'000'000;
     enum class Nesting
