@@ -2057,6 +2057,8 @@ struct CDxfReader::Impl
         PNT_3D a, b;
         if (pnt("$LIMMIN", a) && pnt("$LIMMAX", b))
             vars.limits = CACADSystemVars::Limits{a.xy(), b.xy()};
+        if (encoding != dxf::TextEncoding::Utf8 && HeaderTag("$DWGCODEPAGE", 3))
+            vars.codePage = dxf::CodePageOf(encoding);
         double d = 0.0;
         if (num("$LTSCALE", 40, d))
             vars.ltypeScale = d;
