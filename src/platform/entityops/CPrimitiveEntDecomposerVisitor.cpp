@@ -34,13 +34,6 @@ using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
 
-namespace {
-
-// Blocks cannot contain themselves; this only bounds a walk through a model that breaks that rule.
-constexpr std::uint32_t kMaxBlockDepth = 64;
-
-} // namespace
-
 // Enters a block cell: its matrix comes before the placement of the blocks around it.
 class CPrimitiveEntDecomposerVisitor::CPlacementScope
 {
@@ -347,7 +340,7 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntAttrib& ent)
 void CPrimitiveEntDecomposerVisitor::BlockReference(const IBlockQuery& query)
 {
     const CBlock* block = query.GetBlock();
-    if (!block || m_depth >= kMaxBlockDepth)
+    if (!block || m_depth >= static_cast<std::uint32_t>(kMaxBlockNesting))
         return;
     for (std::uint32_t cell = 0; cell < query.GetNoCells(); ++cell) {
         const CPlacementScope placement(*this, query.GetCellMatrix(cell, m_pixelSize));

@@ -28,10 +28,10 @@ public:
 // degrees that include their extreme points along every world axis (so a box of the output is the exact
 // box of the curve), texts into their boxes, wide 2D polylines into their silhouettes, inserts through their
 // block and the matrix of every array cell, hatches and dimensions through their generated blocks, nested
-// blocks to any depth, and thickness into the extruded copy with its side edges. Invisible attributes, the
-// attribute definitions of blocks (but constant visible ones) and the deleted triangles and points of terrain
-// models yield nothing; hidden face edges yield only their corners.
-// Fixed inserts are measured with the pixel size (block units are pixels).
+// blocks to kMaxBlockNesting levels (deeper content yields nothing), and thickness into the extruded copy with its side
+// edges. Invisible attributes, the attribute definitions of blocks (but constant visible ones) and the deleted
+// triangles and points of terrain models yield nothing; hidden face edges yield only their corners. Fixed inserts are
+// measured with the pixel size (block units are pixels).
 class CPrimitiveEntDecomposerVisitor : public IConstEntVisitor
 {
 public:

@@ -71,6 +71,9 @@ struct CACADSystemVars
     std::optional<LinearUnits> linearUnits;
     std::optional<Angles> angles;
     std::optional<Ucs> currentUcs;
+    // The 8-bit code page of a file before version 2007 ($DWGCODEPAGE); a save in version 12 or 2000 writes its
+    // strings in it, in Windows-1252 when unset.
+    std::optional<krt::CodePage> codePage;
 
     void Clear() { *this = CACADSystemVars(); }
     friend bool operator==(const CACADSystemVars&, const CACADSystemVars&) = default;

@@ -908,7 +908,7 @@ struct CDxfReader::Impl
     }
 
     // How deep blocks may nest: deeper chains are no drawing, and would exhaust the stack of every walk.
-    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxNesting = kMaxBlockNesting;
     // A bound on the work of all nesting checks of one file, so that no graph of blocks makes them slow.
     std::uint64_t nestingBudget = 50'000'000;
     enum class Nesting
@@ -2058,6 +2058,8 @@ struct CDxfReader::Impl
         PNT_3D a, b;
         if (pnt("$LIMMIN", a) && pnt("$LIMMAX", b))
             vars.limits = CACADSystemVars::Limits{a.xy(), b.xy()};
+        if (encoding != dxf::TextEncoding::Utf8 && HeaderTag("$DWGCODEPAGE", 3))
+            vars.codePage = dxf::CodePageOf(encoding);
         double d = 0.0;
         if (num("$LTSCALE", 40, d))
             vars.ltypeScale = d;

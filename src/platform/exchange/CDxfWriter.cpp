@@ -289,13 +289,21 @@ private:
     PNT_3D m_min, m_max;
 };
 
+// UTF-8 from version 2007 on; before, the code page asked for, else Windows-1252.
+dxf::TextEncoding FileEncoding(enumDxfVersion version, const CACADSystemVars& vars)
+{
+    if (version == enumDxfVersion::dxf2018)
+        return dxf::TextEncoding::Utf8;
+    return dxf::EncodingOf(vars.codePage.value_or(krt::CodePage::Windows1252));
+}
+
 class Writer
 {
 public:
     Writer(const CData& data, enumDxfVersion version, const CACADSystemVars& vars,
            const krt::geom::CRightRefSys* refSys)
         : data(data), version(version), vars(vars), refSys(refSys), modern(version != enumDxfVersion::dxfR12),
-          out(version == enumDxfVersion::dxf2018 ? dxf::TextEncoding::Utf8 : dxf::TextEncoding::Windows1252)
+          out(FileEncoding(version, vars))
     {}
 
     const CData& data;
@@ -468,7 +476,8 @@ public:
     // --- sections
     void Header(std::string& text)
     {
-        Out h(version == enumDxfVersion::dxf2018 ? dxf::TextEncoding::Utf8 : dxf::TextEncoding::Windows1252);
+        const dxf::TextEncoding encoding = FileEncoding(version, vars);
+        Out h(encoding);
         h.Raw(0, "SECTION");
         h.Raw(2, "HEADER");
         auto var = [&h](std::string_view name) { h.Raw(9, name); };
@@ -481,7 +490,7 @@ public:
             h.Int(70, version == enumDxfVersion::dxf2018 ? 105 : 6);
         }
         var("$DWGCODEPAGE");
-        h.Raw(3, "ANSI_1252");
+        h.Raw(3, encoding == dxf::TextEncoding::Utf8 ? "ANSI_1252" : dxf::CodePageName(encoding));
         var("$HANDSEED");
         h.Handle(5, next);
         if (!extents.IsEmpty()) {

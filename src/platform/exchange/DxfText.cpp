@@ -1,5 +1,6 @@
 #include "platform/exchange/DxfText.h"
 
+#include "platform/kit/CodePages.h"
 #include "platform/kit/Utf8.h"
 
 #include <array>
@@ -9,36 +10,47 @@ namespace qor::dxf {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F (0: unassigned).
-constexpr std::array<char32_t, 32> kCp1252High = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 char32_t DecodeByte(unsigned char b, TextEncoding encoding)
 {
-    if (b >= 0x80 && b <= 0x9F && encoding == TextEncoding::Windows1252) {
-        const char32_t c = kCp1252High[b - 0x80];
-        return c ? c : b;
-    }
-    return b;
+    return krt::DecodeCodePageByte(b, CodePageOf(encoding));
 }
 
 // The byte of the code page for c, or -1.
 int EncodeChar(char32_t c, TextEncoding encoding)
 {
-    if (c < 0x80)
-        return static_cast<int>(c);
-    if (encoding == TextEncoding::Windows1252)
-        for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] == c)
-                return static_cast<int>(0x80 + i);
-    if (c >= 0xA0 && c <= 0xFF)
-        return static_cast<int>(c);
-    if (encoding == TextEncoding::Latin1 && c >= 0x80 && c <= 0x9F)
-        return static_cast<int>(c);
-    return -1;
+    return krt::EncodeCodePageChar(c, CodePageOf(encoding));
 }
+
+// The names $DWGCODEPAGE gives each page, the first one written.
+struct PageName
+{
+    std::string_view name;
+    TextEncoding encoding;
+};
+constexpr PageName kPageNames[] = {
+    {"ANSI_1252", TextEncoding::Windows1252},
+    {"ANSI_1250", TextEncoding::Windows1250},
+    {"ANSI_1251", TextEncoding::Windows1251},
+    {"ANSI_1253", TextEncoding::Windows1253},
+    {"ANSI_1254", TextEncoding::Windows1254},
+    {"ANSI_1255", TextEncoding::Windows1255},
+    {"ANSI_1256", TextEncoding::Windows1256},
+    {"ANSI_1257", TextEncoding::Windows1257},
+    {"ANSI_1258", TextEncoding::Windows1258},
+    {"ISO8859-1", TextEncoding::Latin1},
+    {"ISO8859-2", TextEncoding::Latin2},
+    {"ISO8859-15", TextEncoding::Latin9},
+    {"DOS437", TextEncoding::Dos437},
+    {"DOS850", TextEncoding::Dos850},
+    {"ISO_8859-1", TextEncoding::Latin1},
+    {"ISO8859_1", TextEncoding::Latin1},
+    {"ISO_8859-2", TextEncoding::Latin2},
+    {"ISO8859_2", TextEncoding::Latin2},
+    {"ISO_8859-15", TextEncoding::Latin9},
+    {"ISO8859_15", TextEncoding::Latin9},
+    {"UTF-8", TextEncoding::Utf8},
+    {"UTF8", TextEncoding::Utf8},
+};
 
 struct ControlCode
 {
@@ -56,24 +68,40 @@ bool IsHex(char c)
 
 } // namespace
 
+static_assert(static_cast<int>(TextEncoding::Windows1252) == static_cast<int>(krt::CodePage::Windows1252) + 1 &&
+              static_cast<int>(TextEncoding::Dos850) == static_cast<int>(krt::CodePage::Dos850) + 1);
+
+krt::CodePage CodePageOf(TextEncoding encoding) noexcept
+{
+    return encoding == TextEncoding::Utf8 ? krt::CodePage::Windows1252
+                                          : static_cast<krt::CodePage>(static_cast<int>(encoding) - 1);
+}
+
+TextEncoding EncodingOf(krt::CodePage page) noexcept
+{
+    return static_cast<TextEncoding>(static_cast<int>(page) + 1);
+}
+
 bool EncodingOfCodePage(std::string_view name, TextEncoding& encoding)
 {
-    krt::String upper = krt::String(name).Trim().ToUpper();
-    if (upper == "ANSI_1252" || upper == "DOS850" || upper == "ANSI_1250" || upper.IsEmpty()) {
-        // 1250 and DOS 850 share the ASCII half; their letters differ, which the caller reports.
-        encoding = TextEncoding::Windows1252;
-        return upper != "ANSI_1250" && upper != "DOS850";
-    }
-    if (upper == "ISO8859-1" || upper == "ISO_8859-1" || upper == "ISO8859_1") {
-        encoding = TextEncoding::Latin1;
-        return true;
-    }
-    if (upper == "UTF-8" || upper == "UTF8") {
-        encoding = TextEncoding::Utf8;
-        return true;
-    }
+    const krt::String upper = krt::String(name).Trim().ToUpper();
     encoding = TextEncoding::Windows1252;
+    if (upper.IsEmpty())
+        return true;
+    for (const PageName& page : kPageNames)
+        if (upper == page.name) {
+            encoding = page.encoding;
+            return true;
+        }
     return false;
+}
+
+std::string_view CodePageName(TextEncoding encoding) noexcept
+{
+    for (const PageName& page : kPageNames)
+        if (page.encoding == encoding)
+            return page.name;
+    return "ANSI_1252";
 }
 
 krt::String DecodeText(std::string_view bytes, TextEncoding encoding)

@@ -1,5 +1,6 @@
 #include "platform/kit/String.h"
 
+#include "platform/kit/CodePages.h"
 #include "platform/kit/Numbers.h"
 #include "platform/kit/Utf8.h"
 
@@ -12,31 +13,15 @@ namespace krt {
 
 namespace {
 
-// Code points of Windows-1252 bytes 0x80 to 0x9F; the five bytes it leaves undefined keep their C1 code
-// points so that any byte survives a round trip.
-constexpr std::array<char16_t, 32> kWindows1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 char32_t FromPage(unsigned char byte, CodePage page)
 {
-    if (page == CodePage::Windows1252 && byte >= 0x80 && byte < 0xA0)
-        return kWindows1252High[byte - 0x80];
-    return byte;
+    return DecodeCodePageByte(byte, page);
 }
 
 char ToPage(char32_t c, CodePage page)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    if (page == CodePage::Windows1252) {
-        const auto* found = std::find(kWindows1252High.begin(), kWindows1252High.end(), c);
-        if (found != kWindows1252High.end())
-            return static_cast<char>(0x80 + (found - kWindows1252High.begin()));
-        return '?';
-    }
-    return c <= 0xFF ? static_cast<char>(c) : '?';
+    const int byte = EncodeCodePageChar(c, page);
+    return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 bool IsBlank(char c)

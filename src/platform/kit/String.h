@@ -13,7 +13,19 @@ namespace krt {
 enum class CodePage
 {
     Windows1252,
-    Latin1
+    Latin1, // ISO-8859-1
+    Windows1250,
+    Windows1251,
+    Windows1253,
+    Windows1254,
+    Windows1255,
+    Windows1256,
+    Windows1257,
+    Windows1258,
+    Latin2, // ISO-8859-2
+    Latin9, // ISO-8859-15
+    Dos437,
+    Dos850,
 };
 
 // The string of every name and text: UTF-8 bytes. Lengths and positions the user sees (Length, Left, Mid)

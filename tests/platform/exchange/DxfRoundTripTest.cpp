@@ -371,3 +371,29 @@ TEST(DxfRoundTripValues, ALargeTriangulationComesBackWhole)
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+
+// A drawing of a type this host has not registered comes back with that type, not folded into type 0.
+TEST(DxfRoundTripValues, ADrawingOfAnUnregisteredTypeKeepsItsType)
+{
+    krt::Ref<CData> original = NewDocument();
+    CDrawing* road = original->GetDrawingManager().AddDrawing(9, "Strada", true, false, false, true);
+    krt::Ref<CEntLine> line = original->GetObjectFactory()->Create<CEntLine>();
+    line->SetLayer(original->GetLayer0());
+    line->SetLtype(original->GetLtypeByLayer());
+    line->SetLine({0, 0, 0}, {1, 0, 0});
+    road->GetEntTable().Add(line.get());
+
+    krt::Ref<CData> loaded = NewDocument();
+    CDrawing* graphic = loaded->GetDrawingManager().GetActiveDrawing(0);
+    CFileDXFReaderErrorDesc err;
+    CACADSystemVars vars;
+    ASSERT_TRUE(LoadText(*loaded, SaveText(*original, enumDxfVersion::dxf2018), err, &vars)) << err.GetMessage().str();
+    const CDrawing* back = loaded->GetDrawingManager().FindDrawing(9, "Strada");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetEntTable().GetNoEnts(), 1u);
+    EXPECT_EQ(loaded->GetDrawingManager().GetActiveDrawing(0), graphic);
+}
+
+} // namespace qor::test

@@ -66,6 +66,11 @@ TEST(DxfText, TheFileSaysItsCodePage)
         {layerFile("AC1015", "ISO8859-1", "Citt\xE0"), "Città"},
         {layerFile("AC1032", "ANSI_1252", "Citt\xC3\xA0"), "Città"}, // UTF-8 from 2007, whatever the page says
         {layerFile("AC1009", "ANSI_1252", "Citt\\U+00E0"), "Città"},
+        {layerFile("AC1015", "ANSI_1250", "T\xEC\x9A\xEDn"), "Těšín"},
+        {layerFile("AC1009", "ANSI_1251", "\xC6"), "Ж"},
+        {layerFile("AC1015", "ANSI_1254", "Ku\xFE"), "Kuş"},
+        {layerFile("AC1015", "DOS850", "Citt\x85"), "Città"},
+        {layerFile("AC1015", "iso8859-15", "\xA4"), "€"},
     };
     for (const Case& c : cases) {
         krt::Ref<CData> data = NewDocument();
@@ -73,6 +78,33 @@ TEST(DxfText, TheFileSaysItsCodePage)
         ASSERT_TRUE(LoadText(*data, c.text, err)) << err.GetMessage().str();
         EXPECT_NE(FindLayer(*data, c.layer), nullptr) << c.layer;
     }
+}
+
+TEST(DxfText, AnEasternEuropeanNameRoundTripsThroughAnAnsi1250File)
+{
+    for (const enumDxfVersion version : {enumDxfVersion::dxfR12, enumDxfVersion::dxf2000}) {
+        krt::Ref<CData> original = NewDocument();
+        AddNewLayer(*original, "Žďár Těšín");
+        CACADSystemVars asked;
+        asked.codePage = krt::CodePage::Windows1250;
+        const std::string text = SaveText(*original, version, asked);
+        EXPECT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1250\n"), std::string::npos);
+        EXPECT_NE(text.find("\x8E\xEF\xE1r T\xEC\x9A\xEDn"), std::string::npos) << "written in the page itself";
+
+        krt::Ref<CData> loaded = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        CACADSystemVars read;
+        ASSERT_TRUE(LoadText(*loaded, text, err, &read)) << err.GetMessage().str();
+        EXPECT_TRUE(err.Report().IsEmpty());
+        EXPECT_NE(FindLayer(*loaded, "Žďár Těšín"), nullptr);
+        EXPECT_EQ(read.codePage, krt::CodePage::Windows1250);
+    }
+    // Not asked for a page: Windows-1252, with escapes for the letters it lacks.
+    krt::Ref<CData> plain = NewDocument();
+    AddNewLayer(*plain, "Těšín");
+    const std::string text = SaveText(*plain, enumDxfVersion::dxf2000);
+    EXPECT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1252\n"), std::string::npos);
+    EXPECT_NE(text.find("T\\U+011B\x9A\xEDn"), std::string::npos);
 }
 
 TEST(DxfImport, ImportKeepsTheDocumentsItemsLoadTakesTheFiles)

@@ -74,6 +74,41 @@ TEST(String, CodePageRoundTrip)
     EXPECT_EQ(String::FromCodePage(all).ToCodePage(), all);
 }
 
+TEST(String, EveryCodePageHasItsOwnLetters)
+{
+    struct Case
+    {
+        CodePage page;
+        char byte;
+        const char* character;
+    };
+    const Case cases[] = {
+        {CodePage::Windows1250, '\xEC', "ě"}, {CodePage::Windows1251, '\xC6', "Ж"},
+        {CodePage::Windows1252, '\x80', "€"}, {CodePage::Windows1253, '\xD9', "Ω"},
+        {CodePage::Windows1254, '\xFE', "ş"}, {CodePage::Windows1255, '\xE0', "א"},
+        {CodePage::Windows1256, '\xDA', "ع"}, {CodePage::Windows1257, '\xF8', "ų"},
+        {CodePage::Windows1258, '\xF5', "ơ"}, {CodePage::Latin1, '\xE0', "à"},
+        {CodePage::Latin2, '\xB3', "ł"},      {CodePage::Latin9, '\xA4', "€"},
+        {CodePage::Dos437, '\xCE', "╬"},      {CodePage::Dos850, '\x85', "à"},
+    };
+    for (const Case& c : cases) {
+        const std::string byte(1, c.byte);
+        EXPECT_EQ(String::FromCodePage(byte, c.page), c.character) << static_cast<int>(c.page);
+        EXPECT_EQ(String(c.character).ToCodePage(c.page), byte) << static_cast<int>(c.page);
+        // Every byte of the page comes back from its character; one the page leaves unassigned above 0x9F
+        // reads as U+FFFD.
+        for (int b = 0x80; b < 0x100; ++b) {
+            const std::string one(1, static_cast<char>(b));
+            const String read = String::FromCodePage(one, c.page);
+            if (read != "\xEF\xBF\xBD") {
+                EXPECT_EQ(read.ToCodePage(c.page), one) << static_cast<int>(c.page) << " byte " << b;
+            }
+        }
+    }
+    EXPECT_EQ(String("ě").ToCodePage(CodePage::Windows1252), "?");
+    EXPECT_EQ(String::FromCodePage("\xAA", CodePage::Windows1253), "\xEF\xBF\xBD"); // unassigned in 1253
+}
+
 TEST(String, TellsUtf8FromAnOlderCodePage)
 {
     EXPECT_TRUE(String::IsValidUtf8("città €"));

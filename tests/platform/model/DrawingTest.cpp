@@ -47,6 +47,22 @@ TEST_F(Drawings, EachTypeHasOneActiveDrawingThatPassesOnWhenItGoes)
     EXPECT_EQ(manager().GetNewSuitableName(manager().FindDrawingType(0), {"strato grafico 1"}), "Strato grafico 2");
 }
 
+TEST_F(Drawings, AnUnregisteredTypeKeepsItsIdRightsAndActiveDrawing)
+{
+    CDrawing* road = manager().AddDrawing(7, "Strada", true, false, true, true);
+    CDrawing* other = manager().AddDrawing(7, "Svincolo", true, false, false, true);
+    EXPECT_EQ(road->GetTypeId(), 7u);
+    EXPECT_EQ(other->GetDrawingType(), road->GetDrawingType()) << "one stand-in type per id";
+    ASSERT_NE(road->GetDrawingType(), nullptr);
+    EXPECT_TRUE(road->GetDrawingType()->CanDeleteDrawing());
+    EXPECT_TRUE(road->GetDrawingType()->CanModifyDrawing());
+    EXPECT_EQ(manager().FindDrawingType(7), nullptr) << "not offered as a registered type";
+    EXPECT_EQ(manager().GetActiveDrawing(0), drawing) << "type 0 keeps its active drawing";
+    EXPECT_EQ(manager().GetActiveDrawing(7), road);
+    EXPECT_EQ(manager().FindDrawing(7, "svincolo"), other);
+    EXPECT_EQ(manager().FindDrawing(0, "svincolo"), nullptr);
+}
+
 TEST_F(Drawings, ReorderingKeepsUnlistedDrawingsAndAnnouncesTheOrder)
 {
     CDrawing* b = manager().AddDrawing(0, "B", true, false, false, false);

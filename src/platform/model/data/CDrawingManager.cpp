@@ -34,6 +34,22 @@ CDrawingType* CDrawingManager::FindDrawingType(std::uint32_t typeId) const
     return nullptr;
 }
 
+CDrawingType* CDrawingManager::TypeForNewDrawing(std::uint32_t typeId)
+{
+    // A drawing keeps the type it was made with even when the host has not registered that type (a file from
+    // a host with more types, a script): the callers find drawings again by type id (undo of the drawings
+    // page, reloading a file) and expect AddDrawing to give a drawing, so it is neither refused nor folded into
+    // type 0. The stand-in type has default rights and gets its own active drawing; it is not offered as a
+    // registered type.
+    if (CDrawingType* type = FindDrawingType(typeId))
+        return type;
+    for (const krt::Ref<CDrawingType>& type : m_standInTypes)
+        if (type->GetId() == typeId)
+            return type.get();
+    m_standInTypes.push_back(krt::Ref<CDrawingType>::Adopt(new CDrawingType(typeId, krt::String())));
+    return m_standInTypes.back().get();
+}
+
 std::int32_t CDrawingManager::GetDrawingPos(const CDrawing* drawing) const
 {
     const auto found = std::find(m_drawings.begin(), m_drawings.end(), drawing);
@@ -43,8 +59,8 @@ std::int32_t CDrawingManager::GetDrawingPos(const CDrawing* drawing) const
 CDrawing* CDrawingManager::AddDrawing(std::uint32_t typeId, const krt::String& name, bool visible, bool locked,
                                       bool activate, bool announce)
 {
-    krt::Ref<CDrawing> drawing = krt::Ref<CDrawing>::Adopt(
-        new CDrawing(name, &m_data, m_data.GetHandleGestor(), m_data.GetTableFlags(), FindDrawingType(typeId), false));
+    krt::Ref<CDrawing> drawing = krt::Ref<CDrawing>::Adopt(new CDrawing(
+        name, &m_data, m_data.GetHandleGestor(), m_data.GetTableFlags(), TypeForNewDrawing(typeId), false));
     drawing->SetVisible(visible);
     drawing->SetLocked(locked);
     m_drawings.push_back(drawing);

@@ -40,7 +40,8 @@ public:
     std::int32_t GetDrawingPos(const CDrawing* drawing) const;
     bool IsDrawingPresent(const CDrawing* drawing) const { return GetDrawingPos(drawing) >= 0; }
     // Makes a drawing of the type and appends it. activate makes it the active drawing of its type;
-    // announce false adds it silently.
+    // announce false adds it silently. A type id the host has not registered gives a drawing of that id with
+    // default rights (FindDrawingType still answers null for it).
     CDrawing* AddDrawing(std::uint32_t typeId, const krt::String& name, bool visible, bool locked, bool activate,
                          bool announce);
     // Appends an existing drawing (undo); false when it is present already.
@@ -64,8 +65,11 @@ public:
     void CollectEnts(CEntCollection& out) const;
 
 private:
+    CDrawingType* TypeForNewDrawing(std::uint32_t typeId);
+
     CData& m_data;
     std::vector<krt::Ref<CDrawingType>> m_types;
+    std::vector<krt::Ref<CDrawingType>> m_standInTypes; // for type ids the host has not registered
     std::vector<krt::Ref<CDrawing>> m_drawings;
     std::vector<krt::Ref<CDrawing>> m_active; // one per type that has one
 };

@@ -5,7 +5,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/IBlockQuery.h"
 
-#include <functional>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,7 +32,10 @@ CBlock::CBlock(const CBlock& other)
         m_savedEnts.emplace_back(ent);
 }
 
-CBlock::~CBlock() = default;
+CBlock::~CBlock()
+{
+    CReleaseQueue::Defer(m_ents, m_savedEnts);
+}
 
 bool CBlock::IsAnonymous() const noexcept
 {
@@ -63,22 +66,58 @@ const CBlock* BlockOf(const CEnt& ent)
     return query ? query->GetBlock() : nullptr;
 }
 
+thread_local std::vector<krt::Ref<CBlock>> t_pendingRelease;
+thread_local bool t_draining = false;
+
 } // namespace
+
+void CBlock::CReleaseQueue::Defer(const CEntTable& ents, const std::vector<krt::Ref<CEnt>>& saved)
+{
+    const auto keep = [](const CEnt& ent) {
+        if (const CBlock* inner = BlockOf(ent))
+            t_pendingRelease.emplace_back(const_cast<CBlock*>(inner));
+    };
+    CEntTable::Walk walk(ents);
+    while (const CEnt* ent = walk.GetNext())
+        keep(*ent);
+    for (const krt::Ref<CEnt>& ent : saved)
+        keep(*ent);
+}
+
+CBlock::CReleaseQueue::~CReleaseQueue()
+{
+    if (t_draining)
+        return;
+    t_draining = true;
+    while (!t_pendingRelease.empty()) {
+        krt::Ref<CBlock> last = std::move(t_pendingRelease.back());
+        t_pendingRelease.pop_back();
+        last.reset(); // may queue the blocks this one used
+    }
+    t_draining = false;
+}
 
 bool CBlock::DependsOn(const CBlock& other) const
 {
-    // Each block is walked once, however many inserts of it the graph holds.
-    std::vector<const CBlock*> pending{this};
+    // Iterative, each block entered once: a chain of any depth or a graph that shares blocks many times over
+    // costs one visit per block and no stack.
+    if (this == &other)
+        return true;
     std::unordered_set<const CBlock*> seen{this};
+    std::vector<const CBlock*> pending{this};
     while (!pending.empty()) {
         const CBlock* block = pending.back();
         pending.pop_back();
-        if (block == &other)
-            return true;
         CEntTable::Walk walk(block->m_ents);
-        while (const CEnt* ent = walk.GetNext())
-            if (const CBlock* inner = BlockOf(*ent); inner && seen.insert(inner).second)
+        while (const CEnt* ent = walk.GetNext()) {
+            const CBlock* inner = BlockOf(*ent);
+            if (!inner)
+                continue;
+            if (inner == &other)
+                return true;
+            if (seen.insert(inner).second)
                 pending.push_back(inner);
+        }
     }
     return false;
 }
@@ -180,29 +219,45 @@ bool CBlockTable::Remove(ITableItem* item)
 
 void CBlockGraph::VisitUndep(IVisitor& visitor) const
 {
+    // Depth-first with an explicit stack of (block, walk of its entities), so that nesting of any depth
+    // needs no call stack; a block met again while it is still on the stack closes a cycle.
     enum class Mark : std::uint8_t
     {
         Visiting,
         Done
     };
+    struct Frame
+    {
+        explicit Frame(CBlock& b) : block(&b), walk(b.GetEntTable()) {}
+        CBlock* block;
+        CEntTable::Walk walk;
+    };
     std::unordered_map<const CBlock*, Mark> marks;
-    std::function<void(CBlock&)> visit = [&](CBlock& block) {
+    std::deque<Frame> stack; // a deque never moves its walks, which are linked to their tables
+    const auto enter = [&](CBlock& block) {
         const auto [at, fresh] = marks.try_emplace(&block, Mark::Visiting);
         if (!fresh) {
             if (at->second == Mark::Visiting)
                 throw CCyclicGraphException();
             return;
         }
-        CEntTable::Walk walk(block.GetEntTable());
-        while (const CEnt* ent = walk.GetNext())
-            if (const CBlock* inner = BlockOf(*ent))
-                visit(const_cast<CBlock&>(*inner));
-        marks[&block] = Mark::Done;
-        visitor.Visit(block);
+        stack.emplace_back(block);
     };
     TTable<CBlock>::CIterator blocks(m_table);
-    while (CBlock* block = blocks.GetNext())
-        visit(*block);
+    while (CBlock* root = blocks.GetNext()) {
+        enter(*root);
+        while (!stack.empty()) {
+            if (const CEnt* ent = stack.back().walk.GetNext()) {
+                if (const CBlock* inner = BlockOf(*ent))
+                    enter(const_cast<CBlock&>(*inner));
+                continue;
+            }
+            CBlock& done = *stack.back().block;
+            stack.pop_back();
+            marks[&done] = Mark::Done;
+            visitor.Visit(done);
+        }
+    }
 }
 
 } // namespace qor

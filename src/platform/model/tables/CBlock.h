@@ -13,6 +13,10 @@ namespace qor {
 class CEntAttdef;
 class CEntCollection;
 
+// How deep blocks may nest where a walk must recurse (drawing, decomposition) and where a file is read; content
+// nested deeper is not shown. Walks that need no recursion (dependency, order, release) take any depth.
+constexpr int kMaxBlockNesting = 200;
+
 // Thrown when a block would contain itself, at any depth.
 class CCyclicGraphException : public std::exception
 {
@@ -78,6 +82,20 @@ private:
     ~CBlock() override;
     void ReplaceEnts(const std::vector<CEnt*>& ents);
 
+    // Releasing a block releases the blocks its inserts use, and so on down a chain: those releases are queued
+    // and drained by the outermost one, so a chain of any depth is freed without deep recursion. Declared first
+    // so that it drains after the entities are gone.
+    class CReleaseQueue
+    {
+    public:
+        CReleaseQueue() = default;
+        CReleaseQueue(const CReleaseQueue&) = delete;
+        CReleaseQueue& operator=(const CReleaseQueue&) = delete;
+        ~CReleaseQueue();
+        static void Defer(const CEntTable& ents, const std::vector<krt::Ref<CEnt>>& saved);
+    };
+
+    CReleaseQueue m_release;
     krt::geom::PNT_3D m_base;
     krt::String m_description;
     CEntTable m_ents;

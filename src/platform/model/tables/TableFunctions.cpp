@@ -1,9 +1,12 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include "platform/model/data/CData.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/IBlockQuery.h"
 #include "platform/model/tables/CBlock.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qor {
 
@@ -135,6 +138,40 @@ std::uint32_t PurgeTable(Table& table, Keep keep)
     return removed;
 }
 
+// Unused blocks, and the blocks only they used, down a nesting of any depth: each removal looks at the blocks
+// the removed one inserted, so a chain listed deepest first still goes in one sweep.
+std::uint32_t PurgeBlocks(CBlockTable& table)
+{
+    std::vector<krt::Ref<CBlock>> pending;
+    {
+        TTable<CBlock>::CIterator walk(table);
+        std::vector<krt::Ref<CBlock>> all;
+        while (CBlock* block = walk.GetNext())
+            all.emplace_back(block);
+        pending.assign(all.rbegin(), all.rend()); // taken from the back: table order first
+    }
+    std::uint32_t removed = 0;
+    while (!pending.empty()) {
+        const krt::Ref<CBlock> block = std::move(pending.back());
+        pending.pop_back();
+        if (block->IsUsed() || block->GetTable() != &table)
+            continue;
+        std::vector<krt::Ref<CBlock>> inner;
+        CEntTable::Walk ents(block->GetEntTable());
+        while (const CEnt* ent = ents.GetNext())
+            if (const IBlockQuery* query = ent->GetBlockQuery())
+                if (CBlock* used = query->GetBlock())
+                    inner.emplace_back(used);
+        if (!table.Remove(block.get()))
+            continue;
+        ++removed;
+        for (krt::Ref<CBlock>& used : inner)
+            if (!used->IsUsed())
+                pending.push_back(std::move(used));
+    }
+    return removed;
+}
+
 } // namespace
 
 std::uint32_t PurgeUnusedObjects(CData& data)
@@ -144,7 +181,7 @@ std::uint32_t PurgeUnusedObjects(CData& data)
     std::uint32_t total = 0;
     for (;;) {
         std::uint32_t removed = 0;
-        removed += PurgeTable(tables.GetBlockTable(), [](const ITableItem&) { return false; });
+        removed += PurgeBlocks(tables.GetBlockTable());
         removed += PurgeTable(tables.GetLayerTable(), [&](const ITableItem& item) {
             return &item == tables.GetLayer0() || &item == tables.GetCurLayer();
         });

@@ -62,6 +62,54 @@ TEST(DimValueText, ScaleRoundingSeparatorsAndNegativeZero)
     EXPECT_EQ(FormatDimLinearValue(-1e308, style).Size(), 1 + 309 + 1 + 8u); // sign, digits, mark, decimals
 }
 
+TEST(DimValueText, TiesRoundAwayFromZeroOnTheValueAsEntered)
+{
+    struct Case
+    {
+        double value;
+        std::uint16_t precision;
+        double increment;
+        std::uint32_t format; // 2 decimal, 0 scientific
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12.5, 0, 0.0, 2, "13"},
+        {-12.5, 0, 0.0, 2, "-13"},
+        {0.125, 2, 0.0, 2, "0.13"}, // exact in binary
+        {2.675, 2, 0.0, 2, "2.68"}, // just below 2.675 in binary
+        {1.005, 2, 0.0, 2, "1.01"}, // likewise
+        {0.5, 0, 0.0, 2, "1"},
+        {9.995, 2, 0.0, 2, "10.00"}, // the carry adds a digit
+        {5000000.125, 2, 0.0, 2, "5000000.13"},
+        {0.0049, 2, 0.0, 2, "0.00"},
+        {12.34, 2, 0.0, 2, "12.34"},
+        {0.125, 2, 0.05, 2, "0.15"},    // 2.5 steps of 0.05
+        {12.375, 3, 0.25, 2, "12.500"}, // 49.5 steps of 0.25
+        {1.0 / 3.0 + 12.0, 4, 0.0, 2, "12.3333"},
+        {1232.5, 2, 0.0, 0, "1.23E+03"},
+        {1235.0, 2, 0.0, 0, "1.24E+03"},
+        {9995.0, 2, 0.0, 0, "1.00E+04"},
+    };
+    TDimStyle style;
+    style.linearZeros = 1;
+    for (const Case& c : cases) {
+        style.linearPrecision = c.precision;
+        style.valueIncrement = c.increment;
+        style.linearFormat = c.format;
+        EXPECT_EQ(FormatDimLinearValue(c.value, style), c.expected)
+            << c.value << " at " << c.precision << " by " << c.increment;
+    }
+
+    style = {};
+    style.angularFormat = 1;
+    style.angularPrecision = 2;
+    style.angularZeros = 1;
+    EXPECT_EQ(FormatDimAngularValue((10 + 0.5 / 60) * std::numbers::pi / 180, style), "10°01'"); // half a minute
+    style.angularFormat = 0;
+    style.angularPrecision = 1;
+    EXPECT_EQ(FormatDimAngularValue(22.25 * std::numbers::pi / 180, style), "22.3°");
+}
+
 TEST(DimValueText, ScientificSuppressesInTheMantissa)
 {
     TDimStyle style;

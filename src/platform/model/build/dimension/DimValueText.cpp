@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 namespace qor {
 namespace {
@@ -32,6 +33,47 @@ ZeroSuppression ReadZeros(std::uint32_t code)
     default:
         return {};
     }
+}
+
+// A double holds 15 significant decimal digits faithfully: read at that many, it is the value the user entered
+// (2.675, not 2.67499999999999982) or the exact ratio a computation meant (2.5, not 2.4999999999999996).
+constexpr int kFaithfulDigits = 15;
+
+// Rounds half away from zero, as a draughtsman reads a value (12.5 -> 13, 0.125 -> 0.13): to `decimals`
+// places, or with scientific to `decimals` places of the mantissa, on the value as a decimal number.
+double RoundHalfAway(double value, int decimals, bool scientific = false)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    char buffer[40];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kFaithfulDigits - 1);
+    const std::string_view text(buffer, written.ptr); // "-d.dddddddddddddde+XX"
+    const bool negative = text.front() == '-';
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    int exponent = 0;
+    const char* exponentText = text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0);
+    std::from_chars(exponentText, text.data() + text.size(), exponent);
+    const int keep = scientific ? 1 + decimals : exponent + 1 + decimals;
+    if (keep >= kFaithfulDigits)
+        return value;
+    if (keep < 0)
+        return std::copysign(0.0, value);
+    std::uint64_t kept = 0;
+    for (int i = 0; i < keep; ++i)
+        kept = kept * 10 + static_cast<std::uint64_t>(digits[static_cast<std::size_t>(i)] - '0');
+    if (digits[static_cast<std::size_t>(keep)] >= '5')
+        ++kept;
+    // kept units of the last place shown, written as a decimal and read back: the double nearest to it.
+    const std::string rounded =
+        (negative ? "-" : "") + std::to_string(kept) + "e" + std::to_string(exponent + 1 - keep);
+    double result = 0.0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return result;
 }
 
 std::string ToFixed(double value, int decimals)
@@ -98,7 +140,8 @@ std::string ApplySeparator(std::string text, std::uint32_t separator)
 // A decimal number with its zero suppression; scientific numbers suppress in the mantissa only.
 std::string FormatNumber(double value, int decimals, bool scientific, ZeroSuppression zeros)
 {
-    std::string text = scientific ? ToScientific(value, decimals) : ToFixed(value, decimals);
+    const double rounded = RoundHalfAway(value, decimals, scientific);
+    std::string text = scientific ? ToScientific(rounded, decimals) : ToFixed(rounded, decimals);
     DropNegativeZero(text);
     const std::size_t exponent = text.find('E');
     if (exponent == std::string::npos)
@@ -126,16 +169,16 @@ std::string FormatDms(double degrees, std::uint16_t precision, ZeroSuppression z
     const int p = Decimals(precision);
     std::string text;
     if (p == 0) {
-        text = ToFixed(std::round(value), 0) + "°";
+        text = ToFixed(RoundHalfAway(value, 0), 0) + "°";
     } else if (p <= 2) {
-        const double totalMinutes = std::round(value * 60.0);
+        const double totalMinutes = RoundHalfAway(value * 60.0, 0);
         const double d = std::floor(totalMinutes / 60.0);
         const int m = static_cast<int>(totalMinutes - d * 60.0);
         text = ToFixed(d, 0) + "°" + (m < 10 ? "0" : "") + std::to_string(m) + "'";
     } else {
         const int secondDecimals = p <= 4 ? 0 : p - 4;
         const double scale = std::pow(10.0, secondDecimals);
-        const double totalUnits = std::round(value * 3600.0 * scale); // in units of the last decimal of a second
+        const double totalUnits = RoundHalfAway(value * 3600.0 * scale, 0); // in units of the last decimal of a second
         const double unitsPerDegree = 3600.0 * scale;
         const double d = std::floor(totalUnits / unitsPerDegree);
         const double rest = totalUnits - d * unitsPerDegree;
@@ -156,7 +199,7 @@ krt::String FormatDimLinearValue(double value, const TDimStyle& style)
 {
     double shown = value * style.linearScale;
     if (style.valueIncrement > 0.0)
-        shown = std::round(shown / style.valueIncrement) * style.valueIncrement;
+        shown = RoundHalfAway(shown / style.valueIncrement, 0) * style.valueIncrement;
     const bool scientific = style.linearFormat == 0;
     return DecorateLinear(
         FormatNumber(shown, Decimals(style.linearPrecision), scientific, ReadZeros(style.linearZeros)), style);
