@@ -1,6 +1,15 @@
 #include "commands/modify/adapt/CEntadapt2dvisitor.h"
 
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntSolid.h"
+
 #include <cmath>
+#include <type_traits>
 
 namespace qor {
 
@@ -39,6 +48,29 @@ CAffineMap CEntadapt2dvisitor::MakeMap(const Matrix44& ucsToWorld, double scale,
     map = CAffineMap::Compose(map, CAffineMap::FromMatrix(toUcs));
     map = CAffineMap::Compose(map, CAffineMap::FromMatrix(plane));
     return CAffineMap::Compose(map, CAffineMap::FromMatrix(ucsToWorld));
+}
+
+template <class Kind>
+void CEntadapt2dvisitor::KeepHeights(Kind& ent)
+{
+    const double stretch = GetMap().Vector(ent.GetExtrusion().Normalized()).Norm();
+    const double thickness = ent.HasExtrusion() ? ent.GetThickness() : 0.0;
+    double scaleZ = 1.0;
+    if constexpr (std::is_same_v<Kind, CEntInsert>)
+        scaleZ = ent.GetPlacementValues().scaleZ;
+    const std::uint32_t refused = GetNoRefused();
+    CEntTransformVisitor::visit(ent);
+    if (GetNoRefused() != refused)
+        return;
+    if (thickness != 0.0 && ent.GetThickness() != thickness * stretch)
+        ent.SetThickness(thickness * stretch);
+    if constexpr (std::is_same_v<Kind, CEntInsert>) {
+        if (ent.GetPlacementValues().scaleZ != scaleZ * stretch) {
+            TInsertPlacement placement = ent.GetPlacementValues();
+            placement.scaleZ = scaleZ * stretch;
+            ent.SetPlacementValues(placement);
+        }
+    }
 }
 
 } // namespace qor

@@ -135,7 +135,9 @@ TEST_F(Adapt2DVisitorTest, EveryKindFollowsTheSimilarityAtMapCoordinates)
          [](Adapt2DVisitorTest& t, auto adapt) {
              auto e = t.Make<CEntLine>();
              e->SetLine({kE, kN, 1}, {kE + 10, kN + 5, 2});
+             e->SetThickness(0.5);
              adapt(*e);
+             EXPECT_DOUBLE_EQ(e->GetThickness(), 0.5); // a height: it does not scale
              ExpectAt(e->GetStartPnt(), Expected({kE, kN, 1}));
              ExpectAt(e->GetEndPnt(), Expected({kE + 10, kN + 5, 2}));
          }},
@@ -185,7 +187,7 @@ TEST_F(Adapt2DVisitorTest, EveryKindFollowsTheSimilarityAtMapCoordinates)
              ExpectAt(q.insertPnt, Expected(p.insertPnt));
              EXPECT_DOUBLE_EQ(q.scaleX, 2 * kScale);
              EXPECT_DOUBLE_EQ(q.scaleY, -1.5 * kScale);
-             EXPECT_DOUBLE_EQ(q.scaleZ, 3);
+             EXPECT_DOUBLE_EQ(q.scaleZ, 3); // heights do not scale
              ExpectAngle(q.rotation, 0.7 + kTurn);
          }},
         {"2D polyline",
@@ -201,8 +203,8 @@ TEST_F(Adapt2DVisitorTest, EveryKindFollowsTheSimilarityAtMapCoordinates)
                  ExpectAt(e->GetCtrlPnt(i).pos, Expected2D(at[i]));
                  EXPECT_EQ(e->GetCtrlPnt(i).bulge, bulges[i]);
              }
-             EXPECT_EQ(e->GetCtrlPnt(0).startWidth, 1.0);
-             EXPECT_EQ(e->GetCtrlPnt(0).endWidth, 2.0);
+             EXPECT_DOUBLE_EQ(e->GetCtrlPnt(0).startWidth, 1.0 * kScale);
+             EXPECT_DOUBLE_EQ(e->GetCtrlPnt(0).endWidth, 2.0 * kScale);
              EXPECT_DOUBLE_EQ(e->GetElevation(), 3.0);
          }},
         {"hatch",
@@ -293,12 +295,14 @@ TEST_F(Adapt2DVisitorTest, EveryKindFollowsTheSimilarityAtMapCoordinates)
              v.startParam = 0.5;
              v.endParam = 4.0;
              e->SetEllipse(v);
-             const std::vector<PNT_3D> before = Decompose(*e);
              adapt(*e);
-             const std::vector<PNT_3D> after = Decompose(*e);
-             ASSERT_EQ(before.size(), after.size());
-             for (std::size_t i = 0; i < before.size(); ++i)
-                 ExpectAt(after[i], Expected(before[i]), 1e-7);
+             const CEntEllipse::Values& w = e->GetEllipse();
+             ExpectAt(w.center, Expected(v.center));
+             EXPECT_DOUBLE_EQ(w.radius1, 4 * kScale);
+             EXPECT_DOUBLE_EQ(w.radius2, 6 * kScale);
+             ExpectAngle(w.rotation, 0.3 + kTurn);
+             EXPECT_EQ(w.startParam, 0.5);
+             EXPECT_EQ(w.endParam, 4.0);
          }},
     };
     for (const KindCase& kind : kinds) {
