@@ -1,6 +1,7 @@
 #include "EntityOpsFixture.h"
 #include "commands/modify/adapt/CEntadapt2dvisitor.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
@@ -358,6 +359,32 @@ TEST_F(Adapt2DVisitorTest, WorldPointKindsCarryEveryPoint)
         // Cloud points are floats about their reference point: micrometres.
         for (std::size_t i = 0; i < before.size(); ++i)
             ExpectAt(after[i], Expected(before[i]), 1e-5);
+    }
+}
+
+TEST_F(Adapt2DVisitorTest, AnUprightEntityTurnsRigidlyButIsNotDistorted)
+{
+    // A circle standing across the user plane: a turn and a move keep it a circle, a scale would not.
+    const VECTOR_3D tilted(0, 0.6, 0.8);
+    const PNT_3D centre(kE + 3, kN + 4, 5);
+    for (const double scale : {1.0, kScale}) {
+        SCOPED_TRACE(scale);
+        auto circle = Make<CEntCircle>();
+        circle->SetExtrusion(tilted);
+        circle->SetCircle(krt::geom::CEcs(tilted).ToRefSys(centre), 2.5);
+        CEntadapt2dvisitor visitor(nullptr, Ucs(), scale, kTurn, kShift);
+        circle->Accept(visitor);
+        const PNT_3D after = krt::geom::CEcs(circle->GetExtrusion()).ToWorld(circle->GetCenter());
+        if (scale == 1.0) {
+            EXPECT_EQ(visitor.GetNoRefused(), 0u);
+            EXPECT_GT(std::abs(circle->GetExtrusion().x), 0.1); // turned with the plan
+            EXPECT_DOUBLE_EQ(circle->GetRadius(), 2.5);
+            EXPECT_GT(after.dist(centre), 1.0);
+        } else {
+            EXPECT_EQ(visitor.GetNoRefused(), 1u);
+            EXPECT_EQ(circle->GetExtrusion(), tilted);
+            ExpectAt(after, centre);
+        }
     }
 }
 
