@@ -154,6 +154,7 @@ public:
     std::int32_t id = 0;
     bool pointers = false;
     bool modified = false;
+    bool closing = false; // on its way out: its focus loss keeps nothing
     QLineEdit* edit = nullptr;
     QComboBox* combo = nullptr;
     QCheckBox* check = nullptr;
@@ -204,6 +205,7 @@ public:
     // Reads, validates, keeps and reports the editor's value, then moves `step` editable rows on (0: stays).
     bool Commit(RowEditor* editor, int step);
     void Cancel(RowEditor* editor);
+    void Close(RowEditor* editor, QAbstractItemDelegate::EndEditHint hint);
     void FocusLeft(RowEditor* editor, Qt::FocusReason reason);
     void MoveEdit(std::int32_t fromId, int step);
     void CurrentChanged(const QModelIndex& current);
@@ -494,10 +496,10 @@ bool CPropertyCtrl::Impl::Commit(RowEditor* editor, int step)
                 model->RowChanged(index);
             }
             if (guard)
-                delegate->Close(guard, QAbstractItemDelegate::NoHint);
+                Close(guard, QAbstractItemDelegate::NoHint);
             events.OnValueChanged(id, value);
         } else if (guard) {
-            delegate->Close(guard, QAbstractItemDelegate::NoHint);
+            Close(guard, QAbstractItemDelegate::NoHint);
         }
     }
     if (step)
@@ -507,12 +509,22 @@ bool CPropertyCtrl::Impl::Commit(RowEditor* editor, int step)
 
 void CPropertyCtrl::Impl::Cancel(RowEditor* editor)
 {
-    delegate->Close(editor, QAbstractItemDelegate::RevertModelCache);
+    Close(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void CPropertyCtrl::Impl::Close(RowEditor* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A refill has already let go of the editors it found open.
+    if (editor->closing || editor->isHidden())
+        return;
+    editor->closing = true;
+    delegate->Close(editor, hint);
 }
 
 void CPropertyCtrl::Impl::FocusLeft(RowEditor* editor, Qt::FocusReason reason)
 {
-    if (committing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (committing || editor->closing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason ||
+        reason == Qt::ActiveWindowFocusReason)
         return;
     const QWidget* now = QApplication::focusWidget();
     if (now && (now == editor || editor->isAncestorOf(now)))
