@@ -51,6 +51,7 @@ class Owner : public IPropertyCtrlEvent
 {
 public:
     std::vector<std::string> log;
+    std::vector<std::string> focus;
     std::function<bool(std::int32_t, CPolyValue&)> validate;
     std::function<void(std::int32_t, const CPolyValue&)> changed;
 
@@ -64,6 +65,10 @@ public:
         log.push_back("changed " + std::to_string(id));
         if (changed)
             changed(id, value);
+    }
+    void OnFocusProperty(std::int32_t id, bool gained) override
+    {
+        focus.push_back((gained ? "+" : "-") + std::to_string(id));
     }
 };
 
@@ -266,6 +271,23 @@ TEST_F(PropertyGrid, ReadOnlyRowsAreNotEditedAndTabPassesThem)
     EXPECT_EQ(grid.GetCurrentPropertyId(), kColour);
     EXPECT_NE(qobject_cast<QComboBox*>(grid.GetEditor()), nullptr);
     EXPECT_TRUE(owner.log.empty()); // nothing was typed, nothing is reported
+    EXPECT_THAT(owner.focus, ElementsAre("+1", "-1", "+3"));
+}
+
+TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
+{
+    owner.validate = [&](std::int32_t, CPolyValue&) {
+        Fill(6.0);
+        return true;
+    };
+    ASSERT_TRUE(grid.EditProperty(kLength));
+    Type("5");
+    Key(Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(grid.GetEditor(), nullptr);
+    EXPECT_EQ(grid.GetCurrentPropertyId(), kLength);
+    EXPECT_EQ(Shown(kLength), "5.000");
+    EXPECT_THAT(owner.log, ElementsAre("validate 1", "changed 1"));
 }
 
 TEST_F(PropertyGrid, EscapeRevertsTheTypedText)
