@@ -15,6 +15,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <functional>
@@ -52,6 +53,7 @@ class Owner : public IPropertyCtrlEvent
 public:
     std::vector<std::string> log;
     std::vector<std::string> focus;
+    std::vector<std::int32_t> buttons;
     std::function<bool(std::int32_t, CPolyValue&)> validate;
     std::function<void(std::int32_t, const CPolyValue&)> changed;
 
@@ -66,6 +68,7 @@ public:
         if (changed)
             changed(id, value);
     }
+    void OnButtonClick(std::int32_t id) override { buttons.push_back(id); }
     void OnFocusProperty(std::int32_t id, bool gained) override
     {
         focus.push_back((gained ? "+" : "-") + std::to_string(id));
@@ -272,6 +275,20 @@ TEST_F(PropertyGrid, ReadOnlyRowsAreNotEditedAndTabPassesThem)
     EXPECT_NE(qobject_cast<QComboBox*>(grid.GetEditor()), nullptr);
     EXPECT_TRUE(owner.log.empty()); // nothing was typed, nothing is reported
     EXPECT_THAT(owner.focus, ElementsAre("+1", "-1", "+3"));
+}
+
+TEST_F(PropertyGrid, RowsWithABitmapHaveAButton)
+{
+    const QPixmap pick(8, 8);
+    grid.InsertProperty(20, "X", 0x1000001, CPolyValue(5000000.0), &dist, &pick);
+    ASSERT_TRUE(grid.EditProperty(20));
+    auto* button = grid.GetEditor()->parentWidget()->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_THAT(owner.buttons, ElementsAre(20));
+    EXPECT_EQ(EditorText(), "5000000.000");
+    ASSERT_TRUE(grid.EditProperty(kLength));
+    EXPECT_EQ(grid.GetEditor()->parentWidget()->findChild<QToolButton*>(), nullptr);
 }
 
 TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
