@@ -417,7 +417,8 @@ QWidget* CPropertyCtrl::Impl::CreateEditor(QWidget* parent, int index)
                 list.addItem(QString::fromUtf8(text.c_str()), QVariant::fromValue<qlonglong>(value));
             }
         }
-        if (KindOf(current, editor->pointers) == EditorKind::OwnerDraw && current.type)
+        bool listed = false; // the list's own flag stays: EnumValues may have set it
+        if (KindOf(current, listed) == EditorKind::OwnerDraw && current.type)
             list.setItemDelegate(new OwnerDrawnEntry(*current.type, &list));
         editor->ShowValue(current);
         QObject::connect(&list, &QComboBox::activated, editor, [this, editor] {
