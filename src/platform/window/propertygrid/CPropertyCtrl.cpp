@@ -222,6 +222,7 @@ public:
     std::unordered_map<std::int32_t, int> indexById;
     QPointer<RowEditor> openEditor;
     bool committing = false;
+    bool dying = false;
     std::int32_t focusedId = 0;
 
     // What a refill keeps: the current row's id and the scroll position before the first ResetData.
@@ -524,7 +525,7 @@ void CPropertyCtrl::Impl::Close(RowEditor* editor, QAbstractItemDelegate::EndEdi
 
 void CPropertyCtrl::Impl::FocusLeft(RowEditor* editor, Qt::FocusReason reason)
 {
-    if (committing || editor->closing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason ||
+    if (dying || committing || editor->closing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason ||
         reason == Qt::ActiveWindowFocusReason)
         return;
     const QWidget* now = QApplication::focusWidget();
@@ -549,6 +550,8 @@ void CPropertyCtrl::Impl::MoveEdit(std::int32_t fromId, int step)
 
 void CPropertyCtrl::Impl::CurrentChanged(const QModelIndex& current)
 {
+    if (dying)
+        return;
     std::int32_t id = 0;
     if (current.isValid() && !rows[static_cast<std::size_t>(current.row())].section)
         id = rows[static_cast<std::size_t>(current.row())].id;
@@ -632,7 +635,17 @@ CPropertyCtrl::CPropertyCtrl(IPropertyCtrlEvent& events, QWidget* parent)
     });
 }
 
-CPropertyCtrl::~CPropertyCtrl() = default;
+CPropertyCtrl::~CPropertyCtrl()
+{
+    // The view and an open editor go while the grid's state is still whole; their focus and current-row
+    // changes on the way out reach nobody.
+    Impl& impl = *m_impl;
+    impl.dying = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(impl.view->selectionModel(), nullptr, this, nullptr);
+    delete impl.view;
+    impl.view = nullptr;
+}
 
 bool CPropertyCtrl::Create(const QRect& rect, QWidget* parent, std::uint32_t /*ctrlId*/, std::uint32_t style)
 {
