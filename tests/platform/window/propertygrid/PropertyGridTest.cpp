@@ -47,6 +47,15 @@ public:
     }
 };
 
+// A list type whose cells and entries it draws itself; it notes the item data it was asked to draw.
+class SwatchType : public ColourType
+{
+public:
+    int GetCtrlType() const override { return ctOwnerDrawCombo; }
+    void DrawItem(QPainter&, const QRect&, std::int64_t itemData, bool) const override { drawn.push_back(itemData); }
+    mutable std::vector<std::int64_t> drawn;
+};
+
 // The owner's side: records what the grid tells, answers validation and may refill from inside a change.
 class Owner : public IPropertyCtrlEvent
 {
@@ -289,6 +298,20 @@ TEST_F(PropertyGrid, RowsWithABitmapHaveAButton)
     EXPECT_EQ(EditorText(), "5000000.000");
     ASSERT_TRUE(grid.EditProperty(kLength));
     EXPECT_EQ(grid.GetEditor()->parentWidget()->findChild<QToolButton*>(), nullptr);
+}
+
+TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
+{
+    SwatchType swatches;
+    grid.InsertProperty(30, "Colore", 0, CPolyValue(std::int32_t(7)), &swatches, nullptr);
+    grid.InsertProperty(31, "Colore", 0, CPolyValue(), &swatches, nullptr);
+    grid.grab();
+    EXPECT_THAT(swatches.drawn, testing::IsSupersetOf({std::int64_t(7), kEmptyItemData}));
+    ASSERT_TRUE(grid.EditProperty(30));
+    auto* list = qobject_cast<QComboBox*>(grid.GetEditor());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), 2);
 }
 
 TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
