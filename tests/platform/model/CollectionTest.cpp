@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 namespace qor::test {
@@ -69,10 +68,11 @@ TEST_F(Collections, TableAndCollectionFollowAPlainListUnderRandomAddsAndRemoves)
     }
 }
 
-TEST_F(Collections, IndexingAfterRemovalsIsConstantTime)
+TEST_F(Collections, IndexingAfterRemovalsKeepsTheOrder)
 {
-    // A selection of map size loses a few members, then is read by index, as commands do.
-    constexpr std::uint32_t kCount = 200'000;
+    // A selection loses a few members, then is read by index, as commands do (the speed of those reads is
+    // measured in bench_model_collection).
+    constexpr std::uint32_t kCount = 1'000;
     std::vector<krt::Ref<CEntLine>> lines;
     CEntCollection selection;
     for (std::uint32_t i = 0; i < kCount; ++i) {
@@ -82,14 +82,11 @@ TEST_F(Collections, IndexingAfterRemovalsIsConstantTime)
     selection.Remove(lines[0].get());
     selection.Remove(lines[kCount / 2].get());
 
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(selection.GetNoElems(), kCount - 2);
     std::uint32_t inOrder = 0;
     for (std::uint32_t i = 0; i < selection.GetNoElems(); ++i)
         inOrder += selection.GetObjectNo(i) == lines[i < kCount / 2 - 1 ? i + 1 : i + 2].get();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(inOrder, kCount - 2);
-    // Linear reads would take some 2 * 10^10 steps here.
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
 TEST_F(Collections, WalksSurviveRemovingTheCurrentAndTheNextEntity)

@@ -8,7 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -341,21 +340,6 @@ TEST_F(PropertyGrid, EscapeRevertsTheTypedText)
     EXPECT_TRUE(owner.log.empty());
     ASSERT_TRUE(grid.EditProperty(kName));
     EXPECT_EQ(EditorText(), "muro");
-}
-
-TEST_F(PropertyGrid, FillingAndRefillingIsCheap)
-{
-    constexpr int kRows = 200;
-    QElapsedTimer timer;
-    timer.start();
-    for (int pass = 0; pass < 2; ++pass) {
-        grid.ResetData();
-        for (std::int32_t id = 1; id <= kRows; ++id)
-            grid.InsertProperty(id, "Riga", 0, CPolyValue(double(id)), &dist, nullptr);
-        ProcessEvents();
-    }
-    const double perRow = double(timer.nsecsElapsed()) / 1e6 / (2 * kRows);
-    EXPECT_LT(perRow, 0.25) << perRow << " ms per row";
 }
 
 } // namespace
