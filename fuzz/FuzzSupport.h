@@ -61,8 +61,8 @@ std::size_t CountItems(const CData& data)
 // One file of this process, rewritten for each input.
 inline const std::filesystem::path& ScratchFile(std::string_view suffix)
 {
-    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                              ("qor-fuzz-" + std::to_string(getpid()) + std::string(suffix));
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qor-fuzz-" + std::to_string(getpid()) + std::string(suffix));
     return path;
 }
 

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     for (const THatchPatternFile::Problem& problem : file.problems)
         Require(problem.line >= 1 && problem.line <= lines, "a problem is at a line of the file");
-    for (const CHatchType& pattern : file.patterns)
-        {
+    for (const CHatchType& pattern : file.patterns) {
         Require(!pattern.GetName().IsEmpty(), "a pattern read has a name");
         Require(pattern.IsSolid() || !pattern.GetLines().empty(), "a pattern read has lines");
     }
