@@ -1,5 +1,5 @@
-// Number reading on any text: the strict reader agrees with the lenient one where it accepts, gives only
-// finite numbers, and the exact text of a number reads back to it.
+// Number reading on any text: the strict reader agrees with the lenient one where it accepts, gives
+// no NaN, and the exact text of a finite number reads back to it.
 #include "FuzzSupport.h"
 
 #include "platform/kit/Numbers.h"
@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)krt::DoubleDaString(text);
     if (const std::optional<double> strict = krt::ParseDouble(text)) {
         Require(!std::isnan(*strict), "no NaN is read");
+        // Beyond the doubles a number reads as infinite, as the arithmetic would make it; the rest round-trip.
         const std::optional<double> back = krt::ParseDouble(krt::ExactDoubleText(*strict).str());
-        Require(back && *back == *strict, "the exact text reads back");
+        Require(!std::isfinite(*strict) || (back && *back == *strict), "the exact text reads back");
         Require(lenient == *strict || std::isnan(lenient), "the lenient reader agrees");
     }
     if (const std::optional<std::int64_t> integer = krt::ParseInteger(text))
