@@ -277,6 +277,9 @@ struct CDxfReader::Impl
                 double value = 0.0;
                 if (!tag.ToDouble(value))
                     Fail(tag.where, "valore numerico non valido per il gruppo " + std::to_string(tag.code));
+                // Integer groups are read as 64-bit integers: a value beyond them cannot be meant.
+                if (kind != dxf::ValueKind::Double && std::fabs(value) > 9.0e18)
+                    Fail(tag.where, "valore fuori intervallo per il gruppo " + std::to_string(tag.code));
                 tag.number = value;
                 tag.binaryNumber = true;
             }
@@ -1731,6 +1734,7 @@ struct CDxfReader::Impl
     };
     struct TrisParts
     {
+        TrisParts() {} // declared, so that clang sees it constructible while the reader is incomplete
         krt::Ref<CEntTris> ent;
         CTris tris;
         std::unordered_map<VertexKey, std::uint32_t, VertexKeyHash> index;
@@ -2078,7 +2082,7 @@ struct CDxfReader::Impl
             vars.polylineLtGen = d != 0.0;
         CACADSystemVars::LinearUnits lu;
         double f = 0.0, p = 0.0;
-        if (num("$LUNITS", 70, f) | num("$LUPREC", 70, p)) {
+        if (num("$LUNITS", 70, f) + num("$LUPREC", 70, p) > 0) { // both are read
             if (HeaderTag("$LUNITS", 70))
                 lu.format = static_cast<std::int32_t>(f);
             if (HeaderTag("$LUPREC", 70))
@@ -2088,7 +2092,7 @@ struct CDxfReader::Impl
         CACADSystemVars::Angles an;
         double af = 0, ap = 0, base = 0, dir = 0;
         const bool hasA =
-            num("$AUNITS", 70, af) | num("$AUPREC", 70, ap) | num("$ANGBASE", 50, base) | num("$ANGDIR", 70, dir);
+            num("$AUNITS", 70, af) + num("$AUPREC", 70, ap) + num("$ANGBASE", 50, base) + num("$ANGDIR", 70, dir) > 0;
         if (hasA) {
             an.format = static_cast<std::int32_t>(af);
             an.precision = static_cast<std::int32_t>(ap);
@@ -2098,7 +2102,7 @@ struct CDxfReader::Impl
         }
         CACADSystemVars::Ucs ucs;
         PNT_3D x(1, 0, 0), y(0, 1, 0);
-        const bool hasUcs = pnt("$UCSORG", ucs.origin) | pnt("$UCSXDIR", x) | pnt("$UCSYDIR", y);
+        const bool hasUcs = pnt("$UCSORG", ucs.origin) + pnt("$UCSXDIR", x) + pnt("$UCSYDIR", y) > 0;
         const Tag* ucsName = HeaderTag("$UCSNAME", 2);
         if (hasUcs || ucsName) {
             ucs.xAxis = VECTOR_3D(x);

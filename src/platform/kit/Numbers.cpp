@@ -190,8 +190,15 @@ long long AsInteger(const PrintfArg& arg)
         return *i;
     if (const auto* u = std::get_if<unsigned long long>(&arg))
         return static_cast<long long>(*u);
-    if (const auto* d = std::get_if<double>(&arg))
-        return std::isfinite(*d) ? static_cast<long long>(*d) : 0;
+    if (const auto* d = std::get_if<double>(&arg)) {
+        // Beyond the integers the value saturates, as no conversion is defined there.
+        constexpr double kBeyond = 9223372036854775808.0; // 2^63
+        if (!std::isfinite(*d))
+            return 0;
+        if (*d >= kBeyond || *d < -kBeyond)
+            return *d > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+        return static_cast<long long>(*d);
+    }
     if (const auto* p = std::get_if<const void*>(&arg))
         return static_cast<long long>(reinterpret_cast<std::uintptr_t>(*p));
     return 0;
@@ -358,7 +365,8 @@ String FormatPrintf(std::string_view format, std::span<const PrintfArg> args)
             if (i < format.size() && format[i] == '*') {
                 ++i;
                 const PrintfArg* arg = next.Next();
-                count = arg ? static_cast<int>(AsInteger(*arg)) : 0;
+                // Bounded as written widths are, so that an argument cannot ask for gigabytes of padding.
+                count = arg ? static_cast<int>(std::clamp(AsInteger(*arg), -99999LL, 99999LL)) : 0;
                 return;
             }
             count = 0;

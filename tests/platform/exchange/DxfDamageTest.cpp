@@ -64,6 +64,24 @@ TEST(DxfDamage, RefusedFilesSayWhereAndLeaveTheDocumentAsItWas)
     }
 }
 
+// Inputs that once broke the reader (undefined behaviour, a crash or a changed document), kept as bytes.
+TEST(DxfDamage, InputsThatOnceBrokeTheReaderAreRefusedWhereTheyGoWrong)
+{
+    const Damaged cases[] = {
+        {"integer group beyond 64 bits", Entities("  0\nLINE\n 62\n" + std::string(74, '4') + "1\n"), 7},
+        {"integer group beyond 64 bits in a table", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1e300\n",
+         9},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.name);
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        EXPECT_FALSE(LoadText(*data, c.text, err));
+        EXPECT_EQ(err.GetLine(), c.line) << err.GetMessage().str();
+        EXPECT_EQ(CountEnts(*data), 0u);
+    }
+}
+
 TEST(DxfDamage, TolerableOddnessIsRead)
 {
     struct Case

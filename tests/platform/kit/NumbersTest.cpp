@@ -149,6 +149,30 @@ TEST(Numbers, SprintfFormatsAsPrintfInTheCLocale)
         EXPECT_EQ(c.got, c.want) << c.format;
 }
 
+// Arguments beyond what a directive can take, as found by fuzzing: integers saturate, widths stay bounded.
+TEST(Numbers, SprintfBoundsArgumentsBeyondTheirDirective)
+{
+    struct Case
+    {
+        const char* format;
+        krt::String got;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"%d of 1e35", krt::krt_sprintf("%d", 1e35), "9223372036854775807"},
+        {"%d of -1e35", krt::krt_sprintf("%d", -1e35), "-9223372036854775808"},
+        {"%x of 2^64", krt::krt_sprintf("%x", 18446744073709551616.0), "7fffffffffffffff"},
+        {"found", krt::krt_sprintf("1e35*9% #0c12.3|%fn%1", 1e35, 42, "testo", 7),
+         "1e35*9\xff"
+         "12.3|42.000000n%1"},
+        {"%*d of a huge width", krt::krt_sprintf("%*d|", 2000000000, 1), std::string(99998, ' ') + "1|"},
+        {"%*d of the least int", krt::krt_sprintf("%*d|", std::numeric_limits<int>::min(), 1),
+         "1" + std::string(99998, ' ') + "|"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got.str(), c.want) << c.format;
+}
+
 TEST(Numbers, SprintfAgreesWithTheCLibraryAcrossFlagsWidthsAndPrecisions)
 {
     // The test process runs in the C locale, where the C library's printf is the reference.

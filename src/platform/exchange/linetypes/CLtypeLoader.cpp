@@ -73,6 +73,8 @@ krt::FileResult CLtypeLoader::Load(std::string_view path)
         if (!pattern)
             break; // a header at the very end has no definition
         try {
+            if (name.IsEmpty()) // a linetype without a name could be neither chosen nor written back
+                throw CLtypeLoaderLoadError(name, static_cast<unsigned>(LtypeLoadError::BadSequence));
             const CLtypeComplexDashSeq dashes = ParseLtypePattern(pattern->view(), name, resolve);
             m_state->ltypes.Add(CLtype::Create(name, description, dashes, 0).get());
         } catch (const CLtypeLoaderLoadError& error) {

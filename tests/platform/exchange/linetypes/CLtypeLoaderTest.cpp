@@ -373,5 +373,32 @@ TEST(SupportFiles, TheStarterAliasesNameCommandsAndHideNone)
     EXPECT_GE(aliases.size(), 30u);
 }
 
+// Files that once broke the reader's promises, kept as found (bytes as they were).
+TEST_F(LtypeFile, DefinitionsTheReaderOnceAcceptedWronglyAreReported)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<unsigned> codes;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"a header without a name",
+         std::string("*TRATTEGGI*TRATT;GGI\0\0", 22) + std::string(51, '\x9f') +
+             "O,Tratteggio __ _2\xc4\n*B5\n*,AD\nA,-0,2. . . .\xce\xd3\n\xc9\n",
+         {1, 2}, // the first definition's pattern is the header "*B5"
+         {}},
+        {"a name that is only a comma", "*,\nA,.5,-.25\n*BUONA\nA,.5,-.25\n", {2}, {"BUONA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.codes.clear();
+        loader.Load(Write("found.lin", c.bytes));
+        EXPECT_EQ(notifier.codes, c.codes);
+        EXPECT_EQ(Names(), c.names);
+    }
+}
+
 } // namespace
 } // namespace qor
