@@ -219,6 +219,9 @@ public:
     // False, and nothing written, when no point is kept.
     bool GetLastDraw(krt::geom::PNT_3D& point) const noexcept;
 
+    // Forgets the last block, the last attribute definition and the isolated layers (the drawing was reset).
+    void ForgetRemovedItems();
+
     // --- what the insert and attribute-definition commands remember. Null once the item has left the model.
     qor::CEntAttdef* GetLastAttdefInserted() const noexcept;
     void SetLastAttdefInserted(qor::CEntAttdef* attdef);
@@ -266,7 +269,6 @@ public:
 protected:
     friend class CQUORView;
     friend void freeQUOR();
-    friend void ResetDrawing(CQUOR& controller);
 
     // --- view attachment, called by CQUORView
     void Attach(CQUORView* view);
@@ -315,8 +317,14 @@ private:
     // the sink's operationEnd, off the active view.
     void Retire(IOperation& op, bool suspendAfterReplaced);
     void RefreshPolyDirMark();
-    // Clears what the controller remembers of items that left the model (after a reset, purge or undo).
-    void ForgetRemovedItems();
+    // The process's digitizer: its notifications to a controller, or stopped when they go to this one.
+    static void DirectDigitizerTo(CQUOR* controller);
+    static void StopDigitizerFor(const CQUOR* controller);
+    // Called by freeQUOR only: the process's digitizer goes.
+    static void shutDown();
+    // Starts an operation as the digitizer does (execute mode 0) and inserts the tablet point into the result.
+    void InsertDigitPoint(const QUOR_VIEW_DIGIT_INFO& info);
+    void StartOperation(long number, std::int64_t param);
 
     krt::Ref<qor::CData> m_data;
     krt::Ref<CQUORVars> m_vars;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/kit/TListenerList.h"
+
 #include <cstdint>
 
 namespace qor {
@@ -26,6 +28,15 @@ public:
     CGripHandler& operator=(const CGripHandler&) = delete;
     ~CGripHandler();
 
-    void AddNotifier(INotifier* notifier);
-    void RemoveNotifier(INotifier* notifier);
+    void AddNotifier(INotifier* notifier) { m_notifiers.Add(notifier); }
+    void RemoveNotifier(INotifier* notifier) { m_notifiers.Remove(notifier); }
+    bool IsEnabled() const noexcept { return m_enabled; }
+    void Enable(bool on) noexcept { m_enabled = on; }
+    int GetHotGrip() const noexcept { return m_hotGrip; }
+
+private:
+    qor::CData* m_data;
+    krt::TListenerList<INotifier> m_notifiers;
+    int m_hotGrip = -1;
+    bool m_enabled = true;
 };

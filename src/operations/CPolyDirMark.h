@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/kit/Ref.h"
 #include "view/IMark.h"
 
 #include <cstdint>

@@ -29,6 +29,23 @@ struct TDoubleRange
     double high = std::numeric_limits<double>::max();
 };
 
+// A prompt window (the command line, the dynamic-input fields) as the prompt interface drives it.
+class ICommandPrompt
+{
+public:
+    virtual ~ICommandPrompt() = default;
+    virtual void StartCommand(std::uint32_t commandId) = 0;
+    virtual void ShowUserCommand(const krt::String& text, bool echo) = 0;
+    virtual void SetNextState(const std::vector<TAction>& options, const TShortRange& shorts,
+                              const TDoubleRange& doubles, bool keywords, bool input) = 0;
+    // Shows the current state again; shown tells whether this prompt is the one that shows it.
+    virtual void UpdatePrompt(bool shown) = 0;
+    virtual void ShowText(const krt::String& text, bool endLine) = 0;
+    // Submits the typed text as Enter would; false when it could not be.
+    virtual bool SubmitTypedInput(bool execute) = 0;
+    virtual bool HasFocus() const = 0;
+};
+
 // The process's prompt: routes a document's prompts to the command line or to the floating dynamic-input
 // fields, whichever is active. The members here are those the controller calls.
 class CPromptInterface : public krt::TSingleton<CPromptInterface>
@@ -57,7 +74,16 @@ public:
     void SetPreParser(CPromptState* state, IDlgPromptUserPreParser* parser);
     bool HasDynInputFocus() const;
 
+    // The prompt windows; the dynamic input, when attached and focused, takes the prompts first.
+    void AttachCommandLine(ICommandPrompt* prompt) noexcept { m_commandLine = prompt; }
+    void AttachDynInput(ICommandPrompt* prompt) noexcept { m_dynInput = prompt; }
+    bool HasPrompt() const noexcept { return m_commandLine || m_dynInput; }
+
 private:
     friend class krt::TSingleton<CPromptInterface>;
     CPromptInterface() = default;
+    ICommandPrompt* Active() const noexcept;
+
+    ICommandPrompt* m_commandLine = nullptr;
+    ICommandPrompt* m_dynInput = nullptr;
 };

@@ -7,7 +7,9 @@
 
 class CQUOR;
 class CQUORView;
+namespace view {
 class IFontQUOR;
+}
 namespace qor {
 class CEnt;
 class CEntCollection;
@@ -56,7 +58,7 @@ short GetRealColorOfEnt(const qor::CEnt& ent);
 
 // --- fonts
 // The CAD font of that name (null when none is registered).
-IFontQUOR* CreateCADFont(const char* name);
+view::IFontQUOR* CreateCADFont(const char* name);
 // Gives the style the font of that name; false when there is none.
 bool SetFontOfStyle(const char* name, qor::CStyle* style);
 
