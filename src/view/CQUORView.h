@@ -35,4 +35,9 @@ public:
     virtual void OnDigitButton(const QUOR_VIEW_DIGIT_INFO& info) = 0;
     // A right-button press at the cursor, as the digitizer's Enter button gives it.
     virtual void PostRightButtonDown() = 0;
+
+protected:
+    // The view's constructor joins the document's views; its destructor reports the view going and leaves.
+    void AttachToDocument(CQUOR& quor);
+    void DetachFromDocument(CQUOR& quor);
 };
