@@ -1,0 +1,117 @@
+#include "core/api/PickZoomSelect.h"
+
+#include "core/CQUOR.h"
+#include "core/CQUORVars.h"
+#include "core/CQuorViewNotifier.h"
+#include "operations/IOperation.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/tables/CUcs.h"
+#include "platform/model/tables/TableFunctions.h"
+#include "resources/strings/Str.h"
+#include "select/CSelectedEntTable.h"
+
+#include <array>
+
+namespace {
+
+// The name of each snap kind 0..11 (kind 0 has none).
+constexpr std::array<qor::Str, 12> kSnapNames{
+    qor::Str{},
+    qor::Str::OSnapEndPoint,
+    qor::Str::OSnapMidPoint,
+    qor::Str::OSnapIntersection,
+    qor::Str::OSnapApparentIntersection,
+    qor::Str::OSnapCentre,
+    qor::Str::OSnapQuadrant,
+    qor::Str::OSnapTangent,
+    qor::Str::OSnapPerpendicular,
+    qor::Str::OSnapInsertion,
+    qor::Str::OSnapNode,
+    qor::Str::OSnapNearest,
+};
+
+} // namespace
+
+qor::CUcs* AddCurUcs(CQUOR& cad, const krt::String& name)
+{
+    CQUORVars& vars = cad.GetVars();
+    if (vars.GetCurUcs())
+        return nullptr;
+    qor::CUcsTable* table = qor::GetMainUcsTable(*cad.GetData());
+    if (!table)
+        return nullptr;
+    const krt::Ref<qor::CUcs> ucs = qor::CUcs::Create(name, vars.GetCurUcsRefSys());
+    if (!table->Add(ucs.get()))
+        return nullptr;
+    vars.SetCurUcs(ucs.get());
+    return ucs.get();
+}
+
+void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent)
+{
+    if (!ent)
+        return;
+    if (!ent->IsSelected())
+        cad.GetSelectedEntTable().Add(ent);
+    cad.GetQuorSourceEvent()->NotifySelectedEnt(*ent, true);
+}
+
+void NtfySelectedEnt(CQUOR& cad, qor::CEntCollection& ents)
+{
+    qor::CEntCollection::Walk walk(ents);
+    while (qor::CEnt* ent = walk.GetNext())
+        if (!ent->IsSelected())
+            cad.GetSelectedEntTable().Add(ent);
+    cad.GetQuorSourceEvent()->NotifySelectedEnts(ents, true);
+}
+
+void NtfyDeselectedEnt(CQUOR& cad, qor::CEnt* ent)
+{
+    if (!ent)
+        return;
+    if (ent->IsSelected())
+        cad.GetSelectedEntTable().Remove(ent);
+    cad.GetQuorSourceEvent()->NotifySelectedEnt(*ent, false);
+}
+
+void NtfyDeselectedEnt(CQUOR& cad, qor::CEntCollection& ents)
+{
+    qor::CEntCollection::Walk walk(ents);
+    while (qor::CEnt* ent = walk.GetNext())
+        if (ent->IsSelected())
+            cad.GetSelectedEntTable().Remove(ent);
+    cad.GetQuorSourceEvent()->NotifySelectedEnts(ents, false);
+}
+
+void NtfyDeselectAll(CQUOR& cad)
+{
+    CSelectedEntTable& selection = cad.GetSelectedEntTable();
+    if (selection.IsEmpty())
+        return;
+    qor::CEntCollection copy;
+    copy.AddAll(selection);
+    selection.RemoveAll();
+    cad.GetQuorSourceEvent()->NotifySelectedEnts(copy, false);
+}
+
+std::uint32_t GetActiveSnapMask(const CQUOR& cad)
+{
+    if (const IOperation* op = cad.GetActiveOperation())
+        if (op->GetTemporarySnapMask() != IOperation::kNoTemporarySnap)
+            return op->GetTemporarySnapMask();
+    return cad.IsOSnapperOn() ? cad.GetOSnapperMask() : 0;
+}
+
+krt::String GetOSnapName(std::uint32_t kind)
+{
+    if (kind >= kSnapNames.size() || kSnapNames[kind] == qor::Str{})
+        return {};
+    return qor::LoadStr(kSnapNames[kind]);
+}
+
+void redrawAllViews(CQUOR& cad)
+{
+    CInvalidateNotification redraw;
+    cad.Notify(redraw);
+}

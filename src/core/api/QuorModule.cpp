@@ -1,0 +1,94 @@
+#include "core/api/QuorModule.h"
+
+#include "core/CQUOR.h"
+#include "core/CQuorIniFile.h"
+#include "platform/kit/GModule.h"
+#include "platform/kit/IRunOnceCommand.h"
+#include "platform/model/core/CoreLife.h"
+#include "platform/model/tables/CUcs.h"
+#include "view/fonts/FontDC.h"
+#include "view/fonts/RegisterCADFonts.h"
+
+#include <array>
+
+namespace {
+
+// The seven predefined user coordinate systems, numbered 1 to 7 in this order; all at the origin.
+struct PredefinedUcs
+{
+    const char* name;
+    krt::geom::VECTOR_3D xAxis;
+    krt::geom::VECTOR_3D yAxis;
+};
+const std::array<PredefinedUcs, 7> kPredefined{{
+    {"World", {1, 0, 0}, {0, 1, 0}},
+    {"Top", {1, 0, 0}, {0, 1, 0}},
+    {"Bottom", {-1, 0, 0}, {0, 1, 0}},
+    {"Left", {0, -1, 0}, {0, 0, 1}},
+    {"Right", {0, 1, 0}, {0, 0, 1}},
+    {"Front", {1, 0, 0}, {0, 0, 1}},
+    {"Back", {-1, 0, 0}, {0, 0, 1}},
+}};
+// The order in which they are made and released.
+constexpr std::array<std::size_t, 7> kCreationOrder{0, 1, 2, 5, 6, 3, 4};
+
+std::array<krt::Ref<qor::CUcs>, 7>& Predefined()
+{
+    static std::array<krt::Ref<qor::CUcs>, 7> ucs;
+    return ucs;
+}
+
+// The heavier start-up, run once by the kit before the first document: settings file, core, fonts, UCSs.
+class CInitQUORRunOnceCommand final : public krt::IRunOnceCommand
+{
+public:
+    void Run() override
+    {
+        const CQuorIniFile ini;
+        qor::initCore();
+        view::OpenFontDC();
+        view::RegisterCADFonts();
+        for (std::size_t index : kCreationOrder) {
+            const PredefinedUcs& ucs = kPredefined[index];
+            Predefined()[index] = qor::CUcs::Create(ucs.name, krt::geom::PNT_3D::Origin, ucs.xAxis, ucs.yAxis);
+        }
+    }
+};
+
+} // namespace
+
+void InitQUORModule()
+{
+    krt::RegisterForRunOnce(std::make_unique<CInitQUORRunOnceCommand>());
+}
+
+void freeQUOR()
+{
+    CQUOR::shutDown();
+    view::CloseFontDC();
+    for (std::size_t index : kCreationOrder)
+        Predefined()[index].reset();
+    qor::shutdownCore();
+}
+
+krt::GModule& GetQUORModule()
+{
+    return krt::GModule::Library();
+}
+
+const qor::CUcs* GetPredefinedUcs(unsigned index)
+{
+    if (index < 1 || index > kPredefined.size())
+        return nullptr;
+    return Predefined()[index - 1].get();
+}
+
+unsigned GetPredefinedUcs(const qor::CUcs* ucs)
+{
+    if (!ucs)
+        return 0;
+    for (std::size_t i = 0; i < Predefined().size(); ++i)
+        if (Predefined()[i].get() == ucs)
+            return static_cast<unsigned>(i + 1);
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "core/undo/CEntAutoCmdExecuted.h"
+
+#include "core/CQUOR.h"
+#include "platform/model/core/CQuorUserType.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+
+namespace {
+
+bool IsRecorded(const qor::CEnt& ent)
+{
+    const qor::CQuorUserType* type = ent.GetUserType();
+    return !type || type->IsRecordable(ent);
+}
+
+} // namespace
+
+CEntAutoCmdExecuted::CEntAutoCmdExecuted(CQUOR* quor)
+    : ICADCmdExecuted(quor), m_event(quor ? quor->GetQuorSourceEvent() : nullptr)
+{
+    if (m_event)
+        m_event->RegisterSyncListener(this);
+}
+
+CEntAutoCmdExecuted::~CEntAutoCmdExecuted()
+{
+    if (m_recording && m_event)
+        m_event->UnregisterSyncListener(this);
+}
+
+void CEntAutoCmdExecuted::StopRecording()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    if (m_event)
+        m_event->UnregisterSyncListener(this);
+    m_added.AddAll(m_addedWhileRecording);
+    m_addedWhileRecording.RemoveAll();
+}
+
+bool CEntAutoCmdExecuted::SomethingHappened() const noexcept
+{
+    return !m_added.IsEmpty() || !m_addedWhileRecording.IsEmpty() || !m_modified.empty() || !m_removed.IsEmpty();
+}
+
+void CEntAutoCmdExecuted::DiscardCmd()
+{
+    StopRecording();
+    delete this;
+}
+
+std::size_t CEntAutoCmdExecuted::GetMemSize() const
+{
+    // A memento is a detached copy of its entity: counted as one more entity record per change.
+    return sizeof(*this) + m_modified.size() * (sizeof(Modified) + sizeof(qor::CEnt)) +
+           (m_added.GetNoEnts() + m_removed.GetNoEnts()) * sizeof(void*);
+}
+
+void CEntAutoCmdExecuted::AddAdded(qor::CEnt* ent)
+{
+    if (ent && IsRecorded(*ent))
+        (m_recording ? m_addedWhileRecording : m_added).Add(ent);
+}
+
+void CEntAutoCmdExecuted::AddModified(qor::CEnt* ent, krt::Ref<krt::IMemento> before)
+{
+    if (!ent || !before || !IsRecorded(*ent) || m_modifiedIndex.contains(ent))
+        return;
+    m_modifiedIndex.emplace(ent, m_modified.size());
+    m_modified.push_back({krt::Ref<qor::CEnt>(ent), std::move(before)});
+}
+
+void CEntAutoCmdExecuted::OnAddedEnt(qor::CEnt* ent)
+{
+    AddAdded(ent);
+}
+
+void CEntAutoCmdExecuted::OnModifyingEnt(qor::CEnt* ent)
+{
+    // A new entity needs no memento; a changed one keeps that of its first change.
+    if (!ent || !IsRecorded(*ent) || m_addedWhileRecording.IsInserted(ent) || m_modifiedIndex.contains(ent))
+        return;
+    AddModified(ent, ent->CreateMemento());
+}
+
+void CEntAutoCmdExecuted::OnModifiedEnt(qor::CEnt* ent)
+{
+    (void)ent;
+}
+
+void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent)
+{
+    if (!ent || !IsRecorded(*ent))
+        return;
+    // Added and removed within the recording: no trace.
+    if (m_addedWhileRecording.Remove(ent))
+        return;
+    if (const auto found = m_modifiedIndex.find(ent); found != m_modifiedIndex.end()) {
+        // Recorded as removed in its state before the command.
+        const std::size_t index = found->second;
+        const krt::Ref<krt::IMemento> before = std::move(m_modified[index].memento);
+        m_modified.erase(m_modified.begin() + static_cast<std::ptrdiff_t>(index));
+        m_modifiedIndex.erase(found);
+        for (auto& [other, position] : m_modifiedIndex)
+            if (position > index)
+                --position;
+        ent->SetMemento(*before);
+    }
+    m_removed.Add(ent);
+}
+
+void CEntAutoCmdExecuted::DoCADUndo()
+{
+    DoUndoRedo(m_removed, m_added);
+}
+
+void CEntAutoCmdExecuted::DoCADRedo()
+{
+    DoUndoRedo(m_added, m_removed);
+}
+
+void CEntAutoCmdExecuted::DoUndoRedo(const qor::CEntCollection& toAdd, const qor::CEntCollection& toRemove)
+{
+    krt::CEventBracket bracket(m_event.get());
+    {
+        qor::CEntCollection::Walk walk(toRemove);
+        while (qor::CEnt* ent = walk.GetNext())
+            if (ent->IsInserted())
+                if (qor::CEntTable* table = ent->GetEntTable())
+                    table->Remove(ent, true, true);
+    }
+    for (Modified& entry : m_modified) {
+        krt::Ref<krt::IMemento> now = entry.ent->CreateMemento();
+        entry.ent->SetMemento(*entry.memento);
+        entry.memento = std::move(now);
+    }
+    {
+        qor::CEntCollection::Walk walk(toAdd);
+        while (qor::CEnt* ent = walk.GetNext())
+            if (!ent->IsInserted())
+                if (qor::CEntTable* table = ent->GetEntTable())
+                    table->Add(ent, true);
+    }
+}
+
+CCreateCmdExecuted::CCreateCmdExecuted(CQUOR* quor, qor::CEnt* ent) : CEntAutoCmdExecuted(quor)
+{
+    StopRecording();
+    AddAdded(ent);
+}
+
+CChangeEntitiesCmdExecuted::CChangeEntitiesCmdExecuted(CQUOR* quor) : CEntAutoCmdExecuted(quor)
+{
+    StopRecording();
+}
+
+void CChangeEntitiesCmdExecuted::add(qor::CEnt* ent, krt::Ref<krt::IMemento> before)
+{
+    AddModified(ent, std::move(before));
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/kit/Ref.h"
+#include "view/IMark.h"
+
+#include <cstdint>
+
+// The mark that draws the direction arrows of the selected polylines in the palette colour, with the arrow size.
+class CPolyDirMark : public IMark
+{
+public:
+    static krt::Ref<CPolyDirMark> Create(std::uint32_t colourIndex, std::uint32_t arrowSize);
+    std::uint32_t GetColourIndex() const noexcept { return m_colour; }
+    std::uint32_t GetArrowSize() const noexcept { return m_size; }
+
+private:
+    CPolyDirMark(std::uint32_t colourIndex, std::uint32_t arrowSize) : m_colour(colourIndex), m_size(arrowSize) {}
+
+    std::uint32_t m_colour;
+    std::uint32_t m_size;
+};

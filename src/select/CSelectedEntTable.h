@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/model/entities/CEntCollection.h"
+
+namespace qor {
+class CEnt;
+}
+
+// The selection set of a document: a collection that keeps each member's selected mark in step. Nothing here
+// notifies; the notifying functions are NtfySelectedEnt and its kin.
+class CSelectedEntTable : public qor::CEntCollection
+{
+public:
+    // Sets the mark and appends; false when null or already selected.
+    bool Add(qor::CEnt* ent);
+    // Clears the mark and removes.
+    bool Remove(qor::CEnt* ent);
+    void RemoveAll();
+    const qor::CEntCollection& GetEntCollection() const noexcept { return *this; }
+    std::uint32_t GetNoEnts() const noexcept { return qor::CEntCollection::GetNoEnts(); }
+};
