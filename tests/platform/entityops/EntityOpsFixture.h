@@ -11,6 +11,7 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "support/ModelEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -76,17 +77,12 @@ protected:
     template <class T>
     krt::Ref<T> Make()
     {
-        krt::Ref<T> ent = data->GetObjectFactory()->Create<T>();
-        ent->SetLayer(data->GetLayer0());
-        ent->SetLtype(data->GetLtypeByLayer());
-        return ent;
+        return MakeEnt<T>(*data);
     }
     template <class T>
     T* AddNew()
     {
-        krt::Ref<T> ent = Make<T>();
-        drawing->GetEntTable().Add(ent.get());
-        return ent.get();
+        return AddNewEnt<T>(*data, *drawing);
     }
     CBlock* NewBlock(const krt::String& name, const krt::geom::PNT_3D& base = {})
     {

@@ -9,6 +9,7 @@
 #include "platform/model/data/CObjectFactory.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntTable.h"
+#include "support/ModelEntities.h"
 
 #include <string>
 #include <vector>
@@ -61,17 +62,12 @@ protected:
     template <class T>
     krt::Ref<T> Make()
     {
-        krt::Ref<T> ent = data->GetObjectFactory()->Create<T>();
-        ent->SetLayer(data->GetLayer0());
-        ent->SetLtype(data->GetLtypeByLayer());
-        return ent;
+        return MakeEnt<T>(*data);
     }
     template <class T>
     T* AddNew()
     {
-        krt::Ref<T> ent = Make<T>();
-        drawing->GetEntTable().Add(ent.get());
-        return ent.get();
+        return AddNewEnt<T>(*data, *drawing);
     }
     CQuorSourceEvent& Event() { return *data->GetSourceEvent(); }
 
