@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class CQUORView;
+
+namespace host {
+
+class CHostDocument;
+
+// The tab of one document: the area its views fill. It owns the document, and its views go before it.
+class CDocumentPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CDocumentPage(std::unique_ptr<CHostDocument> document, QWidget* parent = nullptr);
+    ~CDocumentPage() override;
+
+    CHostDocument& Document() const noexcept { return *m_document; }
+    // The plan view, zoomed to the drawing's extents, with the keyboard; null while the document has none.
+    CQUORView* View() const noexcept { return m_view; }
+    void ShowDrawing();
+
+private:
+    void CloseViews();
+
+    std::unique_ptr<CHostDocument> m_document;
+    CQUORView* m_view = nullptr;
+};
+
+} // namespace host

@@ -1,0 +1,143 @@
+#include "CHostDocument.h"
+
+#include "EngineReach.h"
+
+#include <core/CQUOR.h>
+#include <platform/model/core/CQuorSourceEvent.h>
+#include <platform/model/data/CData.h>
+#include <platform/model/data/CDrawingManager.h>
+#include <platform/model/data/CDrawingType.h>
+
+#include <QtCore/QFileInfo>
+
+namespace host {
+
+namespace {
+
+// The kinds of drawing ("strati") a document offers, by the ids the drawings page gives them.
+struct DrawingTypeRow
+{
+    std::uint32_t id;
+    const char* name;
+};
+constexpr DrawingTypeRow kDrawingTypes[] = {
+    {0, "Strato grafico"},
+    {1, "Strato entità con nome"},
+    {2, "Strato DTM"},
+    {4, "Strato strada"},
+};
+
+int NextUntitledNumber()
+{
+    static int count = 0;
+    return ++count;
+}
+
+} // namespace
+
+CHostDocument::CHostDocument(QString path, QObject* parent)
+    : QObject(parent), m_sink(*this), m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false)),
+      m_watch(*this), m_path(std::move(path))
+{
+    if (m_path.isEmpty())
+        m_untitledNumber = NextUntitledNumber();
+    RegisterDrawingTypes();
+    m_cad->GetQuorSourceEvent()->Register(&m_watch);
+}
+
+CHostDocument::~CHostDocument()
+{
+    m_cad->GetQuorSourceEvent()->Unregister(&m_watch);
+}
+
+void CHostDocument::RegisterDrawingTypes()
+{
+    qor::CDrawingManager& drawings = m_cad->GetData()->GetDrawingManager();
+    for (const DrawingTypeRow& row : kDrawingTypes) {
+        const auto type = krt::Ref<qor::CDrawingType>::Adopt(new qor::CDrawingType(row.id, row.name));
+        drawings.AddDrawingType(type.get());
+    }
+}
+
+void CHostDocument::SetPath(const QString& path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    emit pathChanged();
+}
+
+QString CHostDocument::DisplayName() const
+{
+    if (m_path.isEmpty())
+        return QStringLiteral("Disegno %1").arg(m_untitledNumber);
+    return QFileInfo(m_path).fileName();
+}
+
+bool CHostDocument::NeedsApproximationWarning(const QString& target) const
+{
+    return !m_approximated.isEmpty() && target == m_path && m_approximationWarnedFor != target;
+}
+
+void CHostDocument::SetRead(const QString& path, const QString& approximated)
+{
+    m_approximated = approximated;
+    m_approximationWarnedFor.clear();
+    SetPath(path);
+    SetModified(false);
+}
+
+void CHostDocument::SetWritten(const QString& path)
+{
+    // Once written over, the file holds what the document holds; a write elsewhere leaves the original as it was.
+    if (path == m_path)
+        m_approximationWarnedFor = path;
+    else
+        m_approximated.clear();
+    SetPath(path);
+    SetModified(false);
+}
+
+void CHostDocument::SetModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CHostDocument::Execute(long number)
+{
+    m_lastCommand = number;
+    if constexpr (reach::kCommands) {
+        // The selection command is the host's, with the library's default filters.
+        if (number == 49)
+            m_cad->executeUser(number, nullptr, 0);
+        else
+            m_cad->execute(number, 0, -1);
+    }
+}
+
+void CHostDocument::RepeatLastCommand()
+{
+    if (m_lastCommand && m_cad->isCurOpDefault())
+        Execute(*m_lastCommand);
+}
+
+void CHostDocument::ChangeWatch::OnEnd(krt::CSourceEvent* source)
+{
+    const auto* event = static_cast<const qor::CQuorSourceEvent*>(source);
+    const bool modelChanged = !event->GetAddedEnts().IsEmpty() || !event->GetModifiedEnts().IsEmpty() ||
+                              !event->GetRemovedEnts().IsEmpty() || !event->GetChangedDrawings().empty() ||
+                              event->IsDrawingOrderChanged() || event->IsRegenerateAll();
+    if (modelChanged && !event->IsEverythingChanged())
+        m_document.SetModified(true);
+    emit m_document.changed();
+}
+
+QString MarkedTitle(const QString& name, bool modified)
+{
+    return modified ? name + QStringLiteral(" *") : name;
+}
+
+} // namespace host

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "CHostSink.h"
+
+#include <platform/kit/CChangeTransactionManager.h>
+#include <platform/kit/CSourceEvent.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+class CQUOR;
+
+namespace host {
+
+// One open document of the host: its undo manager, its sink, its controller, the file it belongs to and
+// whether it changed since it was read or written.
+class CHostDocument final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A new, empty drawing; path is where it will be saved (empty: asked at the first save).
+    explicit CHostDocument(QString path = {}, QObject* parent = nullptr);
+    ~CHostDocument() override;
+    CHostDocument(const CHostDocument&) = delete;
+    CHostDocument& operator=(const CHostDocument&) = delete;
+
+    CQUOR& Cad() const noexcept { return *m_cad; }
+    krt::CChangeTransactionManager& Transactions() noexcept { return m_transactions; }
+    CHostSink& Sink() noexcept { return m_sink; }
+
+    // --- the file
+    const QString& Path() const noexcept { return m_path; }
+    void SetPath(const QString& path);
+    // The file's name, or "Disegno N" for a drawing that has none yet.
+    QString DisplayName() const;
+    // What the last read left out or approximated; empty when the document holds the whole file.
+    const QString& Approximated() const noexcept { return m_approximated; }
+    // The reader's approximation warning is given once per file, at the first save over it.
+    bool NeedsApproximationWarning(const QString& target) const;
+    void SetRead(const QString& path, const QString& approximated);
+    void SetWritten(const QString& path);
+
+    // --- changes since the last read or write
+    bool IsModified() const noexcept { return m_modified; }
+    void SetModified(bool modified);
+
+    // --- library commands, by operation number
+    void Execute(long number);
+    std::optional<long> LastCommand() const noexcept { return m_lastCommand; }
+    void RepeatLastCommand();
+
+signals:
+    void modifiedChanged(bool modified);
+    void pathChanged();
+    // The end of a change of the document (the layer list may have changed).
+    void changed();
+
+private:
+    // Hears the end of every change bracket of the document.
+    class ChangeWatch final : public krt::CSourceEvent::IEvent
+    {
+    public:
+        explicit ChangeWatch(CHostDocument& document) : m_document(document) {}
+        void OnBegin(krt::CSourceEvent*) override {}
+        void OnEnd(krt::CSourceEvent* source) override;
+
+    private:
+        CHostDocument& m_document;
+    };
+
+    void RegisterDrawingTypes();
+
+    // Declared in the order they must come: the controller goes before its sink and its undo manager.
+    krt::CChangeTransactionManager m_transactions;
+    CHostSink m_sink;
+    std::unique_ptr<CQUOR> m_cad;
+    ChangeWatch m_watch;
+    QString m_path;
+    int m_untitledNumber = 0;
+    bool m_modified = false;
+    QString m_approximated;
+    QString m_approximationWarnedFor;
+    std::optional<long> m_lastCommand;
+};
+
+// The title of a document in its tab and in the window: its name, marked with " *" when it changed.
+QString MarkedTitle(const QString& name, bool modified);
+
+} // namespace host

@@ -1,0 +1,35 @@
+#include "CHostSink.h"
+
+#include "CHostDocument.h"
+
+#include <core/CQUOR.h>
+#include <view/CQUORView.h>
+
+#include <QtCore/QTimer>
+
+namespace host {
+
+bool CHostSink::OnActivateView(CQUORView* view, IOperation* op, int state)
+{
+    // state 1: the view got the keyboard. The library only tells; making it active is the host's call.
+    if (view && state == 1)
+        view->GetQUOR().SetActiveView(view, true);
+    return IEventNotify::OnActivateView(view, op, state);
+}
+
+void CHostSink::OnMouseMove(double x, double y, double z)
+{
+    if (m_cursor)
+        m_cursor(x, y, z);
+}
+
+void CHostSink::OnMouseRButtonDown(IOperation& op)
+{
+    (void)op;
+    // The prompt stops the current command right after this call, so the repetition waits for the event loop.
+    if (!m_document.Cad().isCurOpDefault() || !m_document.LastCommand())
+        return;
+    QTimer::singleShot(0, &m_document, [document = &m_document] { document->RepeatLastCommand(); });
+}
+
+} // namespace host
