@@ -27,6 +27,8 @@ constexpr DrawingTypeRow kDrawingTypes[] = {
     {4, "Strato strada"},
 };
 
+constexpr std::uint32_t kGraphicDrawing = 0;
+
 int NextUntitledNumber()
 {
     static int count = 0;
@@ -57,6 +59,9 @@ void CHostDocument::RegisterDrawingTypes()
         const auto type = krt::Ref<qor::CDrawingType>::Adopt(new qor::CDrawingType(row.id, row.name));
         drawings.AddDrawingType(type.get());
     }
+    // Every document starts with one graphic drawing, where commands and readers put their entities.
+    if (!drawings.GetActiveDrawing(kGraphicDrawing))
+        drawings.AddDrawing(kGraphicDrawing, "Grafica", true, false, true, false);
 }
 
 void CHostDocument::SetPath(const QString& path)

@@ -72,6 +72,7 @@ private:
         CHostDocument& m_document;
     };
 
+    // The four kinds of drawing, and the first graphic drawing.
     void RegisterDrawingTypes();
 
     // Declared in the order they must come: the controller goes before its sink and its undo manager.

@@ -230,7 +230,8 @@ void CMainFrame::BuildStatusBar()
     m_coordinates = new QLabel;
     m_coordinates->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_coordinates->setMinimumWidth(m_coordinates->fontMetrics().horizontalAdvance(QString(52, QLatin1Char('0'))));
-    statusBar()->addWidget(m_coordinates);
+    m_coordinates->setToolTip(QStringLiteral("Coordinate del cursore"));
+    statusBar()->addPermanentWidget(m_coordinates);
     struct Switch
     {
         Action action;
@@ -243,13 +244,21 @@ void CMainFrame::BuildStatusBar()
         {Action::DynamicInput, "DIN"},
     };
     for (const Switch& s : kSwitches) {
+        QAction* action = ActionOf(CommandIdOfAction(s.action));
         auto* button = new QToolButton;
-        button->setDefaultAction(ActionOf(CommandIdOfAction(s.action)));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setAutoRaise(true);
-        // The button's own text, the action's stays the menu's.
-        connect(button, &QToolButton::triggered, button, [button, text = s.text] { button->setText(text); });
         button->setText(QString::fromUtf8(s.text));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setToolTip(action->toolTip());
+        // The button shows the switch; the action, shared with the menu and the key, does the work.
+        connect(button, &QToolButton::clicked, action, [action, button] {
+            button->setChecked(action->isChecked());
+            action->trigger();
+        });
+        connect(action, &QAction::changed, button, [action, button] {
+            button->setChecked(action->isChecked());
+            button->setEnabled(action->isEnabled());
+        });
         statusBar()->addPermanentWidget(button);
     }
     ShowCursor(0, 0, 0);

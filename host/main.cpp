@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    Q_INIT_RESOURCE(icons);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,0 +1,109 @@
+#include "CMainFrame.h"
+#include "CommandTable.h"
+#include "HostTestApp.h"
+
+#include <core/CQUORCommandTableGenerator.h>
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+
+#include <set>
+
+namespace {
+
+using namespace host;
+using host::test::App;
+
+// The operation numbers the library has command names for.
+std::set<long> NamedNumbers()
+{
+    std::set<long> numbers;
+    for (long n = -1; n < 400; ++n)
+        if (!GetOperationCommandName(static_cast<int>(n)).IsEmpty())
+            numbers.insert(n);
+    return numbers;
+}
+
+TEST(HostCommandTable, EveryCommandOfTheLibraryHasOneMenuEntryShowingItsTypedName)
+{
+    App();
+    RegisterTypedCommands();
+    const std::set<long> named = NamedNumbers();
+    ASSERT_GT(named.size(), 140u);
+    CMainFrame frame;
+    std::set<long> rows;
+    for (const CommandRow& row : CommandRows()) {
+        if (row.IsLibraryCommand()) {
+            EXPECT_TRUE(rows.insert(row.number).second) << "twice: " << row.number;
+        }
+    }
+    for (long n : named) {
+        if (IsPromptWordOnly(n)) {
+            EXPECT_FALSE(rows.contains(n)) << n;
+            continue;
+        }
+        ASSERT_TRUE(rows.contains(n)) << "no menu entry for " << n;
+        const QAction* action = frame.ActionOf(CommandIdOfNumber(n));
+        ASSERT_NE(action, nullptr) << n;
+        const QString typed = QString::fromUtf8(GetOperationCommandName(static_cast<int>(n)).c_str());
+        EXPECT_TRUE(action->text().contains(typed)) << action->text().toStdString();
+    }
+    for (long n : rows)
+        EXPECT_TRUE(named.contains(n)) << "a menu entry for a number without a command: " << n;
+    // The circle and arc variants and the second options entry are entries of their own.
+    for (long n : {3L, 4L, 5L, 6L, 80L, 8L, 9L, 10L, 81L, 89L, 154L})
+        EXPECT_TRUE(rows.contains(n)) << n;
+}
+
+TEST(HostCommandTable, TypedNamesComeBackToTheWindowAsItsCommandIds)
+{
+    RegisterTypedCommands();
+    EXPECT_FALSE(CQUORCommandTableGenerator::GetInstance().HasTableKey()); // the keyless pair form
+    EXPECT_EQ(FindCommandId("_LINE"), static_cast<int>(CommandIdOfNumber(2)));
+    EXPECT_EQ(FindCommandId("cerchio"), static_cast<int>(CommandIdOfNumber(3))); // the first circle variant
+    EXPECT_EQ(FindCommandId("_options"), static_cast<int>(CommandIdOfNumber(89)));
+    const struct
+    {
+        const char* name;
+        Action action;
+    } transparent[] = {
+        {"_disegno", Action::SnapFree},  {"_collPt", Action::SnapNode},        {"_ptMed", Action::SnapMid},
+        {"_ptFin", Action::SnapEnd},     {"_perp", Action::SnapPerpendicular}, {"_inters", Action::SnapIntersection},
+        {"_centro", Action::SnapCentre}, {"_quadr", Action::SnapQuadrant},     {"_tang", Action::SnapTangent},
+        {"_ins", Action::SnapInsertion}, {"_near", Action::SnapNearest},       {"_coord", Action::SnapCoordinates},
+        {"_libc", Action::SnapNone},
+    };
+    for (const auto& t : transparent) {
+        const int id = FindCommandId(t.name);
+        EXPECT_EQ(id, static_cast<int>(CommandIdOfAction(t.action))) << t.name;
+        EXPECT_EQ(ActionOfCommandId(static_cast<std::uint32_t>(id)), t.action) << t.name;
+    }
+    EXPECT_EQ(NumberOfCommandId(CommandIdOfNumber(156)), 156);
+    EXPECT_FALSE(NumberOfCommandId(CommandIdOfAction(Action::Save)));
+    EXPECT_FALSE(ActionOfCommandId(CommandIdOfNumber(2)));
+    EXPECT_FALSE(ActionOfCommandId(0));
+}
+
+TEST(HostCommandTable, ToolbarsAndShortcutsNameExistingEntries)
+{
+    for (const ToolbarDef& bar : Toolbars()) {
+        for (std::uint32_t id : bar.ids) {
+            if (id == 0)
+                continue;
+            const std::optional<long> number = NumberOfCommandId(id);
+            EXPECT_NE(number ? FindRow(*number) : FindRow(*ActionOfCommandId(id)), nullptr) << id;
+        }
+    }
+    std::set<std::string> shortcuts;
+    for (const CommandRow& row : CommandRows()) {
+        if (row.shortcut) {
+            EXPECT_TRUE(shortcuts.insert(row.shortcut).second) << row.shortcut;
+        }
+    }
+    for (const char* key :
+         {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Q", "Ctrl+Z", "Ctrl+Y", "Ctrl+V", "F3", "F7", "F8", "F12"})
+        EXPECT_TRUE(shortcuts.contains(key)) << key;
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "FirstStart.h"
+
+#include <core/CQuorIniFile.h>
+#include <core/CSystemVars.h>
+#include <platform/kit/ISingleton.h>
+#include <platform/kit/SpecialFolders.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(HostFirstStart, ChoosesWheelZoomAcceptNoneRelativePointsAndWritesThemAtShutDown)
+{
+    ASSERT_FALSE(host::SettingsFileExists()); // each test process has a settings folder of its own
+    CSystemVars& settings = CSystemVars::GetInstance();
+    ASSERT_FALSE(settings.GetEnableMouseWheel());
+    ASSERT_TRUE(settings.HasAbsoluteDynPnt());
+    host::ApplyFirstStartSettings(settings, false);
+    EXPECT_TRUE(settings.GetEnableMouseWheel());
+    EXPECT_TRUE(settings.GetAcceptOSnapNone());
+    EXPECT_FALSE(settings.HasAbsoluteDynPnt());
+    EXPECT_FALSE(settings.UseOpenGL());
+
+    krt::ISingleton::DestroyAll();
+    ASSERT_TRUE(host::SettingsFileExists());
+    CSystemVars& again = CSystemVars::GetInstance();
+    EXPECT_TRUE(again.GetEnableMouseWheel());
+    EXPECT_TRUE(again.GetAcceptOSnapNone());
+    EXPECT_FALSE(again.HasAbsoluteDynPnt());
+    EXPECT_FALSE(again.UseOpenGL());
+}
+
+TEST(HostFirstStart, KeepsOpenGLOnlyInHardware)
+{
+    host::ApplyFirstStartSettings(CSystemVars::GetInstance(), true);
+    EXPECT_TRUE(CSystemVars::GetInstance().UseOpenGL());
+
+    for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa softpipe", "Software Rasterizer", ""})
+        EXPECT_TRUE(host::IsSoftwareRenderer(QString::fromLatin1(software))) << software;
+    for (const char* hardware : {"AMD Radeon RX 6600 (radeonsi)", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"})
+        EXPECT_FALSE(host::IsSoftwareRenderer(QString::fromLatin1(hardware))) << hardware;
+}
+
+} // namespace
