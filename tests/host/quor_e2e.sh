@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# End to end: the real program under the test X server. It types a line command, saves with Ctrl+S and finds
+# the line in the written file. Usage: quor_e2e.sh path/to/quor  (DISPLAY must name a running X server).
+set -euo pipefail
+quor=${1:?path to quor}
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" HOME="$work"
+drawing="$work/rilievo.dxf"
+
+"$quor" "$drawing" >"$work/quor.log" 2>&1 &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --pid "$pid" --name "rilievo.dxf" | head -n 1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# The keyboard is ready for a command without a click.
+xdotool type --delay 30 "_line"
+xdotool key Return
+xdotool type --delay 30 "2500000.123,5000000.456"
+xdotool key Return
+xdotool type --delay 30 "@10,0"
+xdotool key Return Return
+xdotool key ctrl+s
+for _ in $(seq 50); do [ -s "$drawing" ] && break; sleep 0.1; done
+xdotool key ctrl+q
+wait "$pid" || true
+
+[ -s "$drawing" ] || { echo "nothing was saved"; cat "$work/quor.log"; exit 1; }
+# The line, in world coordinates, with its end 10 to the east.
+python3 - "$drawing" <<'PY'
+import sys
+lines = [l.strip() for l in open(sys.argv[1], encoding="utf-8", errors="replace")]
+pairs = list(zip(lines[0::2], lines[1::2]))
+found = False
+for i, (code, value) in enumerate(pairs):
+    if code == "0" and value == "LINE":
+        group = dict(pairs[i + 1:i + 40])
+        x1, y1, x2 = float(group["10"]), float(group["20"]), float(group["11"])
+        found = abs(x1 - 2500000.123) < 1e-6 and abs(y1 - 5000000.456) < 1e-6 and abs(x2 - 2500010.123) < 1e-6
+        if found:
+            break
+sys.exit(0 if found else "the typed line is not in the file")
+PY
+echo "ok"
