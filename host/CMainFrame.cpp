@@ -623,6 +623,12 @@ void CMainFrame::RunAction(Action action)
         if constexpr (reach::kViews)
             SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
         break;
+    case Action::CommandLine:
+        m_commandDock->setVisible(!m_commandDock->isVisible());
+        break;
+    case Action::Palette:
+        m_paletteDock->setVisible(!m_paletteDock->isVisible());
+        break;
     case Action::Settings:
         if (EditDocumentSettings(document->Cad(), this))
             document->SetModified(true);
