@@ -4,14 +4,7 @@
 
 namespace host::test {
 
-// The one application object of a host test process.
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+// The one application object of a host test process, made before the first test and destroyed after the last.
+QApplication& App();
 
 } // namespace host::test
