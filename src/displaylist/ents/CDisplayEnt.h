@@ -1,0 +1,74 @@
+#pragma once
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
+#include "platform/geometry/Rect.h"
+
+#include <cstdint>
+
+class CDisplayList;
+namespace displaylist {
+class CLocalOriginStack;
+struct TDrawContext;
+} // namespace displaylist
+namespace qor {
+class CEnt;
+}
+namespace render {
+class C3DRndProjector;
+}
+
+// The cached drawable form of one model entity in one view's projection: a node of its display list (which
+// owns it), a view-plane region for culling, picking and the spatial index, and the packed word (colour,
+// line-width code, selected, visible). Not reference-counted.
+class CDisplayEnt
+{
+public:
+    CDisplayEnt(qor::CEnt* ent, std::uint32_t word);
+    virtual ~CDisplayEnt() = default;
+    CDisplayEnt(const CDisplayEnt&) = delete;
+    CDisplayEnt& operator=(const CDisplayEnt&) = delete;
+
+    virtual bool IsInsert() const { return false; }
+    virtual bool IsComplex() const { return false; }
+    // Grows the region from the entity's pixel points or projected corners.
+    virtual void UpdateRegion(render::C3DRndProjector& /*projector*/, const displaylist::CLocalOriginStack& /*window*/)
+    {}
+    // Sets the pen and counts one entity down (the loop's time check).
+    virtual void Draw(displaylist::TDrawContext& ctx, bool highlight);
+    // Sets the pen only: how a block insert draws its children.
+    virtual void DrawNested(displaylist::TDrawContext& ctx, bool highlight);
+    virtual bool Intersects(double pixelSize, const krt::geom::RECT_2D& rect);
+    virtual bool IsInside(double pixelSize, const krt::geom::RECT_2D& rect);
+    virtual void AddToRegion(krt::geom::RECT_2D& rect) const;
+    // After a projection change: the entity's projected extent.
+    virtual void RecalcRegion(CCalcEntBdryVisitor3D::CEntBdryComputer& computer);
+    virtual void SetSelected(bool on);
+
+    bool IsSelected() const noexcept;
+    bool IsVisible() const noexcept;
+    // The model entity drawn at once through the context's drawing manager and visitor.
+    void DrawEntDirectly(displaylist::TDrawContext& ctx, bool highlight);
+
+    qor::CEnt* GetEnt() const noexcept { return m_ent; }
+    std::uint32_t GetWord() const noexcept { return m_word; }
+    void SetWord(std::uint32_t word) noexcept { m_word = word; }
+    const krt::geom::RECT_2D& GetRegion() const noexcept { return m_region; }
+    CDisplayList* GetOwnerList() const noexcept { return m_owner; }
+    void SetOwnerList(CDisplayList* list) noexcept { m_owner = list; }
+    CDisplayEnt* Next() const noexcept { return m_next; }
+    CDisplayEnt* Previous() const noexcept { return m_previous; }
+    // Position in its list: grows along the list (display order for the spatial index).
+    std::uint64_t GetRank() const noexcept { return m_rank; }
+
+protected:
+    krt::geom::RECT_2D m_region; // empty until computed
+
+private:
+    friend class CDisplayList;
+
+    CDisplayEnt* m_next = nullptr;
+    CDisplayEnt* m_previous = nullptr;
+    std::uint32_t m_word;
+    qor::CEnt* m_ent; // not owned
+    CDisplayList* m_owner = nullptr;
+    std::uint64_t m_rank = 0;
+};

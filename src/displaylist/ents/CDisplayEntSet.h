@@ -1,0 +1,27 @@
+#pragma once
+#include "displaylist/ents/CDisplayEnt.h"
+
+#include <memory>
+#include <vector>
+
+// The pieces of one entity (walls, faces, an image and its frame...). Intersects records which children the
+// rectangle touched and Draw draws those; drawn without culling (inside a block) it draws all of them.
+class CDisplayEntSet final : public CDisplayEnt
+{
+public:
+    CDisplayEntSet(qor::CEnt* ent, std::uint32_t word, std::vector<std::unique_ptr<CDisplayEnt>> children);
+
+    void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
+    void DrawNested(displaylist::TDrawContext& ctx, bool highlight) override;
+    bool Intersects(double pixelSize, const krt::geom::RECT_2D& rect) override;
+    void SetSelected(bool on) override;
+    // Draw after this draws every child (the next culled Intersects resets it).
+    void DrawAllChildren() noexcept;
+
+    const std::vector<std::unique_ptr<CDisplayEnt>>& GetChildren() const noexcept { return m_children; }
+
+private:
+    std::vector<std::unique_ptr<CDisplayEnt>> m_children;
+    std::vector<bool> m_hit;
+    bool m_culled = false; // the hit bits come from an Intersects of this draw
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+class CDisplayEnt;
+
+// The display entities of one drawing (or of one block appearance), in display order: an intrusive list that
+// owns its nodes. Every node carries a rank that grows along the list, so that the answers of the spatial index
+// can be put back into display order, which decides ties between hits.
+class CDisplayList
+{
+public:
+    CDisplayList() = default;
+    ~CDisplayList(); // destroys the nodes
+    CDisplayList(const CDisplayList&) = delete;
+    CDisplayList& operator=(const CDisplayList&) = delete;
+
+    // Links at the end with the next rank, sets the node's owner list.
+    void Append(CDisplayEnt* ent);
+    // Unlinks without destroying.
+    void Unlink(CDisplayEnt* ent);
+    // Destroys every node.
+    void Clear();
+
+    CDisplayEnt* First() const noexcept { return m_first; }
+    CDisplayEnt* Last() const noexcept { return m_last; }
+    std::uint32_t GetCount() const noexcept { return m_count; }
+
+private:
+    CDisplayEnt* m_first = nullptr;
+    CDisplayEnt* m_last = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint64_t m_nextRank = 0;
+};

@@ -1,0 +1,335 @@
+#pragma once
+#include "platform/geometry/Point.h"
+#include "platform/geometry/ProjSys.h"
+#include "platform/geometry/Rect.h"
+#include "platform/geometry/WndVpt.h"
+#include "platform/kit/Ref.h"
+#include "platform/kit/String.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/window/GDrawTools.h"
+#include "view/linetype/CLTypeDrawer.h"
+
+#include <QtGui/QImage>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDisplayEnt;
+class CDisplayList;
+class CDisplayListManager;
+class CDisplayListVisitor;
+class CFlatDisplayEntDrawer;
+class CQUOR;
+class CQUORImage;
+class CQUORView;
+class CWFDisplayEntDrawer;
+class IDisplayEntFactory;
+namespace krt {
+class CSourceEvent;
+class GDC;
+class GWnd;
+} // namespace krt
+namespace qor {
+class CBlock;
+class CDrawing;
+class CEnt;
+class CEntCollection;
+class CEntInsert;
+class CLayer;
+class TEXT_3D;
+} // namespace qor
+namespace render {
+class CLightsManager;
+class IRenderer;
+class IRendition;
+} // namespace render
+namespace displaylist {
+class CLocalOriginStack;
+struct TDrawContext;
+} // namespace displaylist
+
+// The drawing engine of one view, or of an off-screen picture or a printer page (no view). It owns the GDI and
+// OpenGL renditions, the seven renderers, the six display-entity drawers, the four direct visitors and the
+// linetype drawer; it chooses per view between GDI and OpenGL, wireframe and flat, and between drawing from the
+// display lists and visiting the entities.
+//
+// Speed: a paint draws from the display lists and never rebuilds a list that is still valid; the lists' spatial
+// index gives the entities that meet the clip rectangle, in display order, so a zoomed-in redraw costs what is
+// visible. A GDI draw longer than 200 ms of thread time is cut into slices and resumed at the next paint.
+class CQuorViewDrawMgr final : private view::CLTypeDrawer::IOwner
+{
+public:
+    // How window changes treat the local-origin window.
+    enum class LocalOriginMode : std::uint32_t
+    {
+        KeepWhilePossible = 1, // recentred when the mouse wheel is enabled, else kept while possible
+        RecentreAlways = 2
+    };
+
+    explicit CQuorViewDrawMgr(bool direct);
+    // Releases renderers, renditions, drawers, visitors and the linetype drawer; the view's OpenGL switch and
+    // the display-list manager only when the manager has them (an off-screen manager has neither).
+    ~CQuorViewDrawMgr();
+    CQuorViewDrawMgr(const CQuorViewDrawMgr&) = delete;
+    CQuorViewDrawMgr& operator=(const CQuorViewDrawMgr&) = delete;
+
+    // --- life cycle
+    // Binds the manager to a view with the shared display lists (or its own when null) and its master view.
+    void Initialize(CQUORView* view, CDisplayListManager* lists, CQUORView* master, LocalOriginMode mode);
+    // The renderers, drawers and visitors for the window; always true.
+    bool CreateRenderers(krt::GWnd* window);
+    void DisableComputation() noexcept { ++m_computationDisabled; }
+    void EnableComputation() noexcept;
+    bool IsComputationEnabled() const noexcept { return m_computationDisabled == 0; }
+    // A full redraw and rebuild at the next paint.
+    void InvalidateAll();
+    // Forgets an interrupted draw, finishing and presenting the partial buffer first.
+    void ResetDrawState();
+    void ReleaseViewDC();
+
+    CQUORView* GetView() const noexcept { return m_view; }
+    CQUORView* GetMasterView() const noexcept { return m_masterView; }
+    CQUOR* GetDocument() const;
+    CDisplayListManager* GetDisplayListManager() const noexcept { return m_lists.get(); }
+    krt::GDC* GetDC() const;
+    const krt::geom::CProjSys& GetProjSys() const;
+    krt::geom::CWndVpt* GetWndVpt() const;
+    render::IRendition* GetRendition() const noexcept { return m_rendition; }
+    render::IRenderer* GetRenderer() const noexcept { return m_renderer; }
+    std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }
+    void DoEnableResync(bool enable) noexcept { m_resyncEnabled = enable; }
+    // A GDI draw that ran out of time waits to resume (IOperation::MoveCursor checks it).
+    bool IsDrawInterrupted() const noexcept { return m_resumeDrawing != -1; }
+
+    // --- the resumable list draw (the display-list manager's draw loop)
+    struct TResumePosition
+    {
+        std::uint32_t pass = 0;
+        std::uint32_t index = 0;
+    };
+    TResumePosition GetResumePosition() const noexcept { return m_resume; }
+    void SetResumePosition(TResumePosition position) noexcept { m_resume = position; }
+    std::vector<CDisplayEnt*>& GetOrderVector() noexcept { return m_orderVector; }
+    void SetInterrupted(bool interrupted) noexcept { m_interrupted = interrupted; }
+    bool IsInterrupted() const noexcept { return m_interrupted; }
+
+    // --- paint
+    // Prepares the picture: a full redraw when dirty or a switch changed; returns false when nothing is drawn.
+    bool BeginPaint(bool erase);
+    void Paint(krt::GDC& dc);
+    // Grid, images, the drawings (display lists or entities), fixed inserts, the UCS icon. Entities are not
+    // drawn while the view's graphics are hidden (IsGraphVisible false).
+    void DrawView(displaylist::TDrawContext& context, bool fromStart);
+    void FinishPaint();
+    void DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
+                    const krt::geom::CWndVpt& viewport, bool notFirst);
+
+    // --- document changes
+    void OnBegin(krt::CSourceEvent* source);
+    // Nothing, a redraw, an update of the OpenGL buffers for the entities concerned, or a regeneration.
+    void OnEnd(krt::CSourceEvent* source);
+    static void RemoveCommonEnts(const qor::CEntCollection& from, qor::CEntCollection& to);
+
+    // --- primitives: RGB colours, pixels or world points as named
+    void DoSetColor(std::uint32_t rgb, std::uint32_t lineWidth, bool flag, bool forcedLineWidth);
+    void DoSetMarkColor(std::uint32_t rgb, std::uint32_t lineWidth, bool flag);
+    void DoSetColorIndex(std::uint16_t index, std::uint32_t lineWidth, bool flag, bool forcedLineWidth);
+    void SetBackgroundFillColor(std::uint32_t rgb);
+    void DoBeginDraw(bool xorMode, bool clipOff, bool direct);
+    void DoEndDraw(bool direct);
+    void DoEndDrawRect(const render::TPixelRect& rect, bool restoreClip);
+    void DoDisableClipping();
+    void AddClipRegion(const krt::geom::RECT_2D& region, bool add);
+    // OpenGL recording on or off; answers the previous state (true for a GDI view or no view).
+    bool DoEnableDisplayList(bool on) override;
+    // Brings the display entities' 2D regions up to date before a pick (OpenGL views only, when stale).
+    void UpdateDisplayEntRegions();
+    void SetWndVpt(const krt::geom::CWndVpt& viewport);
+    void SetWndVptRect(const krt::geom::CWndVpt& viewport);
+    void SetProjSys(const krt::geom::CProjSys& proj);
+    void SetDrawTransform(const krt::geom::PNT_3D& base, double sx, double sy, double sz, double angle,
+                          const krt::geom::PNT_3D& target);
+    void ResetDrawTransform();
+    void DoDrawPixel(std::int32_t x, std::int32_t y);
+    void DoDrawLine(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1);
+    void DoDrawLine2D(const krt::geom::PNT_2D& a, const krt::geom::PNT_2D& b);
+    void DrawLine3D(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b);
+    void DoDrawLine3D(double x0, double y0, double x1, double y1);
+    void DoDrawTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2);
+    void DoDrawQuad(const render::TPixelRect& rect);
+    void DoDrawQuad2D(double x0, double y0, double x1, double y1);
+    void DoDrawQuad3D(double x0, double y0, double x1, double y1);
+    // A circle inscribed in the pixel box: a cross up to radius 1, else 33 points, 65 above radius 200.
+    void DrawCircle(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom, bool filled);
+    void DoDrawText(const qor::TEXT_3D& text);
+    void DoDrawText2D(const qor::TEXT_3D& text);
+    void DoDrawImage(const krt::geom::RECT_2D& target, const krt::geom::CProjSys& proj, CQUORImage* image,
+                     const krt::geom::RECT_2D& source);
+    // An image entity through the direct renderer of the view's family (image marks, image display entities).
+    void DrawImageInView(const qor::CEnt* imageEntity, bool xorMode);
+
+    // --- renderers, shade mode and lights
+    // Wireframe (0) or flat (3); any other mode is refused with false and changes nothing.
+    bool SetViewShadeMode(std::uint16_t shade);
+    // The view's shade mode on renderers and display lists; false, before anything changes, for a mode the
+    // renderers cannot draw.
+    bool ApplyShadeMode();
+    void ApplyProjection(bool unused);
+    // A new projection when it differs; the view's grip positions (and its slaves') follow.
+    void ChangeProjSys(const krt::geom::CProjSys& proj);
+    void SelectDrawTargets();
+    void SetVisitorTarget(IDisplayEntFactory* target, CDisplayListVisitor* visitor);
+    void SelectVisitorTarget(bool useDrawer, CDisplayListVisitor* visitor);
+    void InitializeLights(CQUOR* quor);
+    void SetPaletteColors(CQUOR* quor, const krt::GColor& background);
+    // From the standard text style; a missing or placeholder vector font gives an empty glyph set of non-zero
+    // height, never a division by zero.
+    void InitTextVectInfos();
+    double GetSceneDepth() const;
+    void OnSetFocus();
+    bool FindSharingViews(CDisplayListManager* lists, std::vector<CQuorViewDrawMgr*>& slaves) const;
+    void RebindSlave(CDisplayListManager* lists);
+    void InvalidateSlaveViews();
+
+    // --- view size, window, local origin
+    void OnViewSize(std::uint32_t x, std::uint32_t y);
+    void SetViewportSize(std::uint32_t width, std::uint32_t height);
+    bool OnWindowChanged(const krt::geom::RECT_2D& window, bool tryKeep, bool resync);
+    bool CheckLocalOriginWindow(const krt::geom::RECT_2D& window, bool allowReset, bool& reset);
+    void RecentreLocalOrigin(const krt::geom::RECT_2D& window);
+    void RefreshLocalOrigin();
+    void ResyncWndVpt(bool moveGrips, bool force);
+    void ResyncIfMoved(bool enabled, const krt::geom::RECT_2D& window);
+    void FitNordWindow();
+
+    // --- immediate drawing of entities
+    void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
+    void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
+    void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
+    void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    // A text entity (projected) or an embedded linetype text (in the view plane).
+    void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight,
+                  bool projected);
+    void DrawDecomposedEnt(qor::CEnt* insert, std::int32_t word, CDisplayListVisitor* visitor,
+                           qor::CLayer* byBlockLayer);
+    void DrawPntCld(qor::CEnt* cloud);
+    void DrawTris(qor::CEnt* tris);
+    void DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight);
+    void DrawComplexPolylineEnt(qor::CEnt* polyline, CDisplayListVisitor* visitor, bool highlight);
+    void GetExtentBdry(krt::geom::RECT_2D& out) const;
+    void SetDoColorSelectedEnts(bool on);
+    void AddFixedInserts(const std::vector<qor::CEnt*>& inserts);
+
+    // --- off-screen pictures and printing
+    // The set-up of a printer page: pens from the plotter-pen table divided by the scale.
+    void InitPrinterDrawer(const krt::geom::CProjSys& proj, krt::GDC& printer, const krt::geom::CWndVpt& viewport,
+                           const krt::geom::RECT_2D& clip, const CQUORView& view, double scale,
+                           const krt::GColor& background);
+    // Draws the data's visible drawings into the DIB (entities of hidden drawings skipped, as their images).
+    void RenderViewToDib(const CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
+                         std::uint32_t width, std::uint32_t height, QImage& dib, const qor::CEntInsert* only);
+
+    // --- paper panel, north orientation, boundary
+    void DoDrawPlotPanel(const krt::geom::PNT_2D& corner, double width, double height);
+    // A call that does not change the state is ignored.
+    void SetViewNordOriented(bool on);
+    krt::geom::RECT_2D GetBdryOfEnt(const qor::CEnt* ent, const krt::geom::CProjSys& proj);
+
+    // --- separating shared display lists: true when the lists were shared with another independent view
+    bool UnshareDisplayList();
+
+private:
+    // view::CLTypeDrawer::IOwner
+    double GetLtypeScale() const override;
+    void DrawText(const qor::CEnt* entity, const qor::TEXT_3D& text, CDisplayListVisitor* ctx, bool highlight) override;
+
+    bool PreparePicture();
+    void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& context, bool highlightAll, bool cull,
+                     bool notFirst, CDisplayList* list);
+    void BeginRender(bool direct, const render::TPixelRect* rect);
+    bool UsesOpenGL() const;
+
+    CQUORView* m_view = nullptr;
+    krt::Ref<CDisplayListManager> m_lists; // also counted as one user
+    displaylist::CLocalOriginStack* m_localOrigin = nullptr;
+
+    // Renderers: buffered wireframe and flat of each family, the current one, and the direct ones.
+    krt::Ref<render::IRenderer> m_gdiRenderer;
+    krt::Ref<render::IRenderer> m_gdiFlatRenderer;
+    krt::Ref<render::IRenderer> m_openGLRenderer;
+    krt::Ref<render::IRenderer> m_openGLFlatRenderer;
+    render::IRenderer* m_renderer = nullptr;
+    krt::Ref<render::IRenderer> m_gdiDirectRenderer;
+    krt::Ref<render::IRenderer> m_openGLDirectRenderer;
+    std::unique_ptr<render::IRendition> m_gdiRendition;
+    std::unique_ptr<render::IRendition> m_openGLRendition;
+    render::IRendition* m_rendition = nullptr;
+
+    // Drawers, one per renderer; after separating shared lists all six are re-pointed (lights, vertex data).
+    IDisplayEntFactory* m_drawer = nullptr; // current: wireframe or flat of the current family
+    std::unique_ptr<CWFDisplayEntDrawer> m_gdiWireDrawer;
+    std::unique_ptr<CFlatDisplayEntDrawer> m_gdiFlatDrawer;
+    std::unique_ptr<CWFDisplayEntDrawer> m_gdiDirectDrawer;
+    std::unique_ptr<CWFDisplayEntDrawer> m_openGLWireDrawer;
+    std::unique_ptr<CFlatDisplayEntDrawer> m_openGLFlatDrawer;
+    std::unique_ptr<CWFDisplayEntDrawer> m_openGLDirectDrawer;
+    IDisplayEntFactory* m_visitorTarget = nullptr;
+    std::unique_ptr<view::CLTypeDrawer> m_ltypeDrawer;
+    render::CLightsManager* m_lights = nullptr; // the display-list manager's
+    // On the GDI direct, GDI wireframe, OpenGL direct and OpenGL wireframe drawers.
+    std::array<std::unique_ptr<CDisplayListVisitor>, 4> m_directVisitors;
+    krt::GWnd* m_window = nullptr;
+
+    bool m_picturePrepared = false;
+    bool m_buffersToRebuild = false;
+    bool m_lastOpenGL = false;
+    bool m_direct;
+    bool m_recentreAtResync = true;
+    bool m_drawingWithoutLists = false;
+    bool m_viewValidatedAtBegin = true;
+    std::uint32_t m_computationDisabled = 0;
+    std::uint32_t m_lastSizeX = ~0u;
+    std::uint32_t m_lastSizeY = ~0u;
+    std::uint32_t m_viewportWidth = ~0u;
+    std::uint32_t m_viewportHeight = ~0u;
+    bool m_indexColours = false;
+    bool m_imagesVisible = false;
+    bool m_gridOn = false;
+    bool m_clipLimited = false;
+    bool m_dirty = true;
+    bool m_regenerateAfterPaint = false;
+    std::uint16_t m_byBlockColour = 0;
+    krt::geom::RECT_2D m_nordWindow;
+    krt::geom::RECT_2D m_lastClipRect;
+    bool m_nordOriented = false;
+    krt::geom::CProjSys m_savedProjSys; // while north orientation is on
+    krt::geom::CWndVpt m_savedViewport; // while north orientation is on
+    render::TTextVectInfos m_textInfos;
+    bool m_useDisplayLists = true;
+    bool m_exactDrawing = false;
+    bool m_drawingFixedInsert = false;
+    bool m_fullDraws = false;
+    bool m_rebuildBuffers = false;
+    bool m_lockColour = true;
+    bool m_resyncEnabled = true;
+    CQUORView* m_masterView = nullptr;
+    std::int32_t m_resumeDrawing = -1; // the drawing at which an interrupted draw resumes
+    std::vector<CDisplayEnt*> m_orderVector;
+    TResumePosition m_resume;
+    bool m_interrupted = false;
+    bool m_flushPending = false;
+    bool m_fixedInsertPass = false;
+    bool m_regionsStale = false;
+    bool m_openGLTested = false;
+    LocalOriginMode m_localOriginMode = LocalOriginMode::KeepWhilePossible;
+    std::vector<qor::CEnt*> m_fixedInserts;
+};
+
+// A drawing manager without a view, not initialised (off-screen pictures).
+std::unique_ptr<CQuorViewDrawMgr> CreateViewDrawMgr(bool direct);

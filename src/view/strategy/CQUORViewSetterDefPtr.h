@@ -1,0 +1,40 @@
+#pragma once
+#include "view/strategy/IQUORViewSetterPtr.h"
+
+class CGrid;
+class CQUORView;
+class IQUORViewStrategy;
+namespace krt::geom {
+class CWndVpt;
+}
+
+// The window, zoom, snap and grid changes shared by all views. Each opens an inner view change and applies the
+// same viewport operation to the GDI and the OpenGL viewports (GDI first); the window changes then let the
+// display lists follow (CQUORView::OnChangeWndVptRectDL).
+class CQUORViewSetterDefPtr : public IQUORViewSetterPtr
+{
+public:
+    CQUORViewSetterDefPtr(IQUORViewStrategy* strategy, CGrid* grid);
+
+    void SetWindowBdry(const krt::geom::RECT_2D& window) override;
+    void SetWindowCenter(const krt::geom::PNT_2D& centre) override;
+    void SetWindow(const krt::geom::PNT_2D& centre, double a, double b) override;
+    void SetWindowRatioFactor(double factor) override;
+    void ZoomWindow(int x, int y, double factor) override;
+    void ZoomWindow(double factor) override;
+    // A spacing within 1e-12 of 0 becomes 1.
+    void SetSnap(bool on, double baseX, double baseY, double spacingX, double spacingY, double angle) override;
+    // With on, a spacing within 1e-12 of 0 becomes 1.
+    void SetGrid(bool on, double spacingX, double spacingY) override;
+    // Grid spacings 0 (the grid takes the snap spacing), grid on.
+    void SetGridBySnap() override;
+
+protected:
+    ~CQUORViewSetterDefPtr() override = default;
+
+    IQUORViewStrategy* m_strategy;
+    CQUORView* m_view;
+    krt::geom::CWndVpt* m_gdiViewport;
+    krt::geom::CWndVpt* m_openGLViewport;
+    CGrid* m_grid;
+};
