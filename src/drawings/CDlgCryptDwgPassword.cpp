@@ -64,6 +64,6 @@ bool RunCryptDwgPasswordDialog(QWidget* parent, krt::String& password)
 bool AskRetryDwgPassword(QWidget* parent)
 {
     return krt::MessageBox(parent, static_cast<std::uint32_t>(qor::Str::AskRetryDwgPassword),
-                           static_cast<std::uint32_t>(qor::Str::Error), krt::mb::YesNo | krt::mb::IconQuestion) ==
-           krt::id::Yes;
+                           static_cast<std::uint32_t>(qor::Str::Error),
+                           krt::mb::YesNo | krt::mb::IconQuestion) == krt::id::Yes;
 }

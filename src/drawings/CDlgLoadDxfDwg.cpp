@@ -105,20 +105,20 @@ bool CDlgLoadDxfDwg::WaitForClose()
         request,
         [this] {
             // The other windows get no input meanwhile: the dialog becomes application-modal for the wait.
-            const bool shown = isVisible();
             hide();
             setWindowModality(Qt::ApplicationModal);
             show();
             QEventLoop loop;
             m_wait = &loop;
-            // The loop ends on "Chiudi", or when the application is asked to quit: that request ends every
-            // running loop, the program's own too, so it goes on to the program once the wait is over.
+            m_quitRequested = false;
+            // The loop ends on "Chiudi", or when the application is asked to quit. The request is let through:
+            // it closes this window with the others and ends every running loop, the program's own too.
+            qApp->installEventFilter(this);
             loop.exec();
+            qApp->removeEventFilter(this);
             m_wait = nullptr;
             hide();
             setWindowModality(Qt::NonModal);
-            if (shown && !m_closed)
-                show();
             return 0;
         },
         [&](const krt::ModalSeam::Answerer& answer) {
@@ -138,9 +138,23 @@ void CDlgLoadDxfDwg::EndWait()
     m_wait->quit();
 }
 
+bool CDlgLoadDxfDwg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && m_wait) {
+        m_quitRequested = true;
+        m_wait->quit();
+    }
+    return false;
+}
+
 void CDlgLoadDxfDwg::closeEvent(QCloseEvent* event)
 {
-    // During the read the dialog stays; while it waits, closing it is "Chiudi".
+    // A quit request closes the dialog; otherwise it stays during the read, and while it waits closing it is
+    // "Chiudi".
+    if (m_quitRequested) {
+        event->accept();
+        return;
+    }
     event->ignore();
     EndWait();
 }

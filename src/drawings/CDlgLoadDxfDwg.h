@@ -18,7 +18,7 @@ class QPushButton;
 class CDlgLoadDxfDwg final : public krt::GDlg, public ILoadProgress
 {
 public:
-    enum Control : std::uint32_t
+    enum ControlId : std::uint32_t
     {
         FileName = 4620,
         Version = 4621,
@@ -50,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // While waiting: notices the application's quit request.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void EndWait();
@@ -62,6 +64,7 @@ private:
     QProgressBar* m_progress;
     krt::String m_fileName;
     bool m_closed = false;
+    bool m_quitRequested = false;
     QEventLoop* m_wait = nullptr;
     CDlgPasswordDwg m_password;
 };
