@@ -21,9 +21,11 @@
 #include <QtWidgets/QListWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -360,5 +362,34 @@ TEST_F(DrawingFiles, DwgThroughACodecAsksThePasswordAndSavesTheDocumentsVariable
     EXPECT_EQ(codec.writtenRefSys->GetOrigin(), PNT_3D(3, 4, 0));
     qor::SetDwgCodec(nullptr);
 }
+
+#ifdef QOR_CONVERT
+// quor-convert without a screen: a file in, a file out; a refused file tells why and ends with 1.
+TEST_F(DrawingFiles, ConvertProgram)
+{
+    const auto run = [&](const std::string& in, const std::string& out) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(QOR_CONVERT) +
+                                    " '" + in + "' '" + out + "' 2>'" + Path("errori.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string in = WriteFile("dentro.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n5000000\n30\n0\n"
+                                                   "11\n4\n21\n5000004.25\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(run(in, Path("fuori.dxf")), 0) << Read(Path("errori.txt"));
+    qor::CFileDXFReaderErrorDesc error;
+    ASSERT_TRUE(LoadDXF(*quor, Path("fuori.dxf").c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_EQ(Entities(*quor).size(), 1u);
+    const auto& line = static_cast<const qor::CEntLine&>(*Entities(*quor)[0]);
+    EXPECT_EQ(line.GetStartPnt(), PNT_3D(1, 5000000, 0));
+    EXPECT_EQ(line.GetEndPnt(), PNT_3D(4, 5000004.25, 0));
+
+    const std::string bad = WriteFile("rotto.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n0\nEOF\n");
+    EXPECT_EQ(run(bad, Path("niente.dxf")), 1);
+    EXPECT_THAT(Read(Path("errori.txt")), HasSubstr("riga 7: "));
+    EXPECT_FALSE(fs::exists(Path("niente.dxf")));
+    EXPECT_EQ(run(in, Path("manca/fuori.dxf")), 1);
+    EXPECT_EQ(run(in, ""), 1);
+}
+#endif
 
 } // namespace
