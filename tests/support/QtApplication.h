@@ -33,3 +33,9 @@ private:
     testing::AddGlobalTestEnvironment(new QtApplication);
 
 } // namespace qor::test
+
+// Under the leak checker: the system libraries Qt loads keep a few allocations for the process's life.
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb.so\n";
+}
