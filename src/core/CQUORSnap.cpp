@@ -151,6 +151,32 @@ void CQUOR::GetDataDigit(TDataDigit& data)
     Digitizer()->GetDataDigit(data);
 }
 
+void CQUOR::RunDigitizerSetUp(krt::GWnd* parent)
+{
+    TDataDigit data;
+    GetDataDigit(data);
+    if (configDigit(parent, Digitizer().get(), data) != 1)
+        return;
+    SetDataDigit(data);
+    SetDigitOn(true);
+}
+
+void CQUOR::RunDigitizerGridCalibration(krt::GWnd* parent)
+{
+    if (CDigit* digit = Digitizer().get()) {
+        digit->CalibraGriglia(parent);
+        SetDigitOn(true);
+    }
+}
+
+void CQUOR::RunDigitizerPointsCalibration(krt::GWnd* parent)
+{
+    if (CDigit* digit = Digitizer().get()) {
+        digit->CalibraPtSparsi(parent);
+        SetDigitOn(true);
+    }
+}
+
 void CQUOR::OnDigitMove(int x, int y)
 {
     if (m_activeView && s_digitOn && m_current->AcceptsTheDigitizer())

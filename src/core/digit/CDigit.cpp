@@ -1,8 +1,12 @@
 #include "core/digit/CDigit.h"
 
+#include "core/digit/CDlgDigitCalibration.h"
+#include "platform/window/GWnd.h"
+
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -113,4 +117,28 @@ bool CDigit::Calibrate(const std::vector<std::pair<krt::geom::PNT_2D, krt::geom:
     else
         m_data.finePoints.clear();
     return true;
+}
+
+bool CDigit::RunCalibration(krt::GWnd* parent, bool grid)
+{
+    // The tablet's presses are calibration points while the dialog runs, not points of the document.
+    CDigitNtfy* const listener = std::exchange(m_listener, nullptr);
+    CDlgDigitCalibration dialog(parent, grid ? CDlgDigitCalibration::Mode::Grid : CDlgDigitCalibration::Mode::Points,
+                                [this, grid](const CDlgDigitCalibration::Pairs& pairs) {
+                                    // A refused fit leaves the calibration as it was, and the dialog open.
+                                    return Calibrate(pairs, !grid);
+                                });
+    const bool ok = dialog.doModal() == krt::id::Ok;
+    m_listener = listener;
+    return ok;
+}
+
+bool CDigit::CalibraGriglia(krt::GWnd* parent)
+{
+    return RunCalibration(parent, true);
+}
+
+bool CDigit::CalibraPtSparsi(krt::GWnd* parent)
+{
+    return RunCalibration(parent, false);
 }

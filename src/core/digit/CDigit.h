@@ -82,6 +82,7 @@ public:
 
 private:
     void OnInput(const krt::DigitizerEvent& event);
+    bool RunCalibration(krt::GWnd* parent, bool grid);
 
     TDataDigit m_data;
     CDigitNtfy* m_listener = nullptr;
