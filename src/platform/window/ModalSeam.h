@@ -18,14 +18,16 @@ struct ModalRequest
     {
         Dialog,
         MessageBox,
-        PopupMenu
+        PopupMenu,
+        FileDialog
     };
     Kind kind = Kind::Dialog;
-    // The GDlg (set up and shown, not blocking), the QMessageBox (built, not shown) or the QMenu.
+    // The GDlg (set up and shown, not blocking), the QMessageBox (built, not shown), the QMenu or the
+    // QFileDialog (built, not shown).
     QWidget* widget = nullptr;
-    String text;            // message box: the text
+    String text;            // message box: the text; file dialog: the path proposed, then the path chosen
     String caption;         // message box: the title; dialog: the window title
-    std::uint32_t type = 0; // message box: the mb:: type; dialog: the template id
+    std::uint32_t type = 0; // message box: the mb:: type; dialog: the template id; file dialog: 0 open, 1 save
     QPoint screenPoint;     // popup menu: where it opens
     int round = 0;          // dialog: 0, then 1, 2, ... when the previous answer left it open
 };
@@ -35,6 +37,7 @@ struct ModalRequest
 // blocks. The answerer returns:
 // - for a message box, the button: id::Ok, id::Yes, ...;
 // - for a popup menu, the chosen command id (0 for none);
+// - for a file dialog, id::Ok with the chosen path in `text`, or id::Cancel;
 // - for a dialog, an end code: id::Ok runs the OK path (which may refuse and leave the dialog open; then the
 //   answerer is asked again with the next round), id::Cancel the Cancel path, any other code ends the dialog
 //   with that code. An answerer may also work the dialog itself (type into its edits, press its keys); when the

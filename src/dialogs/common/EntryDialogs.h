@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dialogs/common/CQUORDialog.h"
+
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// The one way a dialog refuses a field: a message box on the field's window (exclamation icon), then the
+// field's whole text is selected and it gets the focus.
+void RefuseField(QLineEdit& edit, const krt::String& text, const krt::String& caption);
+
+// The number rule of dialog fields: a number at the start of the text, strictly within +-1e100; a text that
+// reads as 0 must hold nothing but digits, signs, points and exponent letters. Nothing when refused.
+std::optional<double> ReadFieldNumber(std::string_view text);
+// The number rule with a message: "Valore inserito non valido!", and with requirePositive "Il valore deve
+// essere positivo." for a value not above 0.
+bool CheckEditDouble(QLineEdit& edit, bool requirePositive, double* value);
+
+// Asks for one number; 1 after OK (with the value written), 2 after Cancel (value untouched). A value the
+// flags refuse keeps the dialog open with its text selected.
+int DlgGetDouble(QWidget* parent, const krt::String& caption, double* value, bool allowNegative, bool allowZero,
+                 bool allowPositive);
+
+// Yes / yes to all / no / no to all / cancel. Returns 6 (yes), 7 (no) or 2 (cancel); `remembered` carries a
+// to-all answer from one question of a run to the next (0 none, 1 yes to all, 2 no to all).
+int DlgYesNoAll(QWidget* parent, const krt::String& caption, const krt::String& question, int* remembered);

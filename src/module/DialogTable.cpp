@@ -1,0 +1,71 @@
+// The dialog commands of the controller: each id runs its dialog inside the placeholder operation, so that any
+// running command ends first and the default operation comes back afterwards. A new dialog command is one row.
+#include "core/CQUOR.h"
+#include "core/api/DocumentSettings.h"
+#include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/tables/LineWidthDialogs.h"
+#include "dialogs/tables/TableDialogs.h"
+#include "operations/COperationFoo.h"
+#include "platform/model/tables/CLayer.h"
+#include "view/CQUORView.h"
+
+#include <QtWidgets/QWidget>
+
+#include <array>
+
+namespace {
+
+using DialogRunner = void (*)(CQUOR& document, QWidget* parent);
+
+struct DialogRow
+{
+    long id;
+    DialogRunner run;
+};
+
+constexpr std::array kDialogs = {
+    DialogRow{25,
+              [](CQUOR& document, QWidget* parent) {
+                  const qor::CLayer* layer = GetCurLayer(document);
+                  CQUORColorDialog dialog(parent, &document, GetCurColor(document),
+                                          layer ? layer->GetColor() : qor::color::White, qor::color::White, true);
+                  if (dialog.doModal() == krt::id::Ok)
+                      SetCurColor(document, dialog.GetColor());
+              }},
+    DialogRow{26, [](CQUOR& document, QWidget*) { ShowLayerLtypeDlg(&document, 1); }},
+    DialogRow{27, [](CQUOR& document, QWidget*) { ShowLayerLtypeDlg(&document, 0); }},
+    DialogRow{101,
+              [](CQUOR& document, QWidget*) {
+                  CQUORLineWidthDialogDefault dialog(nullptr, document, GetCurLayer(document));
+                  dialog.doModal();
+              }},
+};
+
+const DialogRow* FindDialog(long id)
+{
+    for (const DialogRow& row : kDialogs)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool CQUOR::runDialog(long id, CQUORView* parent)
+{
+    const DialogRow* row = FindDialog(id);
+    if (!row)
+        return false;
+    row->run(*this, dynamic_cast<QWidget*>(parent));
+    return true;
+}
+
+void CQUOR::executeDialog(long id)
+{
+    CQUORView* parent = GetViewForDialog();
+    if (!parent || !FindDialog(id))
+        return;
+    initOperation1(krt::MakeRef<COperationFoo>(this));
+    runDialog(id, parent);
+    operationTerminated();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/kit/String.h"
+
+#include <optional>
+
+class QWidget;
+
+namespace krt {
+
+// The system's file dialogs, through the modal seam. `filter` is a description with its pattern
+// ("Template piani (*.lyt)"); `proposed` the folder or file to start from. Nothing when cancelled.
+// Open asks for an existing file; Save asks before replacing one and needs an existing folder.
+std::optional<String> GetOpenFileName(QWidget* parent, const String& filter, const String& defaultSuffix,
+                                      const String& proposed = {});
+std::optional<String> GetSaveFileName(QWidget* parent, const String& filter, const String& defaultSuffix,
+                                      const String& proposed = {});
+
+} // namespace krt
