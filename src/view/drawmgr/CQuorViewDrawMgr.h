@@ -255,6 +255,27 @@ private:
     void BeginRender(bool direct, const render::TPixelRect* rect);
     bool UsesOpenGL() const;
 
+    // The window's pictures as the rendition's targets (front only when drawing directly).
+    void BindRenditionToWindow(render::IRendition& rendition);
+    void MakeDirectVisitors();
+    // Every drawer and renderer of both families on the current lights (after the lists changed).
+    void RepointDrawers();
+    // The renderers, rendition, visitors and drawers of the family the view draws with.
+    render::IRenderer* FamilyRenderer() const;
+    render::IRenderer* FamilyFlatRenderer() const;
+    render::IRenderer* FamilyDirectRenderer() const;
+    render::IRendition* FamilyRendition() const;
+    CDisplayListVisitor* FamilyDirectVisitor() const;
+    CDisplayListVisitor* FamilyWireVisitor() const;
+    IDisplayEntFactory* FamilyDirectDrawer() const;
+    IDisplayEntFactory* FamilyFlatDrawer() const;
+    template <typename F>
+    void ForEachRendition(F&& f);
+    bool IsNordOriented() const;
+    // The view's projector on the projection system of the current display lists.
+    void PointViewProjector();
+    std::uint16_t ViewShadeMode() const;
+
     CQUORView* m_view = nullptr;
     krt::Ref<CDisplayListManager> m_lists; // also counted as one user
     displaylist::CLocalOriginStack* m_localOrigin = nullptr;
@@ -285,6 +306,8 @@ private:
     // On the GDI direct, GDI wireframe, OpenGL direct and OpenGL wireframe drawers.
     std::array<std::unique_ptr<CDisplayListVisitor>, 4> m_directVisitors;
     krt::GWnd* m_window = nullptr;
+    std::unique_ptr<krt::GDC> m_dc; // on the window's picture the renderers draw into
+    std::uint64_t m_surfaceGeneration = 0;
 
     bool m_picturePrepared = false;
     bool m_buffersToRebuild = false;
