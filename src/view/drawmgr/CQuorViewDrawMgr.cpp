@@ -332,14 +332,6 @@ IDisplayEntFactory* CQuorViewDrawMgr::FamilyFlatDrawer() const
     return UsesOpenGL() ? static_cast<IDisplayEntFactory*>(m_openGLFlatDrawer.get()) : m_gdiFlatDrawer.get();
 }
 
-template <typename F>
-void CQuorViewDrawMgr::ForEachRendition(F&& f)
-{
-    for (render::IRendition* rendition : {m_gdiRendition.get(), m_openGLRendition.get()})
-        if (rendition != nullptr)
-            f(*rendition);
-}
-
 void CQuorViewDrawMgr::PointViewProjector()
 {
     if (m_view == nullptr)
