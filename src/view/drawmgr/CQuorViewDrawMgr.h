@@ -127,8 +127,10 @@ public:
     // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is
     // to be drawn (graphics hidden or an empty rectangle).
     bool UpdateClipRect(krt::geom::RECT_2D& out);
-    void DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
-                    const krt::geom::CWndVpt& viewport, bool notFirst);
+    // The images in order, the window around the first one drawn filled with the background unless it is
+    // painted already; true when the caller must still clear the window (nothing drawn, nothing painted).
+    bool DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
+                    const krt::geom::CWndVpt& viewport, bool backgroundPainted);
 
     // --- document changes
     void OnBegin(krt::CSourceEvent* source);
@@ -220,6 +222,7 @@ public:
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
+    void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
     void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
     void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
     // A text entity (projected) or an embedded linetype text (in the view plane).
@@ -269,6 +272,10 @@ private:
     render::IRenderer* PassRenderer(bool direct) const;
     // Filled primitives: the current renderer when drawing directly, else the family's direct one.
     render::IRenderer* FillRenderer() const;
+    // An entity in a colour of the caller's: the visitor on the current drawer, the colour locked around it.
+    template <typename SetColour>
+    void DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visitor, SetColour&& setColour);
+    std::uint16_t ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const;
     void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& context, bool highlightAll, bool cull,
                      bool notFirst, CDisplayList* list);
     void BeginRender(bool direct, const render::TPixelRect* rect);
@@ -297,6 +304,8 @@ private:
                 f(*rendition);
     }
     bool IsNordOriented() const;
+    // The visitors feed a drawer instead of the display lists (computation disabled, exact drawing).
+    bool DrawsWithoutLists() const;
     // The view's projector on the projection system of the current display lists.
     void PointViewProjector();
     std::uint16_t ViewShadeMode() const;
