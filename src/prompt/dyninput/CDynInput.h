@@ -63,6 +63,21 @@ public:
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void FocusView() override;
+    // The shared protocol, as CPrompt writes it.
+    void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
+                      bool zeroAllowed, bool acceptEmpty) override;
+    void NotifyDlgPrompt(std::uint32_t command) override;
+    void EchoCommand(std::uint32_t commandId) override;
+    void ShowText(const krt::String& text, bool endInput) override;
+    void AppendToPrompt(const krt::String& text, bool endInput) override;
+    void ShowMessage(std::uint32_t stringId) override;
+    void ShowResumeMessage(std::uint32_t operationNumber) override;
+    void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt) override;
+    bool UseLastPoint() override;
+    void ShowInvalidInputMessage(bool noLastPoint) override;
+    void ShowRangeMessage() override;
+    bool GetInputValue(krt::CPolyValue& value) const override;
+
     bool OwnsEdit(const krt::GWnd* edit) const override;
     bool HasFocus() const override { return HasDynInputFocus(); }
 

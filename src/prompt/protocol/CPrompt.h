@@ -16,7 +16,8 @@ class GWnd;
 // An input window of the prompt protocol: the docked command line (CDlgPrompt) or the dynamic input beside the
 // cursor (CDynInput). The shared slots implement the answer path once: a submitted line is parsed and
 // evaluated against the current state and reaches the current operation as DoAction. Lengths are counted in
-// characters. A command that a typed answer finishes has ended by the time the key is released; a handler may
+// characters. The shared slots are pure, each with one body in CPrompt that both windows call (or replace). A
+// command that a typed answer finishes has ended by the time the key is released; a handler may
 // see its operation end (popups and dialogs block inside it), so it keeps what it uses alive.
 class CPrompt
 {
@@ -41,21 +42,21 @@ public:
     virtual void OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel) = 0;
     // --- shared slots
     // False when the answer was rejected with a message.
-    virtual bool OnEnter(krt::GWnd* edit, krt::String& line);
+    virtual bool OnEnter(krt::GWnd* edit, krt::String& line) = 0;
     // Code -1 command not found, -2 command disabled, others plain. The history is appended to.
-    virtual void AddHistoryLine(const krt::String& line, std::int32_t code);
-    virtual void UpdateState(bool showing);
-    virtual bool SubmitTypedInput(bool submit);
-    virtual void RecallHistory(std::int32_t step);
+    virtual void AddHistoryLine(const krt::String& line, std::int32_t code) = 0;
+    virtual void UpdateState(bool showing) = 0;
+    virtual bool SubmitTypedInput(bool submit) = 0;
+    virtual void RecallHistory(std::int32_t step) = 0;
     virtual bool OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) = 0;
     virtual bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) = 0;
     virtual bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) = 0;
     virtual void FocusView() = 0;
 
-    // --- the protocol, prompt side (shared; the dynamic input may replace them)
+    // --- the protocol, prompt side (shared)
     virtual void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
-                              bool zeroAllowed, bool acceptEmpty);
-    virtual void NotifyDlgPrompt(std::uint32_t command);
+                              bool zeroAllowed, bool acceptEmpty) = 0;
+    virtual void NotifyDlgPrompt(std::uint32_t command) = 0;
     void ResetAnswerState();
     void ShowDocument();
     // The current document's controller and state, or null between documents.
@@ -64,16 +65,16 @@ public:
     bool IsShowing() const noexcept { return m_showing; }
 
     // --- history and messages (shared); nothing without a controller or a state
-    virtual void EchoCommand(std::uint32_t commandId);
-    virtual void ShowText(const krt::String& text, bool endInput);
-    virtual void AppendToPrompt(const krt::String& text, bool endInput);
-    virtual void ShowMessage(std::uint32_t stringId);
-    virtual void ShowResumeMessage(std::uint32_t operationNumber);
-    virtual void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt);
-    virtual bool UseLastPoint();
-    virtual void ShowInvalidInputMessage(bool noLastPoint);
-    virtual void ShowRangeMessage();
-    virtual bool GetInputValue(krt::CPolyValue& value) const;
+    virtual void EchoCommand(std::uint32_t commandId) = 0;
+    virtual void ShowText(const krt::String& text, bool endInput) = 0;
+    virtual void AppendToPrompt(const krt::String& text, bool endInput) = 0;
+    virtual void ShowMessage(std::uint32_t stringId) = 0;
+    virtual void ShowResumeMessage(std::uint32_t operationNumber) = 0;
+    virtual void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt) = 0;
+    virtual bool UseLastPoint() = 0;
+    virtual void ShowInvalidInputMessage(bool noLastPoint) = 0;
+    virtual void ShowRangeMessage() = 0;
+    virtual bool GetInputValue(krt::CPolyValue& value) const = 0;
     // Whether one of this window's controls is the given one.
     virtual bool OwnsEdit(const krt::GWnd* edit) const = 0;
     virtual bool HasFocus() const = 0;

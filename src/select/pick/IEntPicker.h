@@ -76,7 +76,7 @@ public:
 
 protected:
     IEntPicker(const CQUORView* view, IEntPickerStrategy* strategy, qor::enumSelectLayersLockedStatus mode);
-    ~IEntPicker() override;
+    ~IEntPicker() override = default;
 
     // Pushes the insert and its matrix, tests each part and the insert's attributes under the same rules as
     // Pick, and reports each hit part itself with its world transform.
