@@ -8,7 +8,7 @@
 #include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 #include "platform/model/entities/CEntCollection.h"
-#include "prompt/CPromptState.h"
+#include "prompt/protocol/CPromptState.h"
 
 #include <cstdint>
 #include <memory>
