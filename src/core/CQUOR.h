@@ -8,7 +8,7 @@
 #include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 #include "platform/model/entities/CEntCollection.h"
-#include "prompt/CPromptState.h"
+#include "prompt/protocol/CPromptState.h"
 
 #include <cstdint>
 #include <memory>
@@ -266,6 +266,13 @@ public:
     void GetAngleSystem(short& format, double& startAngle, bool& clockWise) const override;
     void GetAxisNames(krt::String& x, krt::String& y, krt::String& z) const override;
 
+    // The digitizer's dialog commands over the parent: 57 its set-up (the digitizer is made when there is none;
+    // OK stores the settings and switches it on), 60 and 61 the grid and scattered-point calibrations (nothing
+    // without a digitizer; then it is switched on).
+    void RunDigitizerSetUp(krt::GWnd* parent);
+    void RunDigitizerGridCalibration(krt::GWnd* parent);
+    void RunDigitizerPointsCalibration(krt::GWnd* parent);
+
 protected:
     friend class CQUORView;
     friend void freeQUOR();
@@ -298,12 +305,6 @@ protected:
     void initDigit(const TDataDigit* data);
     void OnDigitMoveNotify(const QUOR_VIEW_DIGIT_INFO* info, IOperation* op);
     void OnDigitButtonNotify(const QUOR_VIEW_DIGIT_INFO* info, IOperation* op);
-    // The digitizer's dialog commands over the parent: 57 its set-up (the digitizer is made when there is none;
-    // OK stores the settings and switches it on), 60 and 61 the grid and scattered-point calibrations (nothing
-    // without a digitizer; then it is switched on).
-    void RunDigitizerSetUp(krt::GWnd* parent);
-    void RunDigitizerGridCalibration(krt::GWnd* parent);
-    void RunDigitizerPointsCalibration(krt::GWnd* parent);
     krt::Ref<ISnapper> CreateSnapper(std::uint32_t mask) const;
 
 private:

@@ -5,7 +5,7 @@
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
-#include "operations/COperationFoo.h"
+#include "operations/default/COperationFoo.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using DialogRunner = void (*)(CQUOR& document, QWidget* parent);
+using DialogRunner = void (*)(CQUOR& document, krt::GWnd* parent);
 
 struct DialogRow
 {
@@ -25,20 +25,23 @@ struct DialogRow
 
 constexpr std::array kDialogs = {
     DialogRow{25,
-              [](CQUOR& document, QWidget* parent) {
+              [](CQUOR& document, krt::GWnd* parent) {
                   const qor::CLayer* layer = GetCurLayer(document);
                   CQUORColorDialog dialog(parent, &document, GetCurColor(document),
                                           layer ? layer->GetColor() : qor::color::White, qor::color::White, true);
                   if (dialog.doModal() == krt::id::Ok)
                       SetCurColor(document, dialog.GetColor());
               }},
-    DialogRow{26, [](CQUOR& document, QWidget*) { ShowLayerLtypeDlg(&document, 1); }},
-    DialogRow{27, [](CQUOR& document, QWidget*) { ShowLayerLtypeDlg(&document, 0); }},
+    DialogRow{26, [](CQUOR& document, krt::GWnd*) { ShowLayerLtypeDlg(&document, 1); }},
+    DialogRow{27, [](CQUOR& document, krt::GWnd*) { ShowLayerLtypeDlg(&document, 0); }},
     DialogRow{101,
-              [](CQUOR& document, QWidget*) {
+              [](CQUOR& document, krt::GWnd*) {
                   CQUORLineWidthDialogDefault dialog(nullptr, document, GetCurLayer(document));
                   dialog.doModal();
               }},
+    DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
+    DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
+    DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
 };
 
 const DialogRow* FindDialog(long id)
@@ -56,7 +59,7 @@ bool CQUOR::runDialog(long id, CQUORView* parent)
     const DialogRow* row = FindDialog(id);
     if (!row)
         return false;
-    row->run(*this, dynamic_cast<QWidget*>(parent));
+    row->run(*this, parent);
     return true;
 }
 

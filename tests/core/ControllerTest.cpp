@@ -7,7 +7,7 @@
 #include "core/api/EntityCreation.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/api/QuorModule.h"
-#include "operations/IOperation.h"
+#include "operations/base/IOperation.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
@@ -17,7 +17,7 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
-#include "select/CSelectedEntTable.h"
+#include "select/iter/CSelectedEntTable.h"
 
 #include <functional>
 #include <vector>

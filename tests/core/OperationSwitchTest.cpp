@@ -1,14 +1,14 @@
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
 #include "core/IEventNotify.h"
-#include "operations/IOperation.h"
+#include "operations/base/IOperation.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/kit/ISingleton.h"
 #include "platform/model/core/CHandleGestorFoo.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
-#include "select/ISnapperStrategyFactory.h"
+#include "select/snap/ISnapperStrategy.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ namespace {
 class RecordingSink : public IEventNotify
 {
 public:
-    void operationInit(IOperation& op) override { log += "init " + std::to_string(op.GetOperationNumber()) + ", "; }
-    void operationEnd(IOperation& op) override { log += "end " + std::to_string(op.GetOperationNumber()) + ", "; }
+    void operationInit(IOperation& op) override { log += "init " + std::to_string(op.GetNoOperation()) + ", "; }
+    void operationEnd(IOperation& op) override { log += "end " + std::to_string(op.GetNoOperation()) + ", "; }
     void operationTerminated() override { log += "terminated, "; }
     std::string log;
 };
@@ -33,7 +33,7 @@ public:
 class TestOperation final : public IOperation
 {
 public:
-    TestOperation(CQUOR* quor, long number) : IOperation(quor, number, 0, 0) {}
+    TestOperation(CQUOR* quor, long number) : IOperation(quor, number, 0, 0, 0, 0) {}
     void Finish() override
     {
         IOperation::Finish();
@@ -71,7 +71,7 @@ protected:
         krt::ISingleton::DestroyAll();
     }
     krt::Ref<IOperation> Make(long number) { return krt::MakeRef<TestOperation>(quor.get(), number); }
-    long Current() const { return quor->isCurOpDefault() ? 0 : quor->GetActiveOperation()->GetOperationNumber(); }
+    long Current() const { return quor->isCurOpDefault() ? 0 : quor->GetActiveOperation()->GetNoOperation(); }
     void Finish()
     {
         quor->GetActiveOperation()->Finish();

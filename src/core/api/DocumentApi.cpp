@@ -11,8 +11,8 @@
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
-#include "select/CEntVolumeComputer.h"
-#include "select/CSelectedEntTable.h"
+#include "select/extents/CEntVolumeComputer.h"
+#include "select/iter/CSelectedEntTable.h"
 #include "view/fonts/IFontQUOR.h"
 
 #include <vector>
