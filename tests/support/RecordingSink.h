@@ -13,6 +13,7 @@ class RecordingSink : public IEventNotify
 public:
     void RefuseCreate(bool refuse = true) noexcept { m_refuseCreate = refuse; }
     void RefuseModify(const qor::CEnt* ent) { m_refuseModify.insert(ent); }
+    void RefuseDelete(const qor::CEnt* ent) { m_refuseDelete.insert(ent); }
 
     bool entityCreate(IOperation&, qor::CEnt& ent) override
     {
@@ -27,7 +28,7 @@ public:
     bool entityDelete(IOperation&, qor::CEnt& ent) override
     {
         deleted.push_back(&ent);
-        return true;
+        return !m_refuseDelete.contains(&ent);
     }
 
     std::vector<const qor::CEnt*> created;
@@ -37,6 +38,7 @@ public:
 private:
     bool m_refuseCreate = false;
     std::set<const qor::CEnt*> m_refuseModify;
+    std::set<const qor::CEnt*> m_refuseDelete;
 };
 
 } // namespace qor::test
