@@ -62,6 +62,17 @@ void CChangeTransactionManager::Add(std::unique_ptr<ICmdExecuted> record)
         Push(std::move(record));
 }
 
+std::unique_ptr<ICmdExecuted> CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
+{
+    if (m_nesting == 0)
+        return CCmdExecutedList::Withdraw(record);
+    if (!record || m_pending.empty() || m_pending.back().get() != record)
+        return nullptr;
+    std::unique_ptr<ICmdExecuted> taken = std::move(m_pending.back());
+    m_pending.pop_back();
+    return taken;
+}
+
 void CChangeTransactionManager::BeginTransaction(String description)
 {
     if (m_nesting++ == 0)
