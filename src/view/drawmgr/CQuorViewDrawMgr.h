@@ -11,6 +11,8 @@
 
 #include <QtGui/QImage>
 
+class QPainter;
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -127,8 +129,10 @@ public:
     // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is
     // to be drawn (graphics hidden or an empty rectangle).
     bool UpdateClipRect(krt::geom::RECT_2D& out);
-    void DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
-                    const krt::geom::CWndVpt& viewport, bool notFirst);
+    // The images in order, the window around the first one drawn filled with the background unless it is
+    // painted already; true when the caller must still clear the window (nothing drawn, nothing painted).
+    bool DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
+                    const krt::geom::CWndVpt& viewport, bool backgroundPainted);
 
     // --- document changes
     void OnBegin(krt::CSourceEvent* source);
@@ -220,6 +224,7 @@ public:
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
+    void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
     void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
     void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
     // A text entity (projected) or an embedded linetype text (in the view plane).
@@ -236,12 +241,15 @@ public:
     void AddFixedInserts(const std::vector<qor::CEnt*>& inserts);
 
     // --- off-screen pictures and printing
-    // The set-up of a printer page: pens from the plotter-pen table divided by the scale.
-    void InitPrinterDrawer(const krt::geom::CProjSys& proj, krt::GDC& printer, const krt::geom::CWndVpt& viewport,
-                           const krt::geom::RECT_2D& clip, const CQUORView& view, double scale,
-                           const krt::GColor& background);
-    // Draws the data's visible drawings into the DIB (entities of hidden drawings skipped, as their images).
-    void RenderViewToDib(const CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
+    // The set-up of a printer page on the view's document: a GDI printer rendition on the painter with the
+    // plotter pens (widths divided by scale, which must be positive), entities drawn with their colour indices.
+    // The view's OpenGL switch is turned off.
+    void InitPrinterDrawer(const krt::geom::CProjSys& proj, QPainter& printer, double dotsPerMm, krt::GWnd* window,
+                           const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& clip, CQUORView& view,
+                           double scale, const krt::GColor& background);
+    // Draws the data's visible drawings (or the insert alone, on black) into a new width x height picture; the
+    // entities of hidden drawings are left out, as their images are. False when no picture can be made.
+    bool RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
                          std::uint32_t width, std::uint32_t height, QImage& dib, const qor::CEntInsert* only);
 
     // --- paper panel, north orientation, boundary
@@ -269,6 +277,19 @@ private:
     render::IRenderer* PassRenderer(bool direct) const;
     // Filled primitives: the current renderer when drawing directly, else the family's direct one.
     render::IRenderer* FillRenderer() const;
+    // The off-screen set-up: lists, renderers and drawers on the picture; answers the direct-drawing visitor.
+    std::unique_ptr<CDisplayListVisitor> InitDibDrawer(CQUOR& quor, CQUORView* view, QImage& dib,
+                                                       const krt::geom::CWndVpt& viewport,
+                                                       const krt::geom::RECT_2D& clip,
+                                                       const krt::geom::CProjSys& proj, bool flat);
+    // The local-origin window on the viewport's window grown by half a pixel.
+    void SetUpLocalOrigin(const krt::geom::RECT_2D& window, int width, int height);
+    // View system, viewport rectangle and line widths, then a pass begins on the clip rectangle.
+    void BeginOffscreenRendering(const krt::geom::RECT_2D& clip, int width, int height);
+    // An entity in a colour of the caller's: the visitor on the current drawer, the colour locked around it.
+    template <typename SetColour>
+    void DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visitor, SetColour&& setColour);
+    std::uint16_t ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const;
     void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& context, bool highlightAll, bool cull,
                      bool notFirst, CDisplayList* list);
     void BeginRender(bool direct, const render::TPixelRect* rect);
@@ -297,6 +318,8 @@ private:
                 f(*rendition);
     }
     bool IsNordOriented() const;
+    // The visitors feed a drawer instead of the display lists (computation disabled, exact drawing).
+    bool DrawsWithoutLists() const;
     // The view's projector on the projection system of the current display lists.
     void PointViewProjector();
     std::uint16_t ViewShadeMode() const;
