@@ -2,8 +2,8 @@
 
 #include "displaylist/ents/CDisplayBlockInsert.h"
 #include "displaylist/manager/CDisplayListManager.h"
-#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/CLocalOriginStack.h"
+#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/model/entities/CEnt.h"

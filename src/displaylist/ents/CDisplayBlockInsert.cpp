@@ -53,9 +53,9 @@ void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
         outermost = visitor->BeginInsert(insert);
         visitor->PushInsertState(*insert);
     }
-    const auto override = static_cast<std::uint16_t>(
-        GetEntOverrideColor(visitor ? visitor->GetEntDrawing(*insert) : insert->GetDrawing(),
-                            visitor ? visitor->GetColorProvider(*insert) : nullptr, insert));
+    const auto override =
+        static_cast<std::uint16_t>(GetEntOverrideColor(visitor ? visitor->GetEntDrawing(*insert) : insert->GetDrawing(),
+                                                       visitor ? visitor->GetColorProvider(*insert) : nullptr, insert));
     // Each cell draws the shared list with the pixel origin and the clip rectangle moved to the cell, the
     // cell's placement on the rendition for what the list draws from the model.
     for (std::uint32_t i = 0; i < m_cells.size(); ++i) {
@@ -104,10 +104,9 @@ void CDisplayBlockFixedInsert::SetRelativeRegion(const krt::geom::RECT_2D& absol
     m_region.initRegion();
     if (!absolute.validRegion() || !(pixelSize > 0.0))
         return;
-    m_region = krt::geom::RECT_2D((absolute.xmin - m_projectedInsertion.x) / pixelSize,
-                                  (absolute.ymin - m_projectedInsertion.y) / pixelSize,
-                                  (absolute.xmax - m_projectedInsertion.x) / pixelSize,
-                                  (absolute.ymax - m_projectedInsertion.y) / pixelSize);
+    m_region = krt::geom::RECT_2D(
+        (absolute.xmin - m_projectedInsertion.x) / pixelSize, (absolute.ymin - m_projectedInsertion.y) / pixelSize,
+        (absolute.xmax - m_projectedInsertion.x) / pixelSize, (absolute.ymax - m_projectedInsertion.y) / pixelSize);
 }
 
 krt::geom::RECT_2D CDisplayBlockFixedInsert::RegionAt(double pixelSize) const

@@ -5,8 +5,9 @@
 
 using krt::geom::PNT_3D;
 
-CFlatDisplayEntFactory::CFlatDisplayEntFactory(render::C3DRndProjector* projector, displaylist::CLocalOriginStack* window,
-                                               double scale, render::CLightsManager* lights)
+CFlatDisplayEntFactory::CFlatDisplayEntFactory(render::C3DRndProjector* projector,
+                                               displaylist::CLocalOriginStack* window, double scale,
+                                               render::CLightsManager* lights)
     : CWFDisplayEntFactory(projector, window, scale), m_lights(lights)
 {}
 
@@ -47,9 +48,8 @@ void CFlatDisplayEntFactory::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t wo
     EndPieces(ent, word, saved, std::move(pieces));
 }
 
-void CFlatDisplayEntFactory::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word,
-                                               const std::array<PNT_3D, 3>& corners, bool filled, bool complex,
-                                               bool openGL, CDisplayListVisitor* visitor)
+void CFlatDisplayEntFactory::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& corners,
+                                               bool filled, bool complex, bool openGL, CDisplayListVisitor* visitor)
 {
     CWFDisplayEntFactory::CreateTriangleEnt(ent, Lit(word, corners[0], corners[1], corners[2]), corners, filled,
                                             complex, openGL, visitor);

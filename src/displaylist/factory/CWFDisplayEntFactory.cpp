@@ -137,8 +137,7 @@ bool CWFDisplayEntFactory::CreatePointEnt(qor::CEnt* ent, std::uint32_t word, co
     return true;
 }
 
-void CWFDisplayEntFactory::MakeLineEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& line,
-                                       bool complex)
+void CWFDisplayEntFactory::MakeLineEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& line, bool complex)
 {
     m_last = nullptr;
     const PNT_3D pts[2] = {line.p1, line.p2};
@@ -373,9 +372,8 @@ void CWFDisplayEntFactory::CreatePolygonEnt(qor::CEnt* ent, std::uint32_t word)
         AppendCreated(std::make_unique<CDisplayEntPolygonImg>(ent, word, std::move(cells), 0, 0, minX, maxY));
 }
 
-void CWFDisplayEntFactory::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word,
-                                             const std::array<PNT_3D, 3>& corners, bool filled, bool, bool,
-                                             CDisplayListVisitor*)
+void CWFDisplayEntFactory::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& corners,
+                                             bool filled, bool, bool, CDisplayListVisitor*)
 {
     if (filled)
         MakePolygonEnt(ent, word, corners);
@@ -466,9 +464,9 @@ void CWFDisplayEntFactory::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, C
             cell.offset = {at.x - origin.x, at.y - origin.y, at.z - origin.z};
             WorldToPixelPoint(*m_window, at, cell.pixel);
             if (blockRegion.validRegion())
-                covered.updateRegion(krt::geom::RECT_2D(
-                    blockRegion.xmin + cell.offset.x, blockRegion.ymin + cell.offset.y,
-                    blockRegion.xmax + cell.offset.x, blockRegion.ymax + cell.offset.y));
+                covered.updateRegion(
+                    krt::geom::RECT_2D(blockRegion.xmin + cell.offset.x, blockRegion.ymin + cell.offset.y,
+                                       blockRegion.xmax + cell.offset.x, blockRegion.ymax + cell.offset.y));
             cells.push_back(cell);
         }
     }

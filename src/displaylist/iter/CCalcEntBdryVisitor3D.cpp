@@ -25,8 +25,7 @@ void CCalcEntBdryVisitor3D::CEntBdryComputer::AddLine(const krt::geom::LINE_3D& 
     }
 }
 
-krt::geom::RECT_2D CCalcEntBdryVisitor3D::CEntBdryComputer::Compute(krt::geom::RECT_2D& out,
-                                                                    const qor::CEnt& entity)
+krt::geom::RECT_2D CCalcEntBdryVisitor3D::CEntBdryComputer::Compute(krt::geom::RECT_2D& out, const qor::CEnt& entity)
 {
     out.initRegion();
     m_out = &out;

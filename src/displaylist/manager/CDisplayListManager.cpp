@@ -1,7 +1,6 @@
 #include "displaylist/manager/CDisplayListManager.h"
 
 #include "core/CQUOR.h"
-#include "core/CSystemVars.h"
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
@@ -20,8 +19,8 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
-#include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/render/C3DRndProjector.h"
@@ -189,9 +188,9 @@ bool CDisplayListManager::AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayLis
     if (group)
         m_byBlockColour = static_cast<std::uint16_t>(
             displaylist::GetEntOverrideColor(visitor.GetEntDrawing(ent), visitor.GetColorProvider(ent), &ent));
-    visitor.SetEntAttributes(ent, layer ? (ent.GetLayer() && ent.GetLayer()->IsLayer0() ? layer : ent.GetLayer())
-                                        : ent.GetLayer(),
-                             false, 0);
+    visitor.SetEntAttributes(
+        ent, layer ? (ent.GetLayer() && ent.GetLayer()->IsLayer0() ? layer : ent.GetLayer()) : ent.GetLayer(), false,
+        0);
     visitor.VisitEnt(ent);
     if (CDisplayEnt* created = m_factory->GetLastCreated(); created && created->GetEnt() == &ent)
         Track(created);
@@ -384,8 +383,8 @@ void CDisplayListManager::SetNordOriented(bool on)
 
 void CDisplayListManager::RecalcRegions()
 {
-    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
-                                m_factory, false);
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
     EnsureBuilt(visitor);
     CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
     for (const TDisplayListPair& pair : m_lists)
@@ -406,7 +405,8 @@ void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
 {
     qor::CEntCollection::Walk walk(changed);
     while (const qor::CEnt* ent = walk.GetNext())
-        if (CDisplayEnt* displayEnt = m_entityMap.Find(ent); displayEnt && displayEnt->IsSelected() != ent->IsSelected())
+        if (CDisplayEnt* displayEnt = m_entityMap.Find(ent);
+            displayEnt && displayEnt->IsSelected() != ent->IsSelected())
             displayEnt->SetSelected(ent->IsSelected());
 }
 
@@ -497,8 +497,8 @@ std::uint32_t CDisplayListManager::GetNoDisplayEnts() const
 krt::Ref<IDisplayEntIterator> CDisplayListManager::GetDisplayEntIterator()
 {
     // Built first, so that a pick or a snap between an invalidation and the next paint sees the model as it is.
-    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
-                                m_factory, false);
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
     EnsureBuilt(visitor);
     return krt::Ref<IDisplayEntIterator>::Adopt(new CDisplayEntIterator(m_lists, GetNoDisplayEnts()));
 }
@@ -517,8 +517,8 @@ const CDisplayEntIndex& CDisplayListManager::GetIndex()
 
 std::vector<CDisplayEnt*> CDisplayListManager::FindDisplayEnts(const krt::geom::RECT_2D& rect)
 {
-    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
-                                m_factory, false);
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
     EnsureBuilt(visitor);
     std::vector<CDisplayEnt*> found = GetIndex().Query(rect);
     // The fixed inserts' regions are in pixels about their insertion point: they answer for themselves.
@@ -682,7 +682,8 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
                 drawOne(d, work, false);
             if (resumable && ctx.countdown <= 0) {
                 ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
-                going = displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
+                going =
+                    displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
                 if (!going) {
                     ctx.host->SetListResumePosition({pass, i + step});
                     ctx.host->SetListInterrupted(true);
@@ -742,7 +743,7 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
         m_staleness = Staleness::Model;
         return;
     }
-    const bool useOpenGL = CSystemVars::GetInstance().UseOpenGL();
+    const bool useOpenGL = CDisplayListVisitor::UseOpenGLFor(nullptr);
     const bool incremental = !useOpenGL || (m_quor && m_quor->GetNoViews() > 0);
     bool rebuild = false;
     const auto touchesBlock = [](const qor::CEntCollection& ents) {

@@ -204,7 +204,7 @@ private:
     std::unique_ptr<CFlatDisplayEntFactory> m_flatFactory;
     CEntDisplayMap m_entityMap;
     std::vector<TDisplayListPair> m_lists;
-    CDisplayEntIndex m_index; // regions of every display entity, answers in display order
+    CDisplayEntIndex m_index;                 // regions of every display entity, answers in display order
     std::vector<CDisplayEnt*> m_fixedInserts; // the fixed inserts of the lists, for the fixed-insert pass
     TTarget m_target;
     CDisplayBlockCache m_blockCache;

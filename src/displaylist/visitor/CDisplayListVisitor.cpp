@@ -1,14 +1,13 @@
 #include "displaylist/visitor/CDisplayListVisitor.h"
 
 #include "core/CQUOR.h"
-#include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
 #include "displaylist/ents/CDisplayEntPolylineComplex.h"
 #include "displaylist/factory/IDisplayEntFactory.h"
-#include "displaylist/util/IDrawHost.h"
 #include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/Tessellation.h"
 #include "platform/geometry/Arc.h"
 #include "platform/geometry/WndVpt.h"
@@ -18,21 +17,21 @@
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntDimension.h"
+#include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
-#include "platform/model/entities/CEntPntCld.h"
-#include "platform/model/entities/CEntPolygon.h"
-#include "platform/model/entities/CEntTris.h"
-#include "platform/model/entities/CEntCircle.h"
-#include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
+#include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/render/C3DRndProjector.h"
@@ -122,10 +121,11 @@ void CDisplayListVisitor::SetEntAttributes(qor::CEnt& ent, qor::CLayer* layer, b
 {
     if (!layer)
         layer = ent.GetLayer();
-    m_colour = colour != 0 ? colour
-                           : static_cast<std::int16_t>(displaylist::ResolveEntColor(
-                                 GetEntDrawing(ent), &ent, GetColorProvider(m_outermostInsert ? *m_outermostInsert : ent),
-                                 ent.GetColor(), layer, static_cast<std::uint16_t>(m_byBlockColour)));
+    m_colour = colour != 0
+                   ? colour
+                   : static_cast<std::int16_t>(displaylist::ResolveEntColor(
+                         GetEntDrawing(ent), &ent, GetColorProvider(m_outermostInsert ? *m_outermostInsert : ent),
+                         ent.GetColor(), layer, static_cast<std::uint16_t>(m_byBlockColour)));
     const std::uint32_t code = ent.GetLineWidth();
     if (code == qor::lwByLayer)
         m_lineweight = layer ? static_cast<std::uint32_t>(layer->GetLineWidth()) : std::uint32_t{qor::lwDefault};
@@ -160,7 +160,7 @@ bool CDisplayListVisitor::HasDashedLinetype() const
 
 bool CDisplayListVisitor::UseOpenGLFor(const CQuorViewDrawMgr*)
 {
-    // No OpenGL family yet: every view draws through GDI.
+    // The OpenGL family is not there yet: whatever the setting says, every view draws through GDI.
     return false;
 }
 
@@ -316,8 +316,7 @@ std::uint32_t CDisplayListVisitor::AppendArcPoints(const PNT_3D& centre, double 
     return stepper.count;
 }
 
-void CDisplayListVisitor::BuildPolyline(qor::CEnt& ent, std::vector<PNT_3D>& points, bool arcs,
-                                        bool linetypeGeneration)
+void CDisplayListVisitor::BuildPolyline(qor::CEnt& ent, std::vector<PNT_3D>& points, bool arcs, bool linetypeGeneration)
 {
     const bool dashed = HasDashedLinetype();
     if (m_thickness != 0.0) {
@@ -464,8 +463,8 @@ void CDisplayListVisitor::visit(qor::CEntEllipse& ent)
     std::vector<PNT_3D> points;
     if (m_viewport) {
         displaylist::TCurveStepper stepper;
-        displaylist::InitArcStepper(stepper, *m_viewport, GetTessellationScale(), std::min(e.radius1, e.radius2),
-                                    start, end, false, false);
+        displaylist::InitArcStepper(stepper, *m_viewport, GetTessellationScale(), std::min(e.radius1, e.radius2), start,
+                                    end, false, false);
         const double cr = std::cos(e.rotation), sr = std::sin(e.rotation);
         for (std::uint32_t i = 0; i < stepper.count; ++i) {
             const double x = e.radius1 * stepper.cos, y = e.radius2 * stepper.sin;
