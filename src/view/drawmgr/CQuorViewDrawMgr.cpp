@@ -9,6 +9,7 @@
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/factory/CWFDisplayEntFactory.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/CLocalOriginStack.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"

@@ -7,6 +7,7 @@
 #include "core/api/ViewApi.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/PixelPoints.h"
 #include "displaylist/util/TDrawContext.h"
