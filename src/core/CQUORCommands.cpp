@@ -3,9 +3,9 @@
 #include "core/CQUORMetaClass.h"
 #include "core/IEventNotify.h"
 #include "core/api/PickZoomSelect.h"
-#include "operations/COperationFoo.h"
-#include "operations/IOperation.h"
-#include "prompt/CPromptInterface.h"
+#include "operations/base/IOperation.h"
+#include "operations/default/COperationFoo.h"
+#include "prompt/protocol/CPromptInterface.h"
 #include "resources/strings/Str.h"
 #include "view/CQUORView.h"
 
@@ -13,13 +13,6 @@
 
 // The operation switch. Every step holds its own reference to each operation it touches, so that an operation
 // may be released inside its own call, and the suspended slot may name the current operation.
-
-namespace {
-
-constexpr std::uint32_t kCoordinateInput = 0x20000;
-constexpr long kNoCommand = -1;
-
-} // namespace
 
 void CQUOR::Retire(IOperation& op, bool suspendAfterReplaced)
 {
@@ -134,8 +127,7 @@ void CQUOR::operationTerminated()
         if (m_activeView) {
             m_activeView->SetOperation(m_current.get());
             m_current->Resume();
-            CPromptInterface::GetInstance().ShowResumeMessage(
-                static_cast<std::uint32_t>(m_current->GetOperationNumber()));
+            CPromptInterface::GetInstance().ShowResumeMessage(static_cast<std::uint32_t>(m_current->GetNoOperation()));
         }
     }
     if (!m_current) {
@@ -220,7 +212,7 @@ void CQUOR::NotifyDlgPromptUserCommand(const char* text, bool echo)
 
 void CQUOR::DlgPromptDisplayResumeMessage()
 {
-    CPromptInterface::GetInstance().ShowResumeMessage(static_cast<std::uint32_t>(m_current->GetOperationNumber()));
+    CPromptInterface::GetInstance().ShowResumeMessage(static_cast<std::uint32_t>(m_current->GetNoOperation()));
 }
 
 bool CQUOR::CanCommandExecute()

@@ -8,10 +8,10 @@
 #include "platform/model/data/CData.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
-#include "prompt/CPromptInterface.h"
+#include "prompt/protocol/CPromptInterface.h"
 #include "resources/strings/Str.h"
-#include "select/CSelectedEntTable.h"
-#include "select/IEntSelectorStrategy.h"
+#include "select/filter/IEntSelectorStrategy.h"
+#include "select/iter/CSelectedEntTable.h"
 #include "view/IMark.h"
 
 #include <algorithm>

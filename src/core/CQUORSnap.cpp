@@ -1,8 +1,8 @@
 #include "core/CQUOR.h"
 
 #include "core/IEventNotify.h"
-#include "operations/IOperation.h"
-#include "select/ISnapper.h"
+#include "operations/base/IOperation.h"
+#include "select/snap/CSnapperMulti.h"
 #include "view/CQUORView.h"
 
 #include <memory>
@@ -179,7 +179,7 @@ void CQUOR::RunDigitizerPointsCalibration(krt::GWnd* parent)
 
 void CQUOR::OnDigitMove(int x, int y)
 {
-    if (m_activeView && s_digitOn && m_current->AcceptsTheDigitizer())
+    if (m_activeView && s_digitOn && m_current->AcceptDigit())
         m_activeView->OnDigitMove(QUOR_VIEW_DIGIT_INFO{x, y, -1});
 }
 
@@ -194,17 +194,17 @@ void CQUOR::OnDigitMoveNotify(const QUOR_VIEW_DIGIT_INFO* info, IOperation* op)
     const CDigit* digit = Digitizer().get();
     krt::geom::PNT_3D world;
     if (info && op && digit && digit->CalcoloCoordTrasfCalibrFine(info->x, info->y, world))
-        op->MoveCursor(world, IOperation::kAllAdjustments);
+        op->MoveCursor(world, AdjustAll);
 }
 
 void CQUOR::DoDigitMove(IOperation* op, const krt::geom::PNT_3D& point)
 {
     if (op)
-        op->MoveCursor(point, IOperation::kAllAdjustments);
+        op->MoveCursor(point, AdjustAll);
 }
 
 void CQUOR::DoDigitButton(IOperation* op, const krt::geom::PNT_3D& point)
 {
     if (op)
-        op->InsertPoint(point, IOperation::kAllAdjustments);
+        op->InsertPoint(point, AdjustAll);
 }

@@ -5,7 +5,7 @@
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
-#include "operations/COperationFoo.h"
+#include "operations/default/COperationFoo.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
 

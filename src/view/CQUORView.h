@@ -1,5 +1,5 @@
 #pragma once
-#include "operations/CGripHandler.h"
+#include "operations/grips/CGripHandler.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/Rect.h"
 #include "platform/kit/CSourceEvent.h"

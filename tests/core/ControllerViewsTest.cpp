@@ -2,7 +2,7 @@
 #include "core/CQUORMetaClass.h"
 #include "core/CQUORVars.h"
 #include "core/api/PickZoomSelect.h"
-#include "operations/CPolyDirMark.h"
+#include "operations/preview/CPolyDirMark.h"
 #include "view/CQUORView.h"
 #include "view/IMark.h"
 

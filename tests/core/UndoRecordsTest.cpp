@@ -8,7 +8,7 @@
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
-#include "select/CSelectedEntTable.h"
+#include "select/iter/CSelectedEntTable.h"
 
 #include <vector>
 

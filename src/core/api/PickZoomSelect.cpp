@@ -3,13 +3,13 @@
 #include "core/CQUOR.h"
 #include "core/CQUORVars.h"
 #include "core/CQuorViewNotifier.h"
-#include "operations/IOperation.h"
+#include "operations/base/IOperation.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "resources/strings/Str.h"
-#include "select/CSelectedEntTable.h"
+#include "select/iter/CSelectedEntTable.h"
 
 #include <array>
 

@@ -1,7 +1,0 @@
-#include "operations/COperationDefault.h"
-
-namespace {
-constexpr long kDefaultNumber = 0;
-}
-
-COperationDefault::COperationDefault(CQUOR* quor) : IOperation(quor, kDefaultNumber, 0, 0) {}

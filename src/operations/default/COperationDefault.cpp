@@ -1,0 +1,136 @@
+#include "operations/default/COperationDefault.h"
+
+#include "core/CQUOR.h"
+#include "operations/grips/IGrip.h"
+#include "prompt/protocol/CPromptInterface.h"
+
+#include <algorithm>
+
+namespace {
+constexpr long kDefaultNumber = 0;
+}
+
+COperationDefault::COperationDefault(CQUOR* quor)
+    : IOperationSelect(quor, kDefaultNumber, 0, static_cast<short>(State::Selecting),
+                       static_cast<short>(State::Selecting), 0, true)
+{
+    quor->GetGripHandler().AddNotifier(this);
+}
+
+COperationDefault::~COperationDefault()
+{
+    GetQUOR().GetGripHandler().RemoveNotifier(this);
+}
+
+void COperationDefault::SetValuePoint(int id, const krt::geom::PNT_3D& point)
+{
+    if (id == static_cast<int>(ValueId::Command))
+        m_paletteBase = point;
+    else
+        IOperation::SetValuePoint(id, point);
+}
+
+void COperationDefault::DoAction(long id)
+{
+    IOperationSelect::DoAction(id);
+}
+
+void COperationDefault::OnEnter()
+{
+    if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
+        return;
+    IOperation::OnEnter();
+}
+
+std::uint32_t COperationDefault::AcceptGlobalOSnapper(std::uint32_t mask) const
+{
+    return m_physicalState == static_cast<short>(State::DraggingGrips) ? IOperation::AcceptGlobalOSnapper(mask) : 0;
+}
+
+void COperationDefault::OnRButtonDown(std::uint32_t flags, TViewPixel point)
+{
+    IOperationSelect::OnRButtonDown(flags, point);
+}
+
+void COperationDefault::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    CPromptInterface::GetInstance().OnChar(ch, repeat, flags);
+}
+
+void COperationDefault::Suspend()
+{
+    IOperationSelect::Suspend();
+}
+
+void COperationDefault::DeselectEntsAndRemoveGrips() {}
+
+std::uint32_t COperationDefault::GetCursorType() const
+{
+    switch (static_cast<State>(m_physicalState)) {
+    case State::Selecting:
+        return static_cast<std::uint32_t>(m_logicalState == static_cast<short>(State::PalettePickEnt)
+                                              ? CursorType::Select
+                                              : CursorType::SelectDefault);
+    case State::DraggingGrips:
+    case State::PalettePickPoint:
+        return static_cast<std::uint32_t>(CursorType::Drawing);
+    default:
+        return IOperationSelect::GetCursorType();
+    }
+}
+
+void COperationDefault::OnEntsSelected(const qor::CEntCollection& ents)
+{
+    (void)ents;
+}
+
+void COperationDefault::OnEntsDeselected(const qor::CEntCollection& ents)
+{
+    (void)ents;
+}
+
+void COperationDefault::OnAddGrips(std::uint32_t first)
+{
+    (void)first;
+}
+
+void COperationDefault::OnRemovedEntGrips(std::uint32_t first)
+{
+    const IGrip* grip = GetQUOR().GetGripHandler().GetGrip(first);
+    if (!grip)
+        return;
+    const qor::CEnt* ent = grip->GetEnt();
+    std::erase_if(m_dragged, [ent](const IGrip* dragged) { return dragged->GetEnt() == ent; });
+}
+
+void COperationDefault::OnRemovedGrips(std::span<const TGripRange> ranges)
+{
+    (void)ranges;
+}
+
+void COperationDefault::OnRemoveAllGrips()
+{
+    m_dragged.clear();
+    SetState(static_cast<short>(State::Selecting));
+    purgePoints(0);
+}
+
+void COperationDefault::OnSelectGrip(std::uint32_t index)
+{
+    (void)index;
+}
+
+void COperationDefault::OnUnselectGrip()
+{
+    m_dragged.clear();
+}
+
+void COperationDefault::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    IOperationSelect::OnDrawOperationSkeleton(mark);
+}
+
+void COperationDefault::doLButtonDown(IOperationAdjustment adjustment)
+{
+    IOperationSelect::doLButtonDown(adjustment);
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/geometry/Point.h"
+#include "platform/kit/Ref.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "view/IMark.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQUORView;
+class CQuorViewDrawMgr;
+namespace qor {
+class CEnt;
+class CLtype;
+} // namespace qor
+
+// The live preview of one operation at one moment: construction lines, selection windows, rectangles and
+// dragged entities, drawn in the operation's trace colour. An operation builds one per cursor move and drops it
+// at once; the views keep the shown mark until the next clear. Exported so that host commands preview too.
+class COperationSkeletonMark final : public IMark
+{
+public:
+    // One item of the preview; with a view it shows only there (and on the detail view that view designates).
+    class ISubEntity
+    {
+    public:
+        explicit ISubEntity(CQUORView* view) : m_view(view) {}
+        virtual ~ISubEntity() = default;
+        virtual void Draw(CQUORView& view, CQuorViewDrawMgr& drawer, std::uint32_t flags) = 0;
+        CQUORView* GetView() const noexcept { return m_view; }
+
+    private:
+        CQUORView* m_view;
+    };
+
+    static krt::Ref<COperationSkeletonMark> Create(std::uint32_t colour);
+
+    void AddConstructionLine(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, CQUORView* view = nullptr);
+    void AddConstructionLineLtype(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, qor::CLtype& ltype,
+                                  double scale, CQUORView* view = nullptr);
+    void AddSelectionRect(const krt::geom::PNT_3D& corner1, const krt::geom::PNT_3D& corner2,
+                          CQUORView* view = nullptr);
+    void AddRect(const krt::geom::PNT_3D& corner1, const krt::geom::PNT_3D& corner2, CQUORView* view = nullptr);
+    // Takes its own reference on the entity.
+    void AddEntity(qor::CEnt& ent, bool ownColour, CQUORView* view = nullptr);
+    // The collection scaled and rotated about the base and moved to the target, drawn in white.
+    void AddTransfEntity(const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& target, double scale, double rotation,
+                         const qor::CEntCollection& ents, CQUORView* view = nullptr);
+    void AddSubEnt(std::unique_ptr<ISubEntity> sub, bool holdsEntities);
+    bool HasElements() const noexcept { return !m_subs.empty(); }
+    std::uint32_t GetColour() const noexcept { return m_colour; }
+
+    void Draw(CQUORView* view, std::uint32_t flags);
+
+private:
+    explicit COperationSkeletonMark(std::uint32_t colour) : m_colour(colour) {}
+
+    std::vector<std::unique_ptr<ISubEntity>> m_subs;
+    std::uint32_t m_colour;
+    bool m_holdsEntities = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/geometry/Point.h"
+#include "prompt/protocol/CPrompt.h"
+
+#include <memory>
+
+class COperationSkeletonMark;
+class CDynWindowSet;
+class CQUOR;
+
+// The prompt beside the cursor: one command field between commands; while a command asks, its prompt, the
+// keywords in a list and numeric fields that follow the cursor and that the user may overwrite. It composes the
+// same line the command line would have held and hands it to the shared answer path. One per process, made
+// with the command line. It keeps no pointer to the history window: it fetches it at each use.
+class CDynInput final : public CPrompt
+{
+public:
+    enum class Mode : std::uint32_t
+    {
+        Command = 0,     // no command runs
+        FirstInput = 1,  // a command asks for its first input
+        FurtherInput = 2 // a point was already given: length and angle fields too
+    };
+
+    explicit CDynInput(krt::GWnd* parent);
+    ~CDynInput() override;
+
+    // The one instance, or null before the command line made it.
+    static CDynInput* GetInstance() noexcept;
+
+    void OnCurrentCadChange(CQUOR* doc, bool active, bool closing);
+    void OnCurrentOperationChange(CQUOR* doc);
+    bool IsDynInputActive(bool forNewState) const;
+    bool HasDynInputFocus() const;
+    void SetDynamicInput(bool on);
+    void SetOpacity(int percent);
+    void SetSizeIndex(int index);
+    // The host's availability flag (EnableDynamicInput); the prompt slot Enable does nothing here.
+    void SetHostEnabled(bool on) noexcept { m_hostEnabled = on; }
+    bool IsHostEnabled() const noexcept { return m_hostEnabled; }
+    // False while the focused numeric field has typed text: the cursor stands still while the user types.
+    bool AcceptsMouseMove() const;
+    void OnMouseMove(int screenX, int screenY);
+    // Constrains the operation's current point by the locked fields (in the input plane, then to world).
+    void TrackPoint(krt::geom::PNT_3D& point);
+    void AddSkeletonItems(COperationSkeletonMark& mark);
+
+    bool GetLineText(krt::String& text) override;
+    void SetEditText(const krt::String& text, std::uint32_t& promptLength) override;
+    bool IsEnabled() const override;
+    void Enable(bool on) override { (void)on; }
+    void ShowLine(const krt::String& line, krt::GWnd* edit) override;
+    void ShowState(bool redisplay) override;
+    void SetLineText(const krt::String* text) override;
+    void OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel) override;
+    bool OnEnter(krt::GWnd* edit, krt::String& line) override;
+    void AddHistoryLine(const krt::String& line, std::int32_t code) override;
+    void UpdateState(bool showing) override;
+    // Typed text in the floating fields is never submitted by a click.
+    bool SubmitTypedInput(bool) override { return true; }
+    void RecallHistory(std::int32_t step) override;
+    bool OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void FocusView() override;
+    // The shared protocol, as CPrompt writes it.
+    void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
+                      bool zeroAllowed, bool acceptEmpty) override;
+    void NotifyDlgPrompt(std::uint32_t command) override;
+    void EchoCommand(std::uint32_t commandId) override;
+    void ShowText(const krt::String& text, bool endInput) override;
+    void AppendToPrompt(const krt::String& text, bool endInput) override;
+    void ShowMessage(std::uint32_t stringId) override;
+    void ShowResumeMessage(std::uint32_t operationNumber) override;
+    void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt) override;
+    bool UseLastPoint() override;
+    void ShowInvalidInputMessage(bool noLastPoint) override;
+    void ShowRangeMessage() override;
+    bool GetInputValue(krt::CPolyValue& value) const override;
+
+    bool OwnsEdit(const krt::GWnd* edit) const override;
+    bool HasFocus() const override { return HasDynInputFocus(); }
+
+private:
+    krt::String m_commandPrompt;
+    std::unique_ptr<CDynWindowSet> m_windows;
+    bool m_pendingSwitch = false;
+    bool m_hostEnabled = true;
+};
+
+// The exported switch of the host.
+void EnableDynamicInput(bool on);

@@ -1,0 +1,207 @@
+#include "prompt/protocol/CPromptInterface.h"
+
+#include "prompt/protocol/CPrompt.h"
+#include "prompt/protocol/CPromptState.h"
+
+CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
+{
+    (void)forNewState;
+    if (m_dynamicInput && m_dynamicInput->HasFocus())
+        return m_dynamicInput;
+    return m_commandLine;
+}
+
+CPrompt* CPromptInterface::GetEnabledPrompt() const
+{
+    return m_dynamicInput ? m_dynamicInput : m_commandLine;
+}
+
+CPrompt* CPromptInterface::FindPromptByEdit(const krt::GWnd* edit) const
+{
+    if (m_dynamicInput && m_dynamicInput->OwnsEdit(edit))
+        return m_dynamicInput;
+    if (m_commandLine && m_commandLine->OwnsEdit(edit))
+        return m_commandLine;
+    return nullptr;
+}
+
+CQUOR* CPromptInterface::GetController() const
+{
+    const CPrompt* prompt = GetActivePrompt();
+    return prompt ? prompt->GetController() : nullptr;
+}
+
+void CPromptInterface::SetNextState(const std::vector<TAction>& actions, const TShortRange& counts,
+                                    const TDoubleRange& range, bool zeroAllowed, bool acceptEmpty)
+{
+    if (CPrompt* prompt = GetActivePrompt(true))
+        prompt->SetNextState(actions, counts, range, zeroAllowed, acceptEmpty);
+}
+
+void CPromptInterface::NotifyDlgPrompt(std::uint32_t commandId)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->NotifyDlgPrompt(commandId);
+}
+
+void CPromptInterface::UpdatePrompt(bool shown)
+{
+    (void)shown;
+    if (!HasPrompt())
+        return;
+    const bool lineShowing = m_commandLine && m_commandLine->IsShowing();
+    const bool dynShowing = m_dynamicInput && m_dynamicInput->IsShowing();
+    const CPrompt* showing = lineShowing ? m_commandLine : dynShowing ? m_dynamicInput : nullptr;
+    if (!lineShowing && !dynShowing)
+        showing = GetActivePrompt();
+    for (CPrompt* prompt : {m_dynamicInput, m_commandLine})
+        if (prompt)
+            prompt->UpdateState(prompt == showing);
+}
+
+bool CPromptInterface::GetInputValue(krt::CPolyValue& value) const
+{
+    const CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->GetInputValue(value);
+}
+
+bool CPromptInterface::IsInputRejected() const
+{
+    const CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->GetState() && prompt->GetState()->messageShown;
+}
+
+bool CPromptInterface::SubmitTypedInput(bool submit)
+{
+    CPrompt* prompt = GetActivePrompt();
+    return prompt ? prompt->SubmitTypedInput(submit) : true;
+}
+
+bool CPromptInterface::IsPromptVisible() const
+{
+    const CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->IsPromptVisible();
+}
+
+bool CPromptInterface::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->OnChar(key, repeat, flags);
+}
+
+bool CPromptInterface::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->OnKeyDown(key, repeat, flags);
+}
+
+bool CPromptInterface::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->OnKeyUp(key, repeat, flags);
+}
+
+void CPromptInterface::RecallHistory(std::int32_t step)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->RecallHistory(step);
+}
+
+void CPromptInterface::FocusView()
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->FocusView();
+}
+
+void CPromptInterface::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
+{
+    if (CPrompt* prompt = FindPromptByEdit(edit))
+        prompt->OnLineKey(edit, text, cancel);
+}
+
+bool CPromptInterface::UseLastPoint()
+{
+    CPrompt* prompt = GetActivePrompt();
+    return prompt && prompt->UseLastPoint();
+}
+
+void CPromptInterface::ShowInvalidInputMessage(bool noLastPoint)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->ShowInvalidInputMessage(noLastPoint);
+}
+
+void CPromptInterface::ShowRangeMessage()
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->ShowRangeMessage();
+}
+
+void CPromptInterface::EchoCommand(std::uint32_t commandId)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->EchoCommand(commandId);
+}
+
+void CPromptInterface::ShowText(const krt::String& text, bool endInput)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->ShowText(text, endInput);
+}
+
+void CPromptInterface::AppendToPrompt(const krt::String& text, bool endInput)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->AppendToPrompt(text, endInput);
+}
+
+void CPromptInterface::ShowMessage(std::uint32_t stringId)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->ShowMessage(stringId);
+}
+
+void CPromptInterface::ShowResumeMessage(std::uint32_t operationNumber)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->ShowResumeMessage(operationNumber);
+}
+
+void CPromptInterface::NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt)
+{
+    if (CPrompt* prompt = GetActivePrompt())
+        prompt->NotifyDlgPromptUserCommand(text, replacesPrompt);
+}
+
+void CPromptInterface::SetExecuteMode(CPromptState* state, int mode)
+{
+    if (state)
+        state->SetExecuteMode(mode);
+}
+
+int CPromptInterface::GetExecuteMode(const CPromptState* state) const
+{
+    return state ? state->GetExecuteMode() : 0;
+}
+
+std::vector<TAliasItem> CPromptInterface::GetAliasList(const CPromptState* state) const
+{
+    return state ? state->GetAliases() : std::vector<TAliasItem>{};
+}
+
+void CPromptInterface::SetAliasList(CPromptState* state, const std::vector<TAliasItem>& aliases)
+{
+    if (state)
+        state->SetAliases(aliases);
+}
+
+void CPromptInterface::SetPreParser(CPromptState* state, IDlgPromptUserPreParser* parser)
+{
+    if (state)
+        state->SetPreParser(parser);
+}
+
+bool CPromptInterface::HasDynInputFocus() const
+{
+    return m_dynamicInput && m_dynamicInput->HasFocus();
+}

@@ -1,0 +1,32 @@
+#include "select/extents/CEntVolumeComputer.h"
+
+#include "platform/entityops/CCalcVolumeVisitor.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/entities/CEntCollection.h"
+
+void CEntVolumeComputer::AddEnts(const qor::CEntCollection& ents)
+{
+    if (!m_valid)
+        return;
+    qor::CEntCollection::Walk walk(ents);
+    while (const qor::CEnt* ent = walk.GetNext()) {
+        const krt::geom::RECT_3D box = qor::CalcVolume(*ent);
+        if (box.validRegion())
+            m_box.updateRegion(box);
+    }
+}
+
+const krt::geom::RECT_3D& CEntVolumeComputer::GetBdry()
+{
+    if (!m_valid) {
+        m_box.initRegion();
+        if (m_data) {
+            qor::CEntCollection all;
+            qor::GetEntireEntCollection(*m_data, all);
+            m_valid = true;
+            AddEnts(all);
+        }
+        m_valid = true;
+    }
+    return m_box;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include "select/snap/FeaturePointVisitors.h"
+#include "select/snap/ISnapperComputer.h"
+#include "select/snap/IntersectionSnap.h"
+#include "select/snap/TangentPerpVisitors.h"
+
+// Draws the marker shape of a kind centred on the window pixel (x, y) with the settings' marker size d; the
+// tangent-tangent-radius marker uses the tangent shape. One table of pixel paths, lines and circles per kind.
+void DrawSnapShape(SnapKind kind, CQuorViewDrawMgr& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d);
+
+// The marker of one kind.
+template <SnapKind Kind>
+class TSnapperMark final : public ISnapper::ISnapperMark
+{
+public:
+    explicit TSnapperMark(const krt::geom::PNT_3D& point) : ISnapperMark(point) {}
+
+protected:
+    void DrawShape(CQuorViewDrawMgr& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d) override
+    {
+        DrawSnapShape(Kind, drawer, x, y, d);
+    }
+};
+
+// A computer that runs its kind's candidate visitor over the hit and keeps the candidate nearest the cursor.
+template <class Visitor, SnapKind Kind>
+class TSnapperComputer final : public ISnapperComputer
+{
+public:
+    using CSnapperMark = TSnapperMark<Kind>;
+
+    explicit TSnapperComputer(CQUORView& view) : ISnapperComputer(view, Kind), m_visitor(view) {}
+
+    bool Compute(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt* ent,
+                 std::uint32_t code, const krt::geom::PNT_2D& cursor, double ax, double ay,
+                 const krt::geom::PNT_3D& lastPoint, std::uint32_t pickedCount, krt::geom::PNT_3D& point) override;
+    krt::Ref<ISnapper::ISnapperMark> CreateMark(const krt::geom::PNT_3D& point) const override
+    {
+        return krt::Ref<ISnapper::ISnapperMark>::Adopt(new CSnapperMark(point));
+    }
+
+private:
+    Visitor m_visitor;
+};
+
+using CEndPntSnapperComputer = TSnapperComputer<CEntEndPointVisitor, SnapKind::EndPoint>;
+using CMidPntSnapperComputer = TSnapperComputer<CEntMidPointVisitor, SnapKind::MidPoint>;
+using CCenterPntSnapperComputer = TSnapperComputer<CEntCenterPointVisitor, SnapKind::Centre>;
+using CQuadrantPntSnapperComputer = TSnapperComputer<CEntQuadrantPointVisitor, SnapKind::Quadrant>;
+// Tangent and perpendicular give nothing while the operation has no point yet (picked count 0).
+using CTangentPntSnapperComputer = TSnapperComputer<CEntTangentPointVisitor, SnapKind::Tangent>;
+using CProiexPerpendicularPntSnapperComputer = TSnapperComputer<CEntProiexPerpPointVisitor, SnapKind::Perpendicular>;
+using CInsertPointSnapperComputer = TSnapperComputer<CEntInsertPointVisitor, SnapKind::Insertion>;
+using CPointSnapperComputer = TSnapperComputer<CEntPointVisitor, SnapKind::Node>;
+using CNearestSnapperComputer = TSnapperComputer<CEntNearestVisitor, SnapKind::Nearest>;
+
+// Intersection: the hit entity and a second one picked again at the same cursor and aperture by a single
+// selector whose filter refuses the first, both reduced to a primitive in the plane of the current UCS; of
+// several crossings the one whose projection is nearest the cursor. A factory that gives no strategy finds no
+// second entity.
+class CIntersectionPntSnapperComputer final : public ISnapperComputer
+{
+public:
+    using CSnapperMark = TSnapperMark<SnapKind::Intersection>;
+
+    explicit CIntersectionPntSnapperComputer(CQUORView& view);
+
+    bool Compute(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt* ent,
+                 std::uint32_t code, const krt::geom::PNT_2D& cursor, double ax, double ay,
+                 const krt::geom::PNT_3D& lastPoint, std::uint32_t pickedCount, krt::geom::PNT_3D& point) override;
+    krt::Ref<ISnapper::ISnapperMark> CreateMark(const krt::geom::PNT_3D& point) const override
+    {
+        return krt::Ref<ISnapper::ISnapperMark>::Adopt(new CSnapperMark(point));
+    }
+
+private:
+    CEntIntersPointVisitor m_visitor;
+    krt::geom::PNT_3D m_result;
+    krt::geom::PNT_2D m_cursor;
+    bool m_found = false;
+};
