@@ -34,6 +34,7 @@
 #include "view/IMark.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -237,6 +238,11 @@ void CQUOR::AddChange(krt::ICmdExecuted* record)
         delete record;
 }
 
+bool CQUOR::WithdrawChange(const krt::ICmdExecuted* record)
+{
+    return m_transactions && m_transactions->Withdraw(record);
+}
+
 // --- the document's change events
 
 void CQUOR::OnBegin(krt::CSourceEvent* source)
@@ -248,11 +254,18 @@ void CQUOR::OnEnd(krt::CSourceEvent* source)
 {
     (void)source;
     const qor::CQuorSourceEvent& event = *m_event;
-    {
-        qor::CEntCollection::Walk walk(event.GetRemovedEnts());
+    const qor::CEntCollection& removed = event.GetRemovedEnts();
+    if (!removed.IsEmpty()) {
+        qor::CEntCollection::Walk walk(removed);
         while (qor::CEnt* ent = walk.GetNext())
             if (ent->IsSelected())
                 m_selection->Remove(ent);
+        // The running command, the one it interrupted and the waiting default operation drop what they held
+        // of the removed entities (picked entities, cycle candidates).
+        const krt::Ref<IOperation> ops[] = {m_current, m_suspended, m_default};
+        for (std::size_t i = 0; i < std::size(ops); ++i)
+            if (ops[i] && std::find(ops, ops + i, ops[i]) == ops + i)
+                ops[i]->OnEntsRemoved(removed);
     }
     if (event.IsEverythingChanged() || !event.GetModifiedEnts().IsEmpty() || !event.GetRemovedEnts().IsEmpty())
         m_volume->Invalidate();

@@ -1,5 +1,7 @@
 #include "platform/kit/CChangeTransactionManager.h"
 
+#include <algorithm>
+
 namespace krt {
 
 namespace {
@@ -60,6 +62,16 @@ void CChangeTransactionManager::Add(std::unique_ptr<ICmdExecuted> record)
         m_pending.push_back(std::move(record));
     else
         Push(std::move(record));
+}
+
+bool CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
+{
+    if (m_nesting == 0)
+        return CCmdExecutedList::Withdraw(record);
+    if (!record || m_pending.empty() || m_pending.back().get() != record)
+        return false;
+    m_pending.pop_back();
+    return true;
 }
 
 void CChangeTransactionManager::BeginTransaction(String description)

@@ -42,6 +42,14 @@ void CCmdExecutedList::Push(std::unique_ptr<ICmdExecuted> record)
         dropped.pop_back();
 }
 
+bool CCmdExecutedList::Withdraw(const ICmdExecuted* record)
+{
+    if (!record || m_running || m_undo.empty() || m_undo.back().get() != record)
+        return false;
+    m_undo.pop_back();
+    return true;
+}
+
 bool CCmdExecutedList::Undo()
 {
     return Run(true);
