@@ -54,8 +54,10 @@ public:
     void DoAction(long id) override
     {
         log.push_back(id);
-        if (id == kUndo)
+        if (id == kUndo) {
+            Ask(kNextPoint, "Specificare punto successivo", {{kUndo, "annulla"}});
             return;
+        }
         krt::CPolyValue value;
         if (!CPromptInterface::GetInstance().GetInputValue(value))
             return;
@@ -70,6 +72,7 @@ public:
             lines.push_back({points.back(), p});
         points.push_back(p);
         components.push_back(n);
+        GetQUOR().SetLastDraw(p);
         Ask(kNextPoint, "Specificare punto successivo", {{kUndo, "annulla"}});
     }
     void OnEnter() override
@@ -88,12 +91,14 @@ public:
     int enters = 0;
 
 private:
+    // The first state: the controller shows it (UpdatePrompt) after this.
     void AskFirst()
     {
         if (GetNoOperation() == kAskNumber)
-            Ask(kNumber, "Specificare la quantità", {}, answer::kNumber, answer::kPositive);
+            SetNextState({{kNumber, "Specificare la quantità"}}, answer::kNumber, answer::kPositive, false, false);
         else
-            Ask(kFirstPoint, "Specificare primo punto", {}, firstCounts, acceptEmpty);
+            SetNextState({{kFirstPoint, "Specificare primo punto"}}, firstCounts, answer::kAnyNumber, false,
+                         acceptEmpty);
     }
     void Ask(long id, const char* prompt, std::vector<TAction> keywords, TShortRange counts,
              TDoubleRange range = answer::kAnyNumber, bool empty = false)
@@ -106,10 +111,6 @@ private:
     void Ask(long id, const char* prompt, std::vector<TAction> keywords)
     {
         Ask(id, prompt, std::move(keywords), answer::kPoint);
-    }
-    void Ask(long id, const char* prompt, std::vector<TAction> keywords, TShortRange counts, bool empty)
-    {
-        Ask(id, prompt, std::move(keywords), counts, answer::kAnyNumber, empty);
     }
 };
 

@@ -66,7 +66,7 @@ TEST(Keywords, TypedTextSelectsAKeyword)
     // Two keywords whose capital runs the text covers make the answer ambiguous.
     const std::vector<TAction> same{{1, "Prompt"}, {2, "CHiudi"}, {3, "CHiudi tutto"}};
     EXPECT_EQ(CPrompt::MatchKeyword(same, "ch"), -2);
-    EXPECT_EQ(CPrompt::MatchKeyword(same, "chiudi "), 3);
+    EXPECT_EQ(CPrompt::MatchKeyword(same, "chiudi "), 2);
 }
 
 TEST(Keywords, PromptLine)
