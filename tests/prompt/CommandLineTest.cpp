@@ -210,6 +210,8 @@ protected:
         frame = std::make_unique<HostFrame>();
         frame->resize(640, 240);
         frame->onCommand = [this](long id) {
+            if (id != kLineCommand && id != kAskNumber)
+                return; // a transparent host command: the host's own business
             op = krt::MakeRef<RecordingOperation>(quor.get(), id);
             op->acceptEmpty = acceptEmpty;
             op->firstCounts = firstCounts;
@@ -470,6 +472,55 @@ TEST_F(CommandLine, KeysTypedInTheHistoryGoToTheCommandLine)
     krt::GFocus::Set(prompt->GetHistoryEdit());
     krt::GInput::Key('C', Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), History());
+}
+
+TEST_F(CommandLine, TransparentHostCommandLeavesThePromptWaiting)
+{
+    constexpr std::uint32_t kEndPointSnap = 500;
+    const TCommand snap[] = {{"_ptFin", kEndPointSnap}};
+    CQUOR::AddUserCommands(1, snap);
+    Type("_line⏎_PTFIN⏎");
+    EXPECT_EQ(frame->sent.back(), static_cast<long>(kEndPointSnap));
+    EXPECT_TRUE(op->log.empty());
+    EXPECT_FALSE(quor->isCurOpDefault());
+    Type("⎋");
+}
+
+TEST_F(CommandLine, WrappedTextGrowsTheEditUpward)
+{
+    const QRect oneLine = Edit().geometry();
+    Type("_line⏎" + std::string(150, '1'));
+    const QRect grown = Edit().geometry();
+    EXPECT_GT(grown.height(), oneLine.height());
+    EXPECT_EQ(grown.bottom(), oneLine.bottom());
+    EXPECT_LT(grown.top(), oneLine.top());
+    // Back to one line when the typed text goes.
+    for (int i = 0; i < 150; ++i)
+        krt::GInput::Key(krt::vk::Back);
+    EXPECT_EQ(Edit().geometry(), oneLine);
+    EXPECT_EQ(Line(), "Specificare primo punto: ");
+}
+
+TEST_F(CommandLine, SwitchingDocumentsKeepsEachLine)
+{
+    Type("_line⏎1,2");
+    const auto event = qor::CQuorSourceEvent::Create(&transactions);
+    const auto data = qor::CData::Create("Grafica", event.get(), nullptr, nullptr);
+    const auto snappers = CDefaultSnapperStrategyFactory::Create();
+    TestQUOR other(data.get(), &transactions, sink, snappers.get(), nullptr);
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&other, true, false);
+    EXPECT_EQ(Line(), "Comando: ");
+    EXPECT_EQ(History(), "");
+    EXPECT_EQ(quor->GetDlgPromptState().savedLineText, "Specificare primo punto: 1,2");
+    // The first document's command ends meanwhile; coming back writes its line as cancelled.
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(quor.get(), true, false);
+    EXPECT_EQ(Line(), "Specificare primo punto: 1,2");
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&other, true, false);
+    quor->stopExecute();
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(quor.get(), true, false);
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare primo punto: 1,2*Annulla*"));
+    EXPECT_EQ(Line(), "Comando: ");
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&other, false, true);
 }
 
 } // namespace
