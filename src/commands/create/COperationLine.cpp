@@ -200,6 +200,5 @@ void COperationLine::RemoveSegment(const TSegment& segment)
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
         table->Remove(segment.line, true, true);
     }
-    record->StopRecording();
-    AddCmdExecuted(record);
+    AddAutoCmdExecuted(record);
 }

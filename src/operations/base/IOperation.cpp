@@ -4,6 +4,7 @@
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
 #include "platform/kit/CPolyValue.h"
 #include "platform/kit/ICmdExecuted.h"
 #include "platform/model/data/CData.h"
@@ -419,6 +420,15 @@ void IOperation::AddCmdExecuted(krt::ICmdExecuted* record)
 {
     if (Option(ValueId::RecordUndo))
         m_quor->AddChange(record);
+    else
+        delete record;
+}
+
+void IOperation::AddAutoCmdExecuted(CEntAutoCmdExecuted* record)
+{
+    record->StopRecording();
+    if (record->SomethingHappened())
+        AddCmdExecuted(record);
     else
         delete record;
 }
