@@ -11,6 +11,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/window/GWnd.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
 
@@ -250,7 +251,10 @@ std::uint32_t IOperation::AcceptGlobalOSnapper(std::uint32_t mask) const
 
 void IOperation::OnSetCursor(krt::GWnd* wnd, std::uint32_t hitTest, std::uint32_t message)
 {
-    (void)wnd, (void)hitTest, (void)message;
+    (void)hitTest, (void)message;
+    // The views draw the operation's own cursor; the system's shows only over the operation's popup menu.
+    if (wnd && !IsStatusMenuVisible())
+        wnd->setCursor(Qt::BlankCursor);
 }
 
 void IOperation::OnMouseMove(std::uint32_t flags, TViewPixel point)
