@@ -1,6 +1,7 @@
 #include "operations/base/IOperation.h"
 
 #include "core/CQUOR.h"
+#include "core/CQuorViewNotifier.h"
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
@@ -449,7 +450,10 @@ void IOperation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 
 void IOperation::OnDrawOperationSkeleton() {}
 
-void IOperation::OnClearOperationSkeleton() {}
+void IOperation::OnClearOperationSkeleton()
+{
+    m_quor->GetViewNotifier().ClearOperationMarks();
+}
 
 void IOperation::doLButtonDown(IOperationAdjustment adjustment)
 {
