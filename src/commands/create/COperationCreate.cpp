@@ -42,7 +42,7 @@ void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)
     IOperation::SetValuePoint(static_cast<int>(PointId::Current), point);
     if (!CountNewPoint())
         return;
-    if (GetActiveView() && !GetEventNotify().operationProgress(*this, GetNoPntSelected()))
+    if (!IsDetached() && !GetEventNotify().operationProgress(*this, GetNoPntSelected()))
         return;
     doLButtonDown(AdjustAll);
 }
