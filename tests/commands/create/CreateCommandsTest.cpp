@@ -214,7 +214,7 @@ TEST_F(CreateCommands, PointSetBelowTheCountOnlyReplacesIt)
     line->SetValuePoint(0, {2, 2, 0});
     EXPECT_EQ(line->GetNoPntSelected(), 1u);
     EXPECT_THAT(Entities(), IsEmpty());
-    // A gap in the picked points is ignored.
+    // A point beyond the next is not counted.
     line->SetValuePoint(2, {9, 9, 0});
     EXPECT_EQ(line->GetNoPntSelected(), 1u);
     Pick(*line, {5, 2, 0});
