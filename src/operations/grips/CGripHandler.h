@@ -54,16 +54,18 @@ public:
 
     void AddNotifier(INotifier* notifier) { m_notifiers.Add(notifier); }
     void RemoveNotifier(INotifier* notifier) { m_notifiers.Remove(notifier); }
+    // False after a production over its limit, until every grip is removed.
     bool IsEnabled() const noexcept { return m_enabled; }
-    void Enable(bool on) noexcept { m_enabled = on; }
 
-    // Produces and appends the grips of the entities; over the limit, production stops and stays disabled until
-    // every grip is removed.
+    // Produces and appends the grips of the entities (one entity may show 100000 grips, several together what
+    // 50000 leaves); over the limit the listeners are told that there are none, and production stays disabled
+    // until every grip is removed. Entities that show grips already are left out.
     void AddGrips(const qor::CEntCollection& ents);
     void RemoveEntGrips(const qor::CEnt* ent);
-    // The grips of all the entities, in one pass.
+    // The grips of all the entities, in one pass, told as one OnRemovedGrips.
     void RemoveEntsGrips(const qor::CEntCollection& ents);
-    // Replaces the grips of entities that a drag changed.
+    // Replaces the grips of entities that a drag changed; the new ones go to the end, and the listeners hear
+    // OnRemoveAllGrips then OnAddGrips(0).
     void UpdateEntGrips(const qor::CEntCollection& ents);
     void RemoveAllGrips();
     void SelectGrip(std::uint32_t index);
@@ -77,7 +79,10 @@ public:
     TGripRange FindEntGrips(const qor::CEnt* ent) const noexcept;
 
 private:
+    // Drops the runs (ascending, disjoint) in one pass and re-indexes what moved.
     void RemoveRanges(std::vector<TGripRange> ranges);
+    // Indexes the runs of grips from first to the end.
+    void IndexFrom(std::uint32_t first);
 
     qor::CData* m_data;
     krt::TListenerList<INotifier> m_notifiers;
