@@ -237,6 +237,11 @@ void CQUOR::AddChange(krt::ICmdExecuted* record)
         delete record;
 }
 
+bool CQUOR::WithdrawChange(const krt::ICmdExecuted* record)
+{
+    return m_transactions && m_transactions->Withdraw(record);
+}
+
 // --- the document's change events
 
 void CQUOR::OnBegin(krt::CSourceEvent* source)
@@ -253,6 +258,11 @@ void CQUOR::OnEnd(krt::CSourceEvent* source)
         while (qor::CEnt* ent = walk.GetNext())
             if (ent->IsSelected())
                 m_selection->Remove(ent);
+    }
+    // The current operation drops what it holds of the removed entities (kept alive while it is told).
+    if (!event.GetRemovedEnts().IsEmpty() && m_current) {
+        const krt::Ref<IOperation> current = m_current;
+        current->OnEntsRemoved(event.GetRemovedEnts());
     }
     if (event.IsEverythingChanged() || !event.GetModifiedEnts().IsEmpty() || !event.GetRemovedEnts().IsEmpty())
         m_volume->Invalidate();

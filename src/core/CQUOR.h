@@ -120,6 +120,11 @@ public:
 
     // --- undo: the manager owns the record from now on
     void AddChange(krt::ICmdExecuted* record);
+    // Takes back and destroys a record still to be undone, whose change was taken back otherwise; false when
+    // the history does not hold it.
+    bool WithdrawChange(const krt::ICmdExecuted* record);
+    // A view was shown again: the current operation's marks are stale, so they are cleared.
+    void seen(CQUORView* view);
 
     // --- commands. Ids and operation numbers are one space; a built-in id runs here, a dialog id inside the
     // placeholder operation, any other id is an operation (replacing, or transparent for 18 to 21 and 66).
@@ -282,7 +287,6 @@ protected:
     void Detach(CQUORView* view);
     // Reports the document closing only when the view is the active or the last one.
     void NotifyViewDestroy(CQUORView* view);
-    void seen(CQUORView* view);
     CQUORView* GetViewForDialog() const noexcept;
 
     // --- the operation switch; each keeps the operations it touches alive until it returns

@@ -3,6 +3,7 @@
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Rect.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/window/GDrawTools.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@ class CQUOR;
 class CQUORImage;
 class CQUORView;
 class CQuorViewDrawMgr;
+class QPainter;
 namespace krt {
 class GDC;
 class GWnd;
@@ -23,10 +25,13 @@ class TEXT_3D;
 // Drawing straight through a view's drawing manager (host overlays, printing). Colours are palette indices
 // or RGB values as each function says; coordinates are world units unless said otherwise.
 
-// A drawing manager without a view for printing on the device; RemovePrinterDrawer destroys it.
-CQuorViewDrawMgr* CreatePrinterDrawer(const krt::geom::CProjSys& proj, krt::GDC* dc, krt::GWnd* window,
-                                      const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& area,
-                                      const CQUORView* view, double scale, krt::GColor background);
+// A drawing manager for printing the view's document through the printer's painter (dotsPerMm device pixels a
+// millimetre), with the plotter pens; RemovePrinterDrawer destroys it. Null without a printer or a view, or with a
+// scale that is not positive (pen widths are divided by it).
+CQuorViewDrawMgr* CreatePrinterDrawer(const krt::geom::CProjSys& proj, QPainter* printer, double dotsPerMm,
+                                      krt::GWnd* window, const krt::geom::CWndVpt& viewport,
+                                      const krt::geom::RECT_2D& area, CQUORView* view, double scale,
+                                      krt::GColor background);
 // Nothing for null.
 void RemovePrinterDrawer(CQuorViewDrawMgr* drawer);
 krt::GDC* GetDrawMgrDC(const CQuorViewDrawMgr* drawer);
@@ -49,7 +54,7 @@ krt::geom::RECT_2D GetBdryOfEnt(CQuorViewDrawMgr& drawer, const qor::CEnt* ent, 
 // --- a drawing pass
 void DoBeginDraw(CQuorViewDrawMgr& drawer, bool a, bool b, bool c);
 void DoEndDraw(CQuorViewDrawMgr& drawer);
-void DoEndDraw(CQuorViewDrawMgr& drawer, const krt::geom::RECT_2D& pixels);
+void DoEndDraw(CQuorViewDrawMgr& drawer, const render::TPixelRect& pixels);
 // Returns the previous state.
 bool DoEnableDisplayList(CQuorViewDrawMgr& drawer, bool enable);
 void DoDisableClipping(CQuorViewDrawMgr& drawer);
@@ -71,5 +76,7 @@ void DoDrawTriangle(CQuorViewDrawMgr& drawer, std::uint32_t rgb, const krt::geom
                     const krt::geom::PNT_2D& c);
 void DoDrawQuad(CQuorViewDrawMgr& drawer, std::uint32_t rgb, double x1, double y1, double x2, double y2);
 void DoDrawQuadBkgrd(CQuorViewDrawMgr& drawer, std::uint32_t rgb, double x1, double y1, double x2, double y2);
-void DoDrawImage(CQuorViewDrawMgr& drawer, const krt::geom::RECT_2D& target, const krt::geom::CProjSys& proj,
-                 CQUORImage* image, const krt::geom::RECT_2D& source);
+// The image in the projection; out receives its window pixels. False for an image that is off or that does not
+// reach into the bounds.
+bool DoDrawImage(CQuorViewDrawMgr& drawer, const render::TPixelRect& bounds, const krt::geom::CProjSys& proj,
+                 CQUORImage* image, render::TPixelRect& out);

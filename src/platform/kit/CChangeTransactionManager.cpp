@@ -1,5 +1,7 @@
 #include "platform/kit/CChangeTransactionManager.h"
 
+#include <algorithm>
+
 namespace krt {
 
 namespace {
@@ -60,6 +62,17 @@ void CChangeTransactionManager::Add(std::unique_ptr<ICmdExecuted> record)
         m_pending.push_back(std::move(record));
     else
         Push(std::move(record));
+}
+
+bool CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
+{
+    const auto pending = std::find_if(m_pending.begin(), m_pending.end(),
+                                      [record](const std::unique_ptr<ICmdExecuted>& r) { return r.get() == record; });
+    if (pending == m_pending.end())
+        return CCmdExecutedList::Withdraw(record);
+    std::unique_ptr<ICmdExecuted> withdrawn = std::move(*pending);
+    m_pending.erase(pending);
+    return true;
 }
 
 void CChangeTransactionManager::BeginTransaction(String description)

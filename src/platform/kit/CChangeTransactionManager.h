@@ -19,6 +19,8 @@ public:
 
     void Add(std::unique_ptr<ICmdExecuted> record) override;
     using CCmdExecutedList::Add;
+    // Also withdraws a record still gathered by the open transaction.
+    bool Withdraw(const ICmdExecuted* record) override;
 
     void BeginTransaction(String description = {});
     // Files the transaction's records as one step; an empty transaction files nothing.

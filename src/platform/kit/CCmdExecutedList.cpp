@@ -42,6 +42,19 @@ void CCmdExecutedList::Push(std::unique_ptr<ICmdExecuted> record)
         dropped.pop_back();
 }
 
+bool CCmdExecutedList::Withdraw(const ICmdExecuted* record)
+{
+    if (!record || m_running)
+        return false;
+    const auto held = std::find_if(m_undo.rbegin(), m_undo.rend(),
+                                   [record](const std::unique_ptr<ICmdExecuted>& r) { return r.get() == record; });
+    if (held == m_undo.rend())
+        return false;
+    std::unique_ptr<ICmdExecuted> withdrawn = std::move(*held);
+    m_undo.erase(std::next(held).base());
+    return true;
+}
+
 bool CCmdExecutedList::Undo()
 {
     return Run(true);

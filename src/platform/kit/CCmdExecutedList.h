@@ -39,6 +39,10 @@ public:
     virtual void Add(std::unique_ptr<ICmdExecuted> record);
     void Add(ICmdExecuted* record) { Add(std::unique_ptr<ICmdExecuted>(record)); }
 
+    // Takes back a record that is still the history's to undo and destroys it, as if it had never been filed
+    // (its change was taken back by other means); false when the list does not hold it.
+    virtual bool Withdraw(const ICmdExecuted* record);
+
     bool CanUndo() const noexcept { return !m_undo.empty(); }
     bool CanRedo() const noexcept { return !m_redo.empty(); }
     // Each tells the listeners, then undoes (redoes) the latest record; false when there was none.

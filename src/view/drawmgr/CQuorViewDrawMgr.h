@@ -11,6 +11,8 @@
 
 #include <QtGui/QImage>
 
+class QPainter;
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -47,6 +49,7 @@ class IRendition;
 } // namespace render
 namespace displaylist {
 class CLocalOriginStack;
+class CPixelPointBuffer;
 struct TDrawContext;
 } // namespace displaylist
 
@@ -117,14 +120,19 @@ public:
 
     // --- paint
     // Prepares the picture: a full redraw when dirty or a switch changed; returns false when nothing is drawn.
-    bool BeginPaint(bool erase);
+    bool BeginPaint(bool prepare);
     void Paint(krt::GDC& dc);
-    // Grid, images, the drawings (display lists or entities), fixed inserts, the UCS icon. Entities are not
-    // drawn while the view's graphics are hidden (IsGraphVisible false).
-    void DrawView(displaylist::TDrawContext& context, bool fromStart);
+    // Grid, images, the drawings (display lists or entities), the UCS icon; from the drawing at which an
+    // interrupted draw stopped. Entities are not drawn while the view's graphics are hidden (IsGraphVisible).
+    void DrawView();
     void FinishPaint();
-    void DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
-                    const krt::geom::CWndVpt& viewport, bool notFirst);
+    // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is
+    // to be drawn (graphics hidden or an empty rectangle).
+    bool UpdateClipRect(krt::geom::RECT_2D& out);
+    // The images in order, the window around the first one drawn filled with the background unless it is
+    // painted already; true when the caller must still clear the window (nothing drawn, nothing painted).
+    bool DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
+                    const krt::geom::CWndVpt& viewport, bool backgroundPainted);
 
     // --- document changes
     void OnBegin(krt::CSourceEvent* source);
@@ -166,10 +174,15 @@ public:
     void DrawCircle(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom, bool filled);
     void DoDrawText(const qor::TEXT_3D& text);
     void DoDrawText2D(const qor::TEXT_3D& text);
-    void DoDrawImage(const krt::geom::RECT_2D& target, const krt::geom::CProjSys& proj, CQUORImage* image,
-                     const krt::geom::RECT_2D& source);
-    // An image entity through the direct renderer of the view's family (image marks, image display entities).
-    void DrawImageInView(const qor::CEnt* imageEntity, bool xorMode);
+    // A raster image through the drawer (the current renderer when null); out receives its window pixels.
+    // False for an image that is off, or that does not reach into the bounds.
+    bool DoDrawImage(const render::TPixelRect& bounds, const krt::geom::CProjSys& proj, CQUORImage* image,
+                     const qor::CEnt* entity, render::TPixelRect& out, render::IRenderer* drawer);
+    // An image in the current projection (image marks, image display entities).
+    bool DrawImageInView(render::IRenderer* drawer, CQUORImage* image, const qor::CEnt* entity);
+    // A pixel rectangle filled at the depth of the back clip plane (the background around images).
+    static void FillRectAtBackPlane(const render::TPixelRect& rect, render::IRenderer& drawer,
+                                    render::IRendition& rendition, const krt::GColor& colour);
 
     // --- renderers, shade mode and lights
     // Wireframe (0) or flat (3); any other mode is refused with false and changes nothing.
@@ -211,6 +224,7 @@ public:
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
+    void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
     void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
     void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
     // A text entity (projected) or an embedded linetype text (in the view plane).
@@ -227,12 +241,15 @@ public:
     void AddFixedInserts(const std::vector<qor::CEnt*>& inserts);
 
     // --- off-screen pictures and printing
-    // The set-up of a printer page: pens from the plotter-pen table divided by the scale.
-    void InitPrinterDrawer(const krt::geom::CProjSys& proj, krt::GDC& printer, const krt::geom::CWndVpt& viewport,
-                           const krt::geom::RECT_2D& clip, const CQUORView& view, double scale,
-                           const krt::GColor& background);
-    // Draws the data's visible drawings into the DIB (entities of hidden drawings skipped, as their images).
-    void RenderViewToDib(const CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
+    // The set-up of a printer page on the view's document: a GDI printer rendition on the painter with the
+    // plotter pens (widths divided by scale, which must be positive), entities drawn with their colour indices.
+    // The view's OpenGL switch is turned off.
+    void InitPrinterDrawer(const krt::geom::CProjSys& proj, QPainter& printer, double dotsPerMm, krt::GWnd* window,
+                           const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& clip, CQUORView& view,
+                           double scale, const krt::GColor& background);
+    // Draws the data's visible drawings (or the insert alone, on black) into a new width x height picture; the
+    // entities of hidden drawings are left out, as their images are. False when no picture can be made.
+    bool RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
                          std::uint32_t width, std::uint32_t height, QImage& dib, const qor::CEntInsert* only);
 
     // --- paper panel, north orientation, boundary
@@ -250,10 +267,62 @@ private:
     void DrawText(const qor::CEnt* entity, const qor::TEXT_3D& text, CDisplayListVisitor* ctx, bool highlight) override;
 
     bool PreparePicture();
+    // A direct-drawing visitor on the current viewport for one pass, aimed at the visitor target.
+    std::unique_ptr<CDisplayListVisitor> MakePassVisitor();
+    void FillDrawContext(displaylist::TDrawContext& ctx, CDisplayListVisitor& visitor,
+                         displaylist::CPixelPointBuffer& points);
+    render::TPixelRect ViewportRect() const;
+    // The renderer a pass ends on: the direct one, else the family's buffered one when drawing directly,
+    // else the current one.
+    render::IRenderer* PassRenderer(bool direct) const;
+    // Filled primitives: the current renderer when drawing directly, else the family's direct one.
+    render::IRenderer* FillRenderer() const;
+    // The off-screen set-up: lists, renderers and drawers on the picture; answers the direct-drawing visitor.
+    std::unique_ptr<CDisplayListVisitor> InitDibDrawer(CQUOR& quor, CQUORView* view, QImage& dib,
+                                                       const krt::geom::CWndVpt& viewport,
+                                                       const krt::geom::RECT_2D& clip,
+                                                       const krt::geom::CProjSys& proj, bool flat);
+    // The local-origin window on the viewport's window grown by half a pixel.
+    void SetUpLocalOrigin(const krt::geom::RECT_2D& window, int width, int height);
+    // View system, viewport rectangle and line widths, then a pass begins on the clip rectangle.
+    void BeginOffscreenRendering(const krt::geom::RECT_2D& clip, int width, int height);
+    // An entity in a colour of the caller's: the visitor on the current drawer, the colour locked around it.
+    template <typename SetColour>
+    void DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visitor, SetColour&& setColour);
+    std::uint16_t ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const;
     void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& context, bool highlightAll, bool cull,
                      bool notFirst, CDisplayList* list);
     void BeginRender(bool direct, const render::TPixelRect* rect);
     bool UsesOpenGL() const;
+
+    // The window's pictures as the rendition's targets (front only when drawing directly).
+    void BindRenditionToWindow(render::IRendition& rendition);
+    void MakeDirectVisitors();
+    // Every drawer and renderer of both families on the current lights (after the lists changed).
+    void RepointDrawers();
+    // The renderers, rendition, visitors and drawers of the family the view draws with.
+    render::IRenderer* FamilyRenderer() const;
+    render::IRenderer* FamilyFlatRenderer() const;
+    render::IRenderer* FamilyDirectRenderer() const;
+    render::IRendition* FamilyRendition() const;
+    CDisplayListVisitor* FamilyDirectVisitor() const;
+    CDisplayListVisitor* FamilyWireVisitor() const;
+    IDisplayEntFactory* FamilyDirectDrawer() const;
+    IDisplayEntFactory* FamilyFlatDrawer() const;
+    // Both renditions that exist (the OpenGL one only with the OpenGL family).
+    template <typename F>
+    void ForEachRendition(F&& f)
+    {
+        for (render::IRendition* rendition : {m_gdiRendition.get(), m_openGLRendition.get()})
+            if (rendition != nullptr)
+                f(*rendition);
+    }
+    bool IsNordOriented() const;
+    // The visitors feed a drawer instead of the display lists (computation disabled, exact drawing).
+    bool DrawsWithoutLists() const;
+    // The view's projector on the projection system of the current display lists.
+    void PointViewProjector();
+    std::uint16_t ViewShadeMode() const;
 
     CQUORView* m_view = nullptr;
     krt::Ref<CDisplayListManager> m_lists; // also counted as one user
@@ -285,6 +354,8 @@ private:
     // On the GDI direct, GDI wireframe, OpenGL direct and OpenGL wireframe drawers.
     std::array<std::unique_ptr<CDisplayListVisitor>, 4> m_directVisitors;
     krt::GWnd* m_window = nullptr;
+    std::unique_ptr<krt::GDC> m_dc; // on the window's picture the renderers draw into
+    std::uint64_t m_surfaceGeneration = 0;
 
     bool m_picturePrepared = false;
     bool m_buffersToRebuild = false;

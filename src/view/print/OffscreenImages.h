@@ -21,14 +21,16 @@ class CEntInsert;
 // Writes the image (24 bits) in the format the path names; false for a null image or a failed write (the old
 // file stays whole).
 bool SaveDib(const krt::String& path, const QImage& dib);
+// The 32 x 32 copy of a block preview (24 bits); unless the image is exactly 32 x 32, out is left null.
+void CopyBlockThumbnail(const QImage& dib, QImage& out);
 // Renders the window of the document into a new width x height image.
-bool CreateViewDib(const CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
+bool CreateViewDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
                    std::uint32_t width, std::uint32_t height, QImage& out);
 // The same with a fresh manager (CreateViewDrawMgr), destroyed at the end of the call.
-bool CreateViewDib(std::unique_ptr<CQuorViewDrawMgr> drawer, const CQUOR& quor, const krt::geom::CProjSys& proj,
+bool CreateViewDib(std::unique_ptr<CQuorViewDrawMgr> drawer, CQUOR& quor, const krt::geom::CProjSys& proj,
                    const krt::geom::RECT_2D& window, std::uint32_t width, std::uint32_t height, QImage& out);
 // The insert alone into the image, then a 32 x 32 copy in out; unless the image is 32 x 32, nothing is copied
 // and out stays null.
-void CreateBlockImage(const CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
+void CreateBlockImage(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
                       std::uint32_t width, std::uint32_t height, QImage& dib, const qor::CEntInsert& insert,
                       QImage& out);

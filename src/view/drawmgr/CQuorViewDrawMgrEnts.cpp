@@ -1,0 +1,466 @@
+// Entities drawn at once through a visitor, the reaction to document changes, images, the paper panel and the
+// boundary of an entity.
+#include "core/CQUOR.h"
+#include "core/IEventNotify.h"
+#include "core/VarId.h"
+#include "core/api/DocumentSettings.h"
+#include "displaylist/draw/CFlatDisplayEntDrawer.h"
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/text/TextDrawing.h"
+#include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/EntAttributes.h"
+#include "displaylist/visitor/CDisplayListVisitor.h"
+#include "platform/geometry/PntCld.h"
+#include "platform/image/CQUORImage.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntTris.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+#include "view/CQUORView.h"
+#include "view/drawmgr/ChangeDecision.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/drawmgr/PixelShapes.h"
+
+namespace {
+constexpr std::uint16_t kDefaultColour = 7;
+// The colour of the paper panel around the sheet, and of the sheet's shadow (0x00BBGGRR).
+constexpr std::uint32_t kPanelColour = 0xE4B696;
+constexpr std::uint32_t kShadowColour = 0x828282;
+// The shadow's offset in drawing units, so that it follows the zoom.
+constexpr double kShadowOffset = 10.0;
+
+// Entities that are always drawn, whatever their layer: inserts and the entities that group others.
+bool IsAlwaysDrawn(const qor::CEnt& ent)
+{
+    return ent.GetGroup() != nullptr;
+}
+
+std::uint32_t PaletteRgb(const CQUOR& quor, std::uint16_t index)
+{
+    return GetClrNo(quor, index).Ref();
+}
+} // namespace
+
+// --- immediate drawing
+
+void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight)
+{
+    if (ent == nullptr || visitor == nullptr)
+        return;
+    const bool always = IsAlwaysDrawn(*ent);
+    if (!always && ent->GetLayer() != nullptr && !ent->GetLayer()->IsThawed())
+        return;
+    qor::CLayer* layer = ent->GetLayer();
+    if (visitor->GetInheritedLayer() != nullptr && layer != nullptr && layer->IsLayer0())
+        layer = visitor->GetInheritedLayer();
+    const std::uint16_t keptByBlock = m_byBlockColour;
+    if (always)
+        m_byBlockColour = static_cast<std::uint16_t>(displaylist::GetEntOverrideColor(
+            visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
+    const std::uint32_t word = visitor->GetWord();
+    visitor->SetEntAttributes(*ent, layer, highlight, static_cast<std::int16_t>(m_byBlockColour));
+    visitor->VisitEnt(*ent);
+    visitor->SetWord(word);
+    if (always)
+        m_byBlockColour = keptByBlock;
+}
+
+void CQuorViewDrawMgr::DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor)
+{
+    if (ent == nullptr || visitor == nullptr)
+        return;
+    qor::CLayer* layer = ent->GetLayer();
+    if (visitor->GetInheritedLayer() != nullptr && layer != nullptr && layer->IsLayer0())
+        layer = visitor->GetInheritedLayer();
+    const std::uint32_t word = visitor->GetWord();
+    visitor->SetEntAttributes(*ent, layer, false, 0);
+    visitor->VisitEnt(*ent);
+    visitor->SetWord(word);
+}
+
+void CQuorViewDrawMgr::DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor)
+{
+    if (ent != nullptr && visitor != nullptr)
+        visitor->VisitEnt(*ent);
+}
+
+void CQuorViewDrawMgr::DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor)
+{
+    if (ent == nullptr || visitor == nullptr)
+        return;
+    if (!IsAlwaysDrawn(*ent) && ent->GetLayer() != nullptr && !ent->GetLayer()->IsThawed() &&
+        m_lists->FindDisplayEnt(ent) == nullptr)
+        return;
+    visitor->VisitEnt(*ent);
+}
+
+void CQuorViewDrawMgr::DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor)
+{
+    DrawEntColoured(ent, visitor, [&] {
+        DoSetColor(rgb, static_cast<std::uint32_t>(ent->GetLineWidth()), false, ent->IsForcedLwVis());
+    });
+}
+
+void CQuorViewDrawMgr::DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor)
+{
+    DrawEntColoured(ent, visitor, [&] {
+        DoSetColorIndex(index, static_cast<std::uint32_t>(ent->GetLineWidth()), false, ent->IsForcedLwVis());
+    });
+}
+
+template <typename SetColour>
+void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visitor, SetColour&& setColour)
+{
+    if (ent == nullptr)
+        return;
+    CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyDirectVisitor();
+    if (v == nullptr)
+        return;
+    IDisplayEntFactory* keptTarget = m_visitorTarget;
+    SetVisitorTarget(m_drawer, v);
+    const std::uint32_t word = v->GetWord();
+    v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
+    setColour();
+    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, r.GetPen().rgb); });
+    DrawEntIfVisible(ent, v);
+    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
+    v->SetWord(word);
+    SetVisitorTarget(keptTarget, v);
+}
+
+std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const
+{
+    return displaylist::ResolveEntColor(visitor.GetEntDrawing(ent), &ent, visitor.GetColorProvider(ent),
+                                        ent.GetColor(), ent.GetLayer(), kDefaultColour);
+}
+
+void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool /*highlight*/)
+{
+    CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyDirectVisitor();
+    const CQUOR* quor = GetDocument();
+    if (ent == nullptr || v == nullptr || quor == nullptr)
+        return;
+    const std::uint16_t index = ResolvedColour(*ent, *v);
+    if (m_indexColours)
+        DrawEntWithColorIndex(ent, index, v);
+    else
+        DrawEntWithColor(ent, PaletteRgb(*quor, index), v);
+}
+
+void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor)
+{
+    CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyWireVisitor();
+    const CQUOR* quor = GetDocument();
+    if (ent == nullptr || v == nullptr || quor == nullptr || m_rendition == nullptr)
+        return;
+    const std::uint16_t index = ResolvedColour(*ent, *v);
+    std::uint32_t colour = m_indexColours ? index : PaletteRgb(*quor, index);
+    // The background colour is kept with red in the low byte: compared as drawn, it is turned round first.
+    if (colour == render::ColourToRgb(m_rendition->GetBkColor()) || colour == m_rendition->GetBkColor())
+        colour ^= 0xFFFFFFu;
+    IDisplayEntFactory* keptTarget = m_visitorTarget;
+    SetVisitorTarget(m_drawer, v);
+    const std::uint32_t word = v->GetWord();
+    v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
+    DoSetColor(colour, 1, false, false);
+    DrawEntIfVisible(ent, v);
+    v->SetWord(word);
+    SetVisitorTarget(keptTarget, v);
+}
+
+void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
+                                bool highlight, bool projected)
+{
+    if (visitor == nullptr || m_rendition == nullptr)
+        return;
+    if (IDisplayEntFactory* target = visitor->GetTarget())
+        target->SetPen(visitor->GetWord(), highlight, textEnt != nullptr && textEnt->IsForcedLwVis());
+    const bool direct = visitor == FamilyDirectVisitor();
+    render::IRenderer* renderer = direct ? FamilyDirectRenderer() : m_renderer;
+    if (renderer != nullptr)
+        displaylist::DrawTextEnt(text, renderer, m_rendition, UsesOpenGL(), projected, direct);
+}
+
+void CQuorViewDrawMgr::DrawText(const qor::CEnt* entity, const qor::TEXT_3D& text, CDisplayListVisitor* ctx,
+                                bool highlight)
+{
+    DrawText(const_cast<qor::CEnt*>(entity), text, ctx, highlight, false);
+}
+
+void CQuorViewDrawMgr::DrawDecomposedEnt(qor::CEnt* insert, std::int32_t word, CDisplayListVisitor* visitor,
+                                         qor::CLayer* byBlockLayer)
+{
+    if (insert == nullptr || visitor == nullptr || m_drawer == nullptr)
+        return;
+    const bool fixed = m_fixedInsertPass || (insert->IsEntFixed() && insert->GetType() == qor::EntType::FixedInsert);
+    m_drawingFixedInsert = fixed;
+    if (fixed && m_renderer != nullptr)
+        m_renderer->SetFixedInsertMode(true);
+    m_drawer->CreateInsertEnt(insert, static_cast<std::uint32_t>(word), visitor, byBlockLayer, IsNordOriented(), fixed,
+                              nullptr, {}, 1.0, {}, std::nullopt);
+    m_drawingFixedInsert = false;
+    if (fixed && m_renderer != nullptr)
+        m_renderer->SetFixedInsertMode(false);
+}
+
+void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
+{
+    auto* ent = dynamic_cast<qor::CEntPntCld*>(cloud);
+    if (ent == nullptr || ent->GetPntCld() == nullptr || m_renderer == nullptr || m_rendition == nullptr)
+        return;
+    const krt::CPntCld& points = *ent->GetPntCld();
+    std::vector<krt::geom::PNT_3D> live;
+    std::vector<std::uint32_t> colours;
+    live.reserve(points.GetNumLivePnts());
+    colours.reserve(points.GetNumLivePnts());
+    for (std::uint32_t i = 0; i < points.GetNumPnts(); ++i) {
+        if (points.IsPntDeleted(i))
+            continue;
+        live.push_back(points.GetPnt(i));
+        colours.push_back(points.GetColor(i));
+    }
+    const qor::CDrawing* drawing = cloud->GetDrawing();
+    m_renderer->SetCurrentEntity(cloud);
+    const bool force = drawing != nullptr && drawing->UseColor();
+    const std::uint32_t colour =
+        force && GetDocument() != nullptr ? GetClrNo(*GetDocument(), static_cast<long>(drawing->GetColor())).Ref() : 0;
+    m_renderer->DrawPointCloud(*m_rendition, {live, colours, nullptr}, force, colour);
+}
+
+void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
+{
+    auto* ent = dynamic_cast<qor::CEntTris*>(tris);
+    if (ent == nullptr || m_renderer == nullptr || m_rendition == nullptr)
+        return;
+    const qor::CTris& surface = ent->GetTris();
+    std::vector<krt::geom::PNT_3D> vertices;
+    vertices.reserve(surface.GetNoVertices());
+    for (std::uint32_t i = 0; i < surface.GetNoVertices(); ++i)
+        vertices.push_back(surface.GetVertex(i));
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(3 * surface.GetNoTriangles());
+    for (std::uint32_t i = 0; i < surface.GetNoTriangles(); ++i) {
+        const qor::CTris::Triangle& t = surface.GetTriangle(i);
+        if (!t.deleted)
+            triangles.insert(triangles.end(), t.v.begin(), t.v.end());
+    }
+    m_renderer->SetCurrentEntity(tris);
+    m_renderer->SetLightsManager(m_lights);
+    m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
+}
+
+void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight)
+{
+    if (line == nullptr || visitor == nullptr || visitor->GetTarget() == nullptr)
+        return;
+    visitor->SetExtrusion(*line);
+    if (!IsAlwaysDrawn(*line) && line->GetLayer() != nullptr && !line->GetLayer()->IsThawed())
+        return;
+    const std::uint32_t word = visitor->GetWord();
+    visitor->SetEntAttributes(*line, line->GetLayer(), highlight, 0);
+    visitor->VisitEnt(*line);
+    visitor->SetWord(word);
+}
+
+void CQuorViewDrawMgr::DrawComplexPolylineEnt(qor::CEnt* polyline, CDisplayListVisitor* visitor, bool highlight)
+{
+    DrawComplexLineEnt(polyline, visitor, highlight);
+}
+
+void CQuorViewDrawMgr::GetExtentBdry(krt::geom::RECT_2D& out) const
+{
+    out.initRegion();
+    if (!m_lists || m_rendition == nullptr)
+        return;
+    auto* self = const_cast<CQuorViewDrawMgr*>(this);
+    if (!IsComputationEnabled())
+        self->InvalidateAll();
+    const std::unique_ptr<CDisplayListVisitor> visitor = self->MakePassVisitor();
+    out = visitor->GetExtentBdry();
+}
+
+void CQuorViewDrawMgr::SetDoColorSelectedEnts(bool on)
+{
+    const CQUOR* quor = GetDocument();
+    if (quor == nullptr)
+        return;
+    const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
+    ForEachRendition([&](render::IRendition& r) { r.DoColorSelectedEnts(on, selected); });
+    m_dirty = true;
+    ResetDrawState();
+    if (m_view != nullptr)
+        m_view->RedrawView();
+}
+
+// --- document changes
+
+void CQuorViewDrawMgr::OnBegin(krt::CSourceEvent* /*source*/)
+{
+    m_viewValidatedAtBegin = m_view != nullptr && m_view->IsValidatedView();
+}
+
+void CQuorViewDrawMgr::RemoveCommonEnts(const qor::CEntCollection& from, qor::CEntCollection& to)
+{
+    qor::CEntCollection::Walk walk(from);
+    while (qor::CEnt* ent = walk.GetNext())
+        to.Remove(ent);
+}
+
+void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
+{
+    auto* event = dynamic_cast<qor::CQuorSourceEvent*>(source);
+    if (event == nullptr || !m_lists)
+        return;
+    const auto IsVar = [event](VarId id) { return event->IsQUORVarChanged(static_cast<std::uint32_t>(id)); };
+    view::TChangeFacts facts;
+    facts.hasView = m_view != nullptr;
+    facts.openGL = UsesOpenGL();
+    facts.flatShaded = (m_drawer != nullptr && m_drawer == static_cast<IDisplayEntFactory*>(m_openGLFlatDrawer.get()) &&
+                        m_openGLFlatDrawer != nullptr) ||
+                       m_lists->GetFactory() == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory());
+    facts.backgroundColour = IsVar(VarId::BackgroundColour);
+    facts.selectedColour = IsVar(VarId::SelectedColour);
+    facts.lineWidthDisplay = IsVar(VarId::DisplayLineWidth);
+    facts.linetypeScale = IsVar(VarId::LtypeScale);
+    facts.lights = IsVar(VarId::Lights);
+    facts.options = IsVar(VarId::FastTrueType);
+    facts.everythingChanged = event->IsEverythingChanged();
+    facts.regenerateAll = event->IsRegenerateAll();
+    facts.drawingsChanged = !event->GetChangedDrawings().empty();
+    facts.drawingOrderChanged = event->IsDrawingOrderChanged();
+    facts.selectionNotices = event->GetNoSelectedNotices() != 0 || event->GetNoDeselectedNotices() != 0;
+    facts.added = event->GetAddedEnts().GetNoEnts();
+    facts.modified = event->GetModifiedEnts().GetNoEnts();
+    facts.removed = event->GetRemovedEnts().GetNoEnts();
+    facts.selected = event->GetSelectedEnts().GetNoEnts();
+    facts.deselected = event->GetDeselectedEnts().GetNoEnts();
+    facts.displayEnts = m_lists->GetNoDisplayEnts();
+    facts.validatedAtBegin = m_viewValidatedAtBegin;
+
+    const view::TChangeDecision decision = view::DecideOnChange(facts);
+    CQUOR* quor = GetDocument();
+    if (decision.backgroundChanged && quor != nullptr) {
+        const krt::GColor background = GetClrGrphWndBkGrnd(*quor);
+        ForEachRendition([&](render::IRendition& r) { r.SetBkColor(background.Ref()); });
+        m_rebuildBuffers = true;
+        m_buffersToRebuild = true;
+    }
+    if (decision.recolourSelection && quor != nullptr) {
+        const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
+        ForEachRendition([&](render::IRendition& r) { r.DoColorSelectedEnts(quor->DoColorSelectedEnts(), selected); });
+    }
+    if (decision.regenerate && !decision.backgroundChanged)
+        m_rebuildBuffers = true;
+    // The OpenGL vertex buffers would be updated here entity by entity; the OpenGL family is not built.
+
+    m_dirty = m_dirty || decision.regenerate || decision.redraw;
+    if (m_dirty)
+        ResetDrawState();
+    if (decision.regenerate) {
+        if (m_masterView == nullptr && m_view != nullptr)
+            m_view->GetEventNotify().DoResetSlaveView(m_view);
+        InvalidateAll();
+    }
+    if (decision.redraw && m_view != nullptr)
+        m_view->RedrawView();
+}
+
+// --- images
+
+bool CQuorViewDrawMgr::DrawImages(const std::vector<CQUORImage*>& images, const krt::geom::CProjSys& proj,
+                                  const krt::geom::CWndVpt& /*viewport*/, bool backgroundPainted)
+{
+    if ((m_view != nullptr && !m_view->IsImageVisible()) || images.empty() || proj.IsPerspective())
+        return true;
+    if (m_renderer == nullptr || m_rendition == nullptr)
+        return true;
+    const render::TPixelRect client = ViewportRect();
+    const CQUOR* quor = GetDocument();
+    const krt::GColor background = quor != nullptr ? GetClrGrphWndBkGrnd(*quor) : krt::GColor();
+    bool drawn = false;
+    for (CQUORImage* image : images) {
+        render::TPixelRect out;
+        if (!DoDrawImage(client, proj, image, nullptr, out, nullptr))
+            continue;
+        if (!drawn && !backgroundPainted)
+            for (const render::TPixelRect& band : view::BandsAroundImage(out, client.right, client.bottom))
+                FillRectAtBackPlane(band, *m_renderer, *m_rendition, background);
+        drawn = true;
+    }
+    return !drawn && !backgroundPainted;
+}
+
+// --- paper panel and boundary
+
+void CQuorViewDrawMgr::DoDrawPlotPanel(const krt::geom::PNT_2D& corner, double width, double height)
+{
+    if (m_renderer == nullptr || m_rendition == nullptr)
+        return;
+    render::TPixelRect client = ViewportRect();
+    if (m_view != nullptr) {
+        const QRect r = m_view->rect();
+        client = {0, 0, r.width(), r.height()};
+    }
+    const krt::GColor panel = krt::GColor::FromRef(kPanelColour);
+    const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
+    krt::geom::PNT_3D a;
+    krt::geom::PNT_3D b;
+    m_rendition->ProjectPoint3D({corner.x, corner.y, 0.0}, a);
+    m_rendition->ProjectPoint3D({corner.x + width, corner.y + height, 0.0}, b);
+    const krt::geom::RECT_2D paper(a.xy(), b.xy());
+    const krt::geom::RECT_2D visible = paper.intersection(viewport.GetWindowRect());
+    if (!visible.validRegion()) {
+        FillRectAtBackPlane(client, *m_renderer, *m_rendition, panel);
+        return;
+    }
+    const auto toPixels = [&](const krt::geom::RECT_2D& r) {
+        return render::TPixelRect{viewport.GetViewXInt(r.xmin), viewport.GetViewYInt(r.ymax),
+                                  viewport.GetViewXInt(r.xmax), viewport.GetViewYInt(r.ymin)};
+    };
+    const render::TPixelRect p = toPixels(visible);
+    for (const render::TPixelRect& band : view::PlotPanelBands(p, client.right, client.bottom))
+        FillRectAtBackPlane(band, *m_renderer, *m_rendition, panel);
+    krt::geom::RECT_2D shadow = paper;
+    shadow.xmin += kShadowOffset;
+    shadow.xmax += kShadowOffset;
+    shadow.ymin -= kShadowOffset;
+    shadow.ymax -= kShadowOffset;
+    shadow = shadow.intersection(viewport.GetWindowRect());
+    if (shadow.validRegion())
+        FillRectAtBackPlane(toPixels(shadow), *m_renderer, *m_rendition, krt::GColor::FromRef(kShadowColour));
+    if (const CQUOR* quor = GetDocument())
+        FillRectAtBackPlane(p, *m_renderer, *m_rendition, GetClrGrphWndBkGrnd(*quor));
+
+    // The outline goes through the current renderer, standing in for the direct one.
+    krt::Ref<render::IRenderer>& direct = UsesOpenGL() ? m_openGLDirectRenderer : m_gdiDirectRenderer;
+    const krt::Ref<render::IRenderer> keptDirect = direct;
+    direct = krt::Ref<render::IRenderer>(m_renderer);
+    DoSetColor(0, 0, false, false);
+    const auto x = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+    DoDrawLine(x(p.left - 1), x(p.bottom + 1), x(p.right + 1), x(p.bottom + 1));
+    DoDrawLine(x(p.right + 1), x(p.bottom + 1), x(p.right + 1), x(p.top - 1));
+    DoDrawLine(x(p.right + 1), x(p.top - 1), x(p.left - 1), x(p.top - 1));
+    DoDrawLine(x(p.left - 1), x(p.top - 1), x(p.left - 1), x(p.bottom + 1));
+    direct = keptDirect;
+}
+
+krt::geom::RECT_2D CQuorViewDrawMgr::GetBdryOfEnt(const qor::CEnt* ent, const krt::geom::CProjSys& proj)
+{
+    krt::geom::RECT_2D region;
+    if (ent == nullptr)
+        return region;
+    CCalcEntBdryVisitor3D::CEntBdryComputer computer(proj, m_rendition != nullptr ? m_rendition->GetWndVpt() : nullptr);
+    computer.Compute(region, *ent);
+    return region;
+}

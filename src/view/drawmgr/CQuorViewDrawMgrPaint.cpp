@@ -1,0 +1,364 @@
+// The paint of a view: preparing the picture, the passes over grid, drawings and UCS icon, and the GDI draw
+// that stops on its time budget and resumes at the next paint.
+#include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/IEventNotify.h"
+#include "core/api/DocumentSettings.h"
+#include "core/api/ViewApi.h"
+#include "displaylist/draw/CFlatDisplayEntDrawer.h"
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/PixelPoints.h"
+#include "displaylist/util/TDrawContext.h"
+#include "displaylist/util/ThreadCpuTime.h"
+#include "displaylist/visitor/CDisplayListVisitor.h"
+#include "platform/image/CQUORImage.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+#include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/grid/GridDrawing.h"
+#include "view/strategy/IQUORViewStrategy.h"
+
+#include <cmath>
+
+namespace {
+// A parallel view looks straight down when its view Z axis is -Z within this.
+constexpr double kPlanTopTolerance = 2e-12;
+
+bool IsPlanTopView(const krt::geom::CProjSys& sys)
+{
+    return !sys.IsPerspective() && std::abs(sys.GetZAxis().z + 1.0) <= kPlanTopTolerance;
+}
+
+bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)
+{
+    return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
+}
+} // namespace
+
+bool CQuorViewDrawMgr::BeginPaint(bool prepare)
+{
+    if (m_view == nullptr || !m_view->IsValidatedView() || m_rendition == nullptr || m_renderer == nullptr)
+        return false;
+    if (m_window != nullptr && m_window->Surface().Generation() != m_surfaceGeneration) {
+        ForEachRendition([&](render::IRendition& r) { BindRenditionToWindow(r); });
+        m_dirty = true;
+        ResetDrawState();
+    }
+    const bool images = m_view->IsImageVisible();
+    if (images != m_imagesVisible) {
+        m_imagesVisible = images;
+        m_dirty = true;
+        ResetDrawState();
+    }
+    const bool grid = m_view->GetViewStrategy() != nullptr && m_view->GetViewStrategy()->GetGrid().gridOn;
+    if (grid != m_gridOn) {
+        if (!m_dirty) {
+            m_dirty = true;
+            ResetDrawState();
+        }
+        m_gridOn = grid;
+    }
+    BeginRender(false, nullptr);
+
+    const auto familyRenderers = [&] {
+        return std::array<render::IRenderer*, 3>{FamilyRenderer(), FamilyFlatRenderer(), FamilyDirectRenderer()};
+    };
+    if (m_direct) {
+        for (render::IRenderer* r : familyRenderers())
+            if (r != nullptr)
+                r->SetClippingOff(false);
+    } else {
+        m_renderer->SetClippingOff(false);
+    }
+    if (!m_picturePrepared) {
+        PreparePicture();
+        m_viewValidatedAtBegin = true;
+        m_picturePrepared = true;
+    }
+    if (prepare) {
+        if (m_dirty || m_direct) {
+            if (!m_direct) {
+                m_renderer->Clear(*m_rendition, {});
+            } else {
+                FamilyRenderer()->Clear(*m_rendition, {});
+                if (FamilyFlatRenderer() != nullptr)
+                    FamilyFlatRenderer()->Clear(*m_rendition, {});
+            }
+            if (FamilyDirectRenderer() != nullptr)
+                FamilyDirectRenderer()->Clear(*m_rendition, {});
+        }
+        const double depth = GetSceneDepth();
+        if (m_dirty || m_direct)
+            (m_direct ? FamilyRenderer() : m_renderer)->SetSceneDepth(depth);
+    }
+    return true;
+}
+
+void CQuorViewDrawMgr::BeginRender(bool direct, const render::TPixelRect* /*rect*/)
+{
+    krt::geom::RECT_2D clip;
+    UpdateClipRect(clip);
+    SelectDrawTargets();
+    InitializeLights(GetDocument());
+
+    const CSystemVars& vars = CSystemVars::GetInstance();
+    const render::TLineWidthSettings widths{static_cast<std::int32_t>(vars.GetScaleLw()),
+                                            static_cast<std::uint32_t>(vars.GetDefaultLineWidth()),
+                                            vars.GetDisplayLw()};
+    ForEachRendition([&](render::IRendition& r) { r.SetLineWidthSettings(widths); });
+
+    render::IRenderer* renderer = direct ? FamilyDirectRenderer() : m_renderer;
+    if (renderer == nullptr)
+        return;
+    renderer->SetLightsManager(m_lights);
+    const krt::geom::RECT_2D region = direct ? m_rendition->GetWndVpt()->GetWindowRect() : clip;
+    renderer->BeginPass(*m_rendition, {});
+    if (region.validRegion())
+        renderer->AddClipRegion(*m_rendition, region, true);
+}
+
+bool CQuorViewDrawMgr::UpdateClipRect(krt::geom::RECT_2D& out)
+{
+    out = m_rendition->GetWndVpt()->GetWindowRect();
+    bool limited = false;
+    if (m_masterView == nullptr && m_view != nullptr && IsPlanTopView(m_rendition->GetProjSys()))
+        limited = ClipWindowRect(*m_view, out);
+    if (limited != m_clipLimited || (limited && !SameRect(out, m_lastClipRect))) {
+        m_dirty = true;
+        ResetDrawState();
+    }
+    m_clipLimited = limited;
+    m_lastClipRect = out;
+    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
+    return graphVisible && out.xmax >= out.xmin && out.ymax >= out.ymin;
+}
+
+std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::MakePassVisitor()
+{
+    const bool flat = m_visitorTarget != nullptr &&
+                      (m_visitorTarget == FamilyFlatDrawer() ||
+                       m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
+    const bool build = m_visitorTarget != nullptr && m_visitorTarget == m_lists->GetFactory();
+    return std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat, build,
+                                                 m_visitorTarget, m_indexColours);
+}
+
+bool CQuorViewDrawMgr::PreparePicture()
+{
+    if (m_masterView == nullptr && (m_view == nullptr || !m_view->IsValidatedView())) {
+        InvalidateAll();
+        return false;
+    }
+    std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
+    if (IsComputationEnabled() && !m_exactDrawing) {
+        SetVisitorTarget(m_lists->GetFactory(), visitor.get());
+        if (m_direct) {
+            for (render::IRenderer* r : {FamilyRenderer(), FamilyFlatRenderer(), FamilyDirectRenderer()})
+                if (r != nullptr)
+                    r->EnableDisplayList(*m_rendition, false);
+        } else {
+            m_renderer->EnableDisplayList(*m_rendition, false);
+        }
+        if (m_masterView == nullptr) {
+            m_lists->Invalidate();
+            if (m_view != nullptr)
+                m_view->GetEventNotify().DoResetSlaveView(m_view);
+        }
+    } else {
+        SetVisitorTarget(m_drawer, visitor.get());
+    }
+    visitor.reset();
+
+    if (FamilyDirectRenderer() != nullptr) {
+        FamilyDirectRenderer()->Bind(*m_rendition);
+        FamilyDirectRenderer()->SetViewportRect(*m_rendition, ViewportRect());
+    }
+    if (m_direct) {
+        FamilyRenderer()->Bind(*m_rendition);
+        FamilyRenderer()->Clear(*m_rendition, {});
+        if (FamilyFlatRenderer() != nullptr)
+            FamilyFlatRenderer()->Bind(*m_rendition);
+    } else {
+        m_renderer->Bind(*m_rendition);
+        m_renderer->Clear(*m_rendition, {});
+    }
+    if (CQUOR* quor = GetDocument())
+        SetPaletteColors(quor, GetClrGrphWndBkGrnd(*quor));
+    m_picturePrepared = true;
+    m_dirty = true;
+    ResetDrawState();
+    return true;
+}
+
+render::TPixelRect CQuorViewDrawMgr::ViewportRect() const
+{
+    int width = 0;
+    int height = 0;
+    if (m_rendition != nullptr)
+        m_rendition->GetWndVpt()->GetViewportSize(width, height);
+    return {0, 0, width, height};
+}
+
+void CQuorViewDrawMgr::Paint(krt::GDC& /*dc*/)
+{
+    if (m_view == nullptr || m_rendition == nullptr || m_renderer == nullptr)
+        return;
+    IEventNotify& sink = m_view->GetEventNotify();
+    if (m_direct)
+        sink.OnPaintPreEnd(m_view, *this);
+    const bool drew = m_dirty || m_direct || (!UsesOpenGL() && m_resumeDrawing != -1);
+    if (drew) {
+        DrawView();
+        if (!UsesOpenGL())
+            InvalidateSlaveViews();
+    }
+    FinishPaint();
+    if (UsesOpenGL() && drew)
+        InvalidateSlaveViews();
+    m_dirty = false;
+    if (!m_direct)
+        sink.OnPaintPreEnd(m_view, *this);
+    if (m_regenerateAfterPaint) {
+        m_regenerateAfterPaint = false;
+        m_view->RegenView();
+    }
+}
+
+void CQuorViewDrawMgr::FillDrawContext(displaylist::TDrawContext& ctx, CDisplayListVisitor& visitor,
+                                       displaylist::CPixelPointBuffer& points)
+{
+    const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
+    ctx.drawMgr = this;
+    ctx.visitor = &visitor;
+    ctx.window = m_localOrigin;
+    ctx.rendition = m_rendition;
+    ctx.renderer = m_renderer;
+    ctx.viewport = &viewport;
+    const krt::geom::RECT_2D& w = viewport.GetWindowRect();
+    if (m_localOrigin != nullptr && m_localOrigin->IsValid()) {
+        displaylist::TPixelPoint origin;
+        displaylist::WorldToPixelPoint(*m_localOrigin, {w.xmin, w.ymax, 0.0}, origin);
+        ctx.pixelOriginX = origin.x;
+        ctx.pixelOriginY = origin.y;
+        double cellWidth = 0.0;
+        double cellHeight = 0.0;
+        m_localOrigin->GetCellSize(cellWidth, cellHeight);
+        double sx = 1.0;
+        double sy = 1.0;
+        viewport.GetScaleFactors(sx, sy);
+        ctx.scaleX = 1.0 / (sx * cellWidth);
+        ctx.scaleY = 1.0 / (sy * cellHeight);
+    }
+    ctx.depthOffset = 0.0;
+    ctx.clipRect = IsNordOriented() ? m_nordWindow : w;
+    ctx.exact = m_exactDrawing || !IsComputationEnabled() || UsesOpenGL();
+    ctx.lists = !UsesOpenGL() && IsComputationEnabled() && m_useDisplayLists;
+    ctx.resumable = !UsesOpenGL();
+    ctx.points = &points;
+    ctx.countdown = static_cast<std::int32_t>(displaylist::CDrawSlice::kEntitiesPerCheck);
+}
+
+void CQuorViewDrawMgr::DrawView()
+{
+    if (m_masterView == nullptr && (m_view == nullptr || !m_view->IsValidatedView()))
+        return;
+    std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
+    displaylist::CPixelPointBuffer points;
+    displaylist::TDrawContext ctx;
+    FillDrawContext(ctx, *visitor, points);
+
+    if (m_resumeDrawing == -1 && m_view != nullptr) {
+        const bool previous = m_renderer->EnableDisplayList(*m_rendition, true);
+        DrawGrid(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+        m_renderer->EnableDisplayList(*m_rendition, previous);
+    }
+
+    CQUOR* quor = GetDocument();
+    // Hidden graphics draw no entity at all.
+    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
+    if (quor != nullptr && graphVisible) {
+        const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
+        if (ctx.resumable) {
+            const displaylist::TThreadTimes start = displaylist::GetThreadTimes();
+            ctx.startUser = start.user;
+            ctx.startKernel = start.kernel;
+        }
+        qor::CDrawingManager& drawings = quor->GetData()->GetDrawingManager();
+        const std::uint32_t first = m_resumeDrawing == -1 ? 0u : static_cast<std::uint32_t>(m_resumeDrawing);
+        for (std::uint32_t i = first; i < drawings.GetNoDrawings(); ++i) {
+            m_resumeDrawing = -1;
+            DrawDrawing(drawings.GetDrawingAtPos(i), ctx, false, true, i != first, nullptr);
+            if (ctx.resumable && m_interrupted) {
+                m_resumeDrawing = static_cast<std::int32_t>(i);
+                break;
+            }
+        }
+        m_renderer->EnableDisplayList(*m_rendition, recording);
+    }
+
+    if (m_view != nullptr && m_resumeDrawing == -1 && IsViewUcsOn(*m_view))
+        DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+    m_rebuildBuffers = false;
+    m_buffersToRebuild = false;
+}
+
+void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool highlightAll, bool cull,
+                                   bool notFirst, CDisplayList* list)
+{
+    if (drawing == nullptr || !drawing->IsVisible())
+        return;
+    const bool fullDraw = !UsesOpenGL() || m_rebuildBuffers || m_fullDraws;
+    if (fullDraw && m_view != nullptr) {
+        std::vector<CQUORImage*> images;
+        const std::uint32_t limit = GetDocument()->GetData()->GetNoMaxVisibImages();
+        for (std::uint32_t i = drawing->GetNoImages(); i-- > 0 && images.size() < limit;)
+            if (auto* image = dynamic_cast<CQUORImage*>(drawing->GetImage(i)); image != nullptr && image->IsOn())
+                images.push_back(image);
+        if (!images.empty() && (!UsesOpenGL() || m_rebuildBuffers || m_fullDraws))
+            DrawImages(images, m_rendition->GetProjSys(), *m_rendition->GetWndVpt(), notFirst);
+    }
+
+    if (!UsesOpenGL() && ctx.lists) {
+        const bool recording = ctx.renderer->EnableDisplayList(*m_rendition, true);
+        SetVisitorTarget(m_lists->GetFactory(), ctx.visitor);
+        m_lists->DrawDrawing(drawing, ctx, highlightAll, cull, list);
+        ctx.renderer->EnableDisplayList(*m_rendition, recording);
+        return;
+    }
+    if (fullDraw && !UsesOpenGL()) {
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent != nullptr; ent = qor::CEntTable::GetNext(ent)) {
+            ctx.renderer->SetCurrentEntity(ent);
+            DrawEntDirect(ent, ctx.visitor, false);
+        }
+    }
+}
+
+void CQuorViewDrawMgr::FinishPaint()
+{
+    const bool interrupted = !UsesOpenGL() && m_resumeDrawing != -1;
+    m_flushPending = interrupted;
+    render::IRenderer* buffered = m_direct ? FamilyRenderer() : m_renderer;
+    if (buffered == nullptr || m_rendition == nullptr)
+        return;
+    if (!interrupted) {
+        buffered->FinishBuffer(*m_rendition, {});
+        m_flushPending = false;
+    }
+    buffered->PresentBuffer(*m_rendition, {});
+    if (m_direct && FamilyFlatRenderer() != nullptr)
+        FamilyFlatRenderer()->PresentBuffer(*m_rendition, {});
+}
+
+void CQuorViewDrawMgr::AddFixedInserts(const std::vector<qor::CEnt*>& inserts)
+{
+    m_fixedInserts.reserve(m_fixedInserts.size() + inserts.size());
+    m_fixedInserts.insert(m_fixedInserts.end(), inserts.begin(), inserts.end());
+}
