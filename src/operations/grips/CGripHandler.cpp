@@ -2,6 +2,7 @@
 
 #include "operations/grips/CConcreteGripsProducer.h"
 #include "operations/grips/IGrip.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
@@ -14,11 +15,29 @@ constexpr std::int32_t kSingleLimit = 100000;
 constexpr std::int32_t kManyLimit = 50000;
 } // namespace
 
-CGripHandler::CGripHandler(qor::CData* data) : m_data(data) {}
+CGripHandler::CGripHandler(qor::CData* data) : m_data(data), m_event(data ? data->GetSourceEvent() : nullptr)
+{
+    if (m_event)
+        m_event->Register(this);
+}
 
 CGripHandler::~CGripHandler()
 {
+    if (m_event)
+        m_event->Unregister(this);
     RemoveAllGrips();
+}
+
+void CGripHandler::OnBegin(krt::CSourceEvent* source)
+{
+    (void)source;
+}
+
+void CGripHandler::OnEnd(krt::CSourceEvent* source)
+{
+    const auto& event = static_cast<const qor::CQuorSourceEvent&>(*source);
+    if (!event.GetRemovedEnts().IsEmpty())
+        RemoveEntsGrips(event.GetRemovedEnts());
 }
 
 IGrip* CGripHandler::GetGrip(std::uint32_t i) const noexcept

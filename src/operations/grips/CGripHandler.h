@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/kit/CSourceEvent.h"
+#include "platform/kit/Ref.h"
 #include "platform/kit/TListenerList.h"
 
 #include <cstdint>
@@ -12,6 +14,7 @@ namespace qor {
 class CData;
 class CEnt;
 class CEntCollection;
+class CQuorSourceEvent;
 } // namespace qor
 
 // A run of grips [first, first + count) of the handler.
@@ -25,8 +28,8 @@ struct TGripRange
 // with the hot grip; owned by the controller, listened to by the views and the default operation. An index from
 // entity to its first grip finds an entity's grips at once, and a batch removal compacts the list in one pass,
 // so that deselecting n entities costs n. Grips of entities removed from the model are dropped at the end of
-// the change.
-class CGripHandler
+// the change that removed them, so that no grip outlives its entity.
+class CGripHandler : private krt::CSourceEvent::IEvent
 {
 public:
     static constexpr std::uint32_t kNoGrip = 0xFFFFFFFFu;
@@ -50,7 +53,7 @@ public:
     explicit CGripHandler(qor::CData* data);
     CGripHandler(const CGripHandler&) = delete;
     CGripHandler& operator=(const CGripHandler&) = delete;
-    ~CGripHandler();
+    ~CGripHandler() override;
 
     void AddNotifier(INotifier* notifier) { m_notifiers.Add(notifier); }
     void RemoveNotifier(INotifier* notifier) { m_notifiers.Remove(notifier); }
@@ -79,12 +82,15 @@ public:
     TGripRange FindEntGrips(const qor::CEnt* ent) const noexcept;
 
 private:
+    void OnBegin(krt::CSourceEvent* source) override;
+    void OnEnd(krt::CSourceEvent* source) override;
     // Drops the runs (ascending, disjoint) in one pass and re-indexes what moved.
     void RemoveRanges(std::vector<TGripRange> ranges);
     // Indexes the runs of grips from first to the end.
     void IndexFrom(std::uint32_t first);
 
     qor::CData* m_data;
+    krt::Ref<qor::CQuorSourceEvent> m_event; // the document's, listened to for removed entities
     krt::TListenerList<INotifier> m_notifiers;
     std::vector<std::unique_ptr<IGrip>> m_grips;
     std::unordered_map<const qor::CEnt*, TGripRange> m_byEnt;

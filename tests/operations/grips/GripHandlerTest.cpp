@@ -1,9 +1,13 @@
 #include "GripsFixture.h"
 
 #include "operations/grips/CGripHandler.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline3D.h"
+#include "platform/model/entities/CEntTable.h"
 
 #include <gmock/gmock.h>
 
@@ -240,6 +244,25 @@ TEST_F(GripHandler, UpdatedEntitiesGetNewGripsAtTheEnd)
     EXPECT_EQ(handler.GetGrip(6)->GetEnt(), c);
     PNT_3D middle;
     EXPECT_TRUE(Near(handler.GetGrip(5)->GetPos(middle), {10, 0, 0}));
+}
+
+TEST_F(GripHandler, EntitiesRemovedFromTheModelLoseTheirGripsAtTheEndOfTheChange)
+{
+    qor::CDrawing* drawing = data->GetDrawingManager().AddDrawing(0, "Strato 1", true, false, true, false);
+    qor::CEntLine* a = qor::test::AddNewEnt<qor::CEntLine>(*data, *drawing);
+    qor::CEntLine* b = qor::test::AddNewEnt<qor::CEntLine>(*data, *drawing);
+    handler.AddGrips(Of({a, b}));
+    handler.SelectGrip(4);
+    listener.log.clear();
+    {
+        krt::CEventBracket change(*data->GetSourceEvent());
+        drawing->GetEntTable().Remove(a);
+        EXPECT_EQ(handler.GetNoGrips(), 6u); // not before the change ends
+    }
+    EXPECT_THAT(listener.log, ElementsAre("removed 0+3"));
+    EXPECT_TRUE(listener.InStep());
+    EXPECT_EQ(handler.FindEntGrips(b).first, 0u);
+    EXPECT_EQ(handler.GetHotGrip(), 1u);
 }
 
 } // namespace
