@@ -34,6 +34,7 @@
 #include "view/IMark.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -253,16 +254,18 @@ void CQUOR::OnEnd(krt::CSourceEvent* source)
 {
     (void)source;
     const qor::CQuorSourceEvent& event = *m_event;
-    {
-        qor::CEntCollection::Walk walk(event.GetRemovedEnts());
+    const qor::CEntCollection& removed = event.GetRemovedEnts();
+    if (!removed.IsEmpty()) {
+        qor::CEntCollection::Walk walk(removed);
         while (qor::CEnt* ent = walk.GetNext())
             if (ent->IsSelected())
                 m_selection->Remove(ent);
-    }
-    // The current operation drops what it holds of the removed entities (kept alive while it is told).
-    if (!event.GetRemovedEnts().IsEmpty() && m_current) {
-        const krt::Ref<IOperation> current = m_current;
-        current->OnEntsRemoved(event.GetRemovedEnts());
+        // The running command, the one it interrupted and the waiting default operation drop what they held
+        // of the removed entities (picked entities, cycle candidates).
+        const krt::Ref<IOperation> ops[] = {m_current, m_suspended, m_default};
+        for (std::size_t i = 0; i < std::size(ops); ++i)
+            if (ops[i] && std::find(ops, ops + i, ops[i]) == ops + i)
+                ops[i]->OnEntsRemoved(removed);
     }
     if (event.IsEverythingChanged() || !event.GetModifiedEnts().IsEmpty() || !event.GetRemovedEnts().IsEmpty())
         m_volume->Invalidate();

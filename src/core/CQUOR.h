@@ -9,6 +9,7 @@
 #include "platform/kit/String.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "prompt/protocol/CPromptState.h"
+#include "view/marks/TMARKINFO.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,13 +50,6 @@ class CEntAttdef;
 class CLayer;
 class CQuorSourceEvent;
 } // namespace qor
-
-// A mark every view of the document draws, with the insert flags of the views' mark drawers.
-struct TMARKINFO
-{
-    krt::Ref<IMark> mark;
-    std::uint32_t flags = 0;
-};
 
 // The document controller: one per open document. It owns the document's data, settings, selection, grips,
 // prompt state, light model and operations, keeps the views that show the document and which one is active,
@@ -109,6 +103,8 @@ public:
     CQUORView* GetActiveView() const noexcept { return m_activeView; }
     // Makes the view active (or, with false, inactive when it is the active one) and hands it the operation.
     void SetActiveView(CQUORView* view, bool active);
+    // A view was shown: the current operation clears its marks, which that view no longer holds.
+    void seen(CQUORView* view);
     // Hands the notification to every attached view, in attach order.
     void Notify(IViewNotification& notification);
 
@@ -120,11 +116,9 @@ public:
 
     // --- undo: the manager owns the record from now on
     void AddChange(krt::ICmdExecuted* record);
-    // Takes back and destroys a record still to be undone, whose change was taken back otherwise; false when
-    // the history does not hold it.
+    // Takes back and destroys the newest record when it is this one (a command undid its own step, as the
+    // line command's "annulla"); false, and the history untouched, otherwise.
     bool WithdrawChange(const krt::ICmdExecuted* record);
-    // A view was shown again: the current operation's marks are stale, so they are cleared.
-    void seen(CQUORView* view);
 
     // --- commands. Ids and operation numbers are one space; a built-in id runs here, a dialog id inside the
     // placeholder operation, any other id is an operation (replacing, or transparent for 18 to 21 and 66).
@@ -291,8 +285,11 @@ protected:
 
     // --- the operation switch; each keeps the operations it touches alive until it returns
     void executeDialog(long id);
-    // Module tables (src/module/): the operation of a number, with whether it replaces the current one.
+    // Module tables (src/module/): the operation of a number, with whether it replaces the current one; null
+    // (replace true) for a number without a class.
     krt::Ref<IOperation> createOperation(long number, std::int64_t param, bool& replace);
+    // The host's selection command over its filter; null for any other number.
+    krt::Ref<IOperation> createUserOperation(long number, IEntSelectorStrategy* strategy, std::int64_t param);
     // Runs the dialog of a dialog id; false when the id has none.
     bool runDialog(long id, CQUORView* parent);
     void initOperation1(krt::Ref<IOperation> op);
@@ -300,6 +297,12 @@ protected:
     void resumeOperationDefault();
     void operationTerminated();
     void DlgPromptNextStateDefault();
+    // The built-in commands: true when the id is one (it ran here).
+    bool executeBuiltIn(long id, std::int64_t param);
+    // Writes the command's name after the prompt, unless the id is 0 or the execute mode is 0.
+    void EchoCommand(long id);
+    // An id without an operation leaves the running one as it was and shows its prompt again.
+    void KeepCurrentOperation();
 
     void UndoIsolatedLayers();
     void AllLayersOnOrThaw(bool on);

@@ -14,13 +14,6 @@
 // The operation switch. Every step holds its own reference to each operation it touches, so that an operation
 // may be released inside its own call, and the suspended slot may name the current operation.
 
-namespace {
-
-constexpr std::uint32_t kCoordinateInput = 0x20000;
-constexpr long kNoCommand = -1;
-
-} // namespace
-
 void CQUOR::Retire(IOperation& op, bool suspendAfterReplaced)
 {
     const krt::Ref<IOperation> keep(&op);

@@ -7,6 +7,8 @@
 #include "core/api/EntityCreation.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/api/QuorModule.h"
+#include "dialogs/common/CGetStringDialog.h"
+#include "dialogs/common/CQUORColorDialog.h"
 #include "operations/base/IOperation.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -17,7 +19,11 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/window/ModalSeam.h"
 #include "select/iter/CSelectedEntTable.h"
+#include "support/QtApplication.h"
+
+#include <QtWidgets/QLineEdit>
 
 #include <functional>
 #include <vector>
@@ -318,6 +324,79 @@ TEST_F(Controller, RemovedSelectedEntityLeavesTheSelectionQuietly)
     point->GetEntTable()->Remove(point.get());
     EXPECT_FALSE(point->IsSelected());
     EXPECT_EQ(GetNoSelectedEnts(*quor), 0u);
+}
+
+TEST_F(Controller, TheStringAndColourEntriesWriteOnlyWhatWasChosen)
+{
+    using krt::ModalRequest;
+    using krt::ModalSeam;
+    krt::String value = "P1";
+    const auto answerString = [&](const QString& typed, int code) {
+        return ModalSeam::Scope([typed, code](ModalRequest& request) {
+            auto& dialog = static_cast<CGetStringDialog&>(*request.widget);
+            EXPECT_EQ(request.caption, "Nome");
+            auto* edit = dynamic_cast<QLineEdit*>(dialog.Control(CGetStringDialog::kEdit));
+            EXPECT_EQ(edit->selectedText(), edit->text()); // the current value, all selected
+            edit->setText(typed);
+            return code;
+        });
+    };
+    {
+        const auto seam = answerString("P2", krt::id::Ok);
+        EXPECT_TRUE(DlgGetString(nullptr, "Nome", "Punto:", value));
+        EXPECT_EQ(value, "P2");
+    }
+    {
+        const auto seam = answerString("", krt::id::Ok); // an emptied field keeps the value
+        EXPECT_TRUE(DlgGetString(nullptr, "Nome", "Punto:", value));
+        EXPECT_EQ(value, "P2");
+    }
+    {
+        const auto seam = answerString("P3", krt::id::Cancel);
+        EXPECT_FALSE(DlgGetString(nullptr, "Nome", "Punto:", value));
+        EXPECT_EQ(value, "P2");
+    }
+
+    std::vector<short> shown;
+    short choose = -1;
+    int code = krt::id::Ok;
+    const ModalSeam::Scope seam([&](ModalRequest& request) {
+        auto& dialog = static_cast<CQUORColorDialog&>(*request.widget);
+        shown.push_back(dialog.GetColor());
+        if (choose >= 0)
+            dialog.SetColor(choose);
+        return code;
+    });
+    krt::CPolyValue out;
+    EXPECT_TRUE(ShowColorDlg(*quor, nullptr, krt::CPolyValue(), out)); // no colour chosen: none written
+    EXPECT_TRUE(out.IsEmpty());
+    choose = 3;
+    EXPECT_TRUE(ShowColorDlg(*quor, nullptr, krt::CPolyValue(std::int32_t{5}), out));
+    EXPECT_EQ(out.GetInt32Value(), 3);
+    code = krt::id::Cancel;
+    krt::CPolyValue untouched;
+    EXPECT_FALSE(ShowColorDlg(*quor, nullptr, krt::CPolyValue(std::int32_t{5}), untouched));
+    EXPECT_TRUE(untouched.IsEmpty());
+    EXPECT_EQ(shown, (std::vector<short>{-1, 5, 5}));
+}
+
+TEST_F(Controller, RealColourOfAnEntity)
+{
+    qor::CData& data = *quor->GetData();
+    qor::CLayer* layer = qor::AddNewLayer(data, "rilievo");
+    layer->SetColor(4);
+    const krt::Ref<qor::CEntPnt> point = CreateEntPnt(*quor, {1, 1, 0});
+    qor::AddEnt(data, point.get());
+    point->SetLayer(layer);
+    struct Case
+    {
+        std::int16_t colour;
+        short drawn;
+    };
+    for (const Case& c : {Case{qor::color::ByLayer, 4}, Case{qor::color::ByBlock, 7}, Case{2, 2}}) {
+        point->SetColor(c.colour);
+        EXPECT_EQ(GetRealColorOfEnt(*point), c.drawn) << c.colour;
+    }
 }
 
 } // namespace

@@ -1,13 +1,23 @@
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
 #include "core/IEventNotify.h"
+#include "core/api/DocumentSettings.h"
+#include "core/api/EntityCreation.h"
 #include "operations/base/IOperation.h"
+#include "operations/default/COperationIdle.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/kit/ISingleton.h"
 #include "platform/model/core/CHandleGestorFoo.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/data/CDrawingType.h"
 #include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntText.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TEXT_3D.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "select/snap/ISnapperStrategy.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +50,16 @@ public:
         if (onFinish)
             onFinish();
     }
+    // The controller shows the command's prompt again.
+    void SetDlgPromptNextState(int state) override
+    {
+        if (state == -1)
+            ++prompts;
+    }
+    void OnEntsRemoved(const qor::CEntCollection& removed) override { removedSeen += removed.GetNoEnts(); }
     std::function<void()> onFinish;
+    int prompts = 0;
+    std::uint32_t removedSeen = 0;
 };
 
 // The controller with its operation switch reachable, as the command dispatch reaches it.
@@ -51,6 +70,7 @@ public:
     void Replace(krt::Ref<IOperation> op) { initOperation1(std::move(op)); }
     void Transparent(krt::Ref<IOperation> op) { initOperation2(std::move(op)); }
     void Terminated() { operationTerminated(); }
+    using CQUOR::createOperation;
 };
 
 class OperationSwitch : public testing::Test
@@ -64,13 +84,24 @@ protected:
         const auto data = qor::CData::Create("Grafica", event.get(), nullptr, nullptr);
         const auto snappers = CDefaultSnapperStrategyFactory::Create();
         quor = std::make_unique<SwitchingQUOR>(data.get(), &transactions, sink, snappers.get(), nullptr);
+        qor::CDrawingManager& drawings = data->GetDrawingManager();
+        drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
+        drawings.AddDrawing(0, "Strato 1", true, false, false, true);
     }
     void TearDown() override
     {
+        transactions.FreeUndoList();
         quor.reset();
         krt::ISingleton::DestroyAll();
     }
     krt::Ref<IOperation> Make(long number) { return krt::MakeRef<TestOperation>(quor.get(), number); }
+    // A command of the number made current, as the dispatch does.
+    TestOperation& Run(long number)
+    {
+        krt::Ref<IOperation> op = Make(number);
+        quor->Replace(op);
+        return static_cast<TestOperation&>(*op);
+    }
     long Current() const { return quor->isCurOpDefault() ? 0 : quor->GetActiveOperation()->GetNoOperation(); }
     void Finish()
     {
@@ -126,6 +157,114 @@ TEST_F(OperationSwitch, AnOperationMayEndItselfInsideItsOwnFinish)
     quor->Transparent(Make(19));
     quor->stopExecute();
     EXPECT_EQ(Current(), 14);
+}
+
+TEST_F(OperationSwitch, TheFactoryMakesOnlyNumbersWithAClass)
+{
+    const krt::Ref<qor::CEntAttdef> attdef = CreateEntAttdef(*quor, qor::TEXT_3D{}, "QUOTA", "Quota", 0);
+    ASSERT_TRUE(qor::AddEnt(*quor->GetData(), attdef.get()));
+    quor->SetLastAttdefInserted(attdef.get());
+    for (long number : {-2L, 0L, 13L, 22L, 49L, 64L, 65L, 140L, 141L, 159L}) {
+        bool replace = false;
+        EXPECT_FALSE(quor->createOperation(number, 0, replace)) << number;
+        EXPECT_TRUE(replace) << number;
+    }
+    // A number without a class ends no attribute-definition chain.
+    EXPECT_EQ(quor->GetLastAttdefInserted(), attdef.get());
+    bool replace = false;
+    const krt::Ref<IOperation> idle = quor->createOperation(-1, 0, replace);
+    EXPECT_TRUE(dynamic_cast<COperationIdle*>(idle.get()));
+    EXPECT_TRUE(replace);
+    EXPECT_EQ(quor->GetLastAttdefInserted(), nullptr);
+}
+
+TEST_F(OperationSwitch, AnIdWithoutAnOperationKeepsTheRunningCommand)
+{
+    TestOperation& line = Run(2);
+    sink.log.clear();
+    // "_select" and "Comando" are names of the command table; the others reach the factory from menus.
+    for (long id : {0L, 13L, 49L, 64L, 140L, 200L})
+        quor->execute(id, 0, -1);
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(line.prompts, 6); // its prompt shown again each time
+    quor->executeUser(7, nullptr, 0);
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(line.prompts, 7);
+    EXPECT_EQ(sink.log, "");
+    // The idle operation replaces it.
+    quor->execute(-1, 0, -1);
+    EXPECT_EQ(quor->GetActiveOperation()->GetNoOperation(), -1);
+    EXPECT_EQ(sink.log, "end 2, terminated, init -1, ");
+}
+
+TEST_F(OperationSwitch, DisplaySwitchesPromptOnlyOnAChange)
+{
+    TestOperation& line = Run(2);
+    quor->execute(54, 0, -1);
+    quor->execute(54, 0, -1); // unchanged: nothing, no prompt
+    EXPECT_FALSE(quor->IsImageVisible());
+    EXPECT_EQ(line.prompts, 1);
+    quor->execute(53, 0, -1);
+    EXPECT_TRUE(quor->IsImageVisible());
+    EXPECT_EQ(line.prompts, 2);
+    // The graphics switches prompt first, changed or not.
+    quor->execute(78, 0, -1);
+    quor->execute(78, 0, -1);
+    EXPECT_FALSE(quor->IsGraphVisible());
+    quor->execute(77, 0, -1);
+    EXPECT_TRUE(quor->IsGraphVisible());
+    EXPECT_EQ(line.prompts, 5);
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(OperationSwitch, BuiltInCommandsWithoutAViewOrADialog)
+{
+    Run(2);
+    sink.log.clear();
+    // Dialogs and view commands need a view: nothing happens, the command runs on.
+    for (long id : {25L, 27L, 101L, 123L, 134L, 135L})
+        quor->execute(id, 0, -1);
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(GetCurUcsRefSys(*quor).GetZAxis(), krt::geom::VECTOR_3D::VctZAxis);
+    EXPECT_EQ(sink.log, "");
+    // Switching the digitizer off returns to the default operation; without a tablet it stays off.
+    quor->execute(59, 0, -1);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_FALSE(CQUOR::isDigitOn());
+    EXPECT_EQ(sink.log, "end 2, terminated, ");
+}
+
+TEST_F(OperationSwitch, LayerCommandsMakeAnUndoStepOnlyWhenALayerChanged)
+{
+    qor::CData& data = *quor->GetData();
+    quor->execute(144, 0, -1); // nothing isolated
+    quor->execute(148, 0, -1); // nothing frozen
+    EXPECT_EQ(transactions.GetNoUndo(), 0u);
+    qor::CLayer* off = qor::AddNewLayer(data, "rilievo");
+    off->SetOff(true);
+    quor->SetIsolatedLayers({off});
+    quor->execute(144, 0, -1);
+    EXPECT_FALSE(off->IsOff());
+    EXPECT_TRUE(quor->GetIsolatedLayers().empty());
+    off->SetOff(true);
+    quor->execute(146, 0, -1);
+    EXPECT_FALSE(off->IsOff());
+    EXPECT_EQ(transactions.GetNoUndo(), 2u);
+    transactions.Undo();
+    EXPECT_TRUE(off->IsOff());
+}
+
+TEST_F(OperationSwitch, RemovedEntitiesReachTheCommandAndTheOneItInterrupted)
+{
+    TestOperation& line = Run(2);
+    krt::Ref<IOperation> zoom = Make(19);
+    quor->Transparent(zoom);
+    const krt::Ref<qor::CEntPnt> point = CreateEntPnt(*quor, {1, 1, 0});
+    ASSERT_TRUE(qor::AddEnt(*quor->GetData(), point.get()));
+    EXPECT_EQ(line.removedSeen, 0u);
+    point->GetEntTable()->Remove(point.get());
+    EXPECT_EQ(line.removedSeen, 1u);
+    EXPECT_EQ(static_cast<TestOperation&>(*zoom).removedSeen, 1u);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "core/CQUORVars.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/QuorModule.h"
+#include "displaylist/util/EntAttributes.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
+#include "platform/model/entities/CEnt.h"
 #include "platform/model/fonts/CFontTable.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/CUcs.h"
@@ -147,6 +149,14 @@ void ResetDrawing(CQUOR& cad)
     }
     // The insert, attribute-definition and layer-isolation commands must not reach what just went.
     cad.ForgetRemovedItems();
+}
+
+short GetRealColorOfEnt(const qor::CEnt& ent)
+{
+    // A member of a group draws its by-block parts in its own colour.
+    const auto byBlock = static_cast<std::uint16_t>(ent.GetGroup() ? ent.GetColor() : qor::color::White);
+    return static_cast<short>(
+        displaylist::ResolveEntColor(ent.GetDrawing(), &ent, nullptr, ent.GetColor(), ent.GetLayer(), byBlock));
 }
 
 view::IFontQUOR* CreateCADFont(const char* name)

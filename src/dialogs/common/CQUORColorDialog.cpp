@@ -1,8 +1,10 @@
 #include "dialogs/common/CQUORColorDialog.h"
 
+#include "core/api/PickZoomSelect.h"
 #include "dialogs/common/ColorControls.h"
 #include "platform/model/core/ModelTypes.h"
 #include "platform/model/tables/CColors.h"
+#include "platform/window/GWnd.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -169,4 +171,18 @@ void CQUORColorDialog::OnCancel()
 {
     m_colour = m_initial;
     CQUORDialog::OnCancel();
+}
+
+bool ShowColorDlg(CQUOR& cad, krt::GWnd* parent, const krt::CPolyValue& in, krt::CPolyValue& out)
+{
+    constexpr short kNone = -1;
+    constexpr short kShownForByLayerAndByBlock = qor::color::White;
+    const short initial = in.IsEmpty() ? kNone : static_cast<short>(in.GetInt32Value());
+    CQUORColorDialog dialog(parent, &cad, initial, kShownForByLayerAndByBlock, kShownForByLayerAndByBlock, true);
+    if (dialog.doModal() != krt::id::Ok)
+        return false;
+    // OK without a choice leaves the value empty, as it came.
+    out =
+        dialog.GetColor() == kNone ? krt::CPolyValue() : krt::CPolyValue(static_cast<std::int32_t>(dialog.GetColor()));
+    return true;
 }

@@ -66,12 +66,11 @@ void CChangeTransactionManager::Add(std::unique_ptr<ICmdExecuted> record)
 
 bool CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
 {
-    const auto pending = std::find_if(m_pending.begin(), m_pending.end(),
-                                      [record](const std::unique_ptr<ICmdExecuted>& r) { return r.get() == record; });
-    if (pending == m_pending.end())
+    if (m_nesting == 0)
         return CCmdExecutedList::Withdraw(record);
-    std::unique_ptr<ICmdExecuted> withdrawn = std::move(*pending);
-    m_pending.erase(pending);
+    if (!record || m_pending.empty() || m_pending.back().get() != record)
+        return false;
+    m_pending.pop_back();
     return true;
 }
 

@@ -19,7 +19,7 @@ public:
 
     void Add(std::unique_ptr<ICmdExecuted> record) override;
     using CCmdExecutedList::Add;
-    // Also withdraws a record still gathered by the open transaction.
+    // The newest record of the open transaction, else of the history.
     bool Withdraw(const ICmdExecuted* record) override;
 
     void BeginTransaction(String description = {});

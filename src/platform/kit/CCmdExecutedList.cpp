@@ -44,14 +44,9 @@ void CCmdExecutedList::Push(std::unique_ptr<ICmdExecuted> record)
 
 bool CCmdExecutedList::Withdraw(const ICmdExecuted* record)
 {
-    if (!record || m_running)
+    if (!record || m_running || m_undo.empty() || m_undo.back().get() != record)
         return false;
-    const auto held = std::find_if(m_undo.rbegin(), m_undo.rend(),
-                                   [record](const std::unique_ptr<ICmdExecuted>& r) { return r.get() == record; });
-    if (held == m_undo.rend())
-        return false;
-    std::unique_ptr<ICmdExecuted> withdrawn = std::move(*held);
-    m_undo.erase(std::next(held).base());
+    m_undo.pop_back();
     return true;
 }
 

@@ -39,8 +39,8 @@ public:
     virtual void Add(std::unique_ptr<ICmdExecuted> record);
     void Add(ICmdExecuted* record) { Add(std::unique_ptr<ICmdExecuted>(record)); }
 
-    // Takes back a record that is still the history's to undo and destroys it, as if it had never been filed
-    // (its change was taken back by other means); false when the list does not hold it.
+    // Takes back and destroys the newest record when it is this one (a command took back what the record
+    // describes); false, and nothing changed, when the record is not the newest or the list is undoing or redoing.
     virtual bool Withdraw(const ICmdExecuted* record);
 
     bool CanUndo() const noexcept { return !m_undo.empty(); }

@@ -5,10 +5,10 @@
 #include "core/VarId.h"
 #include "core/api/DocumentSettings.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
-#include "displaylist/factory/CFlatDisplayEntFactory.h"
-#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/text/TextDrawing.h"
 #include "displaylist/util/DisplayEntWord.h"
@@ -28,8 +28,8 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "view/CQUORView.h"
-#include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/PixelShapes.h"
 
 namespace {
@@ -66,8 +66,8 @@ void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visito
         layer = visitor->GetInheritedLayer();
     const std::uint16_t keptByBlock = m_byBlockColour;
     if (always)
-        m_byBlockColour = static_cast<std::uint16_t>(displaylist::GetEntOverrideColor(
-            visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
+        m_byBlockColour = static_cast<std::uint16_t>(
+            displaylist::GetEntOverrideColor(visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
     const std::uint32_t word = visitor->GetWord();
     visitor->SetEntAttributes(*ent, layer, highlight, static_cast<std::int16_t>(m_byBlockColour));
     visitor->VisitEnt(*ent);
@@ -132,7 +132,7 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
-    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, r.GetPen().rgb); });
+    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, render::RgbToColour(r.GetPen().rgb)); });
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
@@ -141,8 +141,8 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
 
 std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const
 {
-    return displaylist::ResolveEntColor(visitor.GetEntDrawing(ent), &ent, visitor.GetColorProvider(ent),
-                                        ent.GetColor(), ent.GetLayer(), kDefaultColour);
+    return displaylist::ResolveEntColor(visitor.GetEntDrawing(ent), &ent, visitor.GetColorProvider(ent), ent.GetColor(),
+                                        ent.GetLayer(), kDefaultColour);
 }
 
 void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool /*highlight*/)
@@ -166,8 +166,8 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
         return;
     const std::uint16_t index = ResolvedColour(*ent, *v);
     std::uint32_t colour = m_indexColours ? index : PaletteRgb(*quor, index);
-    // The background colour is kept with red in the low byte: compared as drawn, it is turned round first.
-    if (colour == render::ColourToRgb(m_rendition->GetBkColor()) || colour == m_rendition->GetBkColor())
+    // Palette and background colours share one byte order (red low): equal, the entity would not show.
+    if (colour == m_rendition->GetBkColor())
         colour ^= 0xFFFFFFu;
     IDisplayEntFactory* keptTarget = m_visitorTarget;
     SetVisitorTarget(m_drawer, v);

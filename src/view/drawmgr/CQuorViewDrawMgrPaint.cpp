@@ -6,6 +6,7 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/PixelPoints.h"
@@ -142,9 +143,9 @@ bool CQuorViewDrawMgr::UpdateClipRect(krt::geom::RECT_2D& out)
 
 std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::MakePassVisitor()
 {
-    const bool flat = m_visitorTarget != nullptr &&
-                      (m_visitorTarget == FamilyFlatDrawer() ||
-                       m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
+    const bool flat =
+        m_visitorTarget != nullptr && (m_visitorTarget == FamilyFlatDrawer() ||
+                                       m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
     const bool build = m_visitorTarget != nullptr && m_visitorTarget == m_lists->GetFactory();
     return std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat, build,
                                                  m_visitorTarget, m_indexColours);
@@ -292,6 +293,8 @@ void CQuorViewDrawMgr::DrawView()
         }
         qor::CDrawingManager& drawings = quor->GetData()->GetDrawingManager();
         const std::uint32_t first = m_resumeDrawing == -1 ? 0u : static_cast<std::uint32_t>(m_resumeDrawing);
+        // The flag tells of this slice only; where a list stopped is kept in the resume position.
+        m_interrupted = false;
         for (std::uint32_t i = first; i < drawings.GetNoDrawings(); ++i) {
             m_resumeDrawing = -1;
             DrawDrawing(drawings.GetDrawingAtPos(i), ctx, false, true, i != first, nullptr);
@@ -303,7 +306,7 @@ void CQuorViewDrawMgr::DrawView()
         m_renderer->EnableDisplayList(*m_rendition, recording);
     }
 
-    if (m_view != nullptr && m_resumeDrawing == -1 && IsViewUcsOn(*m_view))
+    if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;

@@ -168,6 +168,38 @@ TEST(ChangeTransactionManager, ATransactionIsOneStep)
     EXPECT_EQ(log, "-c-b-a+a+b");
 }
 
+TEST(ChangeTransactionManager, OnlyTheNewestRecordIsWithdrawn)
+{
+    std::string log;
+    krt::CChangeTransactionManager manager;
+    auto* a = new Record("a", log);
+    auto* b = new Record("b", log);
+    manager.Add(a);
+    manager.Add(b);
+    EXPECT_FALSE(manager.Withdraw(a)); // not the newest: the history stays whole
+    EXPECT_FALSE(manager.Withdraw(nullptr));
+    EXPECT_TRUE(manager.Withdraw(b));
+    EXPECT_EQ(log, "~b");
+    EXPECT_EQ(manager.GetNoUndo(), 1u);
+    {
+        krt::CUndoTransaction step(manager, "Linea");
+        auto* c = new Record("c", log);
+        auto* d = new Record("d", log);
+        manager.Add(c);
+        manager.Add(d);
+        EXPECT_FALSE(manager.Withdraw(a)); // outside the open step
+        EXPECT_TRUE(manager.Withdraw(d));
+    }
+    ASSERT_EQ(manager.GetNoUndo(), 2u);
+    manager.Undo();
+    manager.Redo();
+    EXPECT_EQ(log, "~b~d-c+c");
+    // A redone record on top is the newest again.
+    manager.Undo();
+    EXPECT_EQ(manager.GetNoRedo(), 1u);
+    EXPECT_FALSE(manager.Withdraw(manager.GetNextRedo()));
+}
+
 // A running command that gathers its records in a transaction and closes it when the undo stops it.
 class GatheringCommand : public krt::CCmdExecutedList::IEvents
 {

@@ -1,0 +1,196 @@
+#include "core/CQUOR.h"
+
+#include "core/api/DocumentApi.h"
+#include "core/api/PickZoomSelect.h"
+#include "operations/base/IOperation.h"
+#include "prompt/protocol/CPromptInterface.h"
+
+#include <algorithm>
+#include <array>
+
+// Command dispatch: the ids the controller carries out itself, and every other id as an operation.
+
+namespace {
+
+constexpr std::uint32_t kCoordinateInput = 0x20000;
+constexpr long kNoCommand = -1;
+
+} // namespace
+
+void CQUOR::EchoCommand(long id)
+{
+    CPromptInterface& prompt = CPromptInterface::GetInstance();
+    if (id != 0 && prompt.GetExecuteMode(&m_prompt) != 0)
+        prompt.EchoCommand(static_cast<std::uint32_t>(id));
+}
+
+void CQUOR::KeepCurrentOperation()
+{
+    if (isCurOpDefault()) {
+        DlgPromptNextStateDefault();
+        return;
+    }
+    const krt::Ref<IOperation> current = m_current;
+    current->SetDlgPromptNextState(-1);
+    CPromptInterface::GetInstance().UpdatePrompt(true);
+}
+
+bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
+{
+    // Which view a row acts on: none, the active view, or param's view (else the active one). A row that
+    // needs a view and has none does nothing but the echo.
+    enum class Target
+    {
+        None,
+        ActiveView,
+        ParamView
+    };
+    // When the row echoes the id: after its action, before it, or on its own.
+    enum class Echo
+    {
+        After,
+        Before,
+        Own
+    };
+    using Action = void (*)(CQUOR & document, long id, CQUORView* view);
+    struct Row
+    {
+        long first;
+        long last;
+        Target target;
+        Echo echo;
+        Action run;
+    };
+    const Action dialog = [](CQUOR& document, long id, CQUORView*) { document.executeDialog(id); };
+    const Action nothing = [](CQUOR&, long, CQUORView*) {};
+    const Action predefinedUcs = [](CQUOR& document, long id, CQUORView*) {
+        static constexpr std::array<void (*)(CQUOR&), 6> kSetters{SetTopUcs,   SetBottomUcs, SetLeftUcs,
+                                                                  SetRightUcs, SetFrontUcs,  SetBackUcs};
+        kSetters[static_cast<std::size_t>(id - 130)](document);
+    };
+    const std::array rows{
+        Row{25, 29, Target::None, Echo::After, dialog},
+        Row{50, 50, Target::None, Echo::After, dialog},
+        Row{53, 54, Target::None, Echo::Own,
+            [](CQUOR& document, long id, CQUORView*) {
+                const bool visible = id == 53;
+                if (visible == document.m_imagesVisible)
+                    return;
+                document.m_imagesVisible = visible;
+                redrawAllViews(document);
+                document.NotifyDlgPrompt(static_cast<std::uint32_t>(id),
+                                         static_cast<std::uint32_t>(document.m_current->GetNoOperation()));
+            }},
+        Row{55, 57, Target::None, Echo::After, dialog},
+        Row{58, 58, Target::None, Echo::After,
+            [](CQUOR& document, long, CQUORView*) {
+                document.resumeOperationDefault();
+                document.SetDigitOn(true);
+            }},
+        Row{59, 59, Target::None, Echo::After,
+            [](CQUOR& document, long, CQUORView*) {
+                document.resumeOperationDefault();
+                document.SetDigitOn(false);
+            }},
+        Row{60, 61, Target::None, Echo::After, dialog},
+        Row{63, 63, Target::None, Echo::After, dialog},
+        Row{73, 73, Target::None, Echo::After, dialog},
+        Row{77, 78, Target::None, Echo::Own,
+            [](CQUOR& document, long id, CQUORView*) {
+                document.NotifyDlgPrompt(static_cast<std::uint32_t>(id),
+                                         static_cast<std::uint32_t>(document.m_current->GetNoOperation()));
+                const bool visible = id == 77;
+                if (visible == document.m_graphVisible)
+                    return;
+                document.m_graphVisible = visible;
+                redrawAllViews(document);
+            }},
+        Row{79, 79, Target::None, Echo::After, dialog},
+        Row{87, 87, Target::None, Echo::After, dialog},
+        Row{89, 91, Target::None, Echo::After, dialog},
+        Row{101, 101, Target::None, Echo::After,
+            [](CQUOR& document, long id, CQUORView*) {
+                document.executeDialog(id);
+                redrawAllViews(document);
+            }},
+        Row{123, 123, Target::ParamView, Echo::After, nothing},
+        Row{125, 125, Target::ParamView, Echo::After, nothing},
+        Row{128, 129, Target::ParamView, Echo::After, nothing},
+        Row{130, 135, Target::ParamView, Echo::After, predefinedUcs},
+        Row{144, 144, Target::None, Echo::Before,
+            [](CQUOR& document, long, CQUORView*) { document.UndoIsolatedLayers(); }},
+        Row{146, 146, Target::None, Echo::Before,
+            [](CQUOR& document, long, CQUORView*) { document.AllLayersOnOrThaw(true); }},
+        Row{148, 148, Target::None, Echo::Before,
+            [](CQUOR& document, long, CQUORView*) { document.AllLayersOnOrThaw(false); }},
+        Row{154, 155, Target::None, Echo::After, dialog},
+    };
+
+    const auto found = std::find_if(rows.begin(), rows.end(), [commandId](const Row& row) {
+        return commandId >= row.first && commandId <= row.last;
+    });
+    if (found == rows.end())
+        return false;
+    CQUORView* view = nullptr;
+    if (found->target == Target::ActiveView)
+        view = m_activeView;
+    else if (found->target == Target::ParamView)
+        view = param != 0 ? reinterpret_cast<CQUORView*>(param) : m_activeView;
+    if (found->target != Target::None && !view) {
+        EchoCommand(commandId);
+        return true;
+    }
+    if (found->echo == Echo::Before)
+        EchoCommand(commandId);
+    found->run(*this, commandId, view);
+    if (found->echo == Echo::After)
+        EchoCommand(commandId);
+    return true;
+}
+
+void CQUOR::execute(long id, std::int64_t param, int mode)
+{
+    CPromptInterface& prompt = CPromptInterface::GetInstance();
+    prompt.SetExecuteMode(&m_prompt, mode);
+    if (executeBuiltIn(id, param))
+        return;
+
+    bool replace = true;
+    const krt::Ref<IOperation> op = createOperation(id, param, replace);
+    if (!op) {
+        KeepCurrentOperation();
+        return;
+    }
+    // With coordinate input running, the prompt is prepared before the switch.
+    bool prompted = false;
+    if (m_osnapMask == kCoordinateInput && (m_current->AcceptTemporayOSnapper(kCoordinateInput) & kCoordinateInput)) {
+        prompted = true;
+        if (id != kNoCommand)
+            NotifyDlgPrompt(static_cast<std::uint32_t>(id), mode != 0 ? 0u : static_cast<std::uint32_t>(id));
+        op->SetDlgPromptNextState(-1);
+        prompt.UpdatePrompt(true);
+    }
+    if (replace)
+        initOperation1(op);
+    else
+        initOperation2(op);
+    if (m_current->IsFinished())
+        operationTerminated();
+    if (!prompted && id != kNoCommand)
+        NotifyDlgPrompt(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(m_current->GetNoOperation()));
+}
+
+void CQUOR::executeUser(long op, IEntSelectorStrategy* strategy, std::int64_t param)
+{
+    CPromptInterface::GetInstance().SetExecuteMode(&m_prompt, 0);
+    const krt::Ref<IOperation> created = createUserOperation(op, strategy, param);
+    if (!created) {
+        KeepCurrentOperation();
+        return;
+    }
+    initOperation1(created);
+    if (m_current->IsFinished())
+        operationTerminated();
+    if (op != kNoCommand)
+        NotifyDlgPrompt(static_cast<std::uint32_t>(op), static_cast<std::uint32_t>(m_current->GetNoOperation()));
+}
