@@ -240,7 +240,7 @@ void CQUOR::AddChange(krt::ICmdExecuted* record)
 
 bool CQUOR::WithdrawChange(const krt::ICmdExecuted* record)
 {
-    return m_transactions && m_transactions->Withdraw(record) != nullptr;
+    return m_transactions && m_transactions->Withdraw(record);
 }
 
 // --- the document's change events

@@ -34,8 +34,6 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
-    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
-    using COperationCreate::OnDrawOperationSkeleton;
 
 private:
     struct TSegment
@@ -45,8 +43,11 @@ private:
     };
     // The prompt for the number of clicks in the chain: 0 start, 1 second point, 2 next, more next or close.
     Action ActionForClicks() const noexcept;
+    // Commits the segment; on success the chain goes on from its end.
+    bool CommitSegment(const krt::geom::PNT_3D& start, const krt::geom::PNT_3D& end);
     void CloseChain();
     void TakeBackLastSegment();
+    void RemoveSegment(const TSegment& segment);
 
     std::vector<TSegment> m_segments;
     krt::geom::PNT_3D m_first;

@@ -20,6 +20,4 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
-    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
-    using COperationCreate::OnDrawOperationSkeleton;
 };

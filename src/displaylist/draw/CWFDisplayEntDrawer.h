@@ -1,6 +1,10 @@
 #pragma once
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/IDisplayEntFactory.h"
 
+namespace displaylist {
+class IDrawHost;
+}
 namespace krt {
 class GWnd;
 }
@@ -68,6 +72,8 @@ public:
                               std::vector<render::TPixelPoint>& out) override;
 
     render::IRendition* GetRendition() const noexcept { return m_rendition; }
+    // Images, clouds and triangulations are drawn by the drawing manager.
+    void SetDrawHost(displaylist::IDrawHost* host) noexcept { m_host = host; }
     // Re-pointed when a view stops sharing its display lists.
     void SetRendition(render::IRendition* rendition) noexcept { m_rendition = rendition; }
 
@@ -80,6 +86,8 @@ protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.
     bool PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawQuadFace(const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
+    // A band across each segment of a wide 3D polyline; every vertex keeps its height.
+    void DrawThickPolyline3D(qor::CEnt* ent, std::span<const krt::geom::PNT_3D> points);
 
     render::C3DRndProjector* m_projector = nullptr; // the rendition's
     render::IRendition* m_rendition;
@@ -88,4 +96,5 @@ protected:
     qor::CLtype* m_linetype = nullptr;
     krt::GWnd* m_window;
     double m_pixelSize;
+    displaylist::IDrawHost* m_host = nullptr;
 };

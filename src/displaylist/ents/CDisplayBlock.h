@@ -6,6 +6,7 @@
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
 
+#include <array>
 #include <memory>
 
 class CDisplayListManager;
@@ -15,7 +16,10 @@ struct TDrawContext;
 }
 namespace qor {
 class CBlock;
+class CDrawing;
 class CEnt;
+class CLayer;
+class CLtype;
 } // namespace qor
 
 // The display list of one appearance of a block (extrusion, scale, rotation, origin shift), shared by every
@@ -24,14 +28,22 @@ class CEnt;
 class CDisplayBlock final : public krt::IRefCounter
 {
 public:
-    // What makes two appearances the same list.
+    // What makes two appearances the same list: the block, the linear part of the placement it is built under
+    // (scale, rotation and extrusion; the insertion point is applied when the list is drawn) and everything the
+    // insert hands down to the block's entities, from which their words follow. An equal key finds the list
+    // without building it again.
     struct TKey
     {
         const qor::CBlock* block = nullptr;
-        krt::geom::VECTOR_3D extrusion{0.0, 0.0, 1.0};
-        krt::geom::VECTOR_3D scale{1.0, 1.0, 1.0};
-        double rotation = 0.0;
-        bool originShifted = false;
+        std::array<double, 9> linear{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        double pixelSize = 1.0;
+        const qor::CLayer* layer = nullptr;
+        const qor::CLtype* linetype = nullptr;
+        std::int16_t byBlockColour = 7;
+        std::uint32_t byBlockLineweight = 29;
+        bool selected = false;
+        const qor::CDrawing* drawing = nullptr; // forced colour and override provider of the outermost insert
+        const void* provider = nullptr;
         friend bool operator==(const TKey&, const TKey&) = default;
     };
     struct THash
@@ -44,9 +56,9 @@ public:
 
     const TKey& GetKey() const noexcept { return m_key; }
     const qor::CBlock* GetBlock() const noexcept { return m_key.block; }
+    // The linear part of the placement the list was built under (no translation).
     const krt::geom::Matrix44& GetMatrix() const noexcept { return m_matrix; }
     const krt::geom::RECT_2D& GetRegion() const noexcept { return m_region; }
-    bool IsOriginShifted() const noexcept { return m_key.originShifted; }
     CDisplayList& GetList() const noexcept { return *m_list; }
     bool HasShadeableEnts() const;
     // The list drawn nested (never interrupted), by-block entities in the insert's colour.
@@ -56,15 +68,22 @@ private:
     ~CDisplayBlock() override; // leaves the manager's cache
 
     TKey m_key;
-    krt::geom::Matrix44 m_matrix; // scale and rotation about the block's base point
+    krt::geom::Matrix44 m_matrix; // scale, rotation and extrusion about the block's base point
     krt::geom::RECT_2D m_region;  // union of the list's regions
     std::unique_ptr<CDisplayList> m_list;
     CDisplayListManager* m_manager;
 };
 
-// The appearance of an insert, built or found in the cache; null and ok false when it cannot be built.
+// The appearance of an insert, built or found in the cache; null and ok false when an entity of the block gives
+// nothing to draw. The list's cells count from the projected world origin, so that every insert of the same
+// appearance draws it, moved to its own insertion point.
 krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEnt& insert, double pixelSize,
                                           CDisplayListVisitor& visitor, bool& ok);
+// Same block, placement, words and kinds position by position.
 bool IsSameDisplayBlock(const CDisplayBlock& a, const CDisplayBlock& b);
-// An insert that cannot share a block list (arrays with attributes, nested fixed inserts...).
+// An insert that cannot share a block list: an extrusion off the Z axis, or a block holding inserts, hatches
+// or dimensions.
 bool IsComplexInsert(const qor::CEnt& insert);
+// Whether shading changes how the display entity looks: its entity is shadeable, or it is an insert without a
+// block list or whose list holds a shadeable display entity.
+bool IsShadeableDisplayEnt(const CDisplayEnt& ent);

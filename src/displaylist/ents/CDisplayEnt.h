@@ -29,6 +29,8 @@ public:
 
     virtual bool IsInsert() const { return false; }
     virtual bool IsComplex() const { return false; }
+    // Whether Draw goes through the model entity (and so needs the visitor's attributes set first).
+    virtual bool DrawsFromModel() const { return false; }
     // Grows the region from the entity's pixel points or projected corners.
     virtual void UpdateRegion(render::C3DRndProjector& /*projector*/, const displaylist::CLocalOriginStack& /*window*/)
     {}

@@ -12,6 +12,7 @@ public:
     CDisplayEntPolylineComplex(qor::CEnt* ent, std::uint32_t word, std::vector<render::TPixelPoint> points, bool closed,
                                bool silhouetteRegion, bool drawEntity, std::uint8_t linetypeFlag);
     bool IsComplex() const override { return true; }
+    bool DrawsFromModel() const override { return true; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 

@@ -5,12 +5,14 @@
 #include <vector>
 
 // The pieces of one entity (walls, faces, an image and its frame...). Intersects records which children the
-// rectangle touched and Draw draws those; drawn without culling (inside a block) it draws all of them.
+// rectangle touched and a culled draw with that clip rectangle draws those; any other draw (inside a block, or
+// without culling) draws all of them.
 class CDisplayEntSet final : public CDisplayEnt
 {
 public:
     CDisplayEntSet(qor::CEnt* ent, std::uint32_t word, std::vector<std::unique_ptr<CDisplayEnt>> children);
 
+    bool DrawsFromModel() const override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     void DrawNested(displaylist::TDrawContext& ctx, bool highlight) override;
     bool Intersects(double pixelSize, const krt::geom::RECT_2D& rect) override;
@@ -23,5 +25,6 @@ public:
 private:
     std::vector<std::unique_ptr<CDisplayEnt>> m_children;
     std::vector<bool> m_hit;
-    bool m_culled = false; // the hit bits come from an Intersects of this draw
+    krt::geom::RECT_2D m_hitRect; // the rectangle of the last Intersects
+    bool m_culled = false;        // the hit bits are those of m_hitRect
 };

@@ -43,6 +43,7 @@ public:
     CDisplayEntLineComplex(qor::CEnt* ent, std::uint32_t word, const render::TPixelPoint& start,
                            const render::TPixelPoint& end, const krt::geom::LINE_3D& world);
     bool IsComplex() const override { return true; }
+    bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 
 private:
@@ -54,6 +55,7 @@ class CDisplayEntText final : public CDisplayEnt
 {
 public:
     CDisplayEntText(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners);
+    bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     void DrawNested(displaylist::TDrawContext& ctx, bool highlight) override;
 };
@@ -97,6 +99,7 @@ class CDisplayEntImage final : public CDisplayEnt
 {
 public:
     using CDisplayEnt::CDisplayEnt;
+    bool DrawsFromModel() const override { return true; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 };
@@ -105,6 +108,7 @@ class CDisplayEntPntCld final : public CDisplayEnt
 {
 public:
     using CDisplayEnt::CDisplayEnt;
+    bool DrawsFromModel() const override { return true; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 };
@@ -114,6 +118,7 @@ class CDisplayTris final : public CDisplayEnt
 {
 public:
     CDisplayTris(qor::CEnt* ent, std::uint32_t background, std::uint32_t word);
+    bool DrawsFromModel() const override { return true; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     bool Intersects(double pixelSize, const krt::geom::RECT_2D& rect) override;

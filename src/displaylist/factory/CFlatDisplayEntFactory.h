@@ -30,5 +30,9 @@ public:
     void SetLightsManager(render::CLightsManager* lights) noexcept { m_lights = lights; }
 
 private:
+    // The word with its colour lit as the face through the three points.
+    std::uint32_t Lit(std::uint32_t word, const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b,
+                      const krt::geom::PNT_3D& c) const;
+
     render::CLightsManager* m_lights;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/IDisplayEntFactory.h"
 
 namespace displaylist {
@@ -52,13 +53,30 @@ public:
     void CreateTrisEnt(qor::CEnt* ent, std::uint32_t background, std::uint32_t word) override;
 
     CDisplayEnt* GetLastCreated() const override { return m_last; }
+    std::unique_ptr<CDisplayEnt> TakeLastCreated() override;
     void SetTarget(CDisplayList* list, CEntDisplayMap* map) override;
     void ProjectPolygonPoints(std::span<const krt::geom::PNT_3D> points, double& minX, double& maxY,
                               std::vector<render::TPixelPoint>& out) override;
 
 protected:
+    struct TSavedTarget
+    {
+        CDisplayList* list;
+        CEntDisplayMap* map;
+    };
+
     // Links the new entity (region updated first) into the target list and map; remembers it as the last.
     void AppendCreated(std::unique_ptr<CDisplayEnt> created);
+    // The same without the region update. Without a target list the entity waits for TakeLastCreated.
+    void Link(std::unique_ptr<CDisplayEnt> created);
+    // The visible runs of a chain as cells: each segment cut at the front plane and clipped at the window; a
+    // gap begins a new run.
+    std::vector<std::vector<render::TPixelPoint>> ProjectPoints(std::span<const krt::geom::PNT_3D> points) const;
+    // Pieces of one entity are made unlinked and unmapped, then wrapped in one set.
+    TSavedTarget BeginPieces();
+    void CollectPiece(std::vector<std::unique_ptr<CDisplayEnt>>& pieces);
+    void EndPieces(qor::CEnt* ent, std::uint32_t word, const TSavedTarget& saved,
+                   std::vector<std::unique_ptr<CDisplayEnt>> pieces);
     void MakeLineEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& line, bool complexAllowed);
     void MakePolylineEnt(qor::CEnt* ent, std::uint32_t word, std::span<const krt::geom::PNT_3D> points, bool closed,
                          bool silhouette, bool wide, bool complex, std::uint8_t linetypeFlag);
@@ -70,4 +88,5 @@ protected:
     CDisplayList* m_list = nullptr;
     CDisplayEnt* m_last = nullptr;
     CEntDisplayMap* m_map = nullptr;
+    std::vector<std::unique_ptr<CDisplayEnt>> m_orphans; // made without a target list, not yet taken
 };

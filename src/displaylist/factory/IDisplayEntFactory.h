@@ -77,6 +77,8 @@ public:
     virtual void CreateTrisEnt(qor::CEnt* ent, std::uint32_t background, std::uint32_t word) = 0;
 
     virtual CDisplayEnt* GetLastCreated() const { return nullptr; }
+    // The last created display entity when it went to no target list: the caller owns it now.
+    virtual std::unique_ptr<CDisplayEnt> TakeLastCreated() { return nullptr; }
     virtual void SetRenderer(render::IRenderer*) {}
     // Everything made afterwards goes to the list (when not null) and the map (when not null).
     virtual void SetTarget(CDisplayList*, CEntDisplayMap*) {}

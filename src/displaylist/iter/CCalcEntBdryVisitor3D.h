@@ -24,6 +24,9 @@ public:
         // The entity's projected region, also answered in out; empty when nothing of it projects.
         krt::geom::RECT_2D Compute(krt::geom::RECT_2D& out, const qor::CEnt& entity);
 
+        const krt::geom::CProjSys& GetProjSys() const noexcept { return *m_proj; }
+        const krt::geom::CWndVpt* GetWndVpt() const noexcept { return m_viewport; }
+
     private:
         void AddPoint(const krt::geom::PNT_3D& point) override;
         void AddLine(const krt::geom::LINE_3D& line) override;

@@ -20,4 +20,5 @@ private:
     std::uint32_t m_listIndex = 0;
     CDisplayEnt* m_next = nullptr;
     std::uint32_t m_count;
+    bool m_done = false;
 };

@@ -12,6 +12,9 @@ public:
     CDisplayBlock* Find(const CDisplayBlock::TKey& key) const;
     void Add(CDisplayBlock* block);
     void Remove(CDisplayBlock* block);
+    // After an edit of a block definition: its cached appearances are no longer found (their inserts keep them
+    // until they are rebuilt).
+    void ForgetBlock(const qor::CBlock* block);
     void Clear() noexcept { m_blocks.clear(); }
     std::size_t Size() const noexcept { return m_blocks.size(); }
 

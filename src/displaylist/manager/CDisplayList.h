@@ -18,6 +18,8 @@ public:
     void Append(CDisplayEnt* ent);
     // Unlinks without destroying.
     void Unlink(CDisplayEnt* ent);
+    // Links the replacement where the old node stands, with its rank, and unlinks the old one (not destroyed).
+    void Replace(CDisplayEnt* old, CDisplayEnt* replacement);
     // Destroys every node.
     void Clear();
 

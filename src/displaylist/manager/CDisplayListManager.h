@@ -27,6 +27,8 @@ class CLocalOriginStack;
 struct TDrawContext;
 } // namespace displaylist
 namespace qor {
+class CLayer;
+class TEXT_3D;
 class CDrawing;
 class CEnt;
 class CEntCollection;
@@ -63,7 +65,8 @@ public:
     std::uint32_t GetNoUsers() const noexcept { return m_users; }
 
     // --- validity and building
-    void Invalidate() noexcept { m_valid = false; }
+    // Out of date because of the model: always rebuilt at the next use.
+    void Invalidate() noexcept;
     // valid = false unless north orientation locks the lists.
     void SetProjSys(const krt::geom::CProjSys& proj);
     bool IsProjSysChanged(const krt::geom::CProjSys& proj) const;
@@ -75,7 +78,9 @@ public:
     void EnsureBuilt(CDisplayListVisitor& visitor);
     void BuildDrawing(qor::CDrawing* drawing, CDisplayListVisitor& visitor);
     void AddEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor);
-    void AddEnt(qor::CEnt& ent, CDisplayListVisitor& visitor);
+    // At the top level (layer null: the entity's own) or inside a block (layer: the insert's for layer-0
+    // entities). False when the entity was not visited (it has a display entity already, or is hidden).
+    bool AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayListVisitor& visitor);
     bool RemoveEnt(qor::CEnt* ent);
     void UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor);
     void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor);
@@ -89,6 +94,8 @@ public:
     void RecalcRegions();
     // Display entities' selected bits from their entities'.
     void SyncSelection();
+    // Only the entities whose selection a change reported.
+    void SyncSelection(const qor::CEntCollection& changed);
     void ReleaseAll();
     void DisableNextBuild() noexcept { m_buildEnabled = false; }
 
@@ -96,6 +103,9 @@ public:
     krt::Ref<CDisplayBlock> BuildInsertContent(qor::CEnt& insert, std::vector<std::unique_ptr<CDisplayEnt>>& attributes,
                                                CDisplayListVisitor& visitor, bool& ok);
     CDisplayBlockCache& GetBlockCache() noexcept { return m_blockCache; }
+    // A text display entity linked into the target (link) or handed back to the caller.
+    std::unique_ptr<CDisplayEnt> MakeTextEnt(qor::CEnt& ent, const qor::TEXT_3D& text, CDisplayListVisitor& visitor,
+                                             bool highlight, bool link);
 
     // --- reading: every answer comes from built lists (the lists are built first when out of date)
     std::uint32_t GetNoDisplayEnts() const;
@@ -110,6 +120,8 @@ public:
     CDisplayList* GetOrCreateList(qor::CDrawing* drawing);
     CDisplayList* GetEntList(const qor::CEnt& ent);
     const std::vector<TDisplayListPair>& GetLists() const noexcept { return m_lists; }
+    // The spatial index, loaded in bulk at its first use after a build.
+    const CDisplayEntIndex& GetIndex();
 
     // --- drawing (the loop: culled through the spatial index, resumable on time)
     void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool highlightAll, bool cull,
@@ -155,6 +167,18 @@ protected:
     ~CDisplayListManager() override;
 
 private:
+    // The new display entity of one entity, built with its own layer and not linked anywhere.
+    std::unique_ptr<CDisplayEnt> BuildOne(qor::CEnt& ent, CDisplayListVisitor& visitor);
+    // old's place (when list is where the entity's drawing draws) or the end of the entity's list, then old
+    // destroyed; the map and the index follow.
+    void ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list);
+    void Track(CDisplayEnt* ent);
+    void Untrack(CDisplayEnt* ent);
+    void DestroyDisplayEnt(CDisplayEnt* ent);
+    std::uint32_t GetListPosition(const CDisplayList* list) const;
+    bool IsTooLarge(std::uint32_t changed) const;
+    void InitLocalOriginWindow(const CDisplayListVisitor& visitor);
+
     // Why the lists are out of date: a rebuild the projection asked for may wait while north orientation is on,
     // one the model asked for may not.
     enum class Staleness
@@ -180,7 +204,8 @@ private:
     std::unique_ptr<CFlatDisplayEntFactory> m_flatFactory;
     CEntDisplayMap m_entityMap;
     std::vector<TDisplayListPair> m_lists;
-    CDisplayEntIndex m_index; // regions of every display entity, answers in display order
+    CDisplayEntIndex m_index;                 // regions of every display entity, answers in display order
+    std::vector<CDisplayEnt*> m_fixedInserts; // the fixed inserts of the lists, for the fixed-insert pass
     TTarget m_target;
     CDisplayBlockCache m_blockCache;
     krt::Ref<render::C3DRndProjector> m_projector;

@@ -22,6 +22,7 @@ namespace displaylist {
 
 class CLocalOriginStack;
 class CPixelPointBuffer;
+class IDrawHost;
 
 struct TDrawContext
 {
@@ -33,7 +34,8 @@ struct TDrawContext
     CPixelPointBuffer* points = nullptr;
 
     // --- the engine's part
-    CQuorViewDrawMgr* drawMgr = nullptr;    // immediate drawing, resume position, interrupted flag
+    CQuorViewDrawMgr* drawMgr = nullptr;    // the view's drawing manager
+    IDrawHost* host = nullptr;              // its immediate drawing and resume state (null: none)
     CDisplayListVisitor* visitor = nullptr; // SetEntAttributes before each entity drawn from its model entity
     const CLocalOriginStack* window = nullptr;
     render::IRendition* rendition = nullptr; // receives the pen

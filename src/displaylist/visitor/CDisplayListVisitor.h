@@ -9,6 +9,9 @@
 #include <vector>
 
 class CDisplayListManager;
+namespace displaylist {
+class IDrawHost;
+}
 class CQuorViewDrawMgr;
 class IDisplayEntFactory;
 namespace krt::geom {
@@ -81,7 +84,20 @@ public:
     qor::CLayer* GetInheritedLayer() const noexcept { return m_inheritedLayer; }
     qor::CLtype* GetLinetype() const noexcept { return m_linetype; }
     qor::CLtype* GetByBlockLinetype() const noexcept { return m_inheritedLinetype; }
+    std::int16_t GetByBlockColour() const noexcept { return m_byBlockColour; }
+    std::uint32_t GetByBlockLineweight() const noexcept { return m_byBlockLineweight; }
+    bool IsInSelectedInsert() const noexcept { return m_inSelectedInsert; }
+    std::int16_t GetColour() const noexcept { return m_colour; }
+    std::uint32_t GetLineweight() const noexcept { return m_lineweight; }
+    qor::CEnt* GetOutermostInsert() const noexcept { return m_outermostInsert; }
+    bool IsBuildMode() const noexcept { return m_buildMode; }
+    bool IsFlat() const noexcept { return m_flat; }
+    // The mean scale of the projection's x and y axes: what tessellation counts are chosen by.
+    double GetTessellationScale() const;
     IDisplayEntFactory* GetTarget() const noexcept { return m_target; }
+    // Direct mode: the drawing manager's text path (texts are not drawn by the drawers).
+    void SetDrawHost(displaylist::IDrawHost* host) noexcept { m_host = host; }
+    displaylist::IDrawHost* GetDrawHost() const noexcept { return m_host; }
     CDisplayListManager* GetManager() const noexcept { return m_manager; }
     CQuorViewDrawMgr* GetDrawMgr() const noexcept { return m_drawMgr; }
     const krt::geom::CWndVpt* GetWndVpt() const noexcept { return m_viewport; }
@@ -111,6 +127,17 @@ private:
     void visit(qor::CEntPntCld& ent) override;
     void visit(qor::CEntTris& ent) override;
 
+    bool OpenGL() const;
+    void BuildPolyline(qor::CEnt& ent, std::vector<krt::geom::PNT_3D>& points, bool arcs, bool linetypeGeneration);
+    // The points of a curve taken to world through the entity's coordinate system (dashes run along them).
+    void KeepWorldPoints(const qor::CEnt& ent, const std::vector<krt::geom::PNT_3D>& points);
+    std::uint32_t AppendArcPoints(const krt::geom::PNT_3D& centre, double radius, double start, double end,
+                                  bool reversed, std::vector<krt::geom::PNT_3D>& points) const;
+    bool GetPolylinePoints(qor::CEnt& ent, std::vector<krt::geom::PNT_3D>& points) const;
+    void VisitText(qor::CEnt& ent);
+    // Pushes the to-world matrix of the entity's own system when its extrusion is not the Z axis.
+    bool PushEcs(const qor::CEnt& ent);
+
     struct TInsertState
     {
         qor::CLayer* layer;
@@ -128,8 +155,9 @@ private:
     bool m_indexColours = false;
     CDisplayListManager* m_manager = nullptr;
     CQuorViewDrawMgr* m_drawMgr = nullptr; // null in build mode
+    displaylist::IDrawHost* m_host = nullptr;
     qor::CLtype* m_linetype = nullptr;
-    const krt::geom::VECTOR_3D* m_extrusion = nullptr;
+    krt::geom::VECTOR_3D m_extrusion{0.0, 0.0, 1.0};
     double m_thickness = 0.0;
     std::int16_t m_colour = 7;
     std::uint32_t m_lineweight = 0;

@@ -4,7 +4,12 @@
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
+#include "platform/kit/CPolyValue.h"
 #include "platform/kit/ICmdExecuted.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/tables/CBlock.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
 
@@ -513,4 +518,71 @@ void IOperation::InsertPoint(const krt::geom::PNT_3D& position, std::uint32_t ad
 void IOperation::MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param)
 {
     (void)position, (void)adjustment, (void)param;
+}
+
+void IOperation::Seen()
+{
+    m_quor->seen(m_view);
+}
+
+qor::CEntTable* IOperation::GetTargetEntTable() const
+{
+    if (m_targetBlock)
+        return &m_targetBlock->GetEntTable();
+    if (!m_data)
+        return nullptr;
+    qor::CDrawing* drawing = m_data->GetDrawingManager().GetActiveDrawing(0);
+    return drawing ? &drawing->GetEntTable() : nullptr;
+}
+
+void IOperation::InsertInActionsVector(std::vector<TAction>& actions, std::span<const std::pair<long, qor::Str>> pairs)
+{
+    actions.reserve(actions.size() + pairs.size());
+    for (const auto& [id, text] : pairs)
+        actions.push_back(TAction{id, qor::LoadStr(text)});
+}
+
+void IOperation::AskEntries(std::span<const std::pair<long, qor::Str>> entries, const TShortRange& counts,
+                            const TDoubleRange& range, bool zeroAllowed, bool acceptEmpty)
+{
+    std::vector<TAction> actions;
+    InsertInActionsVector(actions, entries);
+    SetNextState(actions, counts, range, zeroAllowed, acceptEmpty);
+}
+
+bool IOperation::GetPntByDlgPrompt(std::uint32_t min, std::uint32_t max)
+{
+    krt::CPolyValue value;
+    if (!CPromptInterface::GetInstance().GetInputValue(value) || value.GetType() != krt::CPolyValue::DoubleArray)
+        return false;
+    const std::size_t count = value.GetNoArrayElements();
+    if (count < min || count > max + 1)
+        return false;
+    const krt::geom::PNT_3D point{value.GetDoubleValue(0), value.GetDoubleValue(1),
+                                  count == 3 ? value.GetDoubleValue(2) : 0.0};
+    InsertPoint(point, AdjustNone);
+    return true;
+}
+
+bool IOperation::GetDoubleByDlgPrompt(double& number) const
+{
+    krt::CPolyValue value;
+    if (!CPromptInterface::GetInstance().GetInputValue(value) || value.GetType() != krt::CPolyValue::DoubleArray ||
+        value.GetNoArrayElements() != 1)
+        return false;
+    number = value.GetDoubleValue(0);
+    return true;
+}
+
+bool IOperation::CountNewPoint() noexcept
+{
+    if (m_pickedCount >= kMaxPickedPoints)
+        return false;
+    ++m_pickedCount;
+    return true;
+}
+
+bool IOperation::IsPromptExecuted() const
+{
+    return CPromptInterface::GetInstance().GetExecuteMode(&m_quor->GetDlgPromptState()) != 0;
 }

@@ -223,6 +223,8 @@ protected:
     void SetStateAndPurgePoints(short logical, short physical);
     void reflectSelectingState() noexcept;
     void purgePoints(long count);
+    // Counts the current point as a new picked point (the caller has stored it); false when four are held.
+    bool CountNewPoint() noexcept;
     // Never lowers the count below 0.
     void rejectPoint();
     void SetFinished() noexcept { m_status |= StatusFinished; }
@@ -264,10 +266,15 @@ protected:
     // The target block's table, else the active drawing's; null when there is neither.
     qor::CEntTable* GetTargetEntTable() const;
     qor::CData* GetData() const noexcept { return m_data; }
+    // The attached view's window viewport; null without a view.
+    krt::geom::CWndVpt* GetViewport() const noexcept { return m_viewport; }
     std::uint32_t GetTraceColour() const noexcept { return m_traceColour; }
     const krt::geom::PNT_3D& GetCurrentPoint() const noexcept { return m_current; }
     const krt::geom::PNT_3D& GetCursorPoint() const noexcept { return m_cursor; }
     long GetCurrentAction() const noexcept { return m_currentAction; }
+    void SetCurrentAction(long id) noexcept { m_currentAction = id; }
+    // True when the command came from the command line or a menu: prompt-only keywords are offered then.
+    bool IsPromptExecuted() const;
 
     short m_logicalState;
     short m_physicalState;

@@ -20,7 +20,8 @@ struct TVertexInsertion
     std::uint32_t segment;
     double t;
 };
-std::optional<TVertexInsertion> VertexInsertionOnSegment(double t, double tolerance = 2e-12) noexcept;
+std::optional<TVertexInsertion> VertexInsertionOnSegment(std::uint32_t segment, double t,
+                                                         double tolerance = 2e-12) noexcept;
 
 // Inserts the vertex into the polyline's segment (2D: the bulge split at the point's angle; 3D: the point).
 class CInsertPntVisitor final : public qor::IEntVisitor

@@ -1,5 +1,7 @@
 #include "platform/kit/CChangeTransactionManager.h"
 
+#include <algorithm>
+
 namespace krt {
 
 namespace {
@@ -62,15 +64,14 @@ void CChangeTransactionManager::Add(std::unique_ptr<ICmdExecuted> record)
         Push(std::move(record));
 }
 
-std::unique_ptr<ICmdExecuted> CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
+bool CChangeTransactionManager::Withdraw(const ICmdExecuted* record)
 {
     if (m_nesting == 0)
         return CCmdExecutedList::Withdraw(record);
     if (!record || m_pending.empty() || m_pending.back().get() != record)
-        return nullptr;
-    std::unique_ptr<ICmdExecuted> taken = std::move(m_pending.back());
+        return false;
     m_pending.pop_back();
-    return taken;
+    return true;
 }
 
 void CChangeTransactionManager::BeginTransaction(String description)

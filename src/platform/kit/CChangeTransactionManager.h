@@ -20,7 +20,7 @@ public:
     void Add(std::unique_ptr<ICmdExecuted> record) override;
     using CCmdExecutedList::Add;
     // The newest record of the open transaction, else of the history.
-    std::unique_ptr<ICmdExecuted> Withdraw(const ICmdExecuted* record) override;
+    bool Withdraw(const ICmdExecuted* record) override;
 
     void BeginTransaction(String description = {});
     // Files the transaction's records as one step; an empty transaction files nothing.

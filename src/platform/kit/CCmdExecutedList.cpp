@@ -42,13 +42,12 @@ void CCmdExecutedList::Push(std::unique_ptr<ICmdExecuted> record)
         dropped.pop_back();
 }
 
-std::unique_ptr<ICmdExecuted> CCmdExecutedList::Withdraw(const ICmdExecuted* record)
+bool CCmdExecutedList::Withdraw(const ICmdExecuted* record)
 {
     if (!record || m_running || m_undo.empty() || m_undo.back().get() != record)
-        return nullptr;
-    std::unique_ptr<ICmdExecuted> taken = std::move(m_undo.back());
+        return false;
     m_undo.pop_back();
-    return taken;
+    return true;
 }
 
 bool CCmdExecutedList::Undo()

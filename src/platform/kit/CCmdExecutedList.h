@@ -39,9 +39,9 @@ public:
     virtual void Add(std::unique_ptr<ICmdExecuted> record);
     void Add(ICmdExecuted* record) { Add(std::unique_ptr<ICmdExecuted>(record)); }
 
-    // Takes back the newest record when it is this one (a command took back what the record describes);
-    // null, and nothing changed, when the record is not the newest or the list is undoing or redoing.
-    virtual std::unique_ptr<ICmdExecuted> Withdraw(const ICmdExecuted* record);
+    // Takes back and destroys the newest record when it is this one (a command took back what the record
+    // describes); false, and nothing changed, when the record is not the newest or the list is undoing or redoing.
+    virtual bool Withdraw(const ICmdExecuted* record);
 
     bool CanUndo() const noexcept { return !m_undo.empty(); }
     bool CanRedo() const noexcept { return !m_redo.empty(); }

@@ -201,8 +201,8 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
 void CQuorViewDrawMgr::MakeDirectVisitors()
 {
     render::C3DRndProjector* projector = m_lists->GetProjector();
-    const CWFDisplayEntDrawer* drawers[4] = {m_gdiDirectDrawer.get(), m_gdiWireDrawer.get(),
-                                             m_openGLDirectDrawer.get(), m_openGLWireDrawer.get()};
+    const CWFDisplayEntDrawer* drawers[4] = {m_gdiDirectDrawer.get(), m_gdiWireDrawer.get(), m_openGLDirectDrawer.get(),
+                                             m_openGLWireDrawer.get()};
     const render::IRendition* renditions[4] = {m_gdiRendition.get(), m_gdiRendition.get(), m_openGLRendition.get(),
                                                m_openGLRendition.get()};
     for (std::size_t i = 0; i < m_directVisitors.size(); ++i) {
@@ -350,7 +350,8 @@ bool CQuorViewDrawMgr::IsNordOriented() const
 bool CQuorViewDrawMgr::SetViewShadeMode(std::uint16_t shade)
 {
     // A mode the renderers cannot draw changes nothing.
-    if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) && shade != static_cast<std::uint16_t>(ShadeMode::Flat))
+    if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) &&
+        shade != static_cast<std::uint16_t>(ShadeMode::Flat))
         return false;
     const bool flat = shade == static_cast<std::uint16_t>(ShadeMode::Flat);
     const render::TPixelRect viewportRect{0, 0, static_cast<std::int32_t>(m_viewportWidth),
@@ -411,7 +412,8 @@ bool CQuorViewDrawMgr::ApplyShadeMode()
 {
     const std::uint16_t shade = ViewShadeMode();
     // A refused mode is refused before anything changes, whether or not the picture is prepared.
-    if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) && shade != static_cast<std::uint16_t>(ShadeMode::Flat))
+    if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) &&
+        shade != static_cast<std::uint16_t>(ShadeMode::Flat))
         return false;
     const bool changed = m_lists->IsShadeModeChanged(shade);
     if (changed) {
@@ -505,9 +507,9 @@ void CQuorViewDrawMgr::SelectDrawTargets()
     if (m_renderer == nullptr)
         return;
     const bool flat = m_renderer == FamilyFlatRenderer();
-    IDisplayEntFactory* drawer = flat ? FamilyFlatDrawer() : static_cast<IDisplayEntFactory*>(
-                                                                 UsesOpenGL() ? m_openGLWireDrawer.get()
-                                                                              : m_gdiWireDrawer.get());
+    IDisplayEntFactory* drawer =
+        flat ? FamilyFlatDrawer()
+             : static_cast<IDisplayEntFactory*>(UsesOpenGL() ? m_openGLWireDrawer.get() : m_gdiWireDrawer.get());
     if (drawer != nullptr)
         m_drawer = drawer;
     const CDisplayListManager::TTarget target = m_lists->GetTarget();
@@ -534,8 +536,8 @@ void CQuorViewDrawMgr::SetVisitorTarget(IDisplayEntFactory* target, CDisplayList
     if (visitor == nullptr || visitor == FamilyDirectVisitor())
         return;
     const bool build = target == m_lists->GetFactory();
-    const bool flat = target == FamilyFlatDrawer() ||
-                      target == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory());
+    const bool flat =
+        target == FamilyFlatDrawer() || target == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory());
     visitor->SetTarget(target, build, flat);
 }
 
@@ -559,9 +561,8 @@ void CQuorViewDrawMgr::InitializeLights(CQUOR* quor)
                                   Channel(std::trunc(ambient.Blue() * a)));
         if (model->IsCameraLightEnabled()) {
             const krt::geom::VECTOR_3D z = m_rendition->GetProjSys().GetZAxis();
-            m_lights->AddDirectionalLight({-z.x, -z.y, -z.z},
-                                          ScaledColour(model->GetCameraLightColor(), model->GetCameraLightIntensity()),
-                                          1);
+            m_lights->AddDirectionalLight(
+                {-z.x, -z.y, -z.z}, ScaledColour(model->GetCameraLightColor(), model->GetCameraLightIntensity()), 1);
         }
         for (std::uint32_t n = 0; n < model->GetNoLights(); ++n) {
             const ILight& light = *model->GetLight(n);
@@ -595,7 +596,8 @@ void CQuorViewDrawMgr::InitTextVectInfos()
         return;
     const qor::CStyle* style = quor->GetData()->GetDataTables().GetStyleStandard();
     const auto* font = style != nullptr ? dynamic_cast<const view::IFontQUOR*>(style->GetFont()) : nullptr;
-    const auto* fallback = dynamic_cast<const view::IFontQUOR*>(qor::CFontTable::GetInstance().Get(kFallbackVectorFont));
+    const auto* fallback =
+        dynamic_cast<const view::IFontQUOR*>(qor::CFontTable::GetInstance().Get(kFallbackVectorFont));
     m_textInfos = view::MakeTextVectInfos(font, fallback, style == nullptr || style->IsHoriz(),
                                           font != nullptr ? font->GetName() : krt::String(kFallbackVectorFont));
 }

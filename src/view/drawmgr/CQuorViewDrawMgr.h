@@ -280,8 +280,8 @@ private:
     // The off-screen set-up: lists, renderers and drawers on the picture; answers the direct-drawing visitor.
     std::unique_ptr<CDisplayListVisitor> InitDibDrawer(CQUOR& quor, CQUORView* view, QImage& dib,
                                                        const krt::geom::CWndVpt& viewport,
-                                                       const krt::geom::RECT_2D& clip,
-                                                       const krt::geom::CProjSys& proj, bool flat);
+                                                       const krt::geom::RECT_2D& clip, const krt::geom::CProjSys& proj,
+                                                       bool flat);
     // The local-origin window on the viewport's window grown by half a pixel.
     void SetUpLocalOrigin(const krt::geom::RECT_2D& window, int width, int height);
     // View system, viewport rectangle and line widths, then a pass begins on the clip rectangle.

@@ -5,10 +5,10 @@
 #include "core/VarId.h"
 #include "core/api/DocumentSettings.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
-#include "displaylist/factory/CFlatDisplayEntFactory.h"
-#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/text/TextDrawing.h"
 #include "displaylist/util/DisplayEntWord.h"
@@ -28,8 +28,8 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "view/CQUORView.h"
-#include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/PixelShapes.h"
 
 namespace {
@@ -66,8 +66,8 @@ void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visito
         layer = visitor->GetInheritedLayer();
     const std::uint16_t keptByBlock = m_byBlockColour;
     if (always)
-        m_byBlockColour = static_cast<std::uint16_t>(displaylist::GetEntOverrideColor(
-            visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
+        m_byBlockColour = static_cast<std::uint16_t>(
+            displaylist::GetEntOverrideColor(visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
     const std::uint32_t word = visitor->GetWord();
     visitor->SetEntAttributes(*ent, layer, highlight, static_cast<std::int16_t>(m_byBlockColour));
     visitor->VisitEnt(*ent);
@@ -141,8 +141,8 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
 
 std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const
 {
-    return displaylist::ResolveEntColor(visitor.GetEntDrawing(ent), &ent, visitor.GetColorProvider(ent),
-                                        ent.GetColor(), ent.GetLayer(), kDefaultColour);
+    return displaylist::ResolveEntColor(visitor.GetEntDrawing(ent), &ent, visitor.GetColorProvider(ent), ent.GetColor(),
+                                        ent.GetLayer(), kDefaultColour);
 }
 
 void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool /*highlight*/)

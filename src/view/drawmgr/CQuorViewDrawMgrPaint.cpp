@@ -142,9 +142,9 @@ bool CQuorViewDrawMgr::UpdateClipRect(krt::geom::RECT_2D& out)
 
 std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::MakePassVisitor()
 {
-    const bool flat = m_visitorTarget != nullptr &&
-                      (m_visitorTarget == FamilyFlatDrawer() ||
-                       m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
+    const bool flat =
+        m_visitorTarget != nullptr && (m_visitorTarget == FamilyFlatDrawer() ||
+                                       m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
     const bool build = m_visitorTarget != nullptr && m_visitorTarget == m_lists->GetFactory();
     return std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat, build,
                                                  m_visitorTarget, m_indexColours);

@@ -48,11 +48,11 @@ void CQuorViewDrawMgr::DoSetColorIndex(std::uint16_t index, std::uint32_t lineWi
         return;
     const CQUOR* quor = GetDocument();
     const qor::CLayer* layer0 = quor != nullptr ? quor->GetData()->GetDataTables().GetLayer0() : nullptr;
-    const std::uint16_t resolved = displaylist::ResolveEntColor(nullptr, nullptr, nullptr,
-                                                                static_cast<std::int16_t>(index), layer0,
-                                                                kDefaultColour);
+    const std::uint16_t resolved = displaylist::ResolveEntColor(
+        nullptr, nullptr, nullptr, static_cast<std::int16_t>(index), layer0, kDefaultColour);
     const std::uint32_t state = m_renderer != nullptr ? m_renderer->GetDrawState() : 0;
-    ForEachRendition([&](render::IRendition& r) { r.SetIndexColor(resolved, lineWidth, flag, forcedLineWidth, state); });
+    ForEachRendition(
+        [&](render::IRendition& r) { r.SetIndexColor(resolved, lineWidth, flag, forcedLineWidth, state); });
 }
 
 void CQuorViewDrawMgr::SetBackgroundFillColor(std::uint32_t rgb)
@@ -292,9 +292,8 @@ void CQuorViewDrawMgr::DoDrawText2D(const qor::TEXT_3D& text)
     ForEachRendition([&](render::IRendition& r) { r.SetProjSys(kept); });
 }
 
-bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::geom::CProjSys& proj,
-                                   CQUORImage* image, const qor::CEnt* entity, render::TPixelRect& out,
-                                   render::IRenderer* drawer)
+bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::geom::CProjSys& proj, CQUORImage* image,
+                                   const qor::CEnt* entity, render::TPixelRect& out, render::IRenderer* drawer)
 {
     if (image == nullptr || !image->IsOn() || m_rendition == nullptr)
         return false;

@@ -223,8 +223,8 @@ void CQuorViewDrawMgr::FitNordWindow()
         return;
     const krt::geom::RECT_2D& w = m_rendition->GetWndVpt()->GetWindowRect();
     const krt::geom::CProjSys& sys = m_lists->GetProjector()->GetProjSys();
-    const bool worldAxes = sys.GetXAxis() == krt::geom::VECTOR_3D{1.0, 0.0, 0.0} &&
-                           sys.GetYAxis() == krt::geom::VECTOR_3D{0.0, 1.0, 0.0};
+    const bool worldAxes =
+        sys.GetXAxis() == krt::geom::VECTOR_3D{1.0, 0.0, 0.0} && sys.GetYAxis() == krt::geom::VECTOR_3D{0.0, 1.0, 0.0};
     krt::geom::RECT_2D north;
     for (const krt::geom::PNT_2D& corner :
          {krt::geom::PNT_2D{w.xmin, w.ymin}, {w.xmax, w.ymin}, {w.xmax, w.ymax}, {w.xmin, w.ymax}}) {

@@ -9,8 +9,7 @@ TChangeDecision DecideOnChange(const TChangeFacts& f)
     d.relight = d.backgroundChanged || (f.lights && f.flatShaded);
 
     const bool bigChange = d.relight || f.everythingChanged || f.drawingsChanged || f.drawingOrderChanged ||
-                           f.lineWidthDisplay ||
-                           (f.openGL && (f.linetypeScale || f.options || f.regenerateAll));
+                           f.lineWidthDisplay || (f.openGL && (f.linetypeScale || f.options || f.regenerateAll));
     if (bigChange) {
         d.redraw = true;
         // A new background alone repaints: the lists hold no background.

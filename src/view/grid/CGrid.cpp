@@ -11,8 +11,8 @@ bool CGrid::operator==(const CGrid& other) const
 
 CGridMemento::CGridMemento(const CGrid& grid)
     : snapBase(grid.snapBase), snapSpacingX(grid.snapSpacingX), snapSpacingY(grid.snapSpacingY),
-      snapAngle(grid.snapAngle), gridSpacingX(grid.gridSpacingX), gridSpacingY(grid.gridSpacingY),
-      gridOn(grid.gridOn), snapOn(grid.snapOn)
+      snapAngle(grid.snapAngle), gridSpacingX(grid.gridSpacingX), gridSpacingY(grid.gridSpacingY), gridOn(grid.gridOn),
+      snapOn(grid.snapOn)
 {}
 
 krt::Ref<krt::IMemento> CGrid::CreateMemento() const

@@ -16,8 +16,8 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
-#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/render/C3DRndProjector.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -77,9 +77,9 @@ std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::InitDibDrawer(CQUOR& quor
                                                                      const krt::geom::RECT_2D& clip,
                                                                      const krt::geom::CProjSys& proj, bool flat)
 {
-    m_lists = krt::Ref<CDisplayListManager>::Adopt(new CDisplayListManager(
-        &quor, view != nullptr && view->IsOpenGLEnabled() && !view->HasOnlyGDI(), viewport.GetPixelSize(),
-        flat ? 1 : 0));
+    m_lists = krt::Ref<CDisplayListManager>::Adopt(
+        new CDisplayListManager(&quor, view != nullptr && view->IsOpenGLEnabled() && !view->HasOnlyGDI(),
+                                viewport.GetPixelSize(), flat ? 1 : 0));
     m_lists->AddUser();
     m_lists->GetProjector()->SetProjSys(proj);
     m_view = view;
@@ -98,10 +98,10 @@ std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::InitDibDrawer(CQUOR& quor
     m_lights = m_lists->GetLightsManager();
     InitializeLights(&quor);
     const double pixel = viewport.GetPixelSize();
-    m_gdiWireDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiRenderer.get(), m_rendition, m_ltypeDrawer.get(),
-                                                            nullptr, pixel);
-    m_gdiFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(m_gdiFlatRenderer.get(), m_rendition,
-                                                              m_ltypeDrawer.get(), nullptr, pixel, m_lights);
+    m_gdiWireDrawer =
+        std::make_unique<CWFDisplayEntDrawer>(m_gdiRenderer.get(), m_rendition, m_ltypeDrawer.get(), nullptr, pixel);
+    m_gdiFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(m_gdiFlatRenderer.get(), m_rendition, m_ltypeDrawer.get(),
+                                                              nullptr, pixel, m_lights);
     m_drawer = flat ? static_cast<IDisplayEntFactory*>(m_gdiFlatDrawer.get()) : m_gdiWireDrawer.get();
 
     auto visitor = std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat,
@@ -190,8 +190,8 @@ bool CQuorViewDrawMgr::RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& p
     return true;
 }
 
-bool CreateViewDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
-                   std::uint32_t width, std::uint32_t height, QImage& out)
+bool CreateViewDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window, std::uint32_t width,
+                   std::uint32_t height, QImage& out)
 {
     return CreateViewDib(CreateViewDrawMgr(false), quor, proj, window, width, height, out);
 }

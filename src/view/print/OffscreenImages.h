@@ -24,8 +24,8 @@ bool SaveDib(const krt::String& path, const QImage& dib);
 // The 32 x 32 copy of a block preview (24 bits); unless the image is exactly 32 x 32, out is left null.
 void CopyBlockThumbnail(const QImage& dib, QImage& out);
 // Renders the window of the document into a new width x height image.
-bool CreateViewDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window,
-                   std::uint32_t width, std::uint32_t height, QImage& out);
+bool CreateViewDib(CQUOR& quor, const krt::geom::CProjSys& proj, const krt::geom::RECT_2D& window, std::uint32_t width,
+                   std::uint32_t height, QImage& out);
 // The same with a fresh manager (CreateViewDrawMgr), destroyed at the end of the call.
 bool CreateViewDib(std::unique_ptr<CQuorViewDrawMgr> drawer, CQUOR& quor, const krt::geom::CProjSys& proj,
                    const krt::geom::RECT_2D& window, std::uint32_t width, std::uint32_t height, QImage& out);

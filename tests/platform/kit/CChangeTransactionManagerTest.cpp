@@ -176,9 +176,9 @@ TEST(ChangeTransactionManager, OnlyTheNewestRecordIsWithdrawn)
     auto* b = new Record("b", log);
     manager.Add(a);
     manager.Add(b);
-    EXPECT_EQ(manager.Withdraw(a), nullptr); // not the newest: the history stays whole
-    EXPECT_EQ(manager.Withdraw(nullptr), nullptr);
-    EXPECT_EQ(manager.Withdraw(b).get(), b);
+    EXPECT_FALSE(manager.Withdraw(a)); // not the newest: the history stays whole
+    EXPECT_FALSE(manager.Withdraw(nullptr));
+    EXPECT_TRUE(manager.Withdraw(b));
     EXPECT_EQ(log, "~b");
     EXPECT_EQ(manager.GetNoUndo(), 1u);
     {
@@ -187,8 +187,8 @@ TEST(ChangeTransactionManager, OnlyTheNewestRecordIsWithdrawn)
         auto* d = new Record("d", log);
         manager.Add(c);
         manager.Add(d);
-        EXPECT_EQ(manager.Withdraw(a), nullptr); // outside the open step
-        EXPECT_EQ(manager.Withdraw(d).get(), d);
+        EXPECT_FALSE(manager.Withdraw(a)); // outside the open step
+        EXPECT_TRUE(manager.Withdraw(d));
     }
     ASSERT_EQ(manager.GetNoUndo(), 2u);
     manager.Undo();
@@ -197,7 +197,7 @@ TEST(ChangeTransactionManager, OnlyTheNewestRecordIsWithdrawn)
     // A redone record on top is the newest again.
     manager.Undo();
     EXPECT_EQ(manager.GetNoRedo(), 1u);
-    EXPECT_EQ(manager.Withdraw(manager.GetNextRedo()), nullptr);
+    EXPECT_FALSE(manager.Withdraw(manager.GetNextRedo()));
 }
 
 // A running command that gathers its records in a transaction and closes it when the undo stops it.

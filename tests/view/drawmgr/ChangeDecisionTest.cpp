@@ -20,10 +20,9 @@ TEST(ChangeDecision, TheShareOfChangedEntitiesChoosesRedrawOrRegeneration)
         std::uint32_t displayEnts;
         bool redraw, regenerate;
     } const cases[] = {
-        {1000, 0, 99999, true, false},  // below the floor: always entity by entity
-        {1000, 0, 100000, false, true}, // 1000 x 100 is not less than 100000
-        {999, 0, 100000, true, false},
-        {500, 500, 100000, false, true}, // removed count with modified
+        {1000, 0, 99999, true, false},                                   // below the floor: always entity by entity
+        {1000, 0, 100000, false, true},                                  // 1000 x 100 is not less than 100000
+        {999, 0, 100000, true, false},  {500, 500, 100000, false, true}, // removed count with modified
         {1, 0, 5000000, true, false},
     };
     for (const Case& c : cases) {

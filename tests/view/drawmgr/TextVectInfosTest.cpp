@@ -31,8 +31,8 @@ TEST(TextVectInfos, AVectorFontGivesItsGlyphsAndCapHeight)
 TEST(TextVectInfos, NoVectorFontGivesAnEmptyGlyphSetOfUnitHeight)
 {
     const auto placeholder = krt::Ref<CFontFoo>::Adopt(new CFontFoo("?"));
-    for (const IFontQUOR* fallback : {static_cast<const IFontQUOR*>(nullptr),
-                                      static_cast<const IFontQUOR*>(placeholder.get())}) {
+    for (const IFontQUOR* fallback :
+         {static_cast<const IFontQUOR*>(nullptr), static_cast<const IFontQUOR*>(placeholder.get())}) {
         const render::TTextVectInfos infos = MakeTextVectInfos(placeholder.get(), fallback, true, "Standard");
         EXPECT_EQ(infos.glyphData, nullptr);
         EXPECT_EQ(infos.glyphBlockSize, 0u);

@@ -1,5 +1,5 @@
-#include "core/CPrinterProperty.h"
 #include "view/print/PrinterPens.h"
+#include "core/CPrinterProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,75 @@
+#include "commands/create/COperationCreate.h"
+
+#include "core/CQUOR.h"
+#include "core/IEventNotify.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+
+namespace {
+
+constexpr int kRefusedCountsAsDone = static_cast<int>(ValueId::Command);
+
+} // namespace
+
+COperationCreate::COperationCreate(CQUOR* quor, long number, std::int64_t param, long flags, short logical,
+                                   short physical)
+    : IOperation(quor, number, param, logical, physical, flags | DeselectAllAtStart)
+{}
+
+void COperationCreate::SetValueLong(int id, long value)
+{
+    if (id == kRefusedCountsAsDone)
+        m_refusedCountsAsDone = value != 0;
+    else
+        IOperation::SetValueLong(id, value);
+}
+
+void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)
+{
+    if (id < static_cast<int>(PointId::First) || id > static_cast<int>(PointId::Third)) {
+        IOperation::SetValuePoint(id, point);
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(id);
+    if (index > GetNoPntSelected())
+        return; // a gap in the picked points: nothing to stand on
+    SetPntSelected(index, point);
+    if (index < GetNoPntSelected())
+        return;
+    IOperation::SetValuePoint(static_cast<int>(PointId::Current), point);
+    if (!CountNewPoint())
+        return;
+    if (GetActiveView() && !GetEventNotify().operationProgress(*this, GetNoPntSelected()))
+        return;
+    doLButtonDown(AdjustAll);
+}
+
+bool COperationCreate::AddEntity(krt::Ref<qor::CEnt> ent, std::uint32_t flags)
+{
+    m_lastRecord = nullptr;
+    if (!ent)
+        return false;
+    CQUOR& quor = GetQUOR();
+    if (!quor.GetEventNotify().entityCreate(*this, *ent)) {
+        if (m_refusedCountsAsDone)
+            return true;
+        if (!(flags & KeepPointOnRefusal))
+            rejectPoint();
+        return false;
+    }
+    qor::CEntTable* table = GetTargetEntTable();
+    if (!table)
+        return false;
+    const krt::CEventBracket change(quor.GetQuorSourceEvent());
+    table->Add(ent.get(), true);
+    if (GetValueLong(static_cast<int>(ValueId::RecordUndo)) != 0 && !(flags & NoUndoRecord)) {
+        auto* record = new CCreateCmdExecuted(&quor, ent.get());
+        // Only a record that the history keeps can be withdrawn later.
+        m_lastRecord = quor.GetChangeTransactionManager() ? record : nullptr;
+        AddCmdExecuted(record);
+    }
+    return true;
+}

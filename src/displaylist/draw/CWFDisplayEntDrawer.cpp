@@ -1,0 +1,442 @@
+#include "displaylist/draw/CWFDisplayEntDrawer.h"
+
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/EntAttributes.h"
+#include "displaylist/util/IDrawHost.h"
+#include "displaylist/visitor/CDisplayListVisitor.h"
+#include "platform/entityops/CEntPolyline2DSilhouette.h"
+#include "platform/geometry/WndVpt.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CRasterImage.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntImage.h"
+#include "platform/model/entities/CEntPolygon.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+#include "view/linetype/CLTypeDrawer.h"
+
+#include <cmath>
+#include <limits>
+
+using krt::geom::PNT_3D;
+
+namespace {
+
+constexpr std::uint32_t kLinetypeGenerationFlag = 0x20;
+
+bool Generates(const qor::CEnt* ent)
+{
+    if (const auto* p2 = dynamic_cast<const qor::CEntPolyline2D*>(ent))
+        return (p2->GetFlags() & kLinetypeGenerationFlag) != 0;
+    if (const auto* p3 = dynamic_cast<const qor::CEntPolyline3D*>(ent))
+        return (p3->GetFlags() & kLinetypeGenerationFlag) != 0;
+    return false;
+}
+
+} // namespace
+
+CWFDisplayEntDrawer::CWFDisplayEntDrawer(render::IRenderer* renderer, render::IRendition* rendition,
+                                         view::CLTypeDrawer* ltypeDrawer, krt::GWnd* window, double pixelSize)
+    : m_projector(rendition ? rendition->GetProjector() : nullptr), m_rendition(rendition), m_renderer(renderer),
+      m_ltypeDrawer(ltypeDrawer), m_window(window), m_pixelSize(pixelSize)
+{}
+
+void CWFDisplayEntDrawer::SetPen(std::uint32_t word, bool highlighted, bool forcedLineweight)
+{
+    if (!m_rendition || !m_renderer)
+        return;
+    m_rendition->SetRGBColor(displaylist::GetDisplayEntRGB(word), displaylist::GetDisplayEntLineWeight(word),
+                             highlighted, forcedLineweight, m_renderer->GetDrawState());
+}
+
+namespace {
+
+void PenOf(CWFDisplayEntDrawer& drawer, const qor::CEnt* ent, std::uint32_t word)
+{
+    drawer.SetPen(word, displaylist::IsDisplayEntSelected(word), ent && ent->IsForcedLwVis());
+}
+
+} // namespace
+
+bool CWFDisplayEntDrawer::PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor*)
+{
+    if (!m_linetype || !m_ltypeDrawer || m_linetype->IsContinuous() ||
+        (m_linetype->GetNoDashes() == 0 && std::abs(m_linetype->GetPatternLength()) <= 1e-12))
+        return false;
+    m_ltypeDrawer->SetLtype(m_renderer, m_rendition, m_linetype, ent, ent && ent->IsSelected(), 1.0);
+    return true;
+}
+
+namespace {
+
+struct TLinetypeUse
+{
+    std::uint32_t stdIndex;
+    double scale;
+};
+
+TLinetypeUse LinetypeOf(const qor::CEnt* ent, CDisplayListVisitor* visitor)
+{
+    if (!ent)
+        return {0, 1.0};
+    return {displaylist::GetStdLtypeIndexOfEnt(*ent, visitor ? visitor->GetByBlockLinetype() : nullptr),
+            ent->GetLtScale()};
+}
+
+} // namespace
+
+bool CWFDisplayEntDrawer::CreatePointEnt(qor::CEnt* ent, std::uint32_t word, const PNT_3D& point)
+{
+    PenOf(*this, ent, word);
+    if (m_renderer && m_rendition)
+        m_renderer->DrawPoint3D(*m_rendition, point);
+    return true;
+}
+
+void CWFDisplayEntDrawer::CreateLineEnt(qor::CEnt* ent, std::uint32_t word, const PNT_3D& start, const PNT_3D& end)
+{
+    PenOf(*this, ent, word);
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawLine(use.stdIndex, start, end, false, nullptr, use.scale);
+    } else if (m_renderer && m_rendition) {
+        m_renderer->DrawLine3D(*m_rendition, start, end);
+    }
+}
+
+void CWFDisplayEntDrawer::CreateLineSegEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& line)
+{
+    PenOf(*this, ent, word);
+    if (m_renderer && m_rendition)
+        m_renderer->DrawLine3D(*m_rendition, line.p1, line.p2);
+}
+
+void CWFDisplayEntDrawer::CreateLineLtEnt(qor::CEnt* ent, qor::CLtype*, std::uint32_t word,
+                                          const krt::geom::LINE_3D& line)
+{
+    PenOf(*this, ent, word);
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawLine(use.stdIndex, line.p1, line.p2, false, nullptr, use.scale);
+    } else if (m_renderer && m_rendition) {
+        // No usable pattern: the line is drawn solid rather than not at all.
+        m_renderer->DrawLine3D(*m_rendition, line.p1, line.p2);
+    }
+}
+
+void CWFDisplayEntDrawer::DrawQuadFace(const std::array<PNT_3D, 4>& c, bool outline, bool fill)
+{
+    if (!m_renderer || !m_rendition)
+        return;
+    if (outline) {
+        const PNT_3D closed[5] = {c[0], c[1], c[2], c[3], c[0]};
+        if (m_linetype && m_ltypeDrawer && !m_linetype->IsContinuous() && m_linetype->GetNoDashes() > 0)
+            m_ltypeDrawer->DrawSegment(displaylist::GetStdLtypeIndex(m_linetype->GetName()), closed, 1.0, false, false,
+                                       nullptr);
+        else
+            m_renderer->DrawPolyline3D(*m_rendition, closed);
+    }
+    if (fill)
+        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+}
+
+void CWFDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& first,
+                                         const krt::geom::LINE_3D& second, bool)
+{
+    PenOf(*this, ent, word);
+    DrawQuadFace({first.p1, first.p2, second.p2, second.p1}, true, false);
+}
+
+void CWFDisplayEntDrawer::DrawViewLine(qor::CEnt*, std::uint32_t, const krt::geom::LINE_3D& line)
+{
+    if (!m_renderer || !m_rendition || !m_rendition->GetWndVpt())
+        return;
+    const krt::geom::CWndVpt& vpt = *m_rendition->GetWndVpt();
+    const render::TPixelPoint points[2] = {{vpt.GetViewXInt(line.p1.x), vpt.GetViewYInt(line.p1.y), 0.0},
+                                           {vpt.GetViewXInt(line.p2.x), vpt.GetViewYInt(line.p2.y), 0.0}};
+    m_renderer->DrawPolyline(*m_rendition, points);
+}
+
+void CWFDisplayEntDrawer::DrawViewPolyline(std::span<const render::TPixelPoint> points)
+{
+    if (m_renderer && m_rendition)
+        m_renderer->DrawPolyline(*m_rendition, points);
+}
+
+void CWFDisplayEntDrawer::DrawViewPolygon(std::span<const render::TPixelPoint> points)
+{
+    if (m_renderer && m_rendition)
+        m_renderer->DrawFilledPolygon(*m_rendition, points);
+}
+
+void CWFDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
+{
+    if (m_renderer && m_rendition)
+        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+}
+
+void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
+                                              bool wide, bool)
+{
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    if (wide) {
+        // The band of a wide polyline: one filled quadrilateral per pair of the silhouette.
+        if (const auto* polyline = dynamic_cast<const qor::CEntPolyline2D*>(ent)) {
+            const qor::CEntPolyline2DSilhouette silhouette(*polyline);
+            for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
+                const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
+                if (!run.closed) {
+                    m_renderer->DrawPolyline3D(*m_rendition, run.pnts);
+                    continue;
+                }
+                for (std::size_t k = 2; k + 1 < run.pnts.size(); k += 2)
+                    FillQuad({run.pnts[k - 2], run.pnts[k], run.pnts[k + 1], run.pnts[k - 1]});
+            }
+        }
+        return;
+    }
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawSegment(use.stdIndex, points, use.scale, Generates(ent), false, nullptr);
+    } else {
+        m_renderer->DrawPolyline3D(*m_rendition, points);
+    }
+}
+
+void CWFDisplayEntDrawer::CreateThickPolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
+                                                   bool wide, bool complex)
+{
+    // The walls of a thick polyline: its band, and the band raised by the thickness.
+    CreatePolyline2DEnt(ent, word, points, wide, complex);
+    const double t = ent ? ent->GetThickness() : 0.0;
+    if (t == 0.0 || !m_rendition)
+        return;
+    const krt::geom::Matrix44 up = krt::geom::Matrix44::Translation(
+        ent->HasExtrusion() ? ent->GetEcs().GetZAxis() * t : krt::geom::VECTOR_3D{0.0, 0.0, t});
+    m_rendition->PushMatrix(up);
+    CreatePolyline2DEnt(ent, word, points, wide, complex);
+    m_rendition->PopMatrix();
+}
+
+void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PNT_3D> points)
+{
+    // A wide 3D polyline as quadrilaterals across each segment, every vertex keeping its own height.
+    const auto* polyline = dynamic_cast<const qor::CEntPolyline3D*>(ent);
+    const double half = polyline ? polyline->GetWidth() / 2.0 : 0.0;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const PNT_3D& a = points[k - 1];
+        const PNT_3D& b = points[k];
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (length == 0.0)
+            continue;
+        const krt::geom::VECTOR_3D n{-dy / length * half, dx / length * half, 0.0};
+        FillQuad({a + n, b + n, b - n, a - n});
+    }
+}
+
+void CWFDisplayEntDrawer::CreatePolyline3DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
+                                              bool wide, bool, std::uint8_t linetypeFlag)
+{
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    if (wide) {
+        DrawThickPolyline3D(ent, points);
+    } else if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawSegment(use.stdIndex, points, use.scale, linetypeFlag != 0, false, nullptr);
+    } else {
+        m_renderer->DrawPolyline3D(*m_rendition, points);
+    }
+}
+
+void CWFDisplayEntDrawer::CreateWidePolyline3DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
+                                                  bool, bool)
+{
+    PenOf(*this, ent, word);
+    DrawThickPolyline3D(ent, points);
+}
+
+void CWFDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> base,
+                                             const krt::geom::VECTOR_3D& extrusion, bool, std::uint8_t)
+{
+    for (std::size_t k = 1; k < base.size(); ++k)
+        CreateSolidEnt(ent, word, {base[k - 1], base[k]}, {base[k - 1] + extrusion, base[k] + extrusion}, false);
+}
+
+void CWFDisplayEntDrawer::ProjectPolygonPoints(std::span<const PNT_3D> points, double& minX, double& maxY,
+                                               std::vector<render::TPixelPoint>& out)
+{
+    out.clear();
+    minX = std::numeric_limits<double>::max();
+    maxY = std::numeric_limits<double>::lowest();
+    if (!m_rendition || !m_rendition->GetWndVpt())
+        return;
+    const krt::geom::CWndVpt& vpt = *m_rendition->GetWndVpt();
+    for (const PNT_3D& p : points) {
+        PNT_3D projected;
+        if (!m_rendition->ProjectPoint3D(p, projected))
+            continue;
+        out.push_back({vpt.GetViewXInt(projected.x), vpt.GetViewYInt(projected.y), 0.0});
+        minX = std::min(minX, projected.x);
+        maxY = std::max(maxY, projected.y);
+    }
+}
+
+void CWFDisplayEntDrawer::CreatePolygonEnt(qor::CEnt* ent, std::uint32_t word)
+{
+    const auto* polygon = dynamic_cast<const qor::CEntPolygon*>(ent);
+    if (!polygon || !m_renderer || !m_rendition)
+        return;
+    PenOf(*this, ent, word);
+    std::vector<PNT_3D> points;
+    for (std::uint32_t i = 0; i < polygon->GetNoCtrlPntsDistinct(); ++i)
+        points.push_back(polygon->GetCtrlPntPos(i));
+    if (!polygon->IsFilled()) {
+        if (!points.empty())
+            points.push_back(points.front());
+        m_renderer->DrawPolyline3D(*m_rendition, points);
+        return;
+    }
+    double minX = 0.0, maxY = 0.0;
+    std::vector<render::TPixelPoint> pixels;
+    ProjectPolygonPoints(points, minX, maxY, pixels);
+    if (pixels.size() >= 3)
+        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
+}
+
+void CWFDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& c,
+                                            bool filled, bool, bool, CDisplayListVisitor*)
+{
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    if (filled)
+        m_renderer->DrawTriangle3D(*m_rendition, c[0], c[1], c[2]);
+    const PNT_3D closed[4] = {c[0], c[1], c[2], c[0]};
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawSegment(use.stdIndex, closed, use.scale, false, false, nullptr);
+    } else if (!filled) {
+        m_renderer->DrawPolyline3D(*m_rendition, closed);
+    }
+}
+
+void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& corners,
+                                        bool filled, bool, bool, CDisplayListVisitor*)
+{
+    PenOf(*this, ent, word);
+    DrawQuadFace(corners, true, filled);
+}
+
+void CWFDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,
+                                             double height, bool triangle, bool openGL, CDisplayListVisitor* visitor)
+{
+    const krt::geom::VECTOR_3D up{0.0, 0.0, height};
+    const std::array<PNT_3D, 4> top{c[0] + up, c[1] + up, c[2] + up, c[3] + up};
+    if (triangle)
+        CreateTriangleEnt(ent, word, {c[0], c[1], c[2]}, true, false, openGL, visitor);
+    else
+        CreateQuadEnt(ent, word, c, true, false, openGL, visitor);
+    const auto side = [&](int a, int b) {
+        CreateQuadEnt(ent, word, {c[a], c[b], top[b], top[a]}, true, false, openGL, visitor);
+    };
+    side(0, 1);
+    side(1, 2);
+    if (triangle) {
+        side(2, 0);
+        CreateTriangleEnt(ent, word, {top[0], top[1], top[2]}, true, false, openGL, visitor);
+    } else {
+        side(2, 3);
+        side(3, 0);
+        CreateQuadEnt(ent, word, top, true, false, openGL, visitor);
+    }
+}
+
+void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CDisplayListVisitor* visitor,
+                                          qor::CLayer* byBlockLayer, bool, bool, krt::Ref<CDisplayBlock>, const PNT_3D&,
+                                          double, std::vector<std::unique_ptr<CDisplayEnt>>,
+                                          const std::optional<krt::geom::RECT_2D>&)
+{
+    // The block's entities drawn at once through the visitor, cell by cell, under each cell's placement.
+    const qor::IBlockQuery* query = ent ? ent->GetBlockQuery() : nullptr;
+    const qor::CBlock* block = query ? query->GetBlock() : nullptr;
+    if (!block || !visitor || !m_rendition)
+        return;
+    const bool highlight = displaylist::IsDisplayEntSelected(word);
+    const double pixelSize = m_rendition->GetWndVpt() ? m_rendition->GetWndVpt()->GetPixelSize() : 1.0;
+    const auto drawOne = [&](qor::CEnt& member) {
+        qor::CLayer* layer = member.GetLayer() && member.GetLayer()->IsLayer0() ? byBlockLayer : member.GetLayer();
+        if (!member.GetGroup()) {
+            const qor::CDrawing* drawing = member.GetDrawing();
+            if ((drawing && !drawing->IsVisible()) || (layer && !layer->IsThawed()))
+                return;
+        }
+        const std::uint32_t saved = visitor->GetWord();
+        visitor->SetEntAttributes(member, layer, highlight, 0);
+        visitor->VisitEnt(member);
+        visitor->SetWord(saved);
+    };
+    for (std::uint32_t cell = 0; cell < query->GetNoCells(); ++cell) {
+        m_rendition->PushMatrix(query->GetCellMatrix(cell, pixelSize));
+        for (qor::CEnt* member = block->GetEntTable().GetFirst(); member; member = qor::CEntTable::GetNext(member))
+            if (member->GetType() != qor::EntType::Attdef)
+                drawOne(*member);
+        m_rendition->PopMatrix();
+    }
+    // The attributes stand at their own places.
+    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent))
+        for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i)
+            if (!insert->GetAttrib(i)->IsInvisible())
+                drawOne(*insert->GetAttrib(i));
+}
+
+void CWFDisplayEntDrawer::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)
+{
+    const auto* image = dynamic_cast<const qor::CEntImage*>(ent);
+    if (!image)
+        return;
+    if (image->GetImage() && image->GetImage()->IsVisible()) {
+        if (m_host)
+            m_host->DrawImageInView(ent, false);
+        return;
+    }
+    PenOf(*this, ent, word);
+    PNT_3D corners[4];
+    qor::GetImageWorldBdry(*image, corners);
+    const PNT_3D frame[5] = {corners[0], corners[1], corners[2], corners[3], corners[0]};
+    if (m_renderer && m_rendition)
+        m_renderer->DrawPolyline3D(*m_rendition, frame);
+}
+
+void CWFDisplayEntDrawer::CreatePntCldEnt(qor::CEnt* ent, std::uint32_t)
+{
+    if (m_host)
+        m_host->DrawPntCld(ent);
+}
+
+void CWFDisplayEntDrawer::CreateTrisEnt(qor::CEnt* ent, std::uint32_t, std::uint32_t)
+{
+    if (m_host)
+        m_host->DrawTris(ent);
+}
+
+void CWFDisplayEntDrawer::DrawComplexPolyline(qor::CEnt* ent, std::span<const PNT_3D> points, std::uint8_t linetypeFlag,
+                                              bool, bool, CDisplayListVisitor* visitor)
+{
+    if (!PrepareLinetype(ent, visitor))
+        return;
+    const TLinetypeUse use = LinetypeOf(ent, visitor);
+    m_ltypeDrawer->DrawSegment(use.stdIndex, points, use.scale, linetypeFlag != 0, false, visitor);
+}

@@ -1,0 +1,97 @@
+#include "displaylist/manager/CDisplayEntIndex.h"
+
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayList.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+template <class Key>
+std::vector<CDisplayEnt*> InDisplayOrder(std::vector<Key> keys)
+{
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.listPosition != b.listPosition)
+            return a.listPosition < b.listPosition;
+        return a.ent->GetRank() < b.ent->GetRank();
+    });
+    std::vector<CDisplayEnt*> out;
+    out.reserve(keys.size());
+    for (const Key& key : keys)
+        out.push_back(key.ent);
+    return out;
+}
+
+} // namespace
+
+void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
+{
+    std::vector<krt::geom::CSpatialIndex<TKey>::Entry> entries;
+    std::size_t count = 0;
+    for (const CDisplayList* list : lists)
+        count += list ? list->GetCount() : 0;
+    entries.reserve(count);
+    for (std::uint32_t position = 0; position < lists.size(); ++position) {
+        if (!lists[position])
+            continue;
+        for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
+            entries.emplace_back(ent->GetRegion(), TKey{ent, position});
+    }
+    m_tree.BulkLoad(entries);
+    m_valid = true;
+}
+
+void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
+{
+    if (m_valid)
+        m_tree.Insert(ent->GetRegion(), TKey{ent, listPosition});
+}
+
+void CDisplayEntIndex::Remove(CDisplayEnt* ent)
+{
+    if (m_valid)
+        Update(ent, ent->GetRegion());
+}
+
+void CDisplayEntIndex::Update(CDisplayEnt* ent, const krt::geom::RECT_2D& oldRegion)
+{
+    if (!m_valid || !oldRegion.validRegion())
+        return;
+    // The key holds the list position, which the caller does not know: find the entry by its region.
+    std::optional<TKey> found;
+    m_tree.Query(oldRegion, [&](const krt::geom::RECT_2D& box, const TKey& key) {
+        if (key.ent != ent || !(box == oldRegion))
+            return true;
+        found = key;
+        return false;
+    });
+    if (found)
+        m_tree.Remove(oldRegion, *found);
+}
+
+void CDisplayEntIndex::Clear()
+{
+    m_tree.Clear();
+    m_valid = false;
+}
+
+std::vector<CDisplayEnt*> CDisplayEntIndex::Query(const krt::geom::RECT_2D& rect) const
+{
+    return InDisplayOrder(m_tree.Query(rect));
+}
+
+std::vector<CDisplayEnt*> CDisplayEntIndex::QueryInside(const krt::geom::RECT_2D& rect) const
+{
+    return InDisplayOrder(m_tree.QueryInside(rect));
+}
+
+std::vector<CDisplayEnt*> CDisplayEntIndex::QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const
+{
+    std::vector<TKey> keys;
+    m_tree.Query(rect, [&](const krt::geom::RECT_2D&, const TKey& key) {
+        if (key.listPosition == listPosition)
+            keys.push_back(key);
+    });
+    return InDisplayOrder(std::move(keys));
+}

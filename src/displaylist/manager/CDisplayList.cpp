@@ -1,0 +1,67 @@
+#include "displaylist/manager/CDisplayList.h"
+
+#include "displaylist/ents/CDisplayEnt.h"
+
+CDisplayList::~CDisplayList()
+{
+    Clear();
+}
+
+void CDisplayList::Append(CDisplayEnt* ent)
+{
+    ent->m_previous = m_last;
+    ent->m_next = nullptr;
+    ent->m_rank = m_nextRank++;
+    ent->SetOwnerList(this);
+    if (m_last)
+        m_last->m_next = ent;
+    else
+        m_first = ent;
+    m_last = ent;
+    ++m_count;
+}
+
+void CDisplayList::Unlink(CDisplayEnt* ent)
+{
+    if (ent->m_previous)
+        ent->m_previous->m_next = ent->m_next;
+    else
+        m_first = ent->m_next;
+    if (ent->m_next)
+        ent->m_next->m_previous = ent->m_previous;
+    else
+        m_last = ent->m_previous;
+    ent->m_next = ent->m_previous = nullptr;
+    ent->SetOwnerList(nullptr);
+    --m_count;
+}
+
+void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)
+{
+    replacement->m_previous = old->m_previous;
+    replacement->m_next = old->m_next;
+    replacement->m_rank = old->m_rank;
+    replacement->SetOwnerList(this);
+    if (old->m_previous)
+        old->m_previous->m_next = replacement;
+    else
+        m_first = replacement;
+    if (old->m_next)
+        old->m_next->m_previous = replacement;
+    else
+        m_last = replacement;
+    old->m_next = old->m_previous = nullptr;
+    old->SetOwnerList(nullptr);
+}
+
+void CDisplayList::Clear()
+{
+    CDisplayEnt* ent = m_first;
+    while (ent) {
+        CDisplayEnt* next = ent->m_next;
+        delete ent;
+        ent = next;
+    }
+    m_first = m_last = nullptr;
+    m_count = 0;
+}

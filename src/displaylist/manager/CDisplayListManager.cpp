@@ -1,0 +1,820 @@
+#include "displaylist/manager/CDisplayListManager.h"
+
+#include "core/CQUOR.h"
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
+#include "displaylist/factory/CWFDisplayEntFactory.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
+#include "displaylist/iter/CDisplayEntIterator.h"
+#include "displaylist/util/CLocalOriginStack.h"
+#include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/TDrawContext.h"
+#include "displaylist/util/ThreadCpuTime.h"
+#include "displaylist/visitor/CDisplayListVisitor.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TEXT_3D.h"
+#include "platform/render/C3DRndProjector.h"
+#include "platform/render/CLightsManager.h"
+
+#include <algorithm>
+
+namespace {
+
+// Variables whose change redraws everything (Part of the per-document settings).
+constexpr std::uint32_t kVarBackgroundColour = 4;
+constexpr std::uint32_t kVarLights = 116;
+
+bool IsFixedInsertEnt(const qor::CEnt& ent)
+{
+    return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
+}
+
+} // namespace
+
+namespace render {
+class CVertexData
+{};
+} // namespace render
+
+CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
+    : m_quor(quor), m_localOrigin(std::make_unique<displaylist::CLocalOriginStack>()),
+      m_lights(std::make_unique<render::CLightsManager>()), m_shadeMode(shadeMode),
+      m_projector(krt::MakeRef<render::C3DRndProjector>()), m_viewport(krt::geom::RECT_2D(0, 0, 1, 1), 1, 1),
+      m_factoryPixelSize(pixelSize)
+{
+    m_wireFactory = std::make_unique<CWFDisplayEntFactory>(m_projector.get(), m_localOrigin.get(), pixelSize);
+    m_flatFactory =
+        std::make_unique<CFlatDisplayEntFactory>(m_projector.get(), m_localOrigin.get(), pixelSize, m_lights.get());
+    SelectFactory(flat);
+    SwapTarget({nullptr, &m_entityMap});
+    if (m_quor && m_quor->GetQuorSourceEvent())
+        m_quor->GetQuorSourceEvent()->Register(this);
+}
+
+CDisplayListManager::~CDisplayListManager()
+{
+    ReleaseAll();
+    if (m_quor && m_quor->GetQuorSourceEvent())
+        m_quor->GetQuorSourceEvent()->Unregister(this);
+}
+
+void CDisplayListManager::Invalidate() noexcept
+{
+    m_valid = false;
+    m_staleness = Staleness::Model;
+}
+
+void CDisplayListManager::SelectFactory(bool flat)
+{
+    m_factory = flat ? static_cast<IDisplayEntFactory*>(m_flatFactory.get()) : m_wireFactory.get();
+    m_factory->SetTarget(m_target.list, m_target.map);
+}
+
+CDisplayListManager::TTarget CDisplayListManager::SwapTarget(TTarget target)
+{
+    const TTarget old = m_target;
+    m_target = target;
+    if (m_factory)
+        m_factory->SetTarget(target.list, target.map);
+    return old;
+}
+
+// --- validity
+
+void CDisplayListManager::SetProjSys(const krt::geom::CProjSys& proj)
+{
+    m_projector->SetProjSys(proj);
+    if (!m_locked && m_valid) {
+        m_valid = false;
+        m_staleness = Staleness::Projection;
+    }
+}
+
+bool CDisplayListManager::IsProjSysChanged(const krt::geom::CProjSys& proj) const
+{
+    const krt::geom::CProjSys& mine = m_projector->GetProjSys();
+    return !(static_cast<const krt::geom::CLeftRefSys&>(proj) == static_cast<const krt::geom::CLeftRefSys&>(mine)) ||
+           proj.IsPerspective() != mine.IsPerspective() || proj.GetTargetDistance() != mine.GetTargetDistance() ||
+           proj.GetFrontPlane() != mine.GetFrontPlane() || proj.GetBackPlane() != mine.GetBackPlane();
+}
+
+bool CDisplayListManager::SetLocalOrigin(const krt::geom::PNT_2D& origin)
+{
+    m_localOriginPoint = origin;
+    return false;
+}
+
+void CDisplayListManager::InitLocalOriginWindow(const CDisplayListVisitor& visitor)
+{
+    if (m_localOrigin->IsValid())
+        return;
+    const krt::geom::CWndVpt* viewport = visitor.GetWndVpt() ? visitor.GetWndVpt() : &m_viewport;
+    if (viewport->GetWindowRect().validRegion())
+        m_localOrigin->SetLocalOriginWindow(viewport->GetWindowRect());
+}
+
+void CDisplayListManager::EnsureBuilt(CDisplayListVisitor& visitor)
+{
+    if (m_valid)
+        return;
+    // Only a rebuild that the projection asked for may be skipped; one the model asked for never is.
+    const bool projectionOnly = m_staleness == Staleness::Projection;
+    if (m_locked && m_built && projectionOnly) {
+        m_buildEnabled = false;
+        m_valid = true;
+        return;
+    }
+    if (!m_buildEnabled) {
+        m_buildEnabled = true;
+        if (projectionOnly) {
+            m_valid = m_built = true;
+            m_neverBuilt = false;
+            return;
+        }
+    }
+    ReleaseAll();
+    InitLocalOriginWindow(visitor);
+    if (m_quor) {
+        const qor::CDrawingManager& drawings = m_quor->GetData()->GetDrawingManager();
+        for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
+            BuildDrawing(drawings.GetDrawingAtPos(i), visitor);
+    }
+    m_valid = m_built = true;
+    m_neverBuilt = false;
+    m_staleness = Staleness::None;
+}
+
+void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisitor& visitor)
+{
+    if (!drawing || drawing->GetEntTable().IsEmpty())
+        return;
+    CDisplayList* list = GetOrCreateList(drawing);
+    if (!list)
+        return;
+    const TTarget saved = SwapTarget({list, &m_entityMap});
+    for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+        AddEnt(*ent, nullptr, visitor);
+    SwapTarget(saved);
+    m_index.Invalidate();
+}
+
+bool CDisplayListManager::AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayListVisitor& visitor)
+{
+    if (m_target.map && m_target.map->Contains(&ent))
+        return false;
+    const bool group = ent.GetGroup() != nullptr;
+    if (!group) {
+        qor::CLayer* tested = ent.GetLayer();
+        const qor::CDrawing* drawing = ent.GetDrawing();
+        if ((!drawing || drawing->IsVisible()) && tested && tested->IsLayer0() && layer)
+            tested = layer;
+        if (tested && !tested->IsThawed())
+            return false;
+    }
+    if (!ent.IsInserted() && !visitor.AcceptsNonInserted() && !visitor.GetOutermostInsert())
+        return false;
+    const std::uint32_t word = visitor.GetWord();
+    const std::uint16_t byBlock = m_byBlockColour;
+    if (group)
+        m_byBlockColour = static_cast<std::uint16_t>(
+            displaylist::GetEntOverrideColor(visitor.GetEntDrawing(ent), visitor.GetColorProvider(ent), &ent));
+    visitor.SetEntAttributes(
+        ent, layer ? (ent.GetLayer() && ent.GetLayer()->IsLayer0() ? layer : ent.GetLayer()) : ent.GetLayer(), false,
+        0);
+    visitor.VisitEnt(ent);
+    if (CDisplayEnt* created = m_factory->GetLastCreated(); created && created->GetEnt() == &ent)
+        Track(created);
+    visitor.SetWord(word);
+    m_byBlockColour = byBlock;
+    return true;
+}
+
+void CDisplayListManager::AddEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor)
+{
+    qor::CEntCollection::Walk walk(ents);
+    while (qor::CEnt* ent = walk.GetNext()) {
+        if (!ent->GetDrawing())
+            continue; // an entity of a block definition has no list of its own
+        CDisplayList* list = GetEntList(*ent);
+        const TTarget saved = SwapTarget({list, m_target.map});
+        AddEnt(*ent, nullptr, visitor);
+        SwapTarget(saved);
+        if (CDisplayEnt* created = m_entityMap.Find(ent); created && m_index.IsValid())
+            m_index.Insert(created, GetListPosition(list));
+    }
+}
+
+bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)
+{
+    CDisplayEnt* displayEnt = m_entityMap.Find(ent);
+    if (!displayEnt || !displayEnt->GetOwnerList())
+        return false;
+    m_entityMap.Erase(ent);
+    DestroyDisplayEnt(displayEnt);
+    return true;
+}
+
+void CDisplayListManager::DestroyDisplayEnt(CDisplayEnt* ent)
+{
+    m_index.Remove(ent);
+    Untrack(ent);
+    if (CDisplayList* list = ent->GetOwnerList())
+        list->Unlink(ent);
+    delete ent;
+}
+
+std::unique_ptr<CDisplayEnt> CDisplayListManager::BuildOne(qor::CEnt& ent, CDisplayListVisitor& visitor)
+{
+    const TTarget saved = SwapTarget({nullptr, nullptr});
+    const std::uint32_t word = visitor.GetWord();
+    visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
+    visitor.VisitEnt(ent);
+    visitor.SetWord(word);
+    std::unique_ptr<CDisplayEnt> created = m_factory->TakeLastCreated();
+    SwapTarget(saved);
+    return created;
+}
+
+void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list)
+{
+    qor::CEnt* ent = old ? old->GetEnt() : created->GetEnt();
+    CDisplayList* target = created ? GetEntList(*ent) : nullptr;
+    if (!target) {
+        m_entityMap.Erase(ent);
+        if (old)
+            DestroyDisplayEnt(old);
+        return;
+    }
+    CDisplayEnt* raw = created.release();
+    if (old && old->GetOwnerList() == target && target == list) {
+        // The new display entity takes the old one's place and rank: the display order does not change.
+        m_index.Remove(old);
+        Untrack(old);
+        target->Replace(old, raw);
+        delete old;
+        old = nullptr;
+    } else {
+        target->Append(raw);
+    }
+    m_entityMap.Set(ent, raw);
+    Track(raw);
+    if (m_index.IsValid())
+        m_index.Insert(raw, GetListPosition(target));
+    if (old)
+        DestroyDisplayEnt(old);
+}
+
+void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor)
+{
+    if (!ent.GetDrawing())
+        return;
+    if (!ent.GetGroup() && ent.GetLayer() && !ent.GetLayer()->IsThawed()) {
+        RemoveEnt(&ent);
+        return;
+    }
+    CDisplayEnt* old = m_entityMap.Find(&ent);
+    if (old && !old->GetOwnerList()) {
+        m_entityMap.Erase(&ent);
+        return;
+    }
+    std::unique_ptr<CDisplayEnt> created = BuildOne(ent, visitor);
+    if (created && IsFixedInsertEnt(ent)) {
+        CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
+        created->RecalcRegion(computer);
+    }
+    ReplaceDisplayEnt(old, std::move(created), old ? old->GetOwnerList() : GetEntList(ent));
+}
+
+void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor)
+{
+    const TTarget saved = SwapTarget({nullptr, m_target.map});
+    qor::CEntCollection::Walk walk(ents);
+    while (qor::CEnt* ent = walk.GetNext())
+        UpdateEnt(*ent, visitor);
+    SwapTarget(saved);
+}
+
+void CDisplayListManager::ApplyChanges(const qor::CEntCollection& added, const qor::CEntCollection& removed,
+                                       const qor::CEntCollection& modified, CDisplayListVisitor& visitor)
+{
+    UpdateEnts(modified, visitor);
+    qor::CEntCollection::Walk walk(removed);
+    while (qor::CEnt* ent = walk.GetNext())
+        RemoveEnt(ent);
+    if (!added.IsEmpty())
+        AddEnts(added, visitor);
+}
+
+bool CDisplayListManager::IsTooLarge(std::uint32_t changed) const
+{
+    const std::uint32_t total = GetNoDisplayEnts();
+    return total >= kIncrementalLimit && static_cast<std::uint32_t>(changed * 100u) >= total;
+}
+
+bool CDisplayListManager::RebuildDisplayEnts(std::vector<CDisplayEnt*> ents, bool flat, CDisplayList* list)
+{
+    if (IsTooLarge(static_cast<std::uint32_t>(ents.size())))
+        return false;
+    SelectFactory(flat);
+    if (ents.empty())
+        return true;
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), flat, true, m_factory, false);
+    for (CDisplayEnt* old : ents) {
+        CDisplayList* owner = list ? list : old->GetOwnerList();
+        if (!owner)
+            continue;
+        std::unique_ptr<CDisplayEnt> created = BuildOne(*old->GetEnt(), visitor);
+        ReplaceDisplayEnt(old, std::move(created), owner);
+    }
+    return true;
+}
+
+void CDisplayListManager::ChangeShadeMode(bool useOpenGL, std::uint32_t mode)
+{
+    m_shadeMode = mode;
+    if (useOpenGL) {
+        Invalidate();
+        return;
+    }
+    for (const TDisplayListPair& pair : m_lists) {
+        std::vector<CDisplayEnt*> shadeable;
+        for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            if (IsShadeableDisplayEnt(*ent))
+                shadeable.push_back(ent);
+        if (!RebuildDisplayEnts(std::move(shadeable), mode == 3, pair.list.get())) {
+            Invalidate();
+            return;
+        }
+    }
+}
+
+void CDisplayListManager::SetNordOriented(bool on)
+{
+    if (on) {
+        const krt::geom::CProjSys& proj = m_projector->GetProjSys();
+        const bool plan = proj.GetXAxis() == krt::geom::VECTOR_3D{1.0, 0.0, 0.0} &&
+                          proj.GetYAxis() == krt::geom::VECTOR_3D{0.0, 1.0, 0.0};
+        if (!plan)
+            m_buildEnabled = false;
+        m_locked = true;
+        return;
+    }
+    m_buildEnabled = false;
+    std::vector<CDisplayEnt*> oriented;
+    for (const TDisplayListPair& pair : m_lists)
+        for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            if (ent->IsInsert() && static_cast<CDisplayBlockInsert*>(ent)->IsNordOriented())
+                oriented.push_back(ent);
+    const bool flat = m_shadeMode == 3;
+    if (!RebuildDisplayEnts(std::move(oriented), flat, nullptr))
+        Invalidate();
+    m_locked = false;
+}
+
+void CDisplayListManager::RecalcRegions()
+{
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
+    EnsureBuilt(visitor);
+    CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
+    for (const TDisplayListPair& pair : m_lists)
+        for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            ent->RecalcRegion(computer);
+    m_index.Invalidate();
+}
+
+void CDisplayListManager::SyncSelection()
+{
+    for (const TDisplayListPair& pair : m_lists)
+        for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            if (ent->GetEnt() && ent->IsSelected() != ent->GetEnt()->IsSelected())
+                ent->SetSelected(ent->GetEnt()->IsSelected());
+}
+
+void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
+{
+    qor::CEntCollection::Walk walk(changed);
+    while (const qor::CEnt* ent = walk.GetNext())
+        if (CDisplayEnt* displayEnt = m_entityMap.Find(ent);
+            displayEnt && displayEnt->IsSelected() != ent->IsSelected())
+            displayEnt->SetSelected(ent->IsSelected());
+}
+
+void CDisplayListManager::ReleaseAll()
+{
+    m_index.Clear();
+    m_fixedInserts.clear();
+    m_entityMap.Clear();
+    m_lists.clear(); // each list destroys its display entities (and with the last insert, its block)
+    m_blockCache.Clear();
+}
+
+void CDisplayListManager::Track(CDisplayEnt* ent)
+{
+    if (ent->GetEnt() && IsFixedInsertEnt(*ent->GetEnt()))
+        m_fixedInserts.push_back(ent);
+}
+
+void CDisplayListManager::Untrack(CDisplayEnt* ent)
+{
+    if (ent->GetEnt() && IsFixedInsertEnt(*ent->GetEnt()))
+        std::erase(m_fixedInserts, ent);
+}
+
+// --- block lists
+
+std::unique_ptr<CDisplayEnt> CDisplayListManager::MakeTextEnt(qor::CEnt& ent, const qor::TEXT_3D& text,
+                                                              CDisplayListVisitor& visitor, bool highlight, bool link)
+{
+    m_factory->SetPen(visitor.GetWord(), highlight, ent.IsForcedLwVis());
+    std::uint32_t word = visitor.GetWord();
+    displaylist::SetDisplayEntSelected(highlight, &word);
+    double x[4], y[4];
+    text.GetExtremes(x, y);
+    std::array<krt::geom::PNT_3D, 4> corners;
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {x[i], y[i], text.GetBasePoint().z};
+    m_factory->CreateTextEnt(&ent, word, corners, link);
+    return link ? nullptr : m_factory->TakeLastCreated();
+}
+
+krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& insert,
+                                                                std::vector<std::unique_ptr<CDisplayEnt>>& attributes,
+                                                                CDisplayListVisitor& visitor, bool& ok)
+{
+    krt::Ref<CDisplayBlock> block = BuildDisplayBlock(*this, insert, 1.0, visitor, ok);
+    if (!ok)
+        return nullptr;
+    // The attributes: visible texts of the insert's own, built at their places (they do not repeat per cell).
+    const auto* blockInsert = dynamic_cast<const qor::CEntBlockInsert*>(&insert);
+    if (!blockInsert)
+        return block;
+    const std::uint32_t insertWord = visitor.GetWord();
+    const TTarget saved = SwapTarget({nullptr, nullptr});
+    for (std::uint32_t i = 0; i < blockInsert->GetNoAttribs(); ++i) {
+        qor::CEntAttrib* attrib = blockInsert->GetAttrib(i);
+        qor::CLayer* layer = attrib->GetLayer();
+        if (layer && layer->IsLayer0())
+            layer = visitor.GetInheritedLayer();
+        if (!attrib->GetGroup()) {
+            const qor::CDrawing* drawing = attrib->GetDrawing();
+            const qor::CLayer* tested = drawing && !drawing->IsVisible() ? attrib->GetLayer() : layer;
+            if (tested && !tested->IsThawed())
+                continue;
+        }
+        if (attrib->IsInvisible() || attrib->GetText().GetText().IsEmpty())
+            continue;
+        const bool highlight = displaylist::IsDisplayEntSelected(insertWord);
+        visitor.SetEntAttributes(*attrib, layer, highlight, 0);
+        if (std::unique_ptr<CDisplayEnt> text = MakeTextEnt(*attrib, attrib->GetText(), visitor, highlight, false))
+            attributes.push_back(std::move(text));
+        visitor.SetWord(insertWord);
+    }
+    SwapTarget(saved);
+    return block;
+}
+
+// --- reading
+
+std::uint32_t CDisplayListManager::GetNoDisplayEnts() const
+{
+    std::uint32_t total = 0;
+    for (const TDisplayListPair& pair : m_lists)
+        total += pair.list->GetCount();
+    return total;
+}
+
+krt::Ref<IDisplayEntIterator> CDisplayListManager::GetDisplayEntIterator()
+{
+    // Built first, so that a pick or a snap between an invalidation and the next paint sees the model as it is.
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
+    EnsureBuilt(visitor);
+    return krt::Ref<IDisplayEntIterator>::Adopt(new CDisplayEntIterator(m_lists, GetNoDisplayEnts()));
+}
+
+const CDisplayEntIndex& CDisplayListManager::GetIndex()
+{
+    if (!m_index.IsValid()) {
+        std::vector<const CDisplayList*> lists;
+        lists.reserve(m_lists.size());
+        for (const TDisplayListPair& pair : m_lists)
+            lists.push_back(pair.list.get());
+        m_index.Rebuild(lists);
+    }
+    return m_index;
+}
+
+std::vector<CDisplayEnt*> CDisplayListManager::FindDisplayEnts(const krt::geom::RECT_2D& rect)
+{
+    CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true, m_factory,
+                                false);
+    EnsureBuilt(visitor);
+    std::vector<CDisplayEnt*> found = GetIndex().Query(rect);
+    // The fixed inserts' regions are in pixels about their insertion point: they answer for themselves.
+    const double pixelSize = m_viewport.GetPixelSize();
+    for (CDisplayEnt* fixed : m_fixedInserts)
+        if (fixed->Intersects(pixelSize, rect))
+            found.push_back(fixed);
+    if (!m_fixedInserts.empty())
+        std::stable_sort(found.begin(), found.end(), [this](const CDisplayEnt* a, const CDisplayEnt* b) {
+            const std::uint32_t pa = GetListPosition(a->GetOwnerList()), pb = GetListPosition(b->GetOwnerList());
+            return pa != pb ? pa < pb : a->GetRank() < b->GetRank();
+        });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<CDisplayEnt*> CDisplayListManager::FindDisplayEntsInside(const krt::geom::RECT_2D& rect)
+{
+    std::vector<CDisplayEnt*> inside;
+    const double pixelSize = m_viewport.GetPixelSize();
+    for (CDisplayEnt* ent : FindDisplayEnts(rect))
+        if (ent->IsInside(pixelSize, rect))
+            inside.push_back(ent);
+    return inside;
+}
+
+CDisplayList* CDisplayListManager::FindList(const qor::CDrawing* drawing) const
+{
+    for (const TDisplayListPair& pair : m_lists)
+        if (pair.drawing == drawing)
+            return pair.list.get();
+    return nullptr;
+}
+
+CDisplayList* CDisplayListManager::NewList(qor::CDrawing* drawing)
+{
+    m_lists.push_back({std::make_unique<CDisplayList>(), drawing});
+    return m_lists.back().list.get();
+}
+
+CDisplayList* CDisplayListManager::GetOrCreateList(qor::CDrawing* drawing)
+{
+    if (CDisplayList* list = FindList(drawing))
+        return list;
+    return drawing ? NewList(drawing) : nullptr;
+}
+
+CDisplayList* CDisplayListManager::GetEntList(const qor::CEnt& ent)
+{
+    return GetOrCreateList(ent.GetDrawing());
+}
+
+std::uint32_t CDisplayListManager::GetListPosition(const CDisplayList* list) const
+{
+    for (std::uint32_t i = 0; i < m_lists.size(); ++i)
+        if (m_lists[i].list.get() == list)
+            return i;
+    return static_cast<std::uint32_t>(m_lists.size());
+}
+
+// --- drawing
+
+void CDisplayListManager::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool highlightAll,
+                                      bool cull, CDisplayList* list)
+{
+    if (ctx.resumable && ctx.host)
+        ctx.host->SetListInterrupted(false);
+    CDisplayListVisitor visitor(this, ctx.viewport ? ctx.viewport : &m_viewport, m_projector.get(),
+                                m_factory == m_flatFactory.get(), true, m_factory, false);
+    EnsureBuilt(visitor);
+    if (list || m_target.list) {
+        DrawList(ctx, false, highlightAll, cull, list ? *list : *m_target.list, 1);
+        return;
+    }
+    if (CDisplayList* own = FindList(drawing))
+        DrawList(ctx, false, highlightAll, cull, *own, 0);
+}
+
+void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, bool highlightAll, bool cull,
+                                   CDisplayList& list, std::uint16_t colour)
+{
+    const bool wasDrawing = m_drawingList;
+    m_drawingList = true;
+    const bool resumable = ctx.resumable && !nested && ctx.host;
+    if (resumable)
+        ctx.host->SetListInterrupted(false);
+    const double pixelSize = ctx.viewport ? ctx.viewport->GetPixelSize() : m_viewport.GetPixelSize();
+    if (list.GetCount() == 0 || !ctx.lists) {
+        m_drawingList = wasDrawing;
+        return;
+    }
+    CDisplayListVisitor* visitor = ctx.visitor;
+    qor::CLayer* insertLayer = visitor ? visitor->GetInheritedLayer() : nullptr;
+    const auto drawOne = [&](CDisplayEnt* d, displaylist::TDrawContext& work, bool exact) {
+        const bool highlight = highlightAll || (d->IsInsert() && d->IsSelected());
+        std::uint32_t word = 0;
+        const bool attributes = visitor && (exact || d->DrawsFromModel());
+        if (attributes) {
+            qor::CLayer* layer = d->GetEnt()->GetLayer();
+            if (!exact && insertLayer && layer && layer->IsLayer0())
+                layer = insertLayer;
+            word = visitor->GetWord();
+            visitor->SetEntAttributes(*d->GetEnt(), layer, highlight, static_cast<std::int16_t>(colour));
+        }
+        if (exact) {
+            d->DrawEntDirectly(work, highlight);
+        } else {
+            work.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+            d->Draw(work, highlight);
+            ctx.countdown -= static_cast<std::int32_t>(displaylist::CDrawSlice::kEntitiesPerCheck) - work.countdown;
+        }
+        if (attributes)
+            visitor->SetWord(word);
+        work = ctx;
+    };
+    displaylist::TDrawContext work = ctx;
+
+    // A top-level culled list asks the spatial index for what meets the clip rectangle, in list order.
+    const std::uint32_t position = nested ? m_lists.size() : GetListPosition(&list);
+    const bool indexed = cull && position < m_lists.size();
+    std::vector<CDisplayEnt*> candidates;
+    const auto fill = [&](std::vector<CDisplayEnt*>& order) {
+        if (indexed) {
+            order = GetIndex().QueryList(position, ctx.clipRect);
+            return;
+        }
+        order.reserve(list.GetCount());
+        for (CDisplayEnt* d = list.First(); d; d = d->Next())
+            order.push_back(d);
+    };
+    const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect); };
+
+    if (ctx.exact) {
+        fill(candidates);
+        for (CDisplayEnt* d : candidates)
+            if (passes(d))
+                drawOne(d, work, true);
+        m_drawingList = wasDrawing;
+        return;
+    }
+
+    std::vector<CDisplayEnt*>& order = resumable ? ctx.host->GetListOrderVector() : candidates;
+    if (order.empty())
+        fill(order);
+    const auto count = static_cast<std::uint32_t>(order.size());
+    std::uint32_t step = 1, pass = 0, index = 0;
+    if (resumable) {
+        step = count < 16 ? std::max<std::uint32_t>(count, 1) : count >> 4;
+        const displaylist::IDrawHost::TResumePosition at = ctx.host->GetListResumePosition();
+        pass = at.pass;
+        index = at.index;
+    }
+    ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+    bool going = true;
+    for (; going && pass < step; ++pass) {
+        std::uint32_t i = index != 0 ? index : pass;
+        index = 0;
+        for (; going && i < count; i += step) {
+            CDisplayEnt* d = order[i];
+            if (passes(d))
+                drawOne(d, work, false);
+            if (resumable && ctx.countdown <= 0) {
+                ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+                going =
+                    displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
+                if (!going) {
+                    ctx.host->SetListResumePosition({pass, i + step});
+                    ctx.host->SetListInterrupted(true);
+                }
+            }
+        }
+        if (!going)
+            break;
+    }
+    if (going && resumable) {
+        ctx.host->SetListResumePosition({0, 0});
+        order.clear();
+    }
+    m_drawingList = wasDrawing;
+}
+
+void CDisplayListManager::CollectFixedInserts(qor::CDrawing* drawing, displaylist::TDrawContext& ctx,
+                                              CDisplayList* list)
+{
+    CDisplayListVisitor visitor(this, ctx.viewport ? ctx.viewport : &m_viewport, m_projector.get(),
+                                m_factory == m_flatFactory.get(), true, m_factory, false);
+    EnsureBuilt(visitor);
+    CDisplayList* walked = list ? list : FindList(drawing);
+    if (!walked)
+        return;
+    const bool wasDrawing = m_drawingList;
+    if (list)
+        m_drawingList = true;
+    std::vector<CDisplayEnt*> fixed;
+    for (CDisplayEnt* ent : m_fixedInserts)
+        if (ent->GetOwnerList() == walked)
+            fixed.push_back(ent);
+    std::sort(fixed.begin(), fixed.end(),
+              [](const CDisplayEnt* a, const CDisplayEnt* b) { return a->GetRank() < b->GetRank(); });
+    std::vector<qor::CEnt*> inserts;
+    displaylist::TDrawContext work = ctx;
+    for (CDisplayEnt* ent : fixed)
+        if (m_locked || static_cast<CDisplayBlockFixedInsert*>(ent)->Locate(work, ctx.clipRect))
+            inserts.push_back(ent->GetEnt());
+    if (ctx.host)
+        ctx.host->AddFixedInserts(inserts);
+    m_drawingList = wasDrawing;
+}
+
+// --- document events
+
+void CDisplayListManager::OnEnd(krt::CSourceEvent* source)
+{
+    if (auto* event = dynamic_cast<qor::CQuorSourceEvent*>(source))
+        OnSourceEvent(*event);
+}
+
+void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
+{
+    if (!m_valid && !(m_locked && m_built)) {
+        // The next use rebuilds; whatever the model did then is part of it, never skipped as a projection change.
+        m_staleness = Staleness::Model;
+        return;
+    }
+    const bool useOpenGL = CDisplayListVisitor::UseOpenGLFor(nullptr);
+    const bool incremental = !useOpenGL || (m_quor && m_quor->GetNoViews() > 0);
+    bool rebuild = false;
+    const auto touchesBlock = [](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (const qor::CEnt* ent = walk.GetNext())
+            if (ent->GetEntTable() && ent->GetEntTable()->GetBlock())
+                return true;
+        return false;
+    };
+    if (event.IsQUORVarChanged(kVarBackgroundColour)) {
+        rebuild = true;
+    } else if ((m_factory == m_flatFactory.get() && event.IsQUORVarChanged(kVarLights)) || event.IsRegenerateAll()) {
+        rebuild = true;
+    } else if (touchesBlock(event.GetModifiedEnts()) || touchesBlock(event.GetAddedEnts()) ||
+               touchesBlock(event.GetRemovedEnts())) {
+        // A block definition changed: every appearance of it is stale.
+        rebuild = true;
+    } else {
+        if (event.GetNoSelectedNotices() > 0 || event.GetNoDeselectedNotices() > 0) {
+            SyncSelection(event.GetSelectedEnts());
+            SyncSelection(event.GetDeselectedEnts());
+        }
+        const std::uint32_t changed = event.GetModifiedEnts().GetNoEnts() + event.GetRemovedEnts().GetNoEnts();
+        const std::uint32_t added = event.GetAddedEnts().GetNoEnts();
+        CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
+                                    m_factory, false);
+        if (changed > 0) {
+            if (!IsTooLarge(changed) && incremental)
+                ApplyChanges(event.GetAddedEnts(), event.GetRemovedEnts(), event.GetModifiedEnts(), visitor);
+            else
+                rebuild = true;
+        } else if (added > 0) {
+            if (incremental)
+                AddEnts(event.GetAddedEnts(), visitor);
+            else
+                rebuild = true;
+        }
+    }
+    if (!event.GetChangedDrawings().empty()) {
+        CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
+                                    m_factory, false);
+        for (qor::CDrawing* drawing : event.GetChangedDrawings()) {
+            for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+                RemoveEnt(ent);
+            if (drawing->IsVisible())
+                BuildDrawing(drawing, visitor);
+        }
+    }
+    if (rebuild) {
+        Invalidate();
+        return;
+    }
+    if (event.IsDrawingOrderChanged() && m_quor) {
+        std::vector<TDisplayListPair> old = std::move(m_lists);
+        m_lists.clear();
+        const qor::CDrawingManager& drawings = m_quor->GetData()->GetDrawingManager();
+        for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i) {
+            qor::CDrawing* drawing = drawings.GetDrawingAtPos(i);
+            for (TDisplayListPair& pair : old)
+                if (pair.drawing == drawing && pair.list) {
+                    m_lists.push_back(std::move(pair));
+                    break;
+                }
+        }
+        // Pairs of drawings that left the manager: their display entities go now, with their map entries.
+        for (TDisplayListPair& pair : old)
+            if (pair.list)
+                for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next()) {
+                    m_entityMap.Erase(ent->GetEnt());
+                    Untrack(ent);
+                }
+        m_index.Invalidate();
+    }
+}

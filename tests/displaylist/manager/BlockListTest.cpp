@@ -1,0 +1,169 @@
+// Block inserts: one shared list per appearance found by its key, what the entities of a block inherit from
+// their insert, and arrays.
+#include "ListFixture.h"
+
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TableFunctions.h"
+
+#include <gmock/gmock.h>
+
+using namespace displaylist;
+using namespace displaylist::test;
+using testing::ElementsAre;
+
+namespace {
+
+class Blocks : public Lists
+{
+protected:
+    qor::CBlock* NewBlock(const char* name)
+    {
+        krt::Ref<qor::CBlock> block = qor::CBlock::Create(name);
+        qor::GetMainBlockTable(Data())->Add(block.get());
+        return block.get();
+    }
+    qor::CEntLine* AddBlockLine(qor::CBlock* block, qor::CLayer* layer, std::int16_t colour, double y)
+    {
+        krt::Ref<qor::CEntLine> line = Data().GetObjectFactory()->Create<qor::CEntLine>();
+        line->SetLayer(layer);
+        line->SetLtype(Data().GetLtypeByLayer());
+        line->SetColor(colour);
+        line->SetLine({0, y, 0}, {10, y, 0});
+        block->GetEntTable().Add(line.get());
+        return line.get();
+    }
+    qor::CEntInsert* AddInsert(qor::CBlock* block, double x, double y, std::int16_t colour = qor::color::ByLayer,
+                               std::uint16_t columns = 1, std::uint16_t rows = 1)
+    {
+        auto* insert = Add<qor::CEntInsert>();
+        qor::TInsertPlacement placement;
+        placement.insertPnt = {x, y, 0};
+        placement.columns = columns;
+        placement.rows = rows;
+        placement.columnSpacing = 20;
+        placement.rowSpacing = 30;
+        insert->SetInsert(block, placement);
+        insert->SetColor(colour);
+        return insert;
+    }
+    CDisplayBlockInsert& InsertOf(const qor::CEnt* insert)
+    {
+        CDisplayEnt* d = lists->FindDisplayEnt(insert);
+        EXPECT_TRUE(d && d->IsInsert());
+        return *static_cast<CDisplayBlockInsert*>(d);
+    }
+    // The words of the block list of an insert, in block order.
+    std::vector<std::uint32_t> Colours(const qor::CEnt* insert)
+    {
+        std::vector<std::uint32_t> colours;
+        const CDisplayBlock* block = InsertOf(insert).GetBlock();
+        EXPECT_NE(block, nullptr);
+        if (block)
+            for (const CDisplayEnt* d = block->GetList().First(); d; d = d->Next())
+                colours.push_back(IsDisplayEntVisible(d->GetWord()) ? GetDisplayEntRGB(d->GetWord()) : 0);
+        return colours;
+    }
+};
+
+} // namespace
+
+TEST_F(Blocks, InheritanceFollowsTheInsert)
+{
+    qor::CLayer* l = qor::AddNewLayer(Data(), "L");
+    l->SetColor(5);
+    qor::CLayer* m = qor::AddNewLayer(Data(), "M");
+    m->SetColor(4);
+    qor::CBlock* block = NewBlock("B");
+    qor::CLayer* zero = Data().GetLayer0();
+    AddBlockLine(block, zero, qor::color::ByBlock, 0);
+    AddBlockLine(block, zero, qor::color::ByLayer, 1);
+    qor::CEntLine* c = AddBlockLine(block, m, qor::color::ByLayer, 2);
+    AddBlockLine(block, m, 1, 3);
+    qor::CEntInsert* insert = AddInsert(block, 50, 50, 3);
+    insert->SetLayer(l);
+    Build();
+    EXPECT_THAT(Colours(insert), ElementsAre(Rgb(3), Rgb(5), Rgb(4), Rgb(1)));
+
+    drawing->SetColor(6);
+    drawing->SetUseColor(true);
+    lists->Invalidate();
+    Build();
+    EXPECT_THAT(Colours(insert), ElementsAre(Rgb(6), Rgb(6), Rgb(6), Rgb(6)));
+
+    drawing->SetUseColor(false);
+    l->SetOff(true);
+    lists->Invalidate();
+    Build();
+    // a and b take the insert's layer and vanish; c and d keep theirs. The insert itself is off: not picked.
+    EXPECT_THAT(Colours(insert), ElementsAre(0u, 0u, Rgb(4), Rgb(1)));
+    EXPECT_FALSE(InsertOf(insert).IsVisible());
+    (void)c;
+}
+
+TEST_F(Blocks, OneListPerAppearance)
+{
+    qor::CBlock* block = NewBlock("B");
+    AddBlockLine(block, Data().GetLayer0(), qor::color::ByBlock, 0);
+    std::vector<qor::CEntInsert*> inserts;
+    for (int i = 0; i < 50; ++i)
+        inserts.push_back(AddInsert(block, i, 10, 3));
+    qor::CEntInsert* red = AddInsert(block, 0, 80, 1);
+    Build();
+    EXPECT_EQ(lists->GetBlockCache().Size(), 2u);
+    const CDisplayBlock* shared = InsertOf(inserts[0]).GetBlock();
+    for (const qor::CEntInsert* insert : inserts)
+        EXPECT_EQ(InsertOf(insert).GetBlock(), shared);
+    EXPECT_NE(InsertOf(red).GetBlock(), shared);
+    EXPECT_THAT(Colours(red), ElementsAre(Rgb(1)));
+
+    // Each insert covers its own place: the shared list is moved to its insertion point.
+    EXPECT_NEAR(InsertOf(inserts[7]).GetRegion().xmin, 7, kCell);
+    EXPECT_NEAR(InsertOf(inserts[7]).GetRegion().xmax, 17, kCell);
+    EXPECT_NEAR(InsertOf(inserts[7]).GetRegion().ymin, 10, kCell);
+
+    // Changing one insert's colour gives it a list of its own; the last insert of an appearance takes it away.
+    inserts[3]->SetColor(2);
+    EXPECT_THAT(Colours(inserts[3]), ElementsAre(Rgb(2)));
+    EXPECT_EQ(lists->GetBlockCache().Size(), 3u);
+    drawing->GetEntTable().Remove(red);
+    EXPECT_EQ(lists->GetBlockCache().Size(), 2u);
+}
+
+TEST_F(Blocks, ArrayCoversEveryCell)
+{
+    qor::CBlock* block = NewBlock("B");
+    AddBlockLine(block, Data().GetLayer0(), qor::color::ByLayer, 0);
+    qor::CEntInsert* insert = AddInsert(block, 5, 5, qor::color::ByLayer, 3, 2);
+    Build();
+    CDisplayBlockInsert& d = InsertOf(insert);
+    EXPECT_EQ(d.GetCells().size(), 6u);
+    // Columns every 20 from x 5, rows every 30 from y 5; each cell's line is 10 long.
+    EXPECT_NEAR(d.GetRegion().xmin, 5, kCell);
+    EXPECT_NEAR(d.GetRegion().xmax, 55, kCell);
+    EXPECT_NEAR(d.GetRegion().ymax, 35, kCell);
+    EXPECT_TRUE(d.Intersects(1.0, {40, 30, 50, 40}));
+}
+
+TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
+{
+    qor::CBlock* inner = NewBlock("Inner");
+    AddBlockLine(inner, Data().GetLayer0(), qor::color::ByLayer, 0);
+    qor::CBlock* outer = NewBlock("Outer");
+    krt::Ref<qor::CEntInsert> nested = Data().GetObjectFactory()->Create<qor::CEntInsert>();
+    nested->SetLayer(Data().GetLayer0());
+    nested->SetLtype(Data().GetLtypeByLayer());
+    qor::TInsertPlacement at;
+    nested->SetInsert(inner, at);
+    outer->GetEntTable().Add(nested.get());
+    qor::CEntInsert* insert = AddInsert(outer, 20, 20);
+    Build();
+    EXPECT_TRUE(IsComplexInsert(*insert));
+    const CDisplayBlockInsert& d = InsertOf(insert);
+    EXPECT_EQ(d.GetBlock(), nullptr);
+    EXPECT_NEAR(d.GetRegion().xmin, 20, kCell) << "its region from the boundary computer";
+    EXPECT_NEAR(d.GetRegion().xmax, 30, kCell);
+}

@@ -1,0 +1,253 @@
+// Drawing the lists: the interleaved, sliced loop and its resumption, nested lists, sets and fixed inserts
+// under culling, chains and fills clipped at the window, and pixels drawn through a real renderer.
+#include "ListFixture.h"
+
+#include "displaylist/ents/CDisplayBlockInsert.h"
+#include "displaylist/ents/CDisplayEntSet.h"
+#include "displaylist/manager/CDisplayList.h"
+#include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/ThreadCpuTime.h"
+#include "platform/model/entities/CEntPolyline3D.h"
+#include "platform/model/entities/CEntSolid.h"
+#include "platform/render/RenderFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+using namespace displaylist;
+using namespace displaylist::test;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr std::uint32_t kVisibleWord = DisplayEntBits::kVisible;
+
+// A display entity that notes its number when drawn.
+class Probe final : public CDisplayEnt
+{
+public:
+    Probe(int id, std::vector<int>& drawn, const krt::geom::RECT_2D& region = {0, 0, 1, 1})
+        : CDisplayEnt(nullptr, kVisibleWord), m_id(id), m_drawn(drawn)
+    {
+        m_region = region;
+    }
+    void Draw(TDrawContext& ctx, bool highlight) override
+    {
+        CDisplayEnt::Draw(ctx, highlight);
+        m_drawn.push_back(m_id);
+    }
+
+private:
+    int m_id;
+    std::vector<int>& m_drawn;
+};
+
+// The resume state a drawing manager keeps for the loop, and what immediate drawing it was asked for.
+class FakeHost final : public IDrawHost
+{
+public:
+    TResumePosition GetListResumePosition() const override { return position; }
+    void SetListResumePosition(TResumePosition p) override { position = p; }
+    std::vector<CDisplayEnt*>& GetListOrderVector() override { return order; }
+    void SetListInterrupted(bool on) override { interrupted = on; }
+    void DrawEntDirect(qor::CEnt*, CDisplayListVisitor*, bool) override { ++direct; }
+    void DrawTextEntDirect(qor::CEnt*, CDisplayListVisitor*) override {}
+    void DrawText(qor::CEnt*, const qor::TEXT_3D&, CDisplayListVisitor*, bool) override {}
+    void DrawComplexLineEnt(qor::CEnt*, CDisplayListVisitor*, bool) override {}
+    void DrawComplexPolylineEnt(qor::CEnt*, std::span<const krt::geom::PNT_3D>, std::uint8_t, bool,
+                                CDisplayListVisitor*) override
+    {}
+    void DrawImageInView(const qor::CEnt*, bool) override {}
+    void DrawPntCld(qor::CEnt*) override {}
+    void DrawTris(qor::CEnt*) override {}
+    void AddFixedInserts(const std::vector<qor::CEnt*>&) override {}
+
+    TResumePosition position;
+    std::vector<CDisplayEnt*> order;
+    bool interrupted = false;
+    int direct = 0;
+};
+
+// A thread clock that moves 150 ms at every reading.
+std::uint64_t g_now = 0;
+TThreadTimes SteppingClock()
+{
+    g_now += 1500000;
+    return {g_now, 0};
+}
+
+class Drawing : public Lists
+{
+protected:
+    void Fill(CDisplayList& list, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            list.Append(new Probe(i, drawn));
+    }
+    TDrawContext Context(bool resumable)
+    {
+        TDrawContext ctx;
+        ctx.host = &host;
+        ctx.viewport = &lists->GetWndVpt();
+        ctx.window = lists->GetLocalOriginStack();
+        ctx.clipRect = {0, 0, 100, 100};
+        ctx.resumable = resumable;
+        return ctx;
+    }
+    std::vector<int> drawn;
+    FakeHost host;
+};
+
+} // namespace
+
+TEST_F(Drawing, PassesInterleaveOnlyWhenResumable)
+{
+    CDisplayList list;
+    Fill(list, 32);
+    TDrawContext ctx = Context(true);
+    lists->DrawList(ctx, false, false, false, list, 0);
+    std::vector<int> expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = pass; i < 32; i += 2)
+            expected.push_back(i);
+    EXPECT_EQ(drawn, expected);
+
+    // Below 16 entities, and in a nested list whatever the context says, the list order.
+    for (const auto& [count, nested] : {std::pair{15, false}, std::pair{32, true}}) {
+        drawn.clear();
+        CDisplayList other;
+        Fill(other, count);
+        TDrawContext again = Context(true);
+        lists->DrawList(again, nested, false, false, other, 0);
+        std::vector<int> inOrder(static_cast<std::size_t>(count));
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(drawn, inOrder) << count << (nested ? " nested" : "");
+    }
+}
+
+TEST_F(Drawing, ASlicedDrawResumesWhereItStopped)
+{
+    CDisplayList list;
+    Fill(list, 30000);
+    const ThreadTimesClock old = SetThreadTimesClock(&SteppingClock);
+    TDrawContext first = Context(true);
+    first.startUser = GetThreadTimes().user;
+    lists->DrawList(first, false, false, false, list, 0);
+    EXPECT_TRUE(host.interrupted);
+    EXPECT_EQ(drawn.size(), 20000u) << "stopped at the second time check, past 200 ms";
+
+    TDrawContext second = Context(true);
+    second.startUser = GetThreadTimes().user;
+    lists->DrawList(second, false, false, false, list, 0);
+    SetThreadTimesClock(old);
+    EXPECT_FALSE(host.interrupted);
+    EXPECT_EQ(drawn.size(), 30000u);
+    EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 30000u) << "each entity once";
+    EXPECT_EQ(host.position.pass, 0u);
+    EXPECT_TRUE(host.order.empty());
+}
+
+TEST_F(Drawing, CullingSkipsWhatMissesTheClipRectangle)
+{
+    CDisplayList list;
+    list.Append(new Probe(0, drawn, {10, 10, 20, 20}));
+    list.Append(new Probe(1, drawn, {200, 200, 210, 210}));
+    TDrawContext ctx = Context(false);
+    lists->DrawList(ctx, false, false, true, list, 0);
+    EXPECT_THAT(drawn, ElementsAre(0));
+    EXPECT_EQ(ctx.countdown, 9999) << "only the drawn entity counts";
+}
+
+TEST_F(Drawing, ASetDrawsAllItsChildrenUnlessCulledWithItsRectangle)
+{
+    std::vector<std::unique_ptr<CDisplayEnt>> children;
+    children.push_back(std::make_unique<Probe>(0, drawn, krt::geom::RECT_2D(0, 0, 10, 10)));
+    children.push_back(std::make_unique<Probe>(1, drawn, krt::geom::RECT_2D(50, 50, 60, 60)));
+    CDisplayEntSet set(nullptr, kVisibleWord, std::move(children));
+    EXPECT_EQ(set.GetRegion(), krt::geom::RECT_2D(0, 0, 60, 60));
+
+    TDrawContext ctx = Context(false);
+    ctx.clipRect = {-1, -1, 5, 5};
+    ASSERT_TRUE(set.Intersects(1.0, ctx.clipRect));
+    set.Draw(ctx, false);
+    EXPECT_THAT(drawn, ElementsAre(0));
+    // Inside a block the list is drawn without culling, with a moved clip rectangle: every child.
+    drawn.clear();
+    ctx.clipRect = {-100, -100, 100, 100};
+    set.Draw(ctx, false);
+    EXPECT_THAT(drawn, ElementsAre(0, 1));
+    set.SetSelected(true);
+    EXPECT_TRUE(set.IsSelected());
+    EXPECT_TRUE(set.GetChildren()[1]->IsSelected());
+}
+
+TEST_F(Drawing, FixedInsertRegionIsHeldInPixelsAboutItsInsertionPoint)
+{
+    // Measured at 2 units a pixel: (48, 48)-(54, 52) about (50, 50) is (-1, -1)-(2, 1) pixels.
+    CDisplayBlockFixedInsert fixed(nullptr, kVisibleWord, {50, 50, 0}, 2.0, {48, 48, 54, 52}, false);
+    EXPECT_EQ(fixed.RegionAt(1.0), krt::geom::RECT_2D(49, 49, 52, 51));
+    const krt::geom::RECT_2D probe(53, 50, 55, 51);
+    EXPECT_TRUE(fixed.Intersects(2.0, probe));
+    EXPECT_FALSE(fixed.Intersects(1.0, probe));
+    EXPECT_TRUE(fixed.IsInside(1.0, {48, 48, 53, 52}));
+    krt::geom::RECT_2D extent;
+    fixed.AddToRegion(extent);
+    EXPECT_EQ(extent, krt::geom::RECT_2D(50, 50, 50, 50));
+}
+
+TEST_F(Drawing, ChainsBreakAtGapsAndFillsKeepTheirAreaInside)
+{
+    // The middle segment lies far outside the cell window: no chord joins the two visible ends.
+    auto* polyline = Add<qor::CEntPolyline3D>();
+    std::vector<qor::CVertex3D> vertices;
+    for (const krt::geom::PNT_3D& p : {krt::geom::PNT_3D{0, 0, 0}, {1e8, 0, 0}, {1e8, 10, 0}, {0, 10, 0}})
+        vertices.push_back({p});
+    polyline->SetCtrlPnts(std::move(vertices));
+    auto* solid = Add<qor::CEntSolid>();
+    solid->SetSolid({{{10, 10}, {1e8, 10}, {1e8, 20}, {10, 20}}}, 0.0);
+    Build();
+    const auto* set = dynamic_cast<const CDisplayEntSet*>(lists->FindDisplayEnt(polyline));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetChildren().size(), 2u);
+    const CDisplayEnt* fill = lists->FindDisplayEnt(solid);
+    ASSERT_NE(fill, nullptr);
+    const krt::geom::RECT_2D& window = lists->GetLocalOriginStack()->GetWindow();
+    EXPECT_NEAR(fill->GetRegion().xmax, window.xmax, window.width() * 1e-9);
+    EXPECT_NEAR(fill->GetRegion().ymin, 10, kCell);
+    EXPECT_NEAR(fill->GetRegion().ymax, 20, kCell);
+}
+
+TEST_F(Drawing, LinesAndFillsReachThePixels)
+{
+    render::test::EnsureGuiApplication();
+    AddLine(10, 50, 44, 50);
+    auto* solid = Add<qor::CEntSolid>();
+    solid->SetSolid({{{60, 10}, {80, 10}, {80, 30}, {60, 30}}}, 0.0);
+    render::test::Surface surface;
+    surface.rendition->SetProjSys(
+        krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
+    TDrawContext ctx = Context(false);
+    ctx.rendition = surface.rendition.get();
+    ctx.renderer = surface.renderer.get();
+    CPixelPointBuffer buffer;
+    ctx.points = &buffer;
+    // Cells to view pixels: the window's upper-left corner as a cell, cells per pixel.
+    double cw = 0, ch = 0;
+    lists->GetLocalOriginStack()->GetCellSize(cw, ch);
+    const krt::geom::PNT_2D& origin = lists->GetLocalOriginStack()->GetOrigin();
+    ctx.pixelOriginX = (0.0 - origin.x) / cw;
+    ctx.pixelOriginY = (100.0 - origin.y) / ch;
+    ctx.scaleX = 1.0 / cw;
+    ctx.scaleY = 1.0 / ch;
+    lists->DrawDrawing(drawing, ctx, false, true, nullptr);
+
+    EXPECT_TRUE(surface.Lit(20, 50));
+    EXPECT_TRUE(surface.Lit(44, 50));
+    EXPECT_FALSE(surface.Lit(20, 52));
+    EXPECT_FALSE(surface.Lit(50, 50));
+    EXPECT_TRUE(surface.Lit(70, 80)) << "inside the filled solid";
+    EXPECT_FALSE(surface.Lit(70, 60));
+}

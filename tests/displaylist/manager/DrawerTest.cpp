@@ -1,0 +1,94 @@
+// Immediate drawing: faces lit by the lights, and the wireframe drawer's primitives and inserts in pixels.
+#include "ListFixture.h"
+
+#include "displaylist/draw/CWFDisplayEntDrawer.h"
+#include "displaylist/draw/FaceLighting.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/TableFunctions.h"
+#include "platform/render/CLightsManager.h"
+#include "platform/render/RenderFixture.h"
+
+using namespace displaylist;
+using namespace displaylist::test;
+using krt::geom::PNT_3D;
+
+TEST(FaceLighting, DirectionalLightsAndAmbient)
+{
+    // A horizontal face (normal along z) of colour (100, 50, 200).
+    const std::uint32_t word = DisplayEntBits::kVisible | 100u | (50u << 8) | (200u << 16);
+    const PNT_3D a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
+    struct Case
+    {
+        const char* what;
+        krt::geom::VECTOR_3D direction;
+        bool directional;
+        std::uint32_t ambient;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"along the normal", {0, 0, 1}, true, 0, 100u | (50u << 8) | (200u << 16)},
+        {"edge-on", {1, 0, 0}, true, 0, 0},
+        {"with full ambient, clamped", {0, 0, -1}, true, 255, 200u | (100u << 8) | (255u << 16)},
+        {"a point light adds nothing", {0, 0, 1}, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        render::CLightsManager lights;
+        if (k.directional)
+            lights.AddDirectionalLight(k.direction, 0xFFFFFF, 0);
+        else
+            lights.AddPointLight({0, 0, 10}, 0xFFFFFF, 0);
+        lights.SetAmbientLight(k.ambient, k.ambient, k.ambient);
+        lights.StoreLights();
+        const std::uint32_t lit = ComputeFaceLighting(lights, word, a, b, c, nullptr);
+        EXPECT_EQ(GetDisplayEntRGB(lit), k.expected) << k.what;
+        EXPECT_TRUE(IsDisplayEntVisible(lit)) << "only the colour changes";
+    }
+    // Collinear corners face down the z axis.
+    render::CLightsManager down;
+    down.AddDirectionalLight({0, 0, 1}, 0xFFFFFF, 0);
+    down.StoreLights();
+    EXPECT_EQ(GetDisplayEntRGB(ComputeFaceLighting(down, word, a, b, {2, 0, 0}, nullptr)), GetDisplayEntRGB(word));
+}
+
+TEST_F(Lists, DrawerDrawsPrimitivesAndInsertCellsAtOnce)
+{
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    surface.rendition->SetProjSys(
+        krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
+    CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), nullptr, nullptr, 1.0);
+    const std::uint32_t white = DisplayEntBits::kVisible | 0xFFFFFFu;
+    drawer.CreateLineSegEnt(nullptr, white, {{10, 90, 0}, {30, 90, 0}});
+    drawer.CreateQuadEnt(nullptr, white, {PNT_3D{10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}}, true, false, false,
+                         nullptr);
+    EXPECT_TRUE(surface.Lit(20, 10));
+    EXPECT_TRUE(surface.Lit(15, 90)) << "the face's edge (a wireframe renderer outlines faces)";
+    EXPECT_FALSE(surface.Lit(40, 10));
+
+    // An insert of 2 rows and 3 columns: the block's short line in each of the six cells.
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("B");
+    qor::GetMainBlockTable(Data())->Add(block.get());
+    krt::Ref<qor::CEntLine> line = Data().GetObjectFactory()->Create<qor::CEntLine>();
+    line->SetLayer(Data().GetLayer0());
+    line->SetLtype(Data().GetLtypeByLayer());
+    line->SetLine({0, 0, 0}, {4, 0, 0});
+    block->GetEntTable().Add(line.get());
+    auto* insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {50, 40, 0};
+    placement.columns = 3;
+    placement.rows = 2;
+    placement.columnSpacing = 10;
+    placement.rowSpacing = 20;
+    insert->SetInsert(block.get(), placement);
+    CDisplayListVisitor visitor(lists.get(), surface.rendition->GetWndVpt(), surface.rendition->GetProjector(), false,
+                                false, &drawer, false);
+    visitor.SetEntAttributes(*insert, insert->GetLayer(), false, 0);
+    visitor.VisitEnt(*insert);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_TRUE(surface.Lit(52 + 10 * column, 60 - 20 * row)) << row << ", " << column;
+    EXPECT_FALSE(surface.Lit(57, 60)) << "between the cells";
+    EXPECT_EQ(surface.rendition->GetProjector()->GetMatrixDepth(), 0u) << "every cell's matrix popped";
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/IEventNotify.h"
+#include "platform/model/entities/CEnt.h"
+
+#include <set>
+#include <vector>
+
+namespace qor::test {
+
+// A host sink that logs the entities it is asked about and refuses those it is told to.
+class RecordingSink : public IEventNotify
+{
+public:
+    void RefuseCreate(bool refuse = true) noexcept { m_refuseCreate = refuse; }
+    void RefuseModify(const qor::CEnt* ent) { m_refuseModify.insert(ent); }
+    void RefuseDelete(const qor::CEnt* ent) { m_refuseDelete.insert(ent); }
+
+    bool entityCreate(IOperation&, qor::CEnt& ent) override
+    {
+        created.push_back(&ent);
+        return !m_refuseCreate;
+    }
+    bool entityModify(IOperation&, qor::CEnt& ent) override
+    {
+        modified.push_back(&ent);
+        return !m_refuseModify.contains(&ent);
+    }
+    bool entityDelete(IOperation&, qor::CEnt& ent) override
+    {
+        deleted.push_back(&ent);
+        return !m_refuseDelete.contains(&ent);
+    }
+
+    std::vector<const qor::CEnt*> created;
+    std::vector<const qor::CEnt*> modified;
+    std::vector<const qor::CEnt*> deleted;
+
+private:
+    bool m_refuseCreate = false;
+    std::set<const qor::CEnt*> m_refuseModify;
+    std::set<const qor::CEnt*> m_refuseDelete;
+};
+
+} // namespace qor::test
