@@ -399,4 +399,22 @@ TEST_F(Controller, RealColourOfAnEntity)
     }
 }
 
+TEST_F(Controller, ExtentsAreTheProjectedRegionsOfEveryEntity)
+{
+    qor::CData& data = *quor->GetData();
+    const krt::geom::CProjSys plan;
+    EXPECT_FALSE(GetExtentBdry(*quor, plan, nullptr).validRegion()); // nothing drawn
+    const double north = 5'000'000.0;
+    qor::AddEnt(data, CreateEntPnt(*quor, {1, north + 2, 0}).get());
+    qor::AddEnt(data, CreateEntLine(*quor, krt::geom::LINE_3D{{5, north - 3, 7}, {4, north, -2}}).get());
+    const krt::geom::RECT_2D top = GetExtentBdry(*quor, plan, nullptr);
+    EXPECT_EQ(top.minPnt(), (krt::geom::PNT_2D{1, north - 3}));
+    EXPECT_EQ(top.maxPnt(), (krt::geom::PNT_2D{5, north + 2}));
+    // Looking north: x stays, the heights become y.
+    const krt::geom::CProjSys front({0, 0, 0}, {1, 0, 0}, {0, 0, 1});
+    const krt::geom::RECT_2D side = GetExtentBdry(*quor, front, nullptr);
+    EXPECT_EQ(side.minPnt(), (krt::geom::PNT_2D{1, -2}));
+    EXPECT_EQ(side.maxPnt(), (krt::geom::PNT_2D{5, 7}));
+}
+
 } // namespace
