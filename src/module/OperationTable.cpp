@@ -1,5 +1,8 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationLine.h"
+#include "commands/create/COperationPoint.h"
+#include "commands/modify/COperationErase.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -8,8 +11,15 @@
 
 namespace {
 
-// The arguments a command's constructor takes: the controller, the number and param (Cnp), or fewer.
+// Makes the command of a row with the arguments its constructor takes.
 using Maker = krt::Ref<IOperation> (*)(CQUOR& document, long number, std::int64_t param);
+
+// A command that knows its own number and takes the controller and param.
+template <class Op>
+krt::Ref<IOperation> MakeWithParam(CQUOR& document, long, std::int64_t param)
+{
+    return krt::MakeRef<Op>(&document, param);
+}
 
 struct OperationRow
 {
@@ -32,6 +42,9 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
 {
     static constexpr std::array kOperations = {
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
+        OperationRow{1, 1, MakeWithParam<COperationPoint>},
+        OperationRow{2, 2, MakeWithParam<COperationLine>},
+        OperationRow{35, 35, MakeWithParam<COperationErase>},
     };
 
     replace = true;
