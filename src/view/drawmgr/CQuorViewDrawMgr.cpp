@@ -7,6 +7,7 @@
 #include "core/api/DocumentSettings.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/factory/CWFDisplayEntFactory.h"
 #include "displaylist/manager/CDisplayListManager.h"
@@ -154,6 +155,8 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
 {
     if (m_picturePrepared && m_renderer != nullptr && m_rendition != nullptr)
         return true;
+    if (!m_lists || !m_gdiRendition)
+        return true; // not initialised: nothing to draw with yet
     m_window = window;
     if (window != nullptr)
         m_dc = std::make_unique<krt::GDC>(*window, m_direct ? krt::GDC::Target::Front : krt::GDC::Target::Back);
@@ -410,6 +413,8 @@ std::uint16_t CQuorViewDrawMgr::ViewShadeMode() const
 
 bool CQuorViewDrawMgr::ApplyShadeMode()
 {
+    if (!m_lists)
+        return false;
     const std::uint16_t shade = ViewShadeMode();
     // A refused mode is refused before anything changes, whether or not the picture is prepared.
     if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) &&
@@ -450,6 +455,8 @@ bool CQuorViewDrawMgr::ApplyShadeMode()
 
 void CQuorViewDrawMgr::ApplyProjection(bool /*unused*/)
 {
+    if (!m_lists || !m_gdiRendition)
+        return;
     if (m_view != nullptr && !SetViewShadeMode(ViewShadeMode()))
         return;
     if (m_renderer == nullptr)

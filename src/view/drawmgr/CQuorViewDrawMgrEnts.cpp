@@ -132,7 +132,7 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
-    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, r.GetPen().rgb); });
+    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, render::RgbToColour(r.GetPen().rgb)); });
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
@@ -166,8 +166,8 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
         return;
     const std::uint16_t index = ResolvedColour(*ent, *v);
     std::uint32_t colour = m_indexColours ? index : PaletteRgb(*quor, index);
-    // The background colour is kept with red in the low byte: compared as drawn, it is turned round first.
-    if (colour == render::ColourToRgb(m_rendition->GetBkColor()) || colour == m_rendition->GetBkColor())
+    // Palette and background colours share one byte order (red low): equal, the entity would not show.
+    if (colour == m_rendition->GetBkColor())
         colour ^= 0xFFFFFFu;
     IDisplayEntFactory* keptTarget = m_visitorTarget;
     SetVisitorTarget(m_drawer, v);

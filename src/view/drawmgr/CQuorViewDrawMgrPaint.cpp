@@ -6,6 +6,7 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/PixelPoints.h"
@@ -292,6 +293,8 @@ void CQuorViewDrawMgr::DrawView()
         }
         qor::CDrawingManager& drawings = quor->GetData()->GetDrawingManager();
         const std::uint32_t first = m_resumeDrawing == -1 ? 0u : static_cast<std::uint32_t>(m_resumeDrawing);
+        // The flag tells of this slice only; where a list stopped is kept in the resume position.
+        m_interrupted = false;
         for (std::uint32_t i = first; i < drawings.GetNoDrawings(); ++i) {
             m_resumeDrawing = -1;
             DrawDrawing(drawings.GetDrawingAtPos(i), ctx, false, true, i != first, nullptr);
@@ -303,7 +306,7 @@ void CQuorViewDrawMgr::DrawView()
         m_renderer->EnableDisplayList(*m_rendition, recording);
     }
 
-    if (m_view != nullptr && m_resumeDrawing == -1 && IsViewUcsOn(*m_view))
+    if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;

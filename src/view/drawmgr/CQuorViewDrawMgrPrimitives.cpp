@@ -2,6 +2,7 @@
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/text/TextDrawing.h"
 #include "displaylist/util/EntAttributes.h"

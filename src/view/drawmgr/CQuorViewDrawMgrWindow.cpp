@@ -4,6 +4,7 @@
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/CLocalOriginStack.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"

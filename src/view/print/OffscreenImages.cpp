@@ -8,6 +8,7 @@
 #include "core/api/DocumentSettings.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
+#include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/CLocalOriginStack.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
