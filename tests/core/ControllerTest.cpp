@@ -15,9 +15,11 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CUcs.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/window/ModalSeam.h"
 #include "select/iter/CSelectedEntTable.h"
@@ -298,6 +300,9 @@ TEST_F(Controller, ResetDrawingEmptiesTheDrawingAndForgetsWhatWent)
     qor::CBlock* block = qor::AddNewBlock(data, "pozzetto");
     qor::CLayer* layer = qor::AddNewLayer(data, "rilievo");
     quor->SetLastBlockInserted(block);
+    const krt::Ref<qor::CEntAttdef> attdef = CreateEntAttdef(*quor, qor::TEXT_3D{}, "QUOTA", "Quota", 0);
+    qor::AddEnt(data, attdef.get());
+    quor->SetLastAttdefInserted(attdef.get());
     quor->SetIsolatedLayers({layer});
     SetCurLayer(*quor, layer);
     AddCurUcs(*quor, "mio");
@@ -308,6 +313,7 @@ TEST_F(Controller, ResetDrawingEmptiesTheDrawingAndForgetsWhatWent)
     EXPECT_TRUE(all.IsEmpty());
     EXPECT_EQ(GetNoSelectedEnts(*quor), 0u);
     EXPECT_EQ(quor->GetLastBlockInserted(), nullptr);
+    EXPECT_EQ(quor->GetLastAttdefInserted(), nullptr);
     EXPECT_TRUE(quor->GetIsolatedLayers().empty());
     EXPECT_EQ(GetCurLayer(*quor), qor::GetLayer0(data));
     EXPECT_EQ(qor::FindUcs(data, "mio"), nullptr);
