@@ -61,14 +61,14 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         Echo echo;
         Action run;
     };
-    const Action dialog = [](CQUOR& document, long id, CQUORView*) { document.executeDialog(id); };
-    const Action nothing = [](CQUOR&, long, CQUORView*) {};
-    const Action predefinedUcs = [](CQUOR& document, long id, CQUORView*) {
+    static constexpr Action dialog = [](CQUOR& document, long id, CQUORView*) { document.executeDialog(id); };
+    static constexpr Action nothing = [](CQUOR&, long, CQUORView*) {};
+    static constexpr Action predefinedUcs = [](CQUOR& document, long id, CQUORView*) {
         static constexpr std::array<void (*)(CQUOR&), 6> kSetters{SetTopUcs,   SetBottomUcs, SetLeftUcs,
                                                                   SetRightUcs, SetFrontUcs,  SetBackUcs};
         kSetters[static_cast<std::size_t>(id - 130)](document);
     };
-    const std::array rows{
+    static constexpr std::array rows{
         Row{25, 29, Target::None, Echo::After, dialog},
         Row{50, 50, Target::None, Echo::After, dialog},
         Row{53, 54, Target::None, Echo::Own,

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The arguments a command's constructor takes: the controller, the number and param (Cnp), or fewer.
+// Makes the command of a row with the arguments its constructor takes.
 using Maker = krt::Ref<IOperation> (*)(CQUOR& document, long number, std::int64_t param);
 
 struct OperationRow

@@ -15,9 +15,11 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CUcs.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/window/ModalSeam.h"
 #include "select/iter/CSelectedEntTable.h"
@@ -298,6 +300,9 @@ TEST_F(Controller, ResetDrawingEmptiesTheDrawingAndForgetsWhatWent)
     qor::CBlock* block = qor::AddNewBlock(data, "pozzetto");
     qor::CLayer* layer = qor::AddNewLayer(data, "rilievo");
     quor->SetLastBlockInserted(block);
+    const krt::Ref<qor::CEntAttdef> attdef = CreateEntAttdef(*quor, qor::TEXT_3D{}, "QUOTA", "Quota", 0);
+    qor::AddEnt(data, attdef.get());
+    quor->SetLastAttdefInserted(attdef.get());
     quor->SetIsolatedLayers({layer});
     SetCurLayer(*quor, layer);
     AddCurUcs(*quor, "mio");
@@ -308,6 +313,7 @@ TEST_F(Controller, ResetDrawingEmptiesTheDrawingAndForgetsWhatWent)
     EXPECT_TRUE(all.IsEmpty());
     EXPECT_EQ(GetNoSelectedEnts(*quor), 0u);
     EXPECT_EQ(quor->GetLastBlockInserted(), nullptr);
+    EXPECT_EQ(quor->GetLastAttdefInserted(), nullptr);
     EXPECT_TRUE(quor->GetIsolatedLayers().empty());
     EXPECT_EQ(GetCurLayer(*quor), qor::GetLayer0(data));
     EXPECT_EQ(qor::FindUcs(data, "mio"), nullptr);
@@ -397,6 +403,24 @@ TEST_F(Controller, RealColourOfAnEntity)
         point->SetColor(c.colour);
         EXPECT_EQ(GetRealColorOfEnt(*point), c.drawn) << c.colour;
     }
+}
+
+TEST_F(Controller, ExtentsAreTheProjectedRegionsOfEveryEntity)
+{
+    qor::CData& data = *quor->GetData();
+    const krt::geom::CProjSys plan;
+    EXPECT_FALSE(GetExtentBdry(*quor, plan, nullptr).validRegion()); // nothing drawn
+    const double north = 5'000'000.0;
+    qor::AddEnt(data, CreateEntPnt(*quor, {1, north + 2, 0}).get());
+    qor::AddEnt(data, CreateEntLine(*quor, krt::geom::LINE_3D{{5, north - 3, 7}, {4, north, -2}}).get());
+    const krt::geom::RECT_2D top = GetExtentBdry(*quor, plan, nullptr);
+    EXPECT_EQ(top.minPnt(), (krt::geom::PNT_2D{1, north - 3}));
+    EXPECT_EQ(top.maxPnt(), (krt::geom::PNT_2D{5, north + 2}));
+    // Looking north: x stays, the heights become y.
+    const krt::geom::CProjSys front({0, 0, 0}, {1, 0, 0}, {0, 0, 1});
+    const krt::geom::RECT_2D side = GetExtentBdry(*quor, front, nullptr);
+    EXPECT_EQ(side.minPnt(), (krt::geom::PNT_2D{1, -2}));
+    EXPECT_EQ(side.maxPnt(), (krt::geom::PNT_2D{5, 7}));
 }
 
 } // namespace

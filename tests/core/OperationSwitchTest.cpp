@@ -176,6 +176,14 @@ TEST_F(OperationSwitch, TheFactoryMakesOnlyNumbersWithAClass)
     EXPECT_TRUE(dynamic_cast<COperationIdle*>(idle.get()));
     EXPECT_TRUE(replace);
     EXPECT_EQ(quor->GetLastAttdefInserted(), nullptr);
+    // Each command is made with its own number.
+    for (long number : {1L, 2L, 35L}) {
+        replace = false;
+        const krt::Ref<IOperation> op = quor->createOperation(number, 0, replace);
+        ASSERT_TRUE(op) << number;
+        EXPECT_EQ(op->GetNoOperation(), number);
+        EXPECT_TRUE(replace);
+    }
 }
 
 TEST_F(OperationSwitch, AnIdWithoutAnOperationKeepsTheRunningCommand)
@@ -265,6 +273,19 @@ TEST_F(OperationSwitch, RemovedEntitiesReachTheCommandAndTheOneItInterrupted)
     point->GetEntTable()->Remove(point.get());
     EXPECT_EQ(line.removedSeen, 1u);
     EXPECT_EQ(static_cast<TestOperation&>(*zoom).removedSeen, 1u);
+}
+
+TEST_F(OperationSwitch, ExecuteStartsTheCommandOfAnId)
+{
+    quor->execute(2, 0, -1);
+    EXPECT_EQ(Current(), 2);
+    quor->execute(1, 0, -1); // replaces the line command
+    EXPECT_EQ(Current(), 1);
+    quor->execute(13, 0, -1); // no class: the point command runs on
+    EXPECT_EQ(Current(), 1);
+    quor->stopExecute();
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(sink.log, "init 2, end 2, terminated, init 1, end 1, terminated, ");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CQUORVars.h"
 #include "core/CQuorViewNotifier.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "operations/base/IOperation.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
@@ -32,6 +33,24 @@ constexpr std::array<qor::Str, 12> kSnapNames{
 };
 
 } // namespace
+
+// --- extents
+
+krt::geom::RECT_2D GetExtentBdry(const CQUOR& cad, const krt::geom::CProjSys& proj, const krt::geom::CWndVpt* viewport)
+{
+    krt::geom::RECT_2D extents;
+    CCalcEntBdryVisitor3D::CEntBdryComputer computer(proj, viewport);
+    qor::CEntCollection all;
+    qor::GetEntireEntCollection(*cad.GetData(), all);
+    qor::CEntCollection::Walk walk(all);
+    while (const qor::CEnt* ent = walk.GetNext()) {
+        krt::geom::RECT_2D region;
+        computer.Compute(region, *ent);
+        if (region.validRegion())
+            extents.updateRegion(region);
+    }
+    return extents;
+}
 
 qor::CUcs* AddCurUcs(CQUOR& cad, const krt::String& name)
 {
