@@ -15,7 +15,7 @@ class CQUORView;
 class CGripMark final : public IMark
 {
 public:
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 };
 
 // Pixel geometry of the grips as a view shows them: x to the right, y down, angles counter-clockwise.
