@@ -51,7 +51,7 @@ public:
     bool HasElements() const noexcept { return !m_subs.empty(); }
     std::uint32_t GetColour() const noexcept { return m_colour; }
 
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     explicit COperationSkeletonMark(std::uint32_t colour) : m_colour(colour) {}

@@ -13,7 +13,7 @@ public:
     static krt::Ref<CPolyDirMark> Create(std::uint32_t colourIndex, std::uint32_t arrowSize);
     std::uint32_t GetColourIndex() const noexcept { return m_colour; }
     std::uint32_t GetArrowSize() const noexcept { return m_size; }
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     CPolyDirMark(std::uint32_t colourIndex, std::uint32_t arrowSize) : m_colour(colourIndex), m_size(arrowSize) {}
