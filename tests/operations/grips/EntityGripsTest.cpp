@@ -1,6 +1,7 @@
 #include "GripsFixture.h"
 
 #include "operations/grips/EntityGrips.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
@@ -246,6 +247,17 @@ TEST_P(EntityGrips, SitWhereTheKindPutsThemAndMoveItsGeometry)
     } else {
         // No preview: a point shows none of its own, and a move that gives no valid geometry changes nothing.
         EXPECT_TRUE(ent->GetType() == qor::EntType::Point || !changes);
+    }
+
+    // Dragging adds that copy to the operation's preview, in the preview's colour, in every view.
+    const krt::Ref<COperationSkeletonMark> mark = COperationSkeletonMark::Create(0xFF);
+    grips[c.moved]->DrawDrag(c.to, *mark);
+    ASSERT_EQ(mark->GetEntities().size(), preview ? 1u : 0u);
+    if (preview) {
+        const COperationSkeletonMark::TEntityItem& item = mark->GetEntities().front();
+        EXPECT_FALSE(item.ownColour);
+        EXPECT_EQ(item.view, nullptr);
+        EXPECT_TRUE(SamePositions(PositionsOf(*item.ent), c.after));
     }
 
     grips[c.moved]->MoveTo(c.to);

@@ -45,7 +45,7 @@ protected:
     {
         Document::SetUp();
         quor->SetEventNotify(&refusing);
-        op = krt::Ref<IOperation>(new DragOperation(quor.get()));
+        op = krt::Ref<IOperation>::Adopt(new DragOperation(quor.get()));
         first = AddLine({0, 0, 0}, {10, 0, 0});
         second = AddLine({10, 0, 0}, {10, 10, 0});
         qor::CEntCollection both;

@@ -49,7 +49,7 @@ protected:
     {
         Document::SetUp();
         quor->SetEventNotify(&refusing);
-        op = krt::Ref<SelectOperation>(new SelectOperation(quor.get(), true));
+        op = krt::Ref<SelectOperation>::Adopt(new SelectOperation(quor.get(), true));
     }
     void TearDown() override
     {
