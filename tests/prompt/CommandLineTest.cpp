@@ -549,4 +549,13 @@ TEST_F(CommandLine, CommandsWriteIntoTheHistory)
     EXPECT_THAT(History(), testing::EndsWith("\nComando: _line"));
 }
 
+TEST_F(CommandLine, CancelAfterARefusalDoesNotRepeatTheMessage)
+{
+    Type("_line⏎12⏎⎋");
+    EXPECT_THAT(History(), testing::EndsWith("Specificare primo punto: 12\n"
+                                             "È richiesto un punto 3D o la parola chiave di un'opzione.\n"
+                                             "Specificare primo punto: *Annulla*"));
+    EXPECT_TRUE(quor->isCurOpDefault());
+}
+
 } // namespace
