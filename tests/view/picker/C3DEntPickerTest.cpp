@@ -1,0 +1,187 @@
+#include "view/picker/C3DEntPicker.h"
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/iter/IDisplayEntIterator.h"
+#include "platform/geometry/ProjSys.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/entities/CEnt3DFace.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPolygon.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CBlock.h"
+#include "select/pick/IEntPickerStrategy.h"
+#include "support/ModelEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using krt::geom::PNT_2D;
+using krt::geom::PNT_3D;
+
+// A display entity whose region meets every aperture: the hit tests alone decide.
+class CAnywhere final : public CDisplayEnt
+{
+public:
+    explicit CAnywhere(qor::CEnt* ent) : CDisplayEnt(ent, 0) {}
+    bool Intersects(double, const krt::geom::RECT_2D&) override { return true; }
+};
+
+class CListIterator final : public IDisplayEntIterator
+{
+public:
+    explicit CListIterator(std::vector<CDisplayEnt*> ents) : m_ents(std::move(ents)) {}
+    std::uint32_t GetCount() const override { return static_cast<std::uint32_t>(m_ents.size()); }
+    CDisplayEnt* Next() override { return m_next < m_ents.size() ? m_ents[m_next++] : nullptr; }
+
+private:
+    std::vector<CDisplayEnt*> m_ents;
+    std::size_t m_next = 0;
+};
+
+// Every hit as the picker reports it.
+class CHits final : public IEntPickerStrategy
+{
+public:
+    struct THit
+    {
+        const qor::CEnt* ent;
+        krt::geom::Matrix44 toWorld;
+        std::uint32_t code;
+        double distance;
+        std::uint32_t inserts;
+    };
+    bool AcceptEnt(const qor::CEntInsertStackState&, const qor::CEnt*) override { return true; }
+    void OnEntHit(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt* ent,
+                  std::uint32_t code, double distance) override
+    {
+        hits.push_back({ent, toWorld, code, distance, state.GetNoInsert()});
+    }
+    std::vector<THit> hits;
+};
+
+class Picker3D : public testing::Test
+{
+protected:
+    template <class T>
+    T& Add()
+    {
+        kept.push_back(qor::test::MakeEnt<T>(*data));
+        return static_cast<T&>(*kept.back());
+    }
+    // Picks at the point with an aperture of half size 0.5 (no pixel margin without a view).
+    std::vector<CHits::THit> PickAt(PNT_2D point, const krt::geom::CProjSys& proj = {})
+    {
+        CHits hits;
+        const krt::Ref<IEntPicker> picker =
+            krt::Ref<IEntPicker>::Adopt(new C3DEntPicker(nullptr, &hits, qor::selUnlockedLayersOnly, proj));
+        std::vector<std::unique_ptr<CAnywhere>> displays;
+        std::vector<CDisplayEnt*> list;
+        for (const auto& ent : kept) {
+            displays.push_back(std::make_unique<CAnywhere>(ent.get()));
+            list.push_back(displays.back().get());
+        }
+        const krt::Ref<CListIterator> iterator = krt::MakeRef<CListIterator>(list);
+        picker->Pick(iterator.get(), point, 0.5, 0.5);
+        return hits.hits;
+    }
+
+    krt::Ref<qor::CData> data = qor::CData::Create("Grafica", qor::CQuorSourceEvent::Create().get(), nullptr, nullptr);
+    std::vector<krt::Ref<qor::CEnt>> kept;
+};
+
+TEST_F(Picker3D, SegmentsAndCurvesNearTheirOutline)
+{
+    qor::CEntLine& line = Add<qor::CEntLine>();
+    line.SetLine({0, 0, 0}, {10, 0, 0});
+    auto hits = PickAt({5, 0.3});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 0.3, 1e-12);
+    EXPECT_TRUE(PickAt({5, 2}).empty());
+
+    kept.clear();
+    qor::CEntCircle& circle = Add<qor::CEntCircle>();
+    circle.SetCircle({0, 0, 0}, 20);
+    EXPECT_EQ(PickAt({0, 20.2}).size(), 1u);
+    EXPECT_TRUE(PickAt({0, 0}).empty()); // the centre of a large circle is not on it
+}
+
+TEST_F(Picker3D, BulgedSegmentIsTestedAlongItsOwnArc)
+{
+    // From (10, -5) to (10, 5) bulging east about (5, 0): the arc crosses angle 0 of its circle.
+    qor::CEntPolyline2D& poly = Add<qor::CEntPolyline2D>();
+    const double bulge = std::tan(std::atan2(5, 5) / 2); // a quarter turn each side of angle 0
+    poly.SetCtrlPnts(
+        {qor::CVertex2D::Create({10, -5}, bulge), qor::CVertex2D::Create({10, 5}), qor::CVertex2D::Create({20, 5})});
+    const double r = std::hypot(5, 5);
+    auto hits = PickAt({5 + r, 0});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].code, 0u);
+    EXPECT_TRUE(PickAt({5 - r, 0}).empty()); // the far side of its circle is not drawn
+    ASSERT_EQ(PickAt({15, 5.2}).size(), 1u);
+    EXPECT_EQ(PickAt({15, 5.2})[0].code, 1u);
+}
+
+TEST_F(Picker3D, HiddenFaceEdgesAndPolygonInteriors)
+{
+    qor::CEnt3DFace& face = Add<qor::CEnt3DFace>();
+    face.Set3DFace({PNT_3D{0, 0, 0}, PNT_3D{4, 0, 0}, PNT_3D{4, 4, 0}, PNT_3D{0, 4, 0}}, 15);
+    EXPECT_TRUE(PickAt({2, 0}).empty());
+    face.Set3DFace({PNT_3D{0, 0, 0}, PNT_3D{4, 0, 0}, PNT_3D{4, 4, 0}, PNT_3D{0, 4, 0}}, 1);
+    EXPECT_TRUE(PickAt({2, 0}).empty()); // edge 0-1 hidden
+    ASSERT_EQ(PickAt({4, 2}).size(), 1u);
+    EXPECT_EQ(PickAt({4, 2})[0].code, 1u);
+
+    kept.clear();
+    qor::CEntPolygon& polygon = Add<qor::CEntPolygon>();
+    polygon.SetCtrlPnts({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    auto inside = PickAt({5, 5});
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].distance, 0);
+    EXPECT_EQ(inside[0].code, IEntPicker::kNoCode);
+    // Seen in perspective from 100 above the plane, the polygon 100 below it shows at half its size.
+    const krt::geom::CProjSys eye({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 100,
+                                  -90);
+    polygon.SetCtrlPnts({{0, 0, -100}, {10, 0, -100}, {10, 10, -100}, {0, 10, -100}});
+    EXPECT_EQ(PickAt({2.5, 2.5}, eye).size(), 1u);
+    EXPECT_TRUE(PickAt({7.5, 7.5}, eye).empty());
+}
+
+TEST_F(Picker3D, PartsOfInsertsAreReportedWithTheirWorldTransform)
+{
+    const krt::Ref<qor::CBlock> block = qor::CBlock::Create("B");
+    krt::Ref<qor::CEntLine> part = qor::test::MakeEnt<qor::CEntLine>(*data);
+    part->SetLine({0, 0, 0}, {1, 0, 0});
+    block->GetEntTable().Add(part.get(), false);
+    qor::CEntInsert& insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {100, 0, 0};
+    placement.scaleX = placement.scaleY = placement.scaleZ = 2;
+    insert.SetInsert(block.get(), placement);
+
+    const auto hits = PickAt({101, 0.2});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].ent, part.get());
+    EXPECT_EQ(hits[0].inserts, 1u);
+    EXPECT_EQ(hits[0].toWorld.Transform({1, 0, 0}), PNT_3D(102, 0, 0));
+    EXPECT_TRUE(PickAt({0.5, 0}).empty());
+}
+
+TEST_F(Picker3D, PointsBehindTheEyeAreNeverPicked)
+{
+    const krt::geom::CProjSys eye({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 100,
+                                  -90);
+    qor::CEntPnt& point = Add<qor::CEntPnt>();
+    point.SetPnt({0, 0, 50});
+    EXPECT_EQ(PickAt({0, 0}, eye).size(), 1u);
+    point.SetPnt({0, 0, 95}); // beyond the front plane, towards the eye
+    EXPECT_TRUE(PickAt({0, 0}, eye).empty());
+}
+
+} // namespace
