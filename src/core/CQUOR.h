@@ -9,6 +9,7 @@
 #include "platform/kit/String.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "prompt/protocol/CPromptState.h"
+#include "view/marks/TMARKINFO.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,13 +50,6 @@ class CEntAttdef;
 class CLayer;
 class CQuorSourceEvent;
 } // namespace qor
-
-// A mark every view of the document draws, with the insert flags of the views' mark drawers.
-struct TMARKINFO
-{
-    krt::Ref<IMark> mark;
-    std::uint32_t flags = 0;
-};
 
 // The document controller: one per open document. It owns the document's data, settings, selection, grips,
 // prompt state, light model and operations, keeps the views that show the document and which one is active,

@@ -1,5 +1,9 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationLine.h"
+#include "commands/create/COperationPoint.h"
+#include "commands/modify/COperationCopy.h"
+#include "commands/modify/COperationErase.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -26,12 +30,24 @@ constexpr long kLastNumber = 158;
 // The attribute-definition command keeps the last definition it placed, to put the next one below it.
 constexpr long kAttdefCommand = 16;
 
+// The row maker of a command class constructed with (controller, param).
+template <class Op>
+krt::Ref<IOperation> Make(CQUOR& document, long, std::int64_t param)
+{
+    return krt::MakeRef<Op>(&document, param);
+}
+
 } // namespace
 
 krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, bool& replace)
 {
     static constexpr std::array kOperations = {
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
+        OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
+        OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
+        OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
+        OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
     };
 
     replace = true;

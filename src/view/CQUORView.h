@@ -257,19 +257,32 @@ private:
     // CGripHandler::INotifier
     void OnAddGrips(std::uint32_t first) override;
     void OnRemovedEntGrips(std::uint32_t index) override;
+    void OnRemovedGrips(std::span<const TGripRange> ranges) override;
     void OnRemoveAllGrips() override;
     void OnSelectGrip(std::uint32_t index) override;
     void OnUnselectGrip() override;
 
     // Removes and releases the grip mark, then adds a new one (flags 0) when there are grips.
     void ChangeGripMark();
+    // Projects the grips from first on (x = +infinity for a grip that does not project).
+    void ProjectGrips(std::uint32_t first);
+    // What OnDestroy leaves: the grip handler, the controller's view list notice, the strategy, the source event.
+    void LeaveWindowServices();
+    // The view's drawing manager has a master view.
+    bool IsSlave() const;
+    // A button press offered to the sink; the operation gets a mouse move instead right after a focus change.
+    template <class OperationCall>
+    void RoutePress(std::uint32_t message, std::uint32_t flags, QPoint point, OperationCall call);
+    void ForwardKeyToMaster(std::uint32_t message, std::uint32_t key, std::uint32_t flags);
+    // Shift: the first other view that has this one as master and shows its cursor becomes the detail view.
+    void BeginDetailMode();
     // The cursor mark for the type and the flags to add it with; null when the format draws no cursor.
     krt::Ref<CMouseCursorMark> GetMouseCursorMark(std::uint32_t cursorType, const krt::geom::PNT_3D& position,
                                                   std::uint32_t& flags) const;
     // The operation's finished bit after a button, key or character handler.
     void CheckOperationFinished();
     // What the last processed mouse move saw; an identical move is dropped entirely.
-    bool IsMouseMoved(QPoint point) const;
+    bool IsMouseMoved(QPoint point);
 
     struct TLastMove
     {
@@ -316,6 +329,8 @@ private:
     bool m_detailMode = false;
     TLastMove m_lastMove;
     bool m_leaveTracked = false;
+    bool m_created = false;         // between OnCreate and OnDestroy
+    bool m_strategyAttached = true; // until the strategy's Detach
     QPoint m_detailAnchor;
     CQUORView* m_detailView = nullptr;
 };

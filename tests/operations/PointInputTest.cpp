@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(VertexInsertion, NothingAtEitherEndOfTheSegment)
+TEST(VertexInsertionBounds, NothingAtEitherEndOfTheSegment)
 {
     struct Case
     {

@@ -34,15 +34,14 @@ void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)
         return;
     }
     const auto index = static_cast<std::uint32_t>(id);
-    if (index > GetNoPntSelected())
-        return; // a gap in the picked points: nothing to stand on
     SetPntSelected(index, point);
-    if (index < GetNoPntSelected())
+    // Only the next point is new: one below replaces a picked point, one beyond is kept but not counted.
+    if (index != GetNoPntSelected())
         return;
     IOperation::SetValuePoint(static_cast<int>(PointId::Current), point);
     if (!CountNewPoint())
         return;
-    if (GetActiveView() && !GetEventNotify().operationProgress(*this, GetNoPntSelected()))
+    if (!IsDetached() && !GetEventNotify().operationProgress(*this, GetNoPntSelected()))
         return;
     doLButtonDown(AdjustAll);
 }

@@ -123,7 +123,9 @@ bool COperationLine::CommitSegment(const krt::geom::PNT_3D& start, const krt::ge
     const krt::Ref<qor::CEntLine> line = CreateEntLine(GetQUOR(), krt::geom::LINE_3D{start, end});
     if (!line || !AddEntity(line))
         return false;
-    m_segments.push_back({line.get(), GetLastRecord()});
+    // A refusal that counts as done leaves no line to take back.
+    if (qor::GetEntTable(*line))
+        m_segments.push_back({line.get(), GetLastRecord()});
     SetValuePoint(static_cast<int>(PointId::Current), end);
     SetPntSelected(0, end);
     SetPntSelected(1, end);
@@ -200,6 +202,5 @@ void COperationLine::RemoveSegment(const TSegment& segment)
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
         table->Remove(segment.line, true, true);
     }
-    record->StopRecording();
-    AddCmdExecuted(record);
+    AddAutoCmdExecuted(record);
 }

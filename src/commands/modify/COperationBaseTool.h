@@ -29,8 +29,6 @@ public:
 protected:
     COperationBaseTool(CQUOR* quor, long number, std::int64_t param);
 
-    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
-    using IOperationSelect::OnDrawOperationSkeleton;
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
     // Applies the transformation to the selection inside one change bracket; sets the finish flag when the
@@ -41,6 +39,17 @@ protected:
     void ApplyWithUndo();
 
     void SetFinishAfterApply(bool on) noexcept { m_finishAfterApply = on; }
+
+    // The steps copy and move share (actions 104, 1 to 3): the action, the confirmation by Enter or action 1,
+    // and the prompt with the command's own second-point text.
+    void DoToolAction(long id);
+    void ConfirmOnEnter();
+    void Confirm();
+    void AskToolPrompt(int state, qor::Str secondPointPrompt);
+
+    // The non-XOR mouse cursor is off exactly while the second point is asked for.
+    void EnterSecondPoint();
+    void LeaveSecondPoint();
 
 private:
     bool m_finishAfterApply = false;

@@ -27,8 +27,6 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
-    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
-    using COperationBaseTool::OnDrawOperationSkeleton;
     void ApplyToSelection() override;
 };
 
@@ -53,7 +51,5 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
-    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
-    using COperationBaseTool::OnDrawOperationSkeleton;
     void ApplyToSelection() override;
 };

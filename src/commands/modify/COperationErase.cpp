@@ -84,11 +84,6 @@ void COperationErase::EraseSelection()
             table->Remove(ent, true, true);
     }
     NtfyDeselectAll(quor);
-    record->StopRecording();
-    // A step in which every deletion was refused is no undo step.
-    if (record->SomethingHappened())
-        AddCmdExecuted(record);
-    else
-        delete record;
+    AddAutoCmdExecuted(record); // a step in which every deletion was refused is no undo step
     Finish();
 }

@@ -37,8 +37,8 @@ CDisplayBlockInsert::~CDisplayBlockInsert() = default;
 
 void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
 {
-    if (!IsVisible())
-        return;
+    // An insert on a layer that is off still shows the entities of its block that lie on layers of their own:
+    // each of them carries its own visible bit. Only picking leaves the insert out.
     CDisplayEnt::Draw(ctx, highlight);
     qor::CEnt* insert = GetEnt();
     if (!m_block) {

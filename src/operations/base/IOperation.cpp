@@ -1,15 +1,21 @@
 #include "operations/base/IOperation.h"
 
 #include "core/CQUOR.h"
+#include "core/CQuorViewNotifier.h"
+#include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
 #include "platform/kit/CPolyValue.h"
 #include "platform/kit/ICmdExecuted.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
+#include "platform/model/entities/CEnt.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/window/GWnd.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
 
@@ -249,7 +255,10 @@ std::uint32_t IOperation::AcceptGlobalOSnapper(std::uint32_t mask) const
 
 void IOperation::OnSetCursor(krt::GWnd* wnd, std::uint32_t hitTest, std::uint32_t message)
 {
-    (void)wnd, (void)hitTest, (void)message;
+    (void)hitTest, (void)message;
+    // The views draw the operation's own cursor; the system's shows only over the operation's popup menu.
+    if (wnd && !IsStatusMenuVisible())
+        wnd->setCursor(Qt::BlankCursor);
 }
 
 void IOperation::OnMouseMove(std::uint32_t flags, TViewPixel point)
@@ -336,6 +345,7 @@ void IOperation::Attach(CQUORView* view)
 {
     m_view = view;
     m_detached = view == nullptr;
+    SetColorTrace();
 }
 
 void IOperation::Detach(CQUORView* view)
@@ -361,6 +371,7 @@ void IOperation::Resume()
     if (!m_suspended)
         return;
     m_suspended = false;
+    SetColorTrace();
     if (m_quor->GetActiveView() && m_savedAction != 0 && m_number != kPolylineEditor) {
         SetDlgPromptNextState(static_cast<int>(m_savedAction));
         m_savedAction = 0;
@@ -423,6 +434,15 @@ void IOperation::AddCmdExecuted(krt::ICmdExecuted* record)
         delete record;
 }
 
+void IOperation::AddAutoCmdExecuted(CEntAutoCmdExecuted* record)
+{
+    record->StopRecording();
+    if (record->SomethingHappened())
+        AddCmdExecuted(record);
+    else
+        delete record;
+}
+
 void IOperation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 {
     (void)mark;
@@ -430,7 +450,10 @@ void IOperation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 
 void IOperation::OnDrawOperationSkeleton() {}
 
-void IOperation::OnClearOperationSkeleton() {}
+void IOperation::OnClearOperationSkeleton()
+{
+    m_quor->GetViewNotifier().ClearOperationMarks();
+}
 
 void IOperation::doLButtonDown(IOperationAdjustment adjustment)
 {
@@ -585,4 +608,42 @@ bool IOperation::CountNewPoint() noexcept
 bool IOperation::IsPromptExecuted() const
 {
     return CPromptInterface::GetInstance().GetExecuteMode(&m_quor->GetDlgPromptState()) != 0;
+}
+
+void IOperation::SetCurElevation()
+{
+    if (m_pickedCount > 0)
+        SetCurElevation(GetCurUcsRefSys(*m_quor).ToRefSys(m_picked[0]).z);
+}
+
+bool IOperation::CopyUserType(qor::CEnt& target, const qor::CEnt& source) const
+{
+    if (!Option(ValueId::CopyUserTypes))
+        return false;
+    target.SetUserType(source.GetUserType());
+    return true;
+}
+
+void IOperation::SetColorTrace()
+{
+    constexpr short kByLayer = 256;
+    constexpr short kByBlock = 0;
+    constexpr short kWhiteIndex = 7;
+    krt::GColor colour;
+    constexpr short kPick = 1;
+    constexpr short kSecondCorner = 2;
+    if (m_physicalState == kPick || m_physicalState == kSecondCorner) {
+        colour = GetClrImpCrossHair(*m_quor);
+    } else {
+        short index = GetCurColor(*m_quor);
+        if (index == kByLayer) {
+            const qor::CLayer* layer = GetCurLayer(*m_quor);
+            index = layer ? layer->GetColor() : kWhiteIndex;
+        } else if (index == kByBlock) {
+            index = kWhiteIndex;
+        }
+        colour = CSystemVars::GetInstance().GetClrNo(index);
+    }
+    // A black preview would vanish on the usual background.
+    m_traceColour = colour.Ref() == 0 ? 0xFFFFFFu : colour.Ref();
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class CEntAutoCmdExecuted;
 class COperationSkeletonMark;
 class CPromptInterface;
 class CQUOR;
@@ -200,6 +201,8 @@ public:
     // --- undo
     // With value RecordUndo on, hands the record to the controller; otherwise destroys it.
     void AddCmdExecuted(krt::ICmdExecuted* record);
+    // Stops the automatic record and files it as AddCmdExecuted does; a record of nothing is discarded.
+    void AddAutoCmdExecuted(CEntAutoCmdExecuted* record);
 
 protected:
     IOperation(CQUOR* quor, long number, std::int64_t param, short logical, short physical, long flags);

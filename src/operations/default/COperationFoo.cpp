@@ -1,5 +1,7 @@
 #include "operations/default/COperationFoo.h"
 
+#include "platform/window/GWnd.h"
+
 namespace {
 constexpr long kPlaceholderNumber = 0;
 }
@@ -8,5 +10,7 @@ COperationFoo::COperationFoo(CQUOR* quor) : IOperation(quor, kPlaceholderNumber,
 
 void COperationFoo::OnSetCursor(krt::GWnd* wnd, std::uint32_t hitTest, std::uint32_t message)
 {
-    (void)wnd, (void)hitTest, (void)message;
+    (void)hitTest, (void)message;
+    if (wnd)
+        wnd->setCursor(Qt::ArrowCursor);
 }

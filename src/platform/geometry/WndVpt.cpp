@@ -166,4 +166,32 @@ void CWndVpt::OnSetMemento(const krt::IMemento& memento)
     m_sy = saved.m_sy;
 }
 
+void CWndVpt::SetWindowCenter(const PNT_2D& centre)
+{
+    const PNT_2D c = m_window.center();
+    m_window = RECT_2D(m_window.xmin + centre.x - c.x, m_window.ymin + centre.y - c.y, m_window.xmax + centre.x - c.x,
+                       m_window.ymax + centre.y - c.y);
+    Update();
+}
+
+void CWndVpt::SetWindow(const PNT_2D& centre, double scaleX, double scaleY)
+{
+    if (!(scaleX > 0.0) || !(scaleY > 0.0) || m_width < 2 || m_height < 2)
+        return;
+    const double hw = 0.5 * (m_width - 1) / scaleX;
+    const double hh = 0.5 * (m_height - 1) / scaleY;
+    m_window = RECT_2D(centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh);
+    Update();
+}
+
+void CWndVpt::SetRatioFactor(double factor)
+{
+    if (!(factor > 0.0) || !IsScaled())
+        return;
+    const PNT_2D c = m_window.center();
+    const double hh = 0.5 * (m_height - 1) / (m_sx * factor);
+    m_window = RECT_2D(m_window.xmin, c.y - hh, m_window.xmax, c.y + hh);
+    Update();
+}
+
 } // namespace krt::geom

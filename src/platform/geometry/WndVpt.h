@@ -57,6 +57,14 @@ public:
     void ZoomPt(double factor, double x, double y);
     // Moves the window by world distances.
     void Pan(double dx, double dy);
+    // Moves the window so that its centre is the point; the size is kept.
+    void SetWindowCenter(const PNT_2D& centre);
+    // The window about the centre that gives the scale factors (pixels per world unit) along x and y; nothing
+    // while the viewport has no size or for a factor that is not positive.
+    void SetWindow(const PNT_2D& centre, double scaleX, double scaleY);
+    // The window's height follows so that the y scale is the factor times the x scale; the centre and width are
+    // kept. Nothing for a factor that is not positive or a viewport that is not scaled.
+    void SetRatioFactor(double factor);
 
     krt::Ref<krt::IMemento> CreateMemento() const override;
     bool HasChanged(const krt::IMemento& memento) const override;

@@ -23,6 +23,9 @@ inline constexpr std::uint32_t MouseMove = 0x0200, LButtonDown = 0x0201, LButton
 inline constexpr std::uint32_t RButtonDown = 0x0204, RButtonUp = 0x0205, RButtonDblClk = 0x0206;
 inline constexpr std::uint32_t MButtonDown = 0x0207, MButtonUp = 0x0208, MButtonDblClk = 0x0209;
 inline constexpr std::uint32_t MouseWheel = 0x020A, CaptureChanged = 0x0215, MouseLeave = 0x02A3;
+// Asks a frame whether the command id in wParam is enabled before wm::Command sends it: a frame answers 1 for an
+// enabled command; 0 (also when nothing handles the message) means disabled.
+inline constexpr std::uint32_t QueryCommandEnabled = 0x0363;
 // The first private message number; the views' digitizer messages are User + 1 (move) and User + 2 (button).
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t DigitizerMove = User + 1, DigitizerButton = User + 2;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CQUORMetaClass.h"
 #include "platform/window/GWnd.h"
 #include "prompt/protocol/CPrompt.h"
 
@@ -9,17 +10,25 @@ class CEditCommandHistory;
 class CQUOR;
 
 // The command-line pane the host docks: a read-only history above a one-line command edit that shows the
-// prompt followed by what the user types. It follows the current document and implements the prompt protocol.
-class CDlgPrompt final : public CPrompt
+// prompt followed by what the user types, and grows upward when its text wraps. It follows the current
+// document and implements the prompt protocol; the answer path is CPrompt's.
+class CDlgPrompt final : public CPrompt, public INotifierCadChange
 {
 public:
+    // The pane's resource id, kept as the host knows it.
+    static constexpr std::uint32_t kResourceId = 10585;
+
     explicit CDlgPrompt(krt::GWnd* parent);
     ~CDlgPrompt() override;
 
     bool IsCommandEdit(const krt::GWnd* wnd) const noexcept;
-    CEditCommandHistory* GetHistoryEdit() const noexcept { return m_history.get(); }
-    // The current document changed (registered with CQUORMetaClass).
-    void OnCurrentCadChange(CQUOR* doc, bool active, bool closing);
+    CEditCommand* GetCommandEdit() const noexcept { return m_edit; }
+    CEditCommandHistory* GetHistoryEdit() const noexcept override { return m_history; }
+    krt::GWnd* GetPane() const noexcept { return m_pane.get(); }
+
+    // INotifierCadChange: the current document changed.
+    void OnCurrentCadChange(CQUOR* doc, bool active, bool closing) override;
+    void OnCurrentOperationChange(CQUOR* doc) override { (void)doc; }
 
     bool GetLineText(krt::String& text) override;
     void SetEditText(const krt::String& text, std::uint32_t& promptLength) override;
@@ -36,34 +45,23 @@ public:
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void FocusView() override;
-    bool OnEnter(krt::GWnd* edit, krt::String& line) override;
-    void AddHistoryLine(const krt::String& line, std::int32_t code) override;
-    void UpdateState(bool showing) override;
-    bool SubmitTypedInput(bool submit) override;
-    void RecallHistory(std::int32_t step) override;
-    // The shared protocol, as CPrompt writes it.
-    void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
-                      bool zeroAllowed, bool acceptEmpty) override;
-    void NotifyDlgPrompt(std::uint32_t command) override;
-    void EchoCommand(std::uint32_t commandId) override;
-    void ShowText(const krt::String& text, bool endInput) override;
-    void AppendToPrompt(const krt::String& text, bool endInput) override;
-    void ShowMessage(std::uint32_t stringId) override;
-    void ShowResumeMessage(std::uint32_t operationNumber) override;
-    void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt) override;
-    bool UseLastPoint() override;
-    void ShowInvalidInputMessage(bool noLastPoint) override;
-    void ShowRangeMessage() override;
-    bool GetInputValue(krt::CPolyValue& value) const override;
-
     bool OwnsEdit(const krt::GWnd* edit) const override { return IsCommandEdit(edit); }
     bool HasFocus() const override;
-    krt::GWnd* GetPane() const noexcept { return m_pane.get(); }
+
+    // Lays the two edits out in the pane: the command edit at the bottom, as tall as its lines need.
+    void Layout();
 
 private:
+    class CPane;
+
+    // The height of the command edit for a number of lines.
+    int EditHeight(int lines) const;
+    bool SendToEdit(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+
     std::unique_ptr<krt::GWnd> m_pane;
-    std::unique_ptr<CEditCommand> m_edit;
-    std::unique_ptr<CEditCommandHistory> m_history;
+    CEditCommand* m_edit;           // owned by the pane
+    CEditCommandHistory* m_history; // owned by the pane
+    int m_editLines = 1;
 };
 
 // Makes the command-line pane and the dynamic input once per process; later calls return the existing pane.
@@ -71,4 +69,6 @@ class CCoolDialogBarCommands
 {
 public:
     static CDlgPrompt* Create(krt::GWnd* parent);
+    // The pane made by Create goes (the host's docking bar closes).
+    static void Destroy();
 };

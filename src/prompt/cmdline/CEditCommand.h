@@ -2,54 +2,102 @@
 #include "platform/window/GWnd.h"
 
 #include <cstdint>
+#include <functional>
 
-class CPromptInterface;
+class QPlainTextEdit;
 
 // The one-line command edit: the prompt part is protected (every edit that would touch the first promptLength
 // characters is refused: typing, deleting, cutting, pasting or dragging a selection into it), Up and Down
-// recall, and Enter, Space, Tab and Esc end the line. Tab and Space reach it; lengths count characters.
+// recall, and Enter, Space, Tab and Esc end the line. The text lives in a plain-text field inside the window,
+// which has the keyboard while the edit has the focus; its key-downs pass this window's pre-translate hook
+// first. Lengths and positions count characters.
 class CEditCommand : public krt::GWnd
 {
 public:
+    // The most characters the edit holds.
+    static constexpr std::uint32_t kTextLimit = 345;
+
     CEditCommand(krt::GWnd* parent, int lineHeight, bool noProtection);
+    ~CEditCommand() override;
 
     // The text with its protected prompt length (0: the whole text); the caret goes to the end.
     void SetPromptText(const krt::String& text, std::uint32_t promptLength);
     std::uint32_t GetPromptLength() const noexcept { return m_promptLength; }
+    krt::String GetText() const;
     // Whether an edit of the characters [start, end) (a caret when equal, deleting backwards when back) would
     // touch the prompt.
     bool TouchesPrompt(std::uint32_t start, std::uint32_t end, bool back) const noexcept;
+    // The caret's character position.
+    std::uint32_t GetCaret() const;
+    // How many lines the text takes at the edit's width.
+    int GetLineCount() const;
+    int GetLineHeight() const noexcept { return m_lineHeight; }
+    // Called whenever the text changed (the pane grows or shrinks the edit).
+    void SetOnTextChanged(std::function<void()> handler) { m_onTextChanged = std::move(handler); }
+    bool HasKeyboard() const;
+    QPlainTextEdit& Field() const noexcept;
 
     virtual void TakeFocus();
-    // A line-ending key; true when taken.
+    // A line-ending key or one of the filtered keys; true when taken.
     virtual bool OnCommandKey(std::uint8_t key);
 
+    bool PreTranslateMessage(krt::GMsg& msg) override;
+
 protected:
+    // Key messages sent to the edit itself (from the view through the prompt).
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
-    void OnLButtonDown(std::uint32_t flags, QPoint point) override;
-    void OnMouseLeave() override;
+    void OnSize(std::uint32_t type, int cx, int cy) override;
 
 private:
-    void UpdatePromptEnd();
+    class CField;
+    friend class CField;
+
+    // Home, Backspace, Left, Up and Down; true when handled.
+    bool FilterKey(std::uint32_t key);
+    // The host's sink sees every key-down first; false keeps it from the edit.
+    bool OfferKeyToHost(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    void OnFieldLeave();
+    // TouchesPrompt on the field's own positions.
+    bool TouchesPositions(int start, int end, bool back) const;
+    // The prompt's length in the field's own positions.
+    int PromptEnd() const;
 
     bool m_noProtection;
     krt::String m_promptText;
-    QPoint m_promptEnd;
     int m_lineHeight;
     std::uint32_t m_promptLength = 0;
     bool m_mouseLeft = false;
-    krt::GWnd* m_previousFocus = nullptr;
+    QPointer<QWidget> m_previousFocus;
+    CField* m_field;
+    std::function<void()> m_onTextChanged;
 };
 
-// The read-only history above the command edit; its text is appended to, never set whole.
+// The read-only history above the command edit; its text is appended to, never set whole but when the document
+// changes. Keys typed while it has the focus go on to the command line; Ctrl+C copies its selection.
 class CEditCommandHistory final : public krt::GWnd
 {
 public:
     CEditCommandHistory(krt::GWnd* parent, CEditCommand& edit);
-    void AppendLine(const krt::String& line);
+    ~CEditCommandHistory() override;
+    // Appends the text as it stands ("\r\n" separates lines) and scrolls to the last line.
+    void AppendText(const krt::String& text);
     void SetWholeText(const krt::String& text);
+    krt::String GetText() const;
+    QPlainTextEdit& View() const noexcept { return *m_view; }
+
+    bool PreTranslateMessage(krt::GMsg& msg) override;
+
+protected:
+    void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
+    void OnSize(std::uint32_t type, int cx, int cy) override;
 
 private:
+    void ScrollToEnd();
+
     CEditCommand* m_edit;
+    QPlainTextEdit* m_view;
 };

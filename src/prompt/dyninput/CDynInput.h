@@ -76,7 +76,7 @@ public:
     bool UseLastPoint() override;
     void ShowInvalidInputMessage(bool noLastPoint) override;
     void ShowRangeMessage() override;
-    bool GetInputValue(krt::CPolyValue& value) const override;
+    bool GetInputValue(krt::CPolyValue& value) override;
 
     bool OwnsEdit(const krt::GWnd* edit) const override;
     bool HasFocus() const override { return HasDynInputFocus(); }

@@ -1,7 +1,16 @@
 #include "prompt/protocol/CPromptInterface.h"
 
+#include "core/CQUOR.h"
+#include "core/api/DocumentSettings.h"
+#include "platform/geometry/RefSys.h"
 #include "prompt/protocol/CPrompt.h"
 #include "prompt/protocol/CPromptState.h"
+
+namespace {
+
+constexpr double kValidLimit = 8.5e199;
+
+} // namespace
 
 CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
 {
@@ -59,10 +68,58 @@ void CPromptInterface::UpdatePrompt(bool shown)
             prompt->UpdateState(prompt == showing);
 }
 
-bool CPromptInterface::GetInputValue(krt::CPolyValue& value) const
+CEditCommandHistory* CPromptInterface::GetHistoryWindow() const
+{
+    return m_commandLine ? m_commandLine->GetHistoryEdit() : nullptr;
+}
+
+void CPromptInterface::SetDefaultDouble(double value)
 {
     const CPrompt* prompt = GetActivePrompt();
+    if (prompt && prompt->GetState())
+        prompt->GetState()->numberValue = krt::CPolyValue(std::vector<double>{value});
+}
+
+void CPromptInterface::SetDefaultPoint(const krt::geom::PNT_3D& point, bool fromUcs)
+{
+    const CPrompt* prompt = GetActivePrompt();
+    if (!prompt || !prompt->GetState())
+        return;
+    krt::geom::PNT_3D p = point;
+    if (fromUcs && prompt->GetController())
+        p = GetCurUcsRefSys(*prompt->GetController()).ToWorld(point);
+    // As many components as are valid: a missing z, or y and z, give a shorter default.
+    const std::size_t n = point.z < kValidLimit ? 3 : point.y < kValidLimit ? 2 : 1;
+    const double all[3] = {p.x, p.y, p.z};
+    prompt->GetState()->pointValue = krt::CPolyValue(std::vector<double>(all, all + n));
+}
+
+void CPromptInterface::SetDefaultOption(long actionId)
+{
+    const CPrompt* prompt = GetActivePrompt();
+    if (!prompt || !prompt->GetState())
+        return;
+    prompt->GetState()->defaultOption = static_cast<std::int32_t>(actionId);
+    prompt->GetState()->defaultOptionFresh = true;
+}
+
+bool CPromptInterface::GetInputValue(krt::CPolyValue& value)
+{
+    CPrompt* prompt = GetActivePrompt();
     return prompt && prompt->GetInputValue(value);
+}
+
+bool CPromptInterface::GetInputDouble(double& value) const
+{
+    const CPrompt* prompt = GetActivePrompt();
+    const CPromptState* state = prompt ? prompt->GetState() : nullptr;
+    if (!state || state->messageShown)
+        return false;
+    const krt::CPolyValue& number = state->numberValue;
+    if (number.GetType() != krt::CPolyValue::DoubleArray || number.GetNoArrayElements() != 1)
+        return false;
+    value = number.GetDoubleValue(0);
+    return true;
 }
 
 bool CPromptInterface::IsInputRejected() const

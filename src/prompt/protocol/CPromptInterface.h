@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDlgPrompt;
+class CEditCommandHistory;
 class CDynInput;
 class CPrompt;
 class CPromptState;
@@ -43,7 +44,7 @@ public:
     CPrompt* GetEnabledPrompt() const;
     CPrompt* FindPromptByEdit(const krt::GWnd* edit) const;
     // The command line's history edit, fetched at each use; null without a command line.
-    krt::GWnd* GetHistoryWindow() const;
+    CEditCommandHistory* GetHistoryWindow() const;
     CQUOR* GetController() const;
 
     // --- operation side
@@ -54,7 +55,8 @@ public:
     void SetDefaultDouble(double value);
     void SetDefaultPoint(const krt::geom::PNT_3D& point, bool fromUcs);
     void SetDefaultOption(long actionId);
-    bool GetInputValue(krt::CPolyValue& value) const;
+    bool GetInputValue(krt::CPolyValue& value);
+    // The answer as one number: false after a rejected answer.
     bool GetInputDouble(double& value) const;
     bool IsInputRejected() const;
     // Submits text typed after the prompt as Enter would; false when there was such text.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+class IAngleConverter;
 struct TAction;
 
 // What ParseTypedInput read.
@@ -29,9 +30,13 @@ struct TParsedInput
     std::int32_t option = -1;
     bool relative = false; // "@"; cleared by "#"
     bool star = false;     // "*"
+    bool polar = false;    // "d<a": the components were converted from a distance and an angle
 };
 
 // Reads a typed answer: a keyword of the state, or up to three numbers as an absolute, relative or polar
-// coordinate. Numbers are gathered without a length limit; a sign that does not start a number ("1-2") and a
-// second decimal point ("1.2.3") are rejected.
-TParsedInput ParseTypedInput(std::string_view text, const std::vector<TAction>& actions, bool hasDefaultOption);
+// coordinate: x; x,y; x,y,z; d<a; d<a,z; each optionally after "@" (relative), "#" (absolute) or "*". A comma
+// never stands for a decimal mark. Numbers are gathered without a length limit; a sign that does not start a
+// number ("1-2") and a second decimal point ("1.2.3") are rejected. The angle of a polar form is in the
+// document's angle units.
+TParsedInput ParseTypedInput(std::string_view text, const std::vector<TAction>& actions, bool hasDefaultOption,
+                             const IAngleConverter& angles);

@@ -4,16 +4,22 @@
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCollection.h"
 
+void CEntVolumeComputer::AddEnt(const qor::CEnt& ent)
+{
+    if (!m_valid)
+        return;
+    const krt::geom::RECT_3D box = qor::CalcVolume(ent);
+    if (box.validRegion())
+        m_box.updateRegion(box);
+}
+
 void CEntVolumeComputer::AddEnts(const qor::CEntCollection& ents)
 {
     if (!m_valid)
         return;
     qor::CEntCollection::Walk walk(ents);
-    while (const qor::CEnt* ent = walk.GetNext()) {
-        const krt::geom::RECT_3D box = qor::CalcVolume(*ent);
-        if (box.validRegion())
-            m_box.updateRegion(box);
-    }
+    while (const qor::CEnt* ent = walk.GetNext())
+        AddEnt(*ent);
 }
 
 const krt::geom::RECT_3D& CEntVolumeComputer::GetBdry()

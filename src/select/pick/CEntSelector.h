@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/geometry/Matrix44.h"
 #include "platform/geometry/Point.h"
+#include "platform/geometry/Rect.h"
 #include "platform/kit/Ref.h"
 #include "platform/model/core/ModelTypes.h"
 #include "platform/model/entities/CEntInsertStack.h"
@@ -34,8 +35,8 @@ protected:
                       const qor::CEntInsertStackState& bestState, const qor::CEnt* bestEnt, double bestDistance) const;
     void DoUpdateAll(const qor::CEntInsertStackState& state, const qor::CEnt* ent, double distance) const;
     void InitAll() const;
-    // Brings the display entities' regions up to date and takes a fresh iterator from the view.
-    void RefreshIterator();
+    // Brings the display entities' regions up to date and takes a fresh iterator over those near the rectangle.
+    void RefreshIterator(const krt::geom::RECT_2D& near);
 
     std::vector<IEntSelectorStrategy*> m_chain;
     krt::Ref<IEntPicker> m_picker;

@@ -3,8 +3,9 @@
 
 #include <vector>
 
-class IRendition;
-class IThickOutlineDrawer;
+namespace krt::geom {
+class CWndVpt;
+}
 namespace qor {
 class CEntPolyline3D;
 }
@@ -32,8 +33,9 @@ public:
 
     // Appends a projected vertex unless it equals the last one within the relative tolerance 1e-12.
     void AddVertex(const krt::geom::PNT_2D& point);
-    // Builds the outline on first use; draws nothing with fewer than two vertices.
-    void Draw(IThickOutlineDrawer& drawer, const IRendition& rendition);
+    // Builds the outline on first use; draws nothing with fewer than two vertices. The band is filled as
+    // quadrilaterals when the rendition fills, else outlined as closed polygons in the viewport's pixels.
+    void Draw(IThickOutlineDrawer& drawer, const krt::geom::CWndVpt& viewport, bool filled);
 
     // The (left, right) pairs along the band, or the vertices without a width.
     const std::vector<krt::geom::PNT_2D>& GetOutline() const noexcept { return m_outline; }

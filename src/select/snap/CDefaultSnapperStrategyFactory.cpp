@@ -3,6 +3,5 @@
 krt::Ref<ISnapperStrategy>
 CDefaultSnapperStrategyFactory::CreateStrategy(CQUORView& view, const krt::geom::PNT_2D& cursor, double ax, double ay)
 {
-    (void)view, (void)cursor, (void)ax, (void)ay;
-    return {};
+    return krt::MakeRef<CDefaultSnapperStrategy>(view, cursor, ax, ay);
 }

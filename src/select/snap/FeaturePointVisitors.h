@@ -1,8 +1,11 @@
 #pragma once
+#include "platform/geometry/Ellipse.h"
 #include "platform/geometry/Matrix44.h"
 #include "platform/geometry/Plane.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/Point.h"
+#include "platform/geometry/ProjSys.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEntInsertStack.h"
 #include "platform/model/entities/IEntVisitor.h"
 #include "select/snap/SnapKinds.h"
@@ -40,6 +43,8 @@ public:
 
 protected:
     explicit IEnt4PointVisitor(CQUORView& view);
+    // Without a view: what the candidates need is the projector.
+    explicit IEnt4PointVisitor(const IProjector& projector);
     // Appends a candidate given in world coordinates (through the hit transform when nested); at most four.
     void AddWorldPoint(const krt::geom::PNT_3D& point);
 
@@ -58,6 +63,7 @@ class TEntFeaturePointVisitor final : public IEnt4PointVisitor
 {
 public:
     explicit TEntFeaturePointVisitor(CQUORView& view) : IEnt4PointVisitor(view) {}
+    explicit TEntFeaturePointVisitor(const IProjector& projector) : IEnt4PointVisitor(projector) {}
     using IEnt4PointVisitor::visit;
     void visit(const qor::CEntPnt& ent) override;
     void visit(const qor::CEntLine& ent) override;
@@ -85,6 +91,7 @@ class CEntInsertPointVisitor final : public qor::IConstEntVisitor
 {
 public:
     explicit CEntInsertPointVisitor(CQUORView& view);
+    CEntInsertPointVisitor() = default;
     bool Collect(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt& ent,
                  std::uint32_t code, krt::geom::PNT_3D& point);
 
@@ -93,6 +100,7 @@ public:
     void visit(const qor::CEntText& ent) override;
     void visit(const qor::CEntAttdef& ent) override;
     void visit(const qor::CEntAttrib& ent) override;
+    void visit(const qor::CEntImage& ent) override;
 
 private:
     const qor::CEntInsertStackState* m_state = nullptr;
@@ -101,22 +109,38 @@ private:
     bool m_found = false;
 };
 
-// Node: point entities, and the points of point clouds inside a small search volume around the cursor (only
-// the cloud points near the cursor are ever delivered).
+// The neighbourhood of the cursor in which node and nearest snaps look at point clouds: four planes that enclose
+// the line of sight through the cursor within the search radius on every side.
+struct TSnapSearchVolume
+{
+    std::vector<krt::geom::PLANE_3D> planes;
+    double pixelSize = 0;
+    double radius = 0;
+};
+// The volume of a view (its projection and viewport) around a view-plane cursor, for a search size in pixels.
+TSnapSearchVolume BuildSnapSearchVolume(const krt::geom::CProjSys& projection, const krt::geom::CWndVpt& viewport,
+                                        double searchSize, const krt::geom::PNT_2D& cursor);
+
+// Node: point entities, and the points of point clouds inside the search volume (only the cloud points near the
+// cursor are ever delivered).
 class CEntPointVisitor final : public IEnt4PointVisitor
 {
 public:
     explicit CEntPointVisitor(CQUORView& view);
+    explicit CEntPointVisitor(const IProjector& projector) : IEnt4PointVisitor(projector) {}
+    // The node points of the hit (world coordinates; a nested point through the hit transform).
+    void CollectNodes(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt& ent,
+                      std::uint32_t code, const TSnapSearchVolume& volume);
     using IEnt4PointVisitor::visit;
     void visit(const qor::CEntPnt& ent) override;
     void visit(const qor::CEntPntCld& ent) override;
 
     const std::vector<krt::geom::PNT_3D>& GetNodePoints() const noexcept { return m_nodes; }
+    // The node nearest the cursor, when it lies within twice the search radius of it in the view plane.
+    bool NearestNode(const krt::geom::PNT_2D& cursor, const TSnapSearchVolume& volume, krt::geom::PNT_3D& point) const;
 
 private:
-    std::vector<krt::geom::PLANE_3D> m_clipPlanes;
-    double m_pixelSize = 0;
-    double m_searchRadius = 0;
+    const TSnapSearchVolume* m_volume = nullptr;
     std::vector<krt::geom::PNT_3D> m_nodes;
 };
 
@@ -137,8 +161,10 @@ class CEntNearestVisitor final : public qor::IConstEntVisitor
 {
 public:
     explicit CEntNearestVisitor(CQUORView& view);
+    explicit CEntNearestVisitor(const IProjector& projector) : m_projector(&projector) {}
     bool Collect(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld, const qor::CEnt& ent,
-                 std::uint32_t code, const krt::geom::PNT_2D& cursor, krt::geom::PNT_3D& point);
+                 std::uint32_t code, const krt::geom::PNT_2D& cursor, const TSnapSearchVolume& volume,
+                 krt::geom::PNT_3D& point);
 
     void visit(const qor::CEntPnt& ent) override;
     void visit(const qor::CEntLine& ent) override;
@@ -150,19 +176,24 @@ public:
     void visit(const qor::CEntPolygon& ent) override;
     void visit(const qor::CEnt3DFace& ent) override;
     void visit(const qor::CEntSolid& ent) override;
+    void visit(const qor::CEntImage& ent) override;
     void visit(const qor::CEntPntCld& ent) override;
 
 private:
-    CQUORView* m_view;
+    // The segment's point nearest the cursor (entity coordinates, carried to world here).
+    void SegmentRule(const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2);
+    // The curve's point nearest the cursor, given in its own system (toOwn carries that system to world).
+    void ArcRule(const krt::geom::Matrix44& ownToWorld, const krt::geom::CIRCLE_3D& circle, double start, double end);
+    void EllipseRule(const krt::geom::Matrix44& ownToWorld, const krt::geom::ELLIPSE_3D& ellipse, double start,
+                     double end);
+
     const IProjector* m_projector;
     krt::geom::Matrix44 m_toWorld;
     std::uint32_t m_code = 0xFFFFFFFFu;
     krt::geom::PNT_2D m_cursor;
     krt::geom::PNT_3D m_point;
     bool m_found = false;
-    std::vector<krt::geom::PLANE_3D> m_clipPlanes;
-    double m_searchRadius = 0;
-    double m_pixelSize = 0;
+    const TSnapSearchVolume* m_volume = nullptr;
 };
 
 // The parameter along a segment of the point nearest a cursor, clamped to the segment.

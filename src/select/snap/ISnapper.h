@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class CQUORView;
-class CQuorViewDrawMgr;
+class ISnapShapeSink;
 struct TSnapResult;
 
 // Moves a point being entered onto a feature of a nearby entity. Operations call Snap with the cursor in the
@@ -27,7 +27,7 @@ public:
     protected:
         explicit ISnapperMark(const krt::geom::PNT_3D& point) : m_point(point) {}
         // The kind's shape centred on the window pixel (x, y); d is the marker size of the settings.
-        virtual void DrawShape(CQuorViewDrawMgr& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d) = 0;
+        virtual void DrawShape(ISnapShapeSink& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d) = 0;
 
     private:
         krt::geom::PNT_3D m_point;

@@ -44,6 +44,8 @@ class CDefaultSnapperStrategy final : public ISnapperStrategy
 {
 public:
     CDefaultSnapperStrategy(const CQUORView& view, const krt::geom::PNT_2D& cursor, double ax, double ay);
+    // The ranking needs nothing of the view but its projector (none: every candidate is refused).
+    CDefaultSnapperStrategy(const IProjector* projector, const krt::geom::PNT_2D& cursor, double ax, double ay);
 
     std::uint32_t GetSnapper(const qor::CEntInsertStackState&, const qor::CEnt*, std::uint32_t mask) override
     {

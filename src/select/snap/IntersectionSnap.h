@@ -3,6 +3,7 @@
 #include "platform/geometry/Ellipse.h"
 #include "platform/geometry/Line.h"
 #include "platform/geometry/Matrix44.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/kit/Ref.h"
 #include "platform/model/entities/CEntInsertStack.h"
 #include "platform/model/entities/IEntVisitor.h"
@@ -33,17 +34,21 @@ struct TIntersPrimitive
     krt::geom::ARCELLIPSE_3D ellipse;
 };
 
-// The crossings of two primitives in the UCS plane (z of the first primitive); empty when they do not meet.
-std::vector<krt::geom::PNT_2D> IntersectPrimitives(const TIntersPrimitive& a, const TIntersPrimitive& b);
+// The crossings of two primitives in the UCS plane, in UCS coordinates: two segments at the first one's
+// interpolated height, only where both segments themselves cross; a curve's solutions at a curve centre's height
+// (an ellipse's before a circle's before an arc's, the first primitive's between two of one kind). Empty when
+// they do not meet.
+std::vector<krt::geom::PNT_3D> IntersectPrimitives(const TIntersPrimitive& a, const TIntersPrimitive& b);
 
 // Reduces the hit entity to its primitive: the hit segment of a polyline or face, a circle, an arc (ends swapped
 // when the transform reverses orientation) or an elliptical arc.
 class CEntIntersPointVisitor final : public qor::IConstEntVisitor
 {
 public:
-    explicit CEntIntersPointVisitor(CQUORView& view);
+    CEntIntersPointVisitor() = default;
+    // ucs is the controller's current UCS, the plane of the primitives.
     TIntersPrimitive Reduce(const qor::CEntInsertStackState& state, const krt::geom::Matrix44& toWorld,
-                            const qor::CEnt& ent, std::uint32_t code);
+                            const qor::CEnt& ent, std::uint32_t code, const krt::geom::CRefSys& ucs);
 
     void visit(const qor::CEntLine& ent) override;
     void visit(const qor::CEntCircle& ent) override;
@@ -54,11 +59,17 @@ public:
     void visit(const qor::CEntPolygon& ent) override;
     void visit(const qor::CEnt3DFace& ent) override;
     void visit(const qor::CEntSolid& ent) override;
+    void visit(const qor::CEntImage& ent) override;
 
 private:
-    CQUORView* m_view;
-    const IProjector* m_projector;
+    void Line(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b);
+    // A circle or arc of the own system (arc angles when given), after the plane test.
+    void Curve(const qor::CEnt& ent, const krt::geom::CRefSys& own, const krt::geom::PNT_3D& centre, double radius,
+               const double* start, const double* end);
+    bool CurveAllowed(const qor::CEnt& ent) const;
+
     const qor::CEntInsertStackState* m_state = nullptr;
+    const krt::geom::CRefSys* m_ucs = nullptr;
     krt::geom::Matrix44 m_toWorld;
     std::uint32_t m_code = 0xFFFFFFFFu;
     TIntersPrimitive m_primitive;

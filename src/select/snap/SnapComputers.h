@@ -4,9 +4,22 @@
 #include "select/snap/IntersectionSnap.h"
 #include "select/snap/TangentPerpVisitors.h"
 
-// Draws the marker shape of a kind centred on the window pixel (x, y) with the settings' marker size d; the
-// tangent-tangent-radius marker uses the tangent shape. One table of pixel paths, lines and circles per kind.
-void DrawSnapShape(SnapKind kind, CQuorViewDrawMgr& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d);
+// What a marker shape is drawn with: pixel lines and circles inscribed in a pixel box (not filled). The mark
+// hands its view's drawing manager over through this.
+class ISnapShapeSink
+{
+public:
+    virtual void Line(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) = 0;
+    virtual void Circle(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom) = 0;
+
+protected:
+    ~ISnapShapeSink() = default;
+};
+
+// Draws the marker shape of a kind centred on the window pixel (x, y) (y down) with the settings' marker size d;
+// the tangent-tangent-radius marker uses the tangent shape. One table of pixel paths, lines and circles per kind;
+// the pixel arithmetic is unsigned 32-bit.
+void DrawSnapShape(SnapKind kind, ISnapShapeSink& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d);
 
 // The marker of one kind.
 template <SnapKind Kind>
@@ -16,7 +29,7 @@ public:
     explicit TSnapperMark(const krt::geom::PNT_3D& point) : ISnapperMark(point) {}
 
 protected:
-    void DrawShape(CQuorViewDrawMgr& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d) override
+    void DrawShape(ISnapShapeSink& drawer, std::uint32_t x, std::uint32_t y, std::uint32_t d) override
     {
         DrawSnapShape(Kind, drawer, x, y, d);
     }

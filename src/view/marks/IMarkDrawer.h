@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
+#include "view/marks/TMARKINFO.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,17 +12,11 @@ namespace krt {
 class GDC;
 }
 
-// One mark of a drawer with the flags it was added with (only MarkFlag::StoredMask kept).
-struct TMARKINFO
-{
-    krt::Ref<IMark> mark;
-    std::uint32_t flags = 0;
-};
-
-// The marks of one view, kept in three groups: plain marks, then marks erasable in place, then invertible
-// marks, each group in order of addition. A mark is drawn when it is added and erased when it is removed in the
-// cheapest way that leaves the picture right: an invertible one is drawn once more, an erasable one is taken
-// off with the marks above it, which are put back; only a plain mark costs a repaint of the view.
+// The marks of one view (each entry keeping only MarkFlag::StoredMask of its flags), kept in three groups: plain marks,
+// then marks erasable in place, then invertible marks, each group in order of addition. A mark is drawn when it is
+// added and erased when it is removed in the cheapest way that leaves the picture right: an invertible one is drawn
+// once more, an erasable one is taken off with the marks above it, which are put back; only a plain mark costs a
+// repaint of the view.
 class IMarkDrawer : public krt::IRefCounter
 {
 public:

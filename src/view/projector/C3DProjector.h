@@ -5,6 +5,11 @@ namespace krt::geom {
 class CProjSys;
 }
 
+// The segment p0-p1 in view coordinates (toView: world to view), cut where it passes in front of the front
+// plane (view z below front); false when all of it is in front.
+bool ClipSegmentToFrontPlane(const krt::geom::Matrix44& toView, const krt::geom::PNT_3D& p0,
+                             const krt::geom::PNT_3D& p1, double front, krt::geom::LINE_3D& out);
+
 // The projector of the 3D strategy, on the drawing manager's projection system (re-pointed when a view stops
 // sharing its display lists). Its queries solve the nearest point in view coordinates, so that a tilted or
 // perspective view answers where the entity is drawn.

@@ -1,6 +1,8 @@
 #pragma once
 #include "view/strategy/IQUORViewSetterPtr.h"
 
+#include <functional>
+
 class CGrid;
 class CQUORView;
 class IQUORViewStrategy;
@@ -31,6 +33,9 @@ public:
 
 protected:
     ~CQUORViewSetterDefPtr() override = default;
+
+    // One inner view change applying the same change to the GDI viewport, then to the OpenGL one.
+    void ChangeViewports(const std::function<void(krt::geom::CWndVpt&)>& change);
 
     IQUORViewStrategy* m_strategy;
     CQUORView* m_view;

@@ -168,6 +168,20 @@ TEST_F(CreateCommands, RefusalCountsAsDoneWhenAsked)
     EXPECT_TRUE(quor->GetLastDraw(last));
 }
 
+TEST_F(CreateCommands, RefusedSegmentThatCountsAsDoneIsNothingToTakeBack)
+{
+    const auto line = krt::MakeRef<COperationLine>(quor.get());
+    line->SetValueLong(static_cast<int>(ValueId::Command), 1);
+    Pick(*line, {0, 0, 0});
+    Pick(*line, {5, 0, 0});
+    host.RefuseCreate();
+    Pick(*line, {5, 5, 0});
+    line->DoAction(static_cast<long>(COperationLine::Action::Undo));
+    // The refused segment was never drawn: taking back removes the one that was.
+    EXPECT_THAT(Entities(), IsEmpty());
+    EXPECT_EQ(transactions.GetNoUndo(), 0u);
+}
+
 TEST_F(CreateCommands, PointsAreOneUndoStepEachAndRecordingCanBeOff)
 {
     const auto point = krt::MakeRef<COperationPoint>(quor.get());
@@ -200,7 +214,7 @@ TEST_F(CreateCommands, PointSetBelowTheCountOnlyReplacesIt)
     line->SetValuePoint(0, {2, 2, 0});
     EXPECT_EQ(line->GetNoPntSelected(), 1u);
     EXPECT_THAT(Entities(), IsEmpty());
-    // A gap in the picked points is ignored.
+    // A point beyond the next is not counted.
     line->SetValuePoint(2, {9, 9, 0});
     EXPECT_EQ(line->GetNoPntSelected(), 1u);
     Pick(*line, {5, 2, 0});

@@ -101,6 +101,14 @@ TEST_F(Blocks, InheritanceFollowsTheInsert)
     // a and b take the insert's layer and vanish; c and d keep theirs. The insert itself is off: not picked.
     EXPECT_THAT(Colours(insert), ElementsAre(0u, 0u, Rgb(4), Rgb(1)));
     EXPECT_FALSE(InsertOf(insert).IsVisible());
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    DrawInto(surface);
+    // Lines at y 50 to 53 from x 50: a and b are gone, c and d are drawn.
+    EXPECT_FALSE(surface.Lit(55, 50));
+    EXPECT_FALSE(surface.Lit(55, 49));
+    EXPECT_TRUE(surface.Lit(55, 48));
+    EXPECT_TRUE(surface.Lit(55, 47));
     (void)c;
 }
 

@@ -227,22 +227,7 @@ TEST_F(Drawing, LinesAndFillsReachThePixels)
     auto* solid = Add<qor::CEntSolid>();
     solid->SetSolid({{{60, 10}, {80, 10}, {80, 30}, {60, 30}}}, 0.0);
     render::test::Surface surface;
-    surface.rendition->SetProjSys(
-        krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
-    TDrawContext ctx = Context(false);
-    ctx.rendition = surface.rendition.get();
-    ctx.renderer = surface.renderer.get();
-    CPixelPointBuffer buffer;
-    ctx.points = &buffer;
-    // Cells to view pixels: the window's upper-left corner as a cell, cells per pixel.
-    double cw = 0, ch = 0;
-    lists->GetLocalOriginStack()->GetCellSize(cw, ch);
-    const krt::geom::PNT_2D& origin = lists->GetLocalOriginStack()->GetOrigin();
-    ctx.pixelOriginX = (0.0 - origin.x) / cw;
-    ctx.pixelOriginY = (100.0 - origin.y) / ch;
-    ctx.scaleX = 1.0 / cw;
-    ctx.scaleY = 1.0 / ch;
-    lists->DrawDrawing(drawing, ctx, false, true, nullptr);
+    DrawInto(surface);
 
     EXPECT_TRUE(surface.Lit(20, 50));
     EXPECT_TRUE(surface.Lit(44, 50));

@@ -23,6 +23,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/render/C3DRndProjector.h"
+#include "platform/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,29 @@ protected:
             for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
                 rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
         return rows;
+    }
+    // Draws the drawing's list into a surface that shows the manager's view.
+    void DrawInto(render::test::Surface& surface)
+    {
+        surface.rendition->SetProjSys(
+            krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
+        TDrawContext ctx;
+        ctx.viewport = &lists->GetWndVpt();
+        ctx.window = lists->GetLocalOriginStack();
+        ctx.clipRect = {0, 0, 100, 100};
+        ctx.rendition = surface.rendition.get();
+        ctx.renderer = surface.renderer.get();
+        CPixelPointBuffer buffer;
+        ctx.points = &buffer;
+        // Cells to view pixels: the window's upper-left corner as a cell, cells per pixel.
+        double cw = 0, ch = 0;
+        lists->GetLocalOriginStack()->GetCellSize(cw, ch);
+        const krt::geom::PNT_2D& origin = lists->GetLocalOriginStack()->GetOrigin();
+        ctx.pixelOriginX = (0.0 - origin.x) / cw;
+        ctx.pixelOriginY = (100.0 - origin.y) / ch;
+        ctx.scaleX = 1.0 / cw;
+        ctx.scaleY = 1.0 / ch;
+        lists->DrawDrawing(drawing, ctx, false, true, nullptr);
     }
     std::uint32_t Rgb(int index) const { return GetClrNo(*quor, index).Ref(); }
 

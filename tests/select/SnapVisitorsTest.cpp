@@ -1,0 +1,263 @@
+#include "PlanProjector.h"
+#include "SelectFixtures.h"
+#include "platform/model/entities/CEnt3DFace.h"
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntInsertStack.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "select/snap/FeaturePointVisitors.h"
+#include "select/snap/IntersectionSnap.h"
+#include "select/snap/TangentPerpVisitors.h"
+#include "support/ModelEntities.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using krt::geom::kPi;
+using krt::geom::Matrix44;
+using krt::geom::PNT_2D;
+using krt::geom::PNT_3D;
+
+MATCHER_P3(Near3D, x, y, z, "")
+{
+    return std::abs(arg.x - x) < 1e-9 && std::abs(arg.y - y) < 1e-9 && std::abs(arg.z - z) < 1e-9;
+}
+
+constexpr double kDeg = kPi / 180;
+
+// The candidate visitors of the snap kinds on entities of a plan view, with the world UCS.
+class SnapVisitors : public testing::Test
+{
+protected:
+    template <class T>
+    krt::Ref<T> Make()
+    {
+        return qor::test::MakeEnt<T>(*data);
+    }
+    template <class Visitor>
+    std::vector<PNT_3D> Points(const qor::CEnt& ent, std::uint32_t code = 0xFFFFFFFFu,
+                               const qor::CEntInsertStackState* nested = nullptr, Matrix44 toWorld = {})
+    {
+        Visitor visitor(*projector);
+        visitor.Collect(nested ? *nested : state, toWorld, ent, code);
+        return {visitor.GetPoints(), visitor.GetPoints() + visitor.GetNoPoints()};
+    }
+    std::optional<PNT_3D> Nearest(const qor::CEnt& ent, PNT_2D cursor, std::uint32_t code = 0xFFFFFFFFu)
+    {
+        CEntNearestVisitor visitor(*projector);
+        PNT_3D point;
+        if (!visitor.Collect(state, {}, ent, code, cursor, {}, point))
+            return std::nullopt;
+        return point;
+    }
+    std::optional<PNT_3D> Tangent(const qor::CEnt& ent, PNT_3D from, PNT_2D cursor)
+    {
+        CEntTangentPointVisitor visitor(*projector);
+        PNT_3D point;
+        if (!visitor.Collect(state, {}, ent, 0xFFFFFFFFu, from, cursor, ucs, point))
+            return std::nullopt;
+        return point;
+    }
+    std::optional<PNT_3D> Perpendicular(const qor::CEnt& ent, PNT_3D from, PNT_2D cursor)
+    {
+        CEntProiexPerpPointVisitor visitor(*projector);
+        PNT_3D point;
+        if (!visitor.Collect(state, {}, ent, 0xFFFFFFFFu, from, cursor, ucs, point))
+            return std::nullopt;
+        return point;
+    }
+
+    krt::Ref<qor::CData> data = selecttest::NewData();
+    krt::Ref<selecttest::CPlanProjector> projector = selecttest::CPlanProjector::Create();
+    qor::CEntInsertStackState state;
+    krt::geom::CRefSys ucs;
+};
+
+TEST_F(SnapVisitors, EndAndMidPointsOfLinesAndPolylines)
+{
+    const krt::Ref<qor::CEntLine> line = Make<qor::CEntLine>();
+    line->SetLine({0, 0, 1}, {10, 0, 3});
+    EXPECT_THAT(Points<CEntEndPointVisitor>(*line), testing::ElementsAre(Near3D(0, 0, 1), Near3D(10, 0, 3)));
+    EXPECT_THAT(Points<CEntMidPointVisitor>(*line), testing::ElementsAre(Near3D(5, 0, 2)));
+
+    // Segment 2 of a polyline offers vertices 2 and 3; on a bulged segment the midpoint lies on the arc.
+    const krt::Ref<qor::CEntPolyline2D> poly = Make<qor::CEntPolyline2D>();
+    poly->SetCtrlPnts({qor::CVertex2D::Create({0, 0}), qor::CVertex2D::Create({10, 0}),
+                       qor::CVertex2D::Create({10, 10}, 1), qor::CVertex2D::Create({10, 20})});
+    EXPECT_THAT(Points<CEntEndPointVisitor>(*poly, 2), testing::ElementsAre(Near3D(10, 10, 0), Near3D(10, 20, 0)));
+    EXPECT_THAT(Points<CEntMidPointVisitor>(*poly, 2), testing::ElementsAre(Near3D(15, 15, 0)));
+
+    const krt::Ref<qor::CEnt3DFace> face = Make<qor::CEnt3DFace>();
+    face->SetVertexes({PNT_3D{0, 0, 0}, PNT_3D{4, 0, 0}, PNT_3D{4, 4, 0}, PNT_3D{0, 4, 1}});
+    EXPECT_THAT(Points<CEntEndPointVisitor>(*face, 3), testing::ElementsAre(Near3D(0, 4, 1), Near3D(0, 0, 0)));
+}
+
+TEST_F(SnapVisitors, CurvesGiveCentresQuadrantsAndEndsOnlyWhenOpen)
+{
+    const krt::Ref<qor::CEntCircle> circle = Make<qor::CEntCircle>();
+    circle->SetCircle({1, 1, 0}, 2);
+    EXPECT_TRUE(Points<CEntEndPointVisitor>(*circle).empty());
+    EXPECT_TRUE(Points<CEntMidPointVisitor>(*circle).empty());
+    EXPECT_THAT(Points<CEntCenterPointVisitor>(*circle), testing::ElementsAre(Near3D(1, 1, 0)));
+    EXPECT_THAT(Points<CEntQuadrantPointVisitor>(*circle),
+                testing::ElementsAre(Near3D(3, 1, 0), Near3D(1, 3, 0), Near3D(-1, 1, 0), Near3D(1, -1, 0)));
+
+    const krt::Ref<qor::CEntArc> arc = Make<qor::CEntArc>();
+    arc->SetArc({0, 0, 0}, 1, 10 * kDeg, 200 * kDeg);
+    EXPECT_THAT(Points<CEntQuadrantPointVisitor>(*arc), testing::ElementsAre(Near3D(0, 1, 0), Near3D(-1, 0, 0)));
+    arc->SetArc({0, 0, 0}, 1, 0, 2 * kPi);
+    EXPECT_EQ(Points<CEntQuadrantPointVisitor>(*arc).size(), 4u);
+
+    const krt::Ref<qor::CEntEllipse> ellipse = Make<qor::CEntEllipse>();
+    ellipse->SetEllipse({{0, 0, 0}, 10, 5, 0, 0, 0});
+    EXPECT_TRUE(Points<CEntEndPointVisitor>(*ellipse).empty());
+    EXPECT_TRUE(Points<CEntMidPointVisitor>(*ellipse).empty());
+    // An elliptical arc drawn downwards (extrusion (0, 0, -1)): its midpoint is taken to world with the rest.
+    ellipse->SetEllipse({{3, 0, 2}, 10, 5, 0, 0, kPi});
+    ellipse->SetExtrusion({0, 0, -1});
+    EXPECT_THAT(Points<CEntEndPointVisitor>(*ellipse), testing::ElementsAre(Near3D(-13, 0, -2), Near3D(7, 0, -2)));
+    EXPECT_THAT(Points<CEntMidPointVisitor>(*ellipse), testing::ElementsAre(Near3D(-3, 5, -2)));
+}
+
+TEST_F(SnapVisitors, NestedHitsComeOutThroughTheHitTransform)
+{
+    const krt::Ref<qor::CEntInsert> insert = Make<qor::CEntInsert>();
+    insert->SetInsertPnt({100, 0, 0});
+    const Matrix44 toWorld = Matrix44::Scaling(2) * Matrix44::Translation({100, 0, 0});
+    qor::CEntInsertStackState nested;
+    qor::CEntInsertStack inside(nested, insert.get(), toWorld);
+    const krt::Ref<qor::CEntLine> line = Make<qor::CEntLine>();
+    line->SetLine({0, 0, 0}, {1, 2, 0});
+    EXPECT_THAT(Points<CEntEndPointVisitor>(*line, 0xFFFFFFFFu, &nested, toWorld),
+                testing::ElementsAre(Near3D(100, 0, 0), Near3D(102, 4, 0)));
+
+    // The insertion point of anything inside is the outermost reference's.
+    CEntInsertPointVisitor insertion;
+    PNT_3D point;
+    ASSERT_TRUE(insertion.Collect(nested, toWorld, *line, 0, point));
+    EXPECT_THAT(point, Near3D(100, 0, 0));
+}
+
+TEST_F(SnapVisitors, NearestPointsStayOnTheEntity)
+{
+    const krt::Ref<qor::CEntLine> line = Make<qor::CEntLine>();
+    line->SetLine({0, 0, 0}, {10, 0, 5});
+    EXPECT_THAT(*Nearest(*line, {4, 3}), Near3D(4, 0, 2));
+    // Just past the end the nearest point of the line is its end, not a point of its extension.
+    EXPECT_THAT(*Nearest(*line, {10.5, 0.2}), Near3D(10, 0, 5));
+
+    const krt::Ref<qor::CEntArc> arc = Make<qor::CEntArc>();
+    arc->SetArc({0, 0, 0}, 10, 350 * kDeg, 20 * kDeg);
+    // Beyond the 20 degree end: that end.
+    EXPECT_THAT(*Nearest(*arc, {3, 10}), Near3D(10 * std::cos(20 * kDeg), 10 * std::sin(20 * kDeg), 0));
+    EXPECT_THAT(*Nearest(*arc, {20, 0}), Near3D(10, 0, 0));
+    // An arc that does not cross angle 0: beyond its start the start, never a point of the missing part.
+    arc->SetArc({0, 0, 0}, 10, 90 * kDeg, 180 * kDeg);
+    EXPECT_THAT(*Nearest(*arc, {10, 1}), Near3D(0, 10, 0));
+
+    const krt::Ref<qor::CEntCircle> circle = Make<qor::CEntCircle>();
+    circle->SetCircle({0, 0, 0}, 10);
+    const PNT_3D on = *Nearest(*circle, {-3, -4});
+    EXPECT_NEAR(std::hypot(on.x, on.y), 10, 1e-9);
+    EXPECT_THAT(on, Near3D(-6, -8, 0));
+}
+
+TEST_F(SnapVisitors, TangentPointsFromTheLastPoint)
+{
+    const krt::Ref<qor::CEntCircle> circle = Make<qor::CEntCircle>();
+    circle->SetCircle({10, 0, 0}, 5);
+    const PNT_3D upper = *Tangent(*circle, {0, 0, 0}, {7, 5});
+    EXPECT_NEAR(upper.dist(PNT_3D(10, 0, 0)), 5, 1e-9);
+    EXPECT_GT(upper.y, 0);
+    EXPECT_LT(Tangent(*circle, {0, 0, 0}, {7, -5})->y, 0);
+    EXPECT_FALSE(Tangent(*circle, {9, 0, 0}, {7, 5})); // from inside
+
+    // The upper half drawn downwards (extrusion (0, 0, -1): own angles 0 to 180 run from world -x over the
+    // top to world +x): only the upper tangent point lies on it, whatever the cursor.
+    const krt::Ref<qor::CEntArc> arc = Make<qor::CEntArc>();
+    arc->SetExtrusion({0, 0, -1});
+    arc->SetArc({-10, 0, 0}, 5, 0, kPi);
+    const std::optional<PNT_3D> onArc = Tangent(*arc, {0, 0, 0}, {7, -5});
+    ASSERT_TRUE(onArc);
+    EXPECT_GT(onArc->y, 0);
+}
+
+TEST_F(SnapVisitors, PerpendicularFeet)
+{
+    const krt::Ref<qor::CEntLine> line = Make<qor::CEntLine>();
+    line->SetLine({0, 0, 0}, {10, 0, 10});
+    // From beyond the end: the foot on the extension.
+    EXPECT_THAT(*Perpendicular(*line, {15, 5, 0}, {15, 0}), Near3D(15, 0, 15));
+    EXPECT_FALSE(Perpendicular(*line, {5, 0, 5}, {5, 0})); // from the line itself
+
+    const krt::Ref<qor::CEntCircle> circle = Make<qor::CEntCircle>();
+    circle->SetCircle({0, 0, 0}, 5);
+    EXPECT_THAT(*Perpendicular(*circle, {20, 0, 0}, {6, 1}), Near3D(5, 0, 0));
+    EXPECT_THAT(*Perpendicular(*circle, {20, 0, 0}, {-6, 1}), Near3D(-5, 0, 0));
+    // Tilted out of the UCS plane: nothing.
+    circle->SetExtrusion({0, 1, 1});
+    EXPECT_FALSE(Perpendicular(*circle, {20, 0, 0}, {6, 1}));
+}
+
+TEST_F(SnapVisitors, IntersectionsOfPrimitives)
+{
+    const auto line = [](PNT_3D a, PNT_3D b) {
+        TIntersPrimitive p;
+        p.kind = TIntersPrimitive::Kind::Line;
+        p.line = {a, b};
+        return p;
+    };
+    // Crossing at different heights: on the first line's height there.
+    EXPECT_THAT(IntersectPrimitives(line({0, 0, 0}, {10, 10, 10}), line({0, 10, 3}, {10, 0, 3})),
+                testing::ElementsAre(Near3D(5, 5, 5)));
+    // Meeting only when extended: nothing.
+    EXPECT_TRUE(IntersectPrimitives(line({0, 0, 0}, {4, 4, 0}), line({0, 10, 0}, {10, 0, 0})).empty());
+
+    TIntersPrimitive c1, c2;
+    c1.kind = c2.kind = TIntersPrimitive::Kind::Circle;
+    c1.circle = {{0, 0, 0}, 5};
+    c2.circle = {{8, 0, 2}, 5};
+    EXPECT_THAT(IntersectPrimitives(c1, c2), testing::UnorderedElementsAre(Near3D(4, 3, 0), Near3D(4, -3, 0)));
+
+    // An ellipse and an arc meet in the same points whichever comes first.
+    TIntersPrimitive ellipse, arc;
+    ellipse.kind = TIntersPrimitive::Kind::Ellipse;
+    ellipse.ellipse = {{0, 0, 1}, 10, 4, 0, 0, 2 * kPi};
+    arc.kind = TIntersPrimitive::Kind::Arc;
+    arc.arc = {{0, 0, 0}, 6, 0, kPi};
+    const std::vector<PNT_3D> ab = IntersectPrimitives(ellipse, arc);
+    const std::vector<PNT_3D> ba = IntersectPrimitives(arc, ellipse);
+    EXPECT_EQ(ab.size(), 2u);
+    ASSERT_EQ(ab.size(), ba.size());
+    for (const PNT_3D& p : ab) {
+        EXPECT_GT(p.y, 0);
+        EXPECT_DOUBLE_EQ(p.z, 1); // the ellipse's height before the arc's
+        EXPECT_TRUE(std::any_of(ba.begin(), ba.end(), [&](const PNT_3D& q) { return p.dist(q) < 1e-9; }));
+    }
+}
+
+TEST_F(SnapVisitors, MirroredArcReducesToTheArcItDraws)
+{
+    // A quarter arc inside an insert mirrored in x: drawn from (-5, 0) to (0, 5), the second quadrant.
+    const krt::Ref<qor::CEntInsert> insert = Make<qor::CEntInsert>();
+    const Matrix44 mirror = Matrix44::Scaling(-1, 1, 1);
+    qor::CEntInsertStackState nested;
+    qor::CEntInsertStack inside(nested, insert.get(), mirror);
+    const krt::Ref<qor::CEntArc> arc = Make<qor::CEntArc>();
+    arc->SetArc({0, 0, 0}, 5, 0, kPi / 2);
+    CEntIntersPointVisitor visitor;
+    const TIntersPrimitive primitive = visitor.Reduce(nested, mirror, *arc, 0, ucs);
+    ASSERT_EQ(primitive.kind, TIntersPrimitive::Kind::Arc);
+    EXPECT_TRUE(primitive.arc.angle_in_arc(135 * kDeg));
+    EXPECT_FALSE(primitive.arc.angle_in_arc(45 * kDeg));
+    EXPECT_FALSE(primitive.arc.angle_in_arc(315 * kDeg));
+}
+
+} // namespace
