@@ -5,7 +5,9 @@
 #include "drawings/copy/CQUORCopy.h"
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntText.h"
+#include "platform/model/entities/DimensionCreation.h"
 #include "platform/model/entities/EntityCreation.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "view/CLightModel.h"
@@ -281,4 +283,30 @@ TEST_F(TwoDocuments, ADrawingTheDestinationLacksSendsItsEntitiesToTheActiveOneOf
     Drawing(*source).SetName("Altrove");
     StepCopy(source.get(), destination.get()).copyDrawingsEnts();
     EXPECT_EQ(Entities(Drawing(*destination).GetEntTable()).size(), 1u);
+}
+
+TEST_F(TwoDocuments, ADimensionTakesTheDestinationsStyleAndItsOwnBlock)
+{
+    qor::CData& from = Data(*source);
+    qor::CData& to = Data(*destination);
+    qor::CDimStyle* quote = qor::AddNewDimStyle(from, "Quote", qor::TDimStyle{}, 0);
+    const qor::COverriddenDimStyle style(quote);
+    qor::TDimEntSettings settings;
+    settings.layer = from.GetLayer0();
+    settings.style = &style;
+    krt::Ref<qor::CEntDimensionLinear> dim =
+        qor::CreateEntDimLinear(*from.GetObjectFactory(), settings, {0, 5e6, 0}, {10, 5e6, 0}, {5, 5e6 + 2, 0}, 0.0);
+    Drawing(*source).GetEntTable().Add(dim.get());
+
+    CQUORCopy(source.get(), destination.get()).Esegui();
+
+    const std::vector<qor::CEnt*> copied = Entities(Drawing(*destination).GetEntTable());
+    ASSERT_EQ(copied.size(), 1u);
+    const auto& copy = static_cast<const qor::CEntDimensionLinear&>(*copied[0]);
+    ASSERT_TRUE(qor::FindDimStyle(to, "Quote"));
+    EXPECT_EQ(copy.GetBaseDimStyle(), qor::FindDimStyle(to, "Quote"));
+    EXPECT_DOUBLE_EQ(copy.GetMeasurement(), 10.0);
+    ASSERT_TRUE(copy.GetBlock());
+    EXPECT_NE(copy.GetBlock(), dim->GetBlock());
+    EXPECT_EQ(copy.GetBlock()->GetNoEnts(), dim->GetBlock()->GetNoEnts());
 }
