@@ -71,6 +71,10 @@ TEST_F(TwoDocuments, TablesArriveByNameAndTheirReferencesPointIntoTheDestination
     qor::AddNewLayer(from, "B")->SetColor(5);
     qor::AddNewLayer(from, "Nascosto")->SetFlags(qor::itemflag::Private);
     qor::AddNewLtype(from, "MIO")->SetLtype("MIO", 0, "del sorgente");
+    qor::CLtypeComplexDashSeq lettered;
+    lettered.AddDashDouble(2.0);
+    lettered.AddDashText(qor::TEXT_3D({"GAS", 1.0}, qor::AddNewStyle(from, "Note", "txt"), {}), 1.0);
+    qor::AddNewLtype(from, "GASDOTTO")->SetDashSeq(lettered);
     qor::GetStyleStandard(from)->SetName("Sorgente");
     qor::CDimStyle* dim = qor::AddNewDimStyle(from, "Quote", qor::TDimStyle{}, 0);
     qor::TDimStyle dimValues = dim->GetData();
@@ -97,6 +101,12 @@ TEST_F(TwoDocuments, TablesArriveByNameAndTheirReferencesPointIntoTheDestination
     EXPECT_EQ(b->GetColor(), 5);
     EXPECT_FALSE(qor::FindLayer(to, "Nascosto"));
     EXPECT_EQ(mine->GetDescription().str(), "della destinazione");
+    qor::CLtype* gas = qor::FindLtype(to, "GASDOTTO");
+    ASSERT_TRUE(gas);
+    ASSERT_EQ(gas->GetNoDashes(), 2u);
+    EXPECT_DOUBLE_EQ(gas->GetDash(0).GetLength(), 2.0);
+    ASSERT_TRUE(gas->GetDash(1).GetText());
+    EXPECT_EQ(gas->GetDash(1).GetText()->GetStyle(), qor::FindStyle(to, "Note"));
     EXPECT_EQ(qor::GetStyleStandard(to)->GetName().str(), "Sorgente");
     qor::CDimStyle* quote = qor::FindDimStyle(to, "Quote");
     ASSERT_TRUE(quote);
