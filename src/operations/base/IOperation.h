@@ -107,6 +107,8 @@ public:
     std::uint32_t GetTemporarySnapMask() const noexcept { return m_temporaryMask; }
     ISnapper* GetTemporarySnapper() const noexcept { return m_temporarySnapper.get(); }
     const IProjector* GetProjector() const noexcept { return m_projector; }
+    // The half size in pixels of the box that picks and snaps search.
+    int GetSnapAperture() const noexcept { return m_snapAperture; }
     // The view's destructor clears the projector when it is that view's.
     void ForgetProjector(const IProjector* projector) noexcept;
     // The view's sink when the operation has a view, else the controller's.

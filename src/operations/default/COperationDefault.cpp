@@ -1,10 +1,10 @@
 #include "operations/default/COperationDefault.h"
 
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/PickZoomSelect.h"
 #include "operations/grips/IGrip.h"
 #include "prompt/protocol/CPromptInterface.h"
-
-#include <algorithm>
 
 namespace {
 constexpr long kDefaultNumber = 0;
@@ -62,7 +62,16 @@ void COperationDefault::Suspend()
     IOperationSelect::Suspend();
 }
 
-void COperationDefault::DeselectEntsAndRemoveGrips() {}
+void COperationDefault::DeselectEntsAndRemoveGrips()
+{
+    if (m_logicalState == static_cast<short>(State::PalettePickEnt) ||
+        m_logicalState == static_cast<short>(State::PalettePickPoint))
+        return;
+    NtfyDeselectAll(GetQUOR());
+    if (GetQUOR().GetGripHandler().GetNoGrips() > 0)
+        GetQUOR().GetGripHandler().RemoveAllGrips();
+    m_drag.Clear();
+}
 
 std::uint32_t COperationDefault::GetCursorType() const
 {
@@ -81,12 +90,14 @@ std::uint32_t COperationDefault::GetCursorType() const
 
 void COperationDefault::OnEntsSelected(const qor::CEntCollection& ents)
 {
-    (void)ents;
+    if (CSystemVars::GetInstance().GetEnableGrips())
+        GetQUOR().GetGripHandler().AddGrips(ents);
 }
 
 void COperationDefault::OnEntsDeselected(const qor::CEntCollection& ents)
 {
-    (void)ents;
+    if (CSystemVars::GetInstance().GetEnableGrips())
+        GetQUOR().GetGripHandler().RemoveEntsGrips(ents);
 }
 
 void COperationDefault::OnAddGrips(std::uint32_t first)
@@ -94,23 +105,26 @@ void COperationDefault::OnAddGrips(std::uint32_t first)
     (void)first;
 }
 
+void COperationDefault::ForgetGripsOfEntAt(std::uint32_t index)
+{
+    if (const IGrip* grip = GetQUOR().GetGripHandler().GetGrip(index))
+        m_drag.Forget(grip->GetEnt());
+}
+
 void COperationDefault::OnRemovedEntGrips(std::uint32_t first)
 {
-    const IGrip* grip = GetQUOR().GetGripHandler().GetGrip(first);
-    if (!grip)
-        return;
-    const qor::CEnt* ent = grip->GetEnt();
-    std::erase_if(m_dragged, [ent](const IGrip* dragged) { return dragged->GetEnt() == ent; });
+    ForgetGripsOfEntAt(first);
 }
 
 void COperationDefault::OnRemovedGrips(std::span<const TGripRange> ranges)
 {
-    (void)ranges;
+    for (const TGripRange& range : ranges)
+        ForgetGripsOfEntAt(range.first);
 }
 
 void COperationDefault::OnRemoveAllGrips()
 {
-    m_dragged.clear();
+    m_drag.Clear();
     SetState(static_cast<short>(State::Selecting));
     purgePoints(0);
 }
@@ -122,7 +136,7 @@ void COperationDefault::OnSelectGrip(std::uint32_t index)
 
 void COperationDefault::OnUnselectGrip()
 {
-    m_dragged.clear();
+    m_drag.Clear();
 }
 
 void COperationDefault::OnDrawOperationSkeleton(COperationSkeletonMark* mark)

@@ -1,4 +1,5 @@
 #pragma once
+#include "operations/grips/CGripDrag.h"
 #include "operations/grips/CGripHandler.h"
 #include "operations/select/IOperationSelect.h"
 
@@ -47,7 +48,7 @@ public:
     void OnEntsDeselected(const qor::CEntCollection& ents) override;
 
     // The first dragged grip, or null.
-    IGrip* GetFirstSelectedGrip() const noexcept { return m_dragged.empty() ? nullptr : m_dragged.front(); }
+    IGrip* GetFirstSelectedGrip() const noexcept { return m_drag.GetFirst(); }
 
     // CGripHandler::INotifier
     void OnAddGrips(std::uint32_t first) override;
@@ -68,6 +69,8 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    std::vector<IGrip*> m_dragged;
+    CGripDrag m_drag; // the grips that move with the hot grip
+    // Forgets the dragged grips of the entity of the handler's grip at the index, which is about to go.
+    void ForgetGripsOfEntAt(std::uint32_t index);
     krt::geom::PNT_3D m_paletteBase;
 };

@@ -7,23 +7,28 @@
 
 class IGrip;
 namespace qor {
+class CEnt;
 class CEntCollection;
 class CObjectFactory;
 } // namespace qor
 
 // Makes the grips of each standard entity kind, appending them in the kind's order; the host's user types add
-// their own after them. The grips pass to the handler.
+// theirs after them. The grips pass to the caller.
 class CConcreteGripsProducer final : private qor::IEntVisitor
 {
 public:
-    // Appends the grips of the entities; stops and answers false when the count would pass the limit.
-    static bool ProduceGrips(qor::CObjectFactory& factory, const qor::CEntCollection& ents, std::int32_t limit,
+    // Appends the grips of the entities in collection order. The limit is tested before each entity, never
+    // inside one: the entity that crosses it yields all its grips, those after it none; a limit of 0 or less
+    // yields nothing.
+    static void ProduceGrips(qor::CObjectFactory& factory, const qor::CEntCollection& ents, std::int32_t limit,
                              std::vector<std::unique_ptr<IGrip>>& out);
 
 private:
-    CConcreteGripsProducer(qor::CObjectFactory& factory, std::vector<std::unique_ptr<IGrip>>& out)
-        : m_factory(&factory), m_out(&out)
-    {}
+    explicit CConcreteGripsProducer(qor::CObjectFactory& factory) : m_factory(&factory) {}
+
+    void Produce(qor::CEnt& ent);
+    template <class Grip, class Ent, class... Args>
+    void Add(Ent& ent, Args... args);
 
     void visit(qor::CEntPnt& ent) override;
     void visit(qor::CEntLine& ent) override;
@@ -44,5 +49,5 @@ private:
     void visit(qor::CEntImage& ent) override;
 
     qor::CObjectFactory* m_factory;
-    std::vector<std::unique_ptr<IGrip>>* m_out;
+    std::vector<std::unique_ptr<IGrip>> m_grips;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/kit/CSourceEvent.h"
+#include "platform/kit/Ref.h"
 #include "platform/kit/TListenerList.h"
 
 #include <cstdint>
@@ -12,6 +14,7 @@ namespace qor {
 class CData;
 class CEnt;
 class CEntCollection;
+class CQuorSourceEvent;
 } // namespace qor
 
 // A run of grips [first, first + count) of the handler.
@@ -25,8 +28,8 @@ struct TGripRange
 // with the hot grip; owned by the controller, listened to by the views and the default operation. An index from
 // entity to its first grip finds an entity's grips at once, and a batch removal compacts the list in one pass,
 // so that deselecting n entities costs n. Grips of entities removed from the model are dropped at the end of
-// the change.
-class CGripHandler
+// the change that removed them, so that no grip outlives its entity.
+class CGripHandler : private krt::CSourceEvent::IEvent
 {
 public:
     static constexpr std::uint32_t kNoGrip = 0xFFFFFFFFu;
@@ -50,20 +53,22 @@ public:
     explicit CGripHandler(qor::CData* data);
     CGripHandler(const CGripHandler&) = delete;
     CGripHandler& operator=(const CGripHandler&) = delete;
-    ~CGripHandler();
+    ~CGripHandler() override;
 
     void AddNotifier(INotifier* notifier) { m_notifiers.Add(notifier); }
     void RemoveNotifier(INotifier* notifier) { m_notifiers.Remove(notifier); }
+    // False after a production over its limit, until every grip is removed.
     bool IsEnabled() const noexcept { return m_enabled; }
-    void Enable(bool on) noexcept { m_enabled = on; }
 
-    // Produces and appends the grips of the entities; over the limit, production stops and stays disabled until
-    // every grip is removed.
+    // Produces and appends the grips of the entities (one entity may show 100000 grips, several together what
+    // 50000 leaves); over the limit the listeners are told that there are none, and production stays disabled
+    // until every grip is removed. Entities that show grips already are left out.
     void AddGrips(const qor::CEntCollection& ents);
     void RemoveEntGrips(const qor::CEnt* ent);
-    // The grips of all the entities, in one pass.
+    // The grips of all the entities, in one pass, told as one OnRemovedGrips.
     void RemoveEntsGrips(const qor::CEntCollection& ents);
-    // Replaces the grips of entities that a drag changed.
+    // Replaces the grips of entities that a drag changed; the new ones go to the end, and the listeners hear
+    // OnRemoveAllGrips then OnAddGrips(0).
     void UpdateEntGrips(const qor::CEntCollection& ents);
     void RemoveAllGrips();
     void SelectGrip(std::uint32_t index);
@@ -77,9 +82,15 @@ public:
     TGripRange FindEntGrips(const qor::CEnt* ent) const noexcept;
 
 private:
+    void OnBegin(krt::CSourceEvent* source) override;
+    void OnEnd(krt::CSourceEvent* source) override;
+    // Drops the runs (ascending, disjoint) in one pass and re-indexes what moved.
     void RemoveRanges(std::vector<TGripRange> ranges);
+    // Indexes the runs of grips from first to the end.
+    void IndexFrom(std::uint32_t first);
 
     qor::CData* m_data;
+    krt::Ref<qor::CQuorSourceEvent> m_event; // the document's, listened to for removed entities
     krt::TListenerList<INotifier> m_notifiers;
     std::vector<std::unique_ptr<IGrip>> m_grips;
     std::unordered_map<const qor::CEnt*, TGripRange> m_byEnt;

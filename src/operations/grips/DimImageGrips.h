@@ -1,5 +1,5 @@
 #pragma once
-#include "operations/grips/IGrip.h"
+#include "operations/grips/EntityGrips.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,44 +12,40 @@ class CEntImage;
 class CObjectFactory;
 } // namespace qor
 
-// The grips of dimensions and raster images. They preview with entities built anew (a dimension of the same
-// kind with the dragged one's properties, an outline polyline for an image) and move their entity through its
-// whole-geometry setters.
+// The grips of dimensions and raster images. A dimension grip moves its entity through the dimension's
+// whole-geometry setter; an image previews as its outline polyline.
 
 // Points 0 to 4 of a dimension: for a linear or aligned one the two definition points, the dimension-line point,
-// the text point and the middle of the dimension line, measured in the system turned by the direction angle;
-// for a three-point angular one its three definition points, the arc point and the text point.
+// the other end of the dimension line and the text point, measured in the entity system turned by the direction
+// angle (x along the measured direction, y across it); for a three-point angular one its vertex, its two points,
+// the arc point and the text point.
 template <class Dim>
-class TEntDimPointGrip final : public CDefaultGrip
+class TEntDimPointGrip final : public TEntGrip<Dim>
 {
 public:
-    TEntDimPointGrip(qor::CObjectFactory& factory, Dim& ent, std::uint32_t index)
-        : m_factory(&factory), m_ent(&ent), m_index(index)
+    TEntDimPointGrip(qor::CObjectFactory& factory, Dim& ent, std::uint32_t index) : TEntGrip<Dim>(factory, ent, index)
     {}
-    qor::CEnt* GetEnt() const override;
     krt::geom::PNT_3D& GetPos(krt::geom::PNT_3D& pos) const override;
-    void DrawDrag(const krt::geom::PNT_3D& point, COperationSkeletonMark& mark) const override;
-    void MoveTo(const krt::geom::PNT_3D& point) override;
 
 private:
-    qor::CObjectFactory* m_factory;
-    Dim* m_ent;
-    std::uint32_t m_index;
+    bool Apply(Dim& target, const krt::geom::PNT_3D& point) const override;
 };
 using CEntDimLinearPointGrip = TEntDimPointGrip<qor::CEntDimensionLinear>;
 using CEntDimAlignedPointGrip = TEntDimPointGrip<qor::CEntDimensionAligned>;
 using CEntDimAngular3PtPointGrip = TEntDimPointGrip<qor::CEntDimensionAngular3Pt>;
 
-// A corner: the image scales about its opposite corner, keeping its height; a factor of 0 or one that is not
-// finite leaves the image unchanged.
+// A corner: the image scales about its opposite corner and keeps its height; a factor of 0 or one that is not
+// finite leaves it unchanged and shows no preview.
 class CEntImagePointGrip final : public CDefaultGrip
 {
 public:
     CEntImagePointGrip(qor::CObjectFactory& factory, qor::CEntImage& ent, const krt::geom::PNT_3D& pos,
-                       std::uint32_t corner);
+                       std::uint32_t corner)
+        : m_factory(&factory), m_ent(&ent), m_pos(pos), m_corner(corner)
+    {}
     qor::CEnt* GetEnt() const override;
-    krt::geom::PNT_3D& GetPos(krt::geom::PNT_3D& pos) const override;
-    void DrawDrag(const krt::geom::PNT_3D& point, COperationSkeletonMark& mark) const override;
+    krt::geom::PNT_3D& GetPos(krt::geom::PNT_3D& pos) const override { return pos = m_pos; }
+    krt::Ref<qor::CEnt> GetDragPreview(const krt::geom::PNT_3D& point) const override;
     void MoveTo(const krt::geom::PNT_3D& point) override;
 
 private:
@@ -63,10 +59,12 @@ private:
 class CEntImageMidPointGrip final : public CDefaultGrip
 {
 public:
-    CEntImageMidPointGrip(qor::CObjectFactory& factory, qor::CEntImage& ent, const krt::geom::PNT_3D& pos);
+    CEntImageMidPointGrip(qor::CObjectFactory& factory, qor::CEntImage& ent, const krt::geom::PNT_3D& pos)
+        : m_factory(&factory), m_ent(&ent), m_pos(pos)
+    {}
     qor::CEnt* GetEnt() const override;
-    krt::geom::PNT_3D& GetPos(krt::geom::PNT_3D& pos) const override;
-    void DrawDrag(const krt::geom::PNT_3D& point, COperationSkeletonMark& mark) const override;
+    krt::geom::PNT_3D& GetPos(krt::geom::PNT_3D& pos) const override { return pos = m_pos; }
+    krt::Ref<qor::CEnt> GetDragPreview(const krt::geom::PNT_3D& point) const override;
     void MoveTo(const krt::geom::PNT_3D& point) override;
 
 private:

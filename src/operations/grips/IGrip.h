@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/geometry/Point.h"
+#include "platform/kit/Ref.h"
 
 #include <cstdint>
 
@@ -30,10 +31,16 @@ public:
     virtual void MoveTo(const krt::geom::PNT_3D& point) = 0;
 };
 
-// The base of every grip the library makes: a point grip.
+// The base of every grip the library makes: a point grip whose drag preview is one new entity, drawn in the
+// mark's colour in every view.
 class CDefaultGrip : public IGrip
 {
 public:
     std::uint32_t GetType() const override { return static_cast<std::uint32_t>(Type::Point); }
     double GetDirAngle() const override { return 0.0; }
+    void DrawDrag(const krt::geom::PNT_3D& point, COperationSkeletonMark& mark) const override;
+
+    // The entity as it would be with the grip at the point, in no table; null when the point gives no valid
+    // geometry or the kind shows no preview.
+    virtual krt::Ref<qor::CEnt> GetDragPreview(const krt::geom::PNT_3D& point) const = 0;
 };

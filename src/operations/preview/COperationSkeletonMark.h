@@ -48,7 +48,17 @@ public:
     void AddTransfEntity(const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& target, double scale, double rotation,
                          const qor::CEntCollection& ents, CQUORView* view = nullptr);
     void AddSubEnt(std::unique_ptr<ISubEntity> sub, bool holdsEntities);
-    bool HasElements() const noexcept { return !m_subs.empty(); }
+    bool HasElements() const noexcept { return !m_subs.empty() || !m_entities.empty(); }
+
+    // An entity of the preview (AddEntity): held by the mark, drawn in the mark's colour unless its own colour is
+    // asked for, in the one view given or in every view.
+    struct TEntityItem
+    {
+        krt::Ref<qor::CEnt> ent;
+        bool ownColour = false;
+        CQUORView* view = nullptr;
+    };
+    const std::vector<TEntityItem>& GetEntities() const noexcept { return m_entities; }
     std::uint32_t GetColour() const noexcept { return m_colour; }
 
     void Draw(CQUORView* view, std::uint32_t flags);
@@ -57,6 +67,7 @@ private:
     explicit COperationSkeletonMark(std::uint32_t colour) : m_colour(colour) {}
 
     std::vector<std::unique_ptr<ISubEntity>> m_subs;
+    std::vector<TEntityItem> m_entities;
     std::uint32_t m_colour;
     bool m_holdsEntities = false;
 };

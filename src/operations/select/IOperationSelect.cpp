@@ -1,8 +1,23 @@
 #include "operations/select/IOperationSelect.h"
 
+#include "core/CQUOR.h"
+#include "core/api/DocumentApi.h"
+#include "core/api/PickZoomSelect.h"
+#include "operations/grips/CGripHandler.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntGroup.h"
+#include "prompt/protocol/CPromptInterface.h"
 #include "select/filter/IEntSelectorStrategy.h"
 
 #include <algorithm>
+#include <string>
+
+namespace {
+// The commands echoed when a cycle starts and ends ("<Cycle on>", "<Cycle off>").
+constexpr std::uint32_t kCycleOnCommand = 140;
+constexpr std::uint32_t kCycleOffCommand = 141;
+} // namespace
 
 IOperationSelect::IOperationSelect(CQUOR* quor, long number, std::int64_t param, short logical, short physical,
                                    long flags, bool multiple)
@@ -59,22 +74,9 @@ void IOperationSelect::SetCtrlPressed(bool pressed)
     m_ctrlPressed = pressed;
 }
 
-bool IOperationSelect::SetCycleOff(bool reset)
-{
-    (void)reset;
-    return false;
-}
-
 bool IOperationSelect::ImCycling() const
 {
     return m_cycle.size() >= 2;
-}
-
-void IOperationSelect::SelectNextEntInCycle() {}
-
-void IOperationSelect::OnEntsRemoved(const qor::CEntCollection& removed)
-{
-    (void)removed;
 }
 
 krt::Ref<IEntSelectorStrategy> IOperationSelect::GetSelectFilterStrategy() const
@@ -100,4 +102,106 @@ void IOperationSelect::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 void IOperationSelect::doLButtonDown(IOperationAdjustment adjustment)
 {
     (void)adjustment;
+}
+
+bool IOperationSelect::SelectPickedEnt(qor::CEnt* ent)
+{
+    if (!ent)
+        return false;
+    bool select = true;
+    if (!GetQUOR().doDoubleClickDeselect()) {
+        if (ent->IsSelected())
+            return true;
+    } else {
+        select = !ent->IsSelected(); // a click on a selected entity deselects it
+    }
+    if (!ImCycling() && !GetEventNotify().entitySelect(*this, *ent))
+        return false;
+
+    qor::CEntCollection ents;
+    if (const qor::CEntGroup* group = ent->GetGroup()) {
+        for (std::uint32_t i = 0; i < group->GetNoEnts(); ++i)
+            if (group->GetEnt(i)->IsSelected() != select)
+                ents.Add(group->GetEnt(i));
+    } else {
+        ents.Add(ent);
+    }
+    if (select) {
+        NtfySelectedEnt(GetQUOR(), ents);
+        OnEntsSelected(ents);
+    } else {
+        NtfyDeselectedEnt(GetQUOR(), ents);
+        OnEntsDeselected(ents);
+    }
+    return true;
+}
+
+void IOperationSelect::SelectNextEntInCycle()
+{
+    if (m_cycle.size() < 2) {
+        m_cycleIndex = -1;
+        return;
+    }
+    m_cycleIndex = (m_cycleIndex + 1) % static_cast<int>(m_cycle.size());
+    NtfyDeselectAll(GetQUOR());
+    GetQUOR().GetGripHandler().RemoveAllGrips();
+    SelectPickedEnt(m_cycle[static_cast<std::size_t>(m_cycleIndex)]);
+}
+
+bool IOperationSelect::SetCycleOff(bool reset)
+{
+    CPromptInterface& prompt = CPromptInterface::GetInstance();
+    if (m_cycle.size() < 2) {
+        if (m_cycle.size() == 1)
+            prompt.EchoCommand(kCycleOffCommand);
+        return false;
+    }
+    // The host is asked once whether the entity the cycle stopped at may keep its state; a refusal inverts it.
+    const std::size_t index = m_cycleIndex < 0 ? 0 : static_cast<std::size_t>(m_cycleIndex) % m_cycle.size();
+    qor::CEnt* ent = m_cycle[index];
+    const bool selected = ent->IsSelected();
+    DoSelectEnt(GetQUOR(), ent, !selected);
+    const bool accepted = GetEventNotify().entitySelect(*this, *ent);
+    DoSelectEnt(GetQUOR(), ent, selected);
+    if (!accepted) {
+        qor::CEntCollection ents;
+        ents.Add(ent);
+        if (selected) {
+            NtfyDeselectedEnt(GetQUOR(), ents);
+            OnEntsDeselected(ents);
+        } else {
+            NtfySelectedEnt(GetQUOR(), ents);
+            OnEntsSelected(ents);
+        }
+    }
+    prompt.EchoCommand(kCycleOffCommand);
+    m_cycle.clear();
+    if (reset)
+        m_cycleIndex = -1;
+    GetEventNotify().operationProgress(*this, GetNoPntSelected());
+    return accepted;
+}
+
+void IOperationSelect::OnEntsRemoved(const qor::CEntCollection& removed)
+{
+    IOperation::OnEntsRemoved(removed);
+    if (m_cycle.empty())
+        return;
+    // Removed candidates leave the cycle; the one shown keeps its place, so the next click goes on from it.
+    int index = m_cycleIndex;
+    std::vector<qor::CEnt*> kept;
+    kept.reserve(m_cycle.size());
+    for (std::size_t i = 0; i < m_cycle.size(); ++i) {
+        if (!removed.IsInserted(m_cycle[i]))
+            kept.push_back(m_cycle[i]);
+        else if (static_cast<int>(i) <= m_cycleIndex)
+            --index;
+    }
+    m_cycle = std::move(kept);
+    if (m_cycle.size() < 2) {
+        m_cycle.clear();
+        m_cycleIndex = -1;
+    } else {
+        m_cycleIndex = std::max(index, -1);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "operations/base/IOperation.h"
 #include "platform/kit/Ref.h"
+#include "platform/model/core/ModelTypes.h"
 
 #include <vector>
 
@@ -54,6 +55,14 @@ protected:
     bool IsMultiple() const noexcept { return m_multiple; }
 
 private:
+    // The pick box about the current point: its view-plane position and the half sizes of the snap aperture.
+    bool GetPickBox(krt::geom::PNT_2D& point, double& dx, double& dy) const;
+    qor::enumSelectLayersLockedStatus LockMode() const;
+    // Physical state 1: a pick, a cycle start or the first corner of a window.
+    void PickAtCursor();
+    // Physical state 2: the entities of the window.
+    void SelectWindow();
+
     bool m_multiple;
     bool m_ctrlPressed = false;
     int m_cycleIndex = -1;

@@ -261,6 +261,9 @@ public:
     // --- separating shared display lists: true when the lists were shared with another independent view
     bool UnshareDisplayList();
 
+    // The view draws through the OpenGL family now (colours are then given with red and blue exchanged).
+    bool UsesOpenGL() const;
+
 private:
     // view::CLTypeDrawer::IOwner
     double GetLtypeScale() const override;
@@ -293,7 +296,6 @@ private:
     void DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawContext& context, bool highlightAll, bool cull,
                      bool notFirst, CDisplayList* list);
     void BeginRender(bool direct, const render::TPixelRect* rect);
-    bool UsesOpenGL() const;
 
     // The window's pictures as the rendition's targets (front only when drawing directly).
     void BindRenditionToWindow(render::IRendition& rendition);
