@@ -336,8 +336,9 @@ private:
     static void StopDigitizerFor(const CQUOR* controller);
     // Called by freeQUOR only: the process's digitizer goes.
     static void shutDown();
-    // Starts an operation as the digitizer does (execute mode 0) and inserts the tablet point into the result.
+    // The tablet point into the current operation when it takes the digitizer and the point transforms.
     void InsertDigitPoint(const QUOR_VIEW_DIGIT_INFO& info);
+    // Starts an operation as the digitizer does (execute mode 0).
     void StartOperation(long number, std::int64_t param);
 
     krt::Ref<qor::CData> m_data;

@@ -1,7 +1,9 @@
 #include "core/CQUOR.h"
 
 #include "core/IEventNotify.h"
+#include "core/digit/CDigit.h"
 #include "operations/base/IOperation.h"
+#include "platform/window/Messages.h"
 #include "select/snap/CSnapperMulti.h"
 #include "view/CQUORView.h"
 
@@ -195,6 +197,81 @@ void CQUOR::OnDigitMoveNotify(const QUOR_VIEW_DIGIT_INFO* info, IOperation* op)
     krt::geom::PNT_3D world;
     if (info && op && digit && digit->CalcoloCoordTrasfCalibrFine(info->x, info->y, world))
         op->MoveCursor(world, AdjustAll);
+}
+
+void CQUOR::StartOperation(long number, std::int64_t param)
+{
+    execute(number, param, 0);
+}
+
+void CQUOR::InsertDigitPoint(const QUOR_VIEW_DIGIT_INFO& info)
+{
+    IOperation* op = m_current.get();
+    const CDigit* digit = Digitizer().get();
+    krt::geom::PNT_3D world;
+    if (op == nullptr || !op->AcceptDigit() || digit == nullptr ||
+        !digit->CalcoloCoordTrasfCalibrFine(info.x, info.y, world))
+        return;
+    op->InsertPoint(world, AdjustAll);
+    if (op->IsFinished())
+        operationTerminated();
+}
+
+void CQUOR::OnDigitButtonNotify(const QUOR_VIEW_DIGIT_INFO* info, IOperation* op)
+{
+    if (info == nullptr)
+        return;
+    // Buttons 2 and 5 start a line or a 2D polyline drawn freely from the tablet point; 4 and 6 continue one
+    // from an end point, or from the last drawn point when no such command runs.
+    constexpr long kLine = 2;
+    constexpr long kPolyline2D = 74;
+    const auto running = [op](long number) { return op != nullptr && op->GetNoOperation() == number; };
+    const auto startFree = [&](long number) {
+        if (!running(number))
+            StartOperation(number, 0);
+        SetTemporayOSnapper(0x10000);
+        InsertDigitPoint(*info);
+    };
+    const auto continueFromEnd = [&](long number) {
+        if (running(number)) {
+            SetTemporayOSnapper(1);
+            OnDigitMoveNotify(info, m_current.get());
+            InsertDigitPoint(*info);
+            return;
+        }
+        krt::geom::PNT_3D last;
+        if (!GetLastDraw(last))
+            return;
+        StartOperation(number, 0);
+        if (m_current)
+            m_current->InsertPoint(last, AdjustNone);
+    };
+    switch (info->function) {
+    case 2:
+        startFree(kLine);
+        break;
+    case 4:
+        continueFromEnd(kLine);
+        break;
+    case 5:
+        startFree(kPolyline2D);
+        break;
+    case 6:
+        continueFromEnd(kPolyline2D);
+        break;
+    case 8:
+        if (m_current && m_current->AcceptDigit()) {
+            krt::Ref<IOperation> current = m_current;
+            if (m_activeView != nullptr)
+                m_activeView->sendMessage(krt::wm::RButtonDown);
+            if (current->IsFinished())
+                operationTerminated();
+        }
+        break;
+    default:
+        InsertDigitPoint(*info);
+        break;
+    }
 }
 
 void CQUOR::DoDigitMove(IOperation* op, const krt::geom::PNT_3D& point)

@@ -93,8 +93,6 @@ CQUORView::~CQUORView()
         m_markDrawer->Remove(m_gripMark.get());
         m_gripMark.reset();
     }
-    if (m_operation && m_operation != m_idleOperation.get())
-        m_operation->Detach(this);
     m_operation = nullptr;
     m_idleOperation.reset();
     m_projector.reset();
@@ -626,9 +624,10 @@ std::intptr_t CQUORView::OnMessage(std::uint32_t message, std::uintptr_t wParam,
 
 int CQUORView::OnCreate()
 {
-    m_projector = m_strategy->CreateProjector();
     const int result = krt::GWnd::OnCreate();
+    // The projector reads the projection of the renditions that CreateRenderers makes.
     m_strategy->CreateRenderers(*this);
+    m_projector = m_strategy->CreateProjector();
     if (!m_noRedrawAtCreation)
         GetViewDrawMgr()->InvalidateAll();
     m_quor->GetGripHandler().AddNotifier(this);

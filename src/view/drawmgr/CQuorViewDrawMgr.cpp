@@ -217,6 +217,20 @@ void CQuorViewDrawMgr::MakeDirectVisitors()
             this, const_cast<render::IRendition*>(renditions[i])->GetWndVpt(), projector, false, false,
             const_cast<CWFDisplayEntDrawer*>(drawers[i]), m_indexColours);
     }
+    HostDrawersAndVisitors();
+}
+
+void CQuorViewDrawMgr::HostDrawersAndVisitors()
+{
+    for (CWFDisplayEntDrawer* drawer :
+         {m_gdiWireDrawer.get(), static_cast<CWFDisplayEntDrawer*>(m_gdiFlatDrawer.get()), m_gdiDirectDrawer.get(),
+          m_openGLWireDrawer.get(), static_cast<CWFDisplayEntDrawer*>(m_openGLFlatDrawer.get()),
+          m_openGLDirectDrawer.get()})
+        if (drawer != nullptr)
+            drawer->SetDrawHost(this);
+    for (const std::unique_ptr<CDisplayListVisitor>& visitor : m_directVisitors)
+        if (visitor)
+            visitor->SetDrawHost(this);
 }
 
 void CQuorViewDrawMgr::EnableComputation() noexcept
@@ -413,14 +427,13 @@ std::uint16_t CQuorViewDrawMgr::ViewShadeMode() const
 
 bool CQuorViewDrawMgr::ApplyShadeMode()
 {
-    if (!m_lists)
-        return false;
     const std::uint16_t shade = ViewShadeMode();
     // A refused mode is refused before anything changes, whether or not the picture is prepared.
     if (shade != static_cast<std::uint16_t>(ShadeMode::Wireframe) &&
         shade != static_cast<std::uint16_t>(ShadeMode::Flat))
         return false;
-    const bool changed = m_lists->IsShadeModeChanged(shade);
+    // A strategy checks its mode while it is constructed, before the manager has display lists.
+    const bool changed = m_lists && m_lists->IsShadeModeChanged(shade);
     if (changed) {
         UnshareDisplayList();
         SetViewShadeMode(shade);
@@ -687,6 +700,7 @@ void CQuorViewDrawMgr::RepointDrawers()
         m_drawer = FamilyFlatDrawer();
     if (m_renderer != nullptr)
         MakeDirectVisitors();
+    HostDrawersAndVisitors();
 }
 
 void CQuorViewDrawMgr::InvalidateSlaveViews()

@@ -1,4 +1,5 @@
 #pragma once
+#include "displaylist/util/IDrawHost.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Rect.h"
@@ -16,6 +17,7 @@ class QPainter;
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDisplayEnt;
@@ -61,7 +63,7 @@ struct TDrawContext;
 // Speed: a paint draws from the display lists and never rebuilds a list that is still valid; the lists' spatial
 // index gives the entities that meet the clip rectangle, in display order, so a zoomed-in redraw costs what is
 // visible. A GDI draw longer than 200 ms of thread time is cut into slices and resumed at the next paint.
-class CQuorViewDrawMgr final : private view::CLTypeDrawer::IOwner
+class CQuorViewDrawMgr final : private view::CLTypeDrawer::IOwner, public displaylist::IDrawHost
 {
 public:
     // How window changes treat the local-origin window.
@@ -107,15 +109,10 @@ public:
     bool IsDrawInterrupted() const noexcept { return m_resumeDrawing != -1; }
 
     // --- the resumable list draw (the display-list manager's draw loop)
-    struct TResumePosition
-    {
-        std::uint32_t pass = 0;
-        std::uint32_t index = 0;
-    };
-    TResumePosition GetResumePosition() const noexcept { return m_resume; }
-    void SetResumePosition(TResumePosition position) noexcept { m_resume = position; }
-    std::vector<CDisplayEnt*>& GetOrderVector() noexcept { return m_orderVector; }
-    void SetInterrupted(bool interrupted) noexcept { m_interrupted = interrupted; }
+    TResumePosition GetListResumePosition() const override { return m_resume; }
+    void SetListResumePosition(TResumePosition position) override { m_resume = position; }
+    std::vector<CDisplayEnt*>& GetListOrderVector() override { return m_orderVector; }
+    void SetListInterrupted(bool interrupted) override { m_interrupted = interrupted; }
     bool IsInterrupted() const noexcept { return m_interrupted; }
 
     // --- paint
@@ -180,6 +177,8 @@ public:
                      const qor::CEnt* entity, render::TPixelRect& out, render::IRenderer* drawer);
     // An image in the current projection (image marks, image display entities).
     bool DrawImageInView(render::IRenderer* drawer, CQUORImage* image, const qor::CEnt* entity);
+    // An image entity of the lists or of a direct visit, through the pass's renderer.
+    void DrawImageInView(const qor::CEnt* imageEntity, bool xorMode) override;
     // A pixel rectangle filled at the depth of the back clip plane (the background around images).
     static void FillRectAtBackPlane(const render::TPixelRect& rect, render::IRenderer& drawer,
                                     render::IRendition& rendition, const krt::GColor& colour);
@@ -219,8 +218,8 @@ public:
     void FitNordWindow();
 
     // --- immediate drawing of entities
-    void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
-    void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
@@ -230,15 +229,19 @@ public:
     // A text entity (projected) or an embedded linetype text (in the view plane).
     void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight,
                   bool projected);
+    // A text entity of the lists, drawn projected.
+    void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight) override;
     void DrawDecomposedEnt(qor::CEnt* insert, std::int32_t word, CDisplayListVisitor* visitor,
                            qor::CLayer* byBlockLayer);
-    void DrawPntCld(qor::CEnt* cloud);
-    void DrawTris(qor::CEnt* tris);
-    void DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight);
-    void DrawComplexPolylineEnt(qor::CEnt* polyline, CDisplayListVisitor* visitor, bool highlight);
+    void DrawPntCld(qor::CEnt* cloud) override;
+    void DrawTris(qor::CEnt* tris) override;
+    void DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight) override;
+    // The polyline's world points through the visitor target's complex-polyline operation.
+    void DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<const krt::geom::PNT_3D> points,
+                                std::uint8_t linetypeFlag, bool highlight, CDisplayListVisitor* visitor) override;
     void GetExtentBdry(krt::geom::RECT_2D& out) const;
     void SetDoColorSelectedEnts(bool on);
-    void AddFixedInserts(const std::vector<qor::CEnt*>& inserts);
+    void AddFixedInserts(const std::vector<qor::CEnt*>& inserts) override;
 
     // --- off-screen pictures and printing
     // The set-up of a printer page on the view's document: a GDI printer rendition on the painter with the
@@ -280,6 +283,8 @@ private:
     render::IRenderer* PassRenderer(bool direct) const;
     // Filled primitives: the current renderer when drawing directly, else the family's direct one.
     render::IRenderer* FillRenderer() const;
+    // The draw state a pen takes: the direct renderer's inside an immediate pass, else the current renderer's.
+    std::uint32_t PenState() const;
     // The off-screen set-up: lists, renderers and drawers on the picture; answers the direct-drawing visitor.
     std::unique_ptr<CDisplayListVisitor> InitDibDrawer(CQUOR& quor, CQUORView* view, QImage& dib,
                                                        const krt::geom::CWndVpt& viewport,
@@ -300,6 +305,8 @@ private:
     // The window's pictures as the rendition's targets (front only when drawing directly).
     void BindRenditionToWindow(render::IRendition& rendition);
     void MakeDirectVisitors();
+    // The drawers and the direct visitors draw their immediate parts through this manager.
+    void HostDrawersAndVisitors();
     // Every drawer and renderer of both families on the current lights (after the lists changed).
     void RepointDrawers();
     // The renderers, rendition, visitors and drawers of the family the view draws with.
@@ -396,6 +403,7 @@ private:
     std::vector<CDisplayEnt*> m_orderVector;
     TResumePosition m_resume;
     bool m_interrupted = false;
+    bool m_directPass = false; // between DoBeginDraw and DoEndDraw of an immediate pass
     bool m_flushPending = false;
     bool m_fixedInsertPass = false;
     bool m_regionsStale = false;

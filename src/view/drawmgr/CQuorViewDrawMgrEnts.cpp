@@ -192,6 +192,12 @@ void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CD
         displaylist::DrawTextEnt(text, renderer, m_rendition, UsesOpenGL(), projected, direct);
 }
 
+void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
+                                bool highlight)
+{
+    DrawText(textEnt, text, visitor, highlight, true);
+}
+
 void CQuorViewDrawMgr::DrawText(const qor::CEnt* entity, const qor::TEXT_3D& text, CDisplayListVisitor* ctx,
                                 bool highlight)
 {
@@ -273,9 +279,19 @@ void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* 
     visitor->SetWord(word);
 }
 
-void CQuorViewDrawMgr::DrawComplexPolylineEnt(qor::CEnt* polyline, CDisplayListVisitor* visitor, bool highlight)
+void CQuorViewDrawMgr::DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<const krt::geom::PNT_3D> points,
+                                              std::uint8_t linetypeFlag, bool highlight, CDisplayListVisitor* visitor)
 {
-    DrawComplexLineEnt(polyline, visitor, highlight);
+    if (polyline == nullptr || visitor == nullptr || visitor->GetTarget() == nullptr)
+        return;
+    visitor->SetExtrusion(*polyline);
+    if (!IsAlwaysDrawn(*polyline) && polyline->GetLayer() != nullptr && !polyline->GetLayer()->IsThawed())
+        return;
+    const std::uint32_t word = visitor->GetWord();
+    visitor->SetEntAttributes(*polyline, polyline->GetLayer(), highlight, 0);
+    visitor->GetTarget()->DrawComplexPolyline(
+        polyline, points, linetypeFlag, displaylist::IsDisplayEntSelected(visitor->GetWord()), UsesOpenGL(), visitor);
+    visitor->SetWord(word);
 }
 
 void CQuorViewDrawMgr::GetExtentBdry(krt::geom::RECT_2D& out) const

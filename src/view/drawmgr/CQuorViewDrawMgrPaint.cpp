@@ -147,8 +147,10 @@ std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::MakePassVisitor()
         m_visitorTarget != nullptr && (m_visitorTarget == FamilyFlatDrawer() ||
                                        m_visitorTarget == static_cast<IDisplayEntFactory*>(m_lists->GetFlatFactory()));
     const bool build = m_visitorTarget != nullptr && m_visitorTarget == m_lists->GetFactory();
-    return std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat, build,
-                                                 m_visitorTarget, m_indexColours);
+    auto visitor = std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat,
+                                                         build, m_visitorTarget, m_indexColours);
+    visitor->SetDrawHost(this);
+    return visitor;
 }
 
 bool CQuorViewDrawMgr::PreparePicture()
@@ -237,6 +239,7 @@ void CQuorViewDrawMgr::FillDrawContext(displaylist::TDrawContext& ctx, CDisplayL
 {
     const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
     ctx.drawMgr = this;
+    ctx.host = this;
     ctx.visitor = &visitor;
     ctx.window = m_localOrigin;
     ctx.rendition = m_rendition;

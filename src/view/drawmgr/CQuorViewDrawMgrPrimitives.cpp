@@ -8,6 +8,7 @@
 #include "displaylist/util/EntAttributes.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/entities/CEntImage.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/RenderImage.h"
@@ -27,11 +28,18 @@ constexpr std::uint16_t kDefaultColour = 7;
 
 // --- colours
 
+std::uint32_t CQuorViewDrawMgr::PenState() const
+{
+    // Inside an immediate pass the pen is for the direct renderer, which holds the pass's exclusive-or mode.
+    const render::IRenderer* renderer = m_directPass ? FamilyDirectRenderer() : m_renderer;
+    return renderer != nullptr ? renderer->GetDrawState() : 0;
+}
+
 void CQuorViewDrawMgr::DoSetColor(std::uint32_t rgb, std::uint32_t lineWidth, bool flag, bool forcedLineWidth)
 {
     if (m_rendition == nullptr)
         return;
-    const std::uint32_t state = m_renderer != nullptr ? m_renderer->GetDrawState() : 0;
+    const std::uint32_t state = PenState();
     ForEachRendition([&](render::IRendition& r) { r.SetRGBColor(rgb, lineWidth, flag, forcedLineWidth, state); });
 }
 
@@ -39,7 +47,7 @@ void CQuorViewDrawMgr::DoSetMarkColor(std::uint32_t rgb, std::uint32_t lineWidth
 {
     if (m_rendition == nullptr)
         return;
-    const std::uint32_t state = m_renderer != nullptr ? m_renderer->GetDrawState() : 0;
+    const std::uint32_t state = PenState();
     ForEachRendition([&](render::IRendition& r) { r.SetMarkColor(rgb, lineWidth, flag, state); });
 }
 
@@ -51,7 +59,7 @@ void CQuorViewDrawMgr::DoSetColorIndex(std::uint16_t index, std::uint32_t lineWi
     const qor::CLayer* layer0 = quor != nullptr ? quor->GetData()->GetDataTables().GetLayer0() : nullptr;
     const std::uint16_t resolved = displaylist::ResolveEntColor(
         nullptr, nullptr, nullptr, static_cast<std::int16_t>(index), layer0, kDefaultColour);
-    const std::uint32_t state = m_renderer != nullptr ? m_renderer->GetDrawState() : 0;
+    const std::uint32_t state = PenState();
     ForEachRendition(
         [&](render::IRendition& r) { r.SetIndexColor(resolved, lineWidth, flag, forcedLineWidth, state); });
 }
@@ -68,6 +76,7 @@ void CQuorViewDrawMgr::DoBeginDraw(bool xorMode, bool clipOff, bool direct)
     if (m_rendition == nullptr)
         return;
     BeginRender(direct, nullptr);
+    m_directPass = direct;
     if (render::IRenderer* renderer = FamilyDirectRenderer()) {
         renderer->SetMode(xorMode);
         renderer->SetClippingOff(clipOff);
@@ -83,6 +92,8 @@ render::IRenderer* CQuorViewDrawMgr::PassRenderer(bool direct) const
 
 void CQuorViewDrawMgr::DoEndDraw(bool direct)
 {
+    if (direct)
+        m_directPass = false;
     render::IRenderer* renderer = PassRenderer(direct);
     if (renderer == nullptr || m_rendition == nullptr)
         return;
@@ -331,6 +342,16 @@ bool CQuorViewDrawMgr::DrawImageInView(render::IRenderer* drawer, CQUORImage* im
                                    {m[1][0], m[1][1], m[1][2]});
     render::TPixelRect local = ViewportRect();
     return DoDrawImage(local, proj, image, entity, local, drawer);
+}
+
+void CQuorViewDrawMgr::DrawImageInView(const qor::CEnt* imageEntity, bool xorMode)
+{
+    const auto* ent = dynamic_cast<const qor::CEntImage*>(imageEntity);
+    auto* image = ent != nullptr ? dynamic_cast<CQUORImage*>(ent->GetImage()) : nullptr;
+    if (image == nullptr)
+        return;
+    render::IRenderer* drawer = xorMode ? FamilyDirectRenderer() : m_renderer;
+    DrawImageInView(drawer, image, imageEntity);
 }
 
 void CQuorViewDrawMgr::FillRectAtBackPlane(const render::TPixelRect& rect, render::IRenderer& drawer,

@@ -107,6 +107,8 @@ std::unique_ptr<CDisplayListVisitor> CQuorViewDrawMgr::InitDibDrawer(CQUOR& quor
 
     auto visitor = std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(), flat,
                                                          false, m_drawer, m_indexColours);
+    HostDrawersAndVisitors();
+    visitor->SetDrawHost(this);
     SetVisitorTarget(m_drawer, visitor.get());
 
     int width = 0;
@@ -254,6 +256,7 @@ void CQuorViewDrawMgr::InitPrinterDrawer(const krt::geom::CProjSys& proj, QPaint
                                                                 false, false, m_drawer, m_indexColours);
     m_directVisitors[1] = std::make_unique<CDisplayListVisitor>(this, m_rendition->GetWndVpt(), m_lists->GetProjector(),
                                                                 false, false, m_drawer, m_indexColours);
+    HostDrawersAndVisitors();
     SetVisitorTarget(m_drawer, m_directVisitors[0].get());
 
     int width = 0;
