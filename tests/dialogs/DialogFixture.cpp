@@ -1,5 +1,7 @@
 #include "DialogFixture.h"
 
+#include "support/QtApplication.h"
+
 #include "platform/kit/Numbers.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -12,26 +14,6 @@
 
 namespace dialogs::test {
 namespace {
-
-class QtApplication : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "dialog_tests";
-        static char* argv[] = {name, nullptr};
-        if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new QtApplication);
 
 // The controller's dialog command is protected; a test reaches it as a derived class would.
 struct DialogCommand : CQUOR

@@ -523,4 +523,39 @@ TEST_F(CommandLine, SwitchingDocumentsKeepsEachLine)
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&other, false, true);
 }
 
+TEST_F(CommandLine, CommandsWriteIntoTheHistory)
+{
+    CPromptInterface& prompts = CPromptInterface::GetInstance();
+    Type("_line⏎");
+    prompts.AppendToPrompt("(nessun punto)", false);
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare primo punto:  (nessun punto)"));
+    prompts.ShowText("Lunghezza = 5.000", true);
+    EXPECT_THAT(History(), testing::EndsWith("\nLunghezza = 5.000"));
+    EXPECT_FALSE(Edit().isEnabled());
+    EXPECT_EQ(Line(), "");
+    // A disabled line takes no typing.
+    Edit().TakeFocus();
+    Type("12");
+    EXPECT_EQ(Line(), "");
+    prompts.ShowResumeMessage(kLineCommand);
+    EXPECT_THAT(History(), testing::EndsWith("\nRipresa del comando _line."));
+    EXPECT_TRUE(Edit().isEnabled());
+    EXPECT_EQ(Line(), "Specificare primo punto: ");
+    prompts.ShowMessage(static_cast<std::uint32_t>(qor::Str::PromptNoLastPoint));
+    EXPECT_THAT(History(), testing::EndsWith("\nNessuna linea o arco da continuare."));
+    Edit().TakeFocus();
+    Type("⎋");
+    prompts.EchoCommand(kLineCommand);
+    EXPECT_THAT(History(), testing::EndsWith("\nComando: _line"));
+}
+
+TEST_F(CommandLine, CancelAfterARefusalDoesNotRepeatTheMessage)
+{
+    Type("_line⏎12⏎⎋");
+    EXPECT_THAT(History(), testing::EndsWith("Specificare primo punto: 12\n"
+                                             "È richiesto un punto 3D o la parola chiave di un'opzione.\n"
+                                             "Specificare primo punto: *Annulla*"));
+    EXPECT_TRUE(quor->isCurOpDefault());
+}
+
 } // namespace

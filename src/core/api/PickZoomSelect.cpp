@@ -11,28 +11,9 @@
 #include "platform/model/tables/TableFunctions.h"
 #include "resources/strings/Str.h"
 #include "select/iter/CSelectedEntTable.h"
+#include "select/snap/SnapKinds.h"
 
-#include <array>
-
-namespace {
-
-// The name of each snap kind 0..11 (kind 0 has none).
-constexpr std::array<qor::Str, 12> kSnapNames{
-    qor::Str{},
-    qor::Str::OSnapEndPoint,
-    qor::Str::OSnapMidPoint,
-    qor::Str::OSnapIntersection,
-    qor::Str::OSnapApparentIntersection,
-    qor::Str::OSnapCentre,
-    qor::Str::OSnapQuadrant,
-    qor::Str::OSnapTangent,
-    qor::Str::OSnapPerpendicular,
-    qor::Str::OSnapInsertion,
-    qor::Str::OSnapNode,
-    qor::Str::OSnapNearest,
-};
-
-} // namespace
+#include <optional>
 
 // --- extents
 
@@ -124,9 +105,8 @@ std::uint32_t GetActiveSnapMask(const CQUOR& cad)
 
 krt::String GetOSnapName(std::uint32_t kind)
 {
-    if (kind >= kSnapNames.size() || kSnapNames[kind] == qor::Str{})
-        return {};
-    return qor::LoadStr(kSnapNames[kind]);
+    const std::optional<qor::Str> name = SnapKindName(kind);
+    return name ? qor::LoadStr(*name) : krt::String{};
 }
 
 void redrawAllViews(CQUOR& cad)

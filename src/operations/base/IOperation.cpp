@@ -9,6 +9,7 @@
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "platform/kit/CPolyValue.h"
 #include "platform/kit/ICmdExecuted.h"
+#include "platform/kit/Numbers.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -646,4 +647,40 @@ void IOperation::SetColorTrace()
     }
     // A black preview would vanish on the usual background.
     m_traceColour = colour.Ref() == 0 ? 0xFFFFFFu : colour.Ref();
+}
+
+namespace {
+
+// A keyword text with its default: a blank, "<", the value(s) as "%3f" gives them, ">".
+krt::String WithDefault(qor::Str text, std::initializer_list<double> values)
+{
+    std::string shown = qor::LoadStr(text).str() + " <";
+    const char* separator = "";
+    for (const double value : values) {
+        shown += separator;
+        shown += krt::StringDaDouble(value, 3, 6).str();
+        separator = " ";
+    }
+    return krt::String(shown + ">");
+}
+
+} // namespace
+
+void IOperation::SetActionWithDouble(std::vector<TAction>& actions, long id, qor::Str text, double value)
+{
+    actions.push_back(TAction{id, WithDefault(text, {value})});
+    CPromptInterface::GetInstance().SetDefaultDouble(value);
+}
+
+void IOperation::SetActionWithPnt3d(std::vector<TAction>& actions, long id, qor::Str text,
+                                    const krt::geom::PNT_3D& point, bool fromUcs)
+{
+    actions.push_back(TAction{id, WithDefault(text, {point.x, point.y, point.z})});
+    CPromptInterface::GetInstance().SetDefaultPoint(point, fromUcs);
+}
+
+void IOperation::SetActionWithOptDef(std::vector<TAction>& actions, long id, qor::Str text, long defaultId)
+{
+    actions.push_back(TAction{id, qor::LoadStr(text)});
+    CPromptInterface::GetInstance().SetDefaultOption(defaultId);
 }

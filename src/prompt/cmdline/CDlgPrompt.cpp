@@ -198,6 +198,8 @@ void CDlgPrompt::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
                 return; // Esc only ended the cycling through candidates
         }
         ShowLine(prompt, edit);
+        // The message of an earlier refusal is already in the history, after its line.
+        s.messageShown = false;
         AddHistoryLine(text + qor::LoadStr(qor::Str::PromptCancelled), 0);
         if (!m_controller)
             return;

@@ -250,14 +250,14 @@ void CEditCommand::TakeFocus()
 
 bool CEditCommand::OnCommandKey(std::uint8_t key)
 {
-    if (!isEnabled())
-        return key != vk::Return && key != vk::Escape;
+    // A disabled edit takes no key but the two that end or cancel the line.
+    if (!isEnabled() && key != vk::Return && key != vk::Escape)
+        return true;
     if (key == vk::Return || key == vk::Tab || key == vk::Space || key == vk::Escape) {
         if (m_previousFocus) {
             const QPointer<QWidget> previous = std::exchange(m_previousFocus, nullptr);
             krt::GFocus::Set(previous);
         }
-        const QPointer<CEditCommand> alive(this);
         krt::String text = GetText();
         CPromptInterface::GetInstance().OnLineKey(this, text, key == vk::Escape);
         return true;

@@ -497,7 +497,10 @@ bool CPrompt::OnEnter(krt::GWnd* edit, krt::String& line)
     const std::uint32_t id = LookupCommand(line, cyclic);
     if (id != s.idleCommand) {
         s.commandTyped = true;
-        ExecuteCommandById(line, id);
+        if (CQUORCommandTableGenerator::GetInstance().HasTableKey())
+            m_controller->execute(static_cast<long>(id), 0, -1);
+        else
+            ExecuteCommandById(line, id);
         return true;
     }
     line = KeepLastWord(line);

@@ -1,6 +1,7 @@
 #include "prompt/protocol/CPromptInterface.h"
 
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/geometry/RefSys.h"
 #include "prompt/protocol/CPrompt.h"
@@ -22,7 +23,7 @@ CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
 
 CPrompt* CPromptInterface::GetEnabledPrompt() const
 {
-    return m_dynamicInput ? m_dynamicInput : m_commandLine;
+    return m_dynamicInput && CSystemVars::GetInstance().HasDynamicInput() ? m_dynamicInput : m_commandLine;
 }
 
 CPrompt* CPromptInterface::FindPromptByEdit(const krt::GWnd* edit) const

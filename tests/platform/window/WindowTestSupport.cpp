@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "support/QtApplication.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
 
@@ -8,28 +10,6 @@
 
 namespace krt::test {
 namespace {
-
-// One QApplication for the whole test process, made after main has set up the process's environment.
-class QtApplication : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "window_tests";
-        static char* argv[] = {name, nullptr};
-        // Under ./check a private X server is there; run by hand without one, the tests draw off screen.
-        if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new QtApplication);
 
 std::string Point(QPoint p)
 {
@@ -132,9 +112,3 @@ std::intptr_t RecordingWindow::OnMessage(std::uint32_t message, std::uintptr_t w
 }
 
 } // namespace krt::test
-
-// Under the leak checker: the system libraries Qt loads keep a few allocations for the process's life.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb.so\n";
-}

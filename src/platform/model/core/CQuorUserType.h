@@ -26,6 +26,9 @@ public:
     std::uint32_t GetRights() const noexcept { return m_rights; }
     void SetRights(std::uint32_t rights) noexcept { m_rights = rights; }
 
+    // The host's numeric kind of the objects of this type; 0 for the ordinary ones. Copies between documents
+    // leave entities of a kind behind and take private blocks only of kind 4096.
+    virtual std::uint32_t GetKind() const { return 0; }
     // The code under which the entity is counted and described: its own kind by default.
     virtual std::uint32_t GetTypeCode(const CEnt& ent) const;
     // False for the secondary members of a group, which follow their main entity.

@@ -13,6 +13,9 @@ class Probe final : public IOperation
 public:
     Probe(CQUOR* quor, short state) : IOperation(quor, 900, 0, state, state, 0) {}
     std::uint32_t TraceColour() const noexcept { return GetTraceColour(); }
+    using IOperation::InsertInActionsVector;
+    using IOperation::SetActionWithDouble;
+    using IOperation::SetActionWithPnt3d;
 };
 
 using TraceColour = Document;
@@ -39,6 +42,23 @@ TEST_F(TraceColour, CrossHairWhileSelectingElseTheCurrentColourNeverBlack)
     const auto selecting = krt::MakeRef<Probe>(quor.get(), 1);
     selecting->Attach(nullptr);
     EXPECT_EQ(selecting->TraceColour(), 0xFFFFFFu);
+}
+
+TEST(PromptGlue, KeywordsCarryTheirDefaultsAfterTheEntriesAlreadyThere)
+{
+    std::vector<TAction> actions;
+    Probe::InsertInActionsVector(actions, {});
+    EXPECT_TRUE(actions.empty());
+    const std::pair<long, qor::Str> pairs[] = {{3, qor::Str::SpecifyNextPoint}, {4, qor::Str::KwClose}};
+    Probe::InsertInActionsVector(actions, pairs);
+    Probe::SetActionWithDouble(actions, 7, qor::Str::KwUndo, 1.5);
+    Probe::SetActionWithPnt3d(actions, 8, qor::Str::KwClose, {1, -2, 0.25}, false);
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].id, 3);
+    EXPECT_EQ(actions[0].text, qor::LoadStr(qor::Str::SpecifyNextPoint));
+    EXPECT_EQ(actions[2].text, krt::String("annulla <1.500000>"));
+    EXPECT_EQ(actions[3].id, 8);
+    EXPECT_EQ(actions[3].text, krt::String("chiudi <1.000000 -2.000000 0.250000>"));
 }
 
 } // namespace
