@@ -336,11 +336,13 @@ void CQUORView::OnRemovedGrips(std::span<const TGripRange> ranges)
 
 const CGripLocator& CQUORView::GetGripLocator() const
 {
+    if (!m_gripLocator)
+        m_gripLocator = std::make_unique<CGripLocator>();
     if (m_gripLocatorStale) {
-        m_gripLocator.Rebuild(m_gripPositions);
+        m_gripLocator->Rebuild(m_gripPositions);
         m_gripLocatorStale = false;
     }
-    return m_gripLocator;
+    return *m_gripLocator;
 }
 
 void CQUORView::OnRemoveAllGrips()

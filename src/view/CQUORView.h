@@ -1,6 +1,5 @@
 #pragma once
 #include "operations/grips/CGripHandler.h"
-#include "operations/grips/CGripMark.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/Rect.h"
 #include "platform/kit/CSourceEvent.h"
@@ -16,6 +15,7 @@
 #include <vector>
 
 class CDisplayListManager;
+class CGripLocator;
 class CGripMark;
 class CQUOR;
 class CQUORImage;
@@ -321,8 +321,8 @@ private:
     bool m_openGLEnabled = true;
     double m_cursorAxisRatio = 1.0;
     std::uint32_t m_flags = 0;
-    std::vector<krt::geom::PNT_2D> m_gripPositions; // in the grip handler's order
-    mutable CGripLocator m_gripLocator;
+    std::vector<krt::geom::PNT_2D> m_gripPositions;      // in the grip handler's order
+    mutable std::unique_ptr<CGripLocator> m_gripLocator; // made on first use
     mutable bool m_gripLocatorStale = true;
     krt::Ref<CGripMark> m_gripMark;
     IEventNotify* m_ownSink = nullptr;
