@@ -161,15 +161,15 @@ TEST_F(SharedGrip, TypedRelativePointMovesBothLinesInOneUndoStep)
     const std::size_t steps = Transactions().GetNoUndo();
     ClickPixel(Pixel({10, 0, 0}) + QPoint(2, 0));
     Type("@3,4⏎");
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}),
-                                        IsLine(PNT_3D{13, 4, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}), IsLine(PNT_3D{13, 4, 0}, PNT_3D{10, 10, 0})));
     const std::vector<PNT_3D> grips = GripPositions(Doc());
     EXPECT_THAT(grips, testing::Contains(Near(PNT_3D{6.5, 2, 0})));
     EXPECT_THAT(grips, testing::Contains(Near(PNT_3D{11.5, 7, 0})));
     EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
     EXPECT_TRUE(Undo());
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}),
-                                        IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}), IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
 }
 
 TEST_F(SharedGrip, RefusedEntityStaysWhereItWas)
@@ -177,8 +177,8 @@ TEST_F(SharedGrip, RefusedEntityStaysWhereItWas)
     Sink().RefuseModify(Entities()[1]);
     ClickPixel(Pixel({10, 0, 0}) + QPoint(2, 0));
     Type("@3,4⏎");
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}),
-                                        IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}), IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
 }
 
 TEST_F(SharedGrip, ClickedSecondPointCommitsAndRightButtonOrEscCancels)
