@@ -1,7 +1,6 @@
 #include "CDocumentPage.h"
 
 #include "CHostDocument.h"
-#include "EngineReach.h"
 
 #include <core/CQUOR.h>
 #include <core/api/PickZoomSelect.h>
@@ -37,19 +36,17 @@ CDocumentPage::~CDocumentPage()
 
 void CDocumentPage::ShowDrawing()
 {
-    if constexpr (reach::kViews) {
-        if (m_view)
-            return;
-        CQUOR& cad = m_document->Cad();
-        auto* area = new krt::GWnd(this);
-        layout()->addWidget(area);
-        CDisplayListManager* lists = CreateDLMgr(cad, false, 1.0, kWireframe);
-        m_view = CreateNewView(cad, lists, nullptr, false, area, nullptr, kWireframe, false, false);
-        if (!m_view)
-            return;
-        ZoomExtents(*m_view);
-        m_view->SetKeyboardFocus();
-    }
+    if (m_view)
+        return;
+    CQUOR& cad = m_document->Cad();
+    auto* area = new krt::GWnd(this);
+    layout()->addWidget(area);
+    CDisplayListManager* lists = CreateDLMgr(cad, false, 1.0, kWireframe);
+    m_view = CreateNewView(cad, lists, nullptr, false, area, nullptr, kWireframe, false, false);
+    if (!m_view)
+        return;
+    ZoomExtents(*m_view);
+    m_view->SetKeyboardFocus();
 }
 
 void CDocumentPage::CloseViews()

@@ -4,7 +4,6 @@
 #include "CHostDocument.h"
 #include "CSettingsDialog.h"
 #include "DrawingFiles.h"
-#include "EngineReach.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -509,9 +508,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     if (const std::optional<long> number = NumberOfCommandId(id)) {
         if (!document || !FindRow(*number))
             return false;
-        if constexpr (reach::kCommands)
-            return *number != 156 || IsPasteEnabled();
-        return false;
+        return *number != 156 || IsPasteEnabled();
     }
     const std::optional<Action> action = ActionOfCommandId(id);
     if (!action)
@@ -534,7 +531,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
-        return document && reach::kPictures;
+        return document != nullptr;
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
@@ -547,7 +544,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Grid:
     case Action::NorthOriented:
     case Action::DetailView:
-        return document && reach::kViews && document->Cad().GetActiveView();
+        return document && document->Cad().GetActiveView();
     case Action::CommandLine:
     case Action::Palette:
         return m_commandDock && m_commandDock->widget();
@@ -620,8 +617,7 @@ void CMainFrame::RunAction(Action action)
         break;
     }
     case Action::NorthOriented:
-        if constexpr (reach::kViews)
-            SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
+        SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
         break;
     case Action::CommandLine:
         m_commandDock->setVisible(!m_commandDock->isVisible());
