@@ -13,7 +13,9 @@
 #include <core/api/DrawMgrApi.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
+#include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
+#include <prompt/cmdline/CDlgPrompt.h>
 #include <view/ICoordConverter.h>
 
 #include <QtCore/QFileInfo>
@@ -28,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -149,6 +152,8 @@ CMainFrame::~CMainFrame()
         m_tabs->removeTab(0);
         delete page;
     }
+    // The command line goes before its dock.
+    CCoolDialogBarCommands::Destroy();
 }
 
 // --- building
@@ -265,12 +270,18 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The command line and the property palette take these places once the library offers them.
+    // The library's command line, docked at the bottom; it follows the current document by itself.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* holder = new krt::GWnd(m_commandDock);
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
+        fill->addWidget(commandLine->GetPane());
+    holder->setMinimumHeight(fontMetrics().height() * 5);
+    m_commandDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
-    m_commandDock->hide();
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
