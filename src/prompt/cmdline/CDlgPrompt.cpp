@@ -279,9 +279,13 @@ CDlgPrompt* CCoolDialogBarCommands::Create(krt::GWnd* parent)
     std::unique_ptr<CDlgPrompt>& commandLine = TheCommandLine();
     if (!commandLine)
         commandLine = std::make_unique<CDlgPrompt>(parent);
-    // The dynamic input follows the command line once, with the same parent, and stays until the module goes.
-    if (!TheDynamicInput())
-        TheDynamicInput() = std::make_unique<CDynInput>(parent);
+    // The dynamic input follows the command line once, with the same parent, and stays until the module goes
+    // (or until the process's services were made anew, which drops what it was registered with).
+    std::unique_ptr<CDynInput>& dynamicInput = TheDynamicInput();
+    if (dynamicInput && CPromptInterface::GetInstance().GetDynamicInput() != dynamicInput.get())
+        dynamicInput.reset();
+    if (!dynamicInput)
+        dynamicInput = std::make_unique<CDynInput>(parent);
     return commandLine.get();
 }
 
