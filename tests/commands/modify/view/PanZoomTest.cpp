@@ -208,8 +208,8 @@ TEST_F(MiddleButton, PressAndReleaseOpensTheSnapMenuAndItsChoiceSnapsTheNextPoin
 
 TEST_F(MiddleButton, DragPansAndTheEndOfTheCommandGivesTheDynamicInputBack)
 {
-    CSystemVars::GetInstance().SetDynamicInput(true);
     Type("_line⏎");
+    CSystemVars::GetInstance().SetDynamicInput(true);
     const PNT_2D centre = Centre();
     Press({10, 10, 0});
     krt::GInput::Move(View(), Pixel({10, 10, 0}) + QPoint(3, 0));
