@@ -261,8 +261,7 @@ krt::Ref<qor::CEntImage> CreateEntImage(CQUOR& cad, const krt::String& path, con
     short colour = 0;
     qor::enumLineWidth width{};
     RetriveConstructionTableInfo(cad, layer, ltype, colour, width);
-    return CreateEntImage(cad, layer, ltype, colour, width, path, insertPnt, uAxis, vAxis, pixelSize,
-                          multiResolution);
+    return CreateEntImage(cad, layer, ltype, colour, width, path, insertPnt, uAxis, vAxis, pixelSize, multiResolution);
 }
 
 krt::Ref<qor::CEntPntCld> CreateEntPntCld(CQUOR& cad, krt::CPntCld* cloud)

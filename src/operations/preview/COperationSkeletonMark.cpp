@@ -177,8 +177,8 @@ private:
 class CDrawTransformedEntsSubEnt final : public COperationSkeletonMark::ISubEntity
 {
 public:
-    CDrawTransformedEntsSubEnt(CQUORView* view, double scale, double rotation, const PNT_3D& base,
-                               const PNT_3D& target, const qor::CEntCollection& ents)
+    CDrawTransformedEntsSubEnt(CQUORView* view, double scale, double rotation, const PNT_3D& base, const PNT_3D& target,
+                               const qor::CEntCollection& ents)
         : ISubEntity(view), m_scale(scale), m_rotation(rotation), m_base(base), m_target(target)
     {
         m_ents.AddAll(ents);
@@ -253,8 +253,8 @@ void COperationSkeletonMark::AddEntity(qor::CEnt& ent, bool ownColour, CQUORView
     AddSubEnt(std::make_unique<CDrawEntSubEnt>(view, ent, m_colour, ownColour), true);
 }
 
-void COperationSkeletonMark::AddTransfEntity(const PNT_3D& base, const PNT_3D& target, double scale,
-                                             double rotation, const qor::CEntCollection& ents, CQUORView* view)
+void COperationSkeletonMark::AddTransfEntity(const PNT_3D& base, const PNT_3D& target, double scale, double rotation,
+                                             const qor::CEntCollection& ents, CQUORView* view)
 {
     AddSubEnt(std::make_unique<CDrawTransformedEntsSubEnt>(view, scale, rotation, base, target, ents), true);
 }

@@ -28,7 +28,15 @@ namespace {
 namespace wm = krt::wm;
 namespace vk = krt::vk;
 
-const auto* const kQt = testing::AddGlobalTestEnvironment(new qor::test::QtApplication);
+// The number of pixels in which two pictures differ.
+int Diff(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
 
 // A sink that logs what the view offers it and can refuse button presses.
 class RecordingSink : public IEventNotify
@@ -204,45 +212,35 @@ TEST_F(ViewWindow, OnlyTheReleaseOfControlSaysControlIsUp)
     EXPECT_EQ(sink.log.back(), "ctrl off");
 }
 
+// An invertible mark under both kinds of cursor (the inverted cross-hair of format 1, the disc of format 3
+// that restores what it covered), moved, then everything taken off: the picture is exactly as it was, and no
+// paint was needed.
 TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
 {
-    const QImage before = Pixels();
-    const int paintBegins = sink.paintBegins;
-    const auto cross = krt::MakeRef<CCrossMark>(krt::geom::PNT_3D{50, 50, 0}, 10, 30.0, 120.0, 0xFFFFFFu);
-    view->AddMark(cross.get(), MarkFlag::Invertible);
-    const QImage shown = Pixels();
-    const QRgb white = qRgb(255, 255, 255);
-    // Lines (41,45)-(59,55) and (55,41)-(45,59).
-    EXPECT_EQ(shown.pixel(41, 45), white);
-    EXPECT_EQ(shown.pixel(55, 41), white);
-    EXPECT_EQ(shown.pixel(58, 54), white);
-    {
-        CQuorViewDrawMgr* dm = view->GetViewDrawMgr();
-        dm->DoBeginDraw(true, true, true);
-        dm->DoSetColor(0xFFFFFF, 0, false, false);
-        dm->DoDrawLine(10, 10, 30, 10);
-        dm->DoEndDraw(true);
-        const QImage b2 = Pixels();
-        dm->DoBeginDraw(true, true, true);
-        CursorShapes::PlainCrossHair(*view, nullptr, 50, 50);
-        dm->DoEndDraw(true);
-        std::printf("shape pixel %08x %08x size %u\n", b2.pixel(45, 50), Pixels().pixel(45, 50),
-                    GetMouseCursorInfo().GetSize());
-        std::printf("direct line pixel %08x\n", Pixels().pixel(15, 10));
-        krt::geom::PNT_2D p;
-        std::printf("proj %d %g %g\n", view->GetProjector()->To2D(krt::geom::PNT_3D{48, 52, 0}, p), p.x, p.y);
-    }
     for (const std::uint32_t format : {1u, 3u}) {
+        SCOPED_TRACE(format);
         CMouseCursorInfo info = GetMouseCursorInfo();
         info.SetFormat(format);
         CSystemVars::GetInstance().SetMouseCursorInfo(info);
+        view->UpdateWindow(); // the new cursor settings repaint the view once
+        const QImage before = Pixels();
+        const int paintBegins = sink.paintBegins;
+
+        const auto cross = krt::MakeRef<CCrossMark>(krt::geom::PNT_3D{50, 50, 0}, 10, 30.0, 120.0, 0xFFFFFFu);
+        view->AddMark(cross.get(), MarkFlag::Invertible);
+        const QImage shown = Pixels();
+        const QRgb white = qRgb(255, 255, 255);
+        // Lines (41,45)-(59,55) and (55,41)-(45,59).
+        EXPECT_EQ(shown.pixel(41, 45), white);
+        EXPECT_EQ(shown.pixel(55, 41), white);
+        EXPECT_EQ(shown.pixel(58, 54), white);
         view->DrawMouseCursor(CursorKind::Creation, {48, 52, 0});
         view->DrawMouseCursor(CursorKind::Creation, {53, 47, 0});
+        view->RemoveMark(cross.get());
+        view->ClearMouseCursor();
+        EXPECT_EQ(Diff(before, Pixels()), 0);
+        EXPECT_EQ(sink.paintBegins, paintBegins);
     }
-    view->RemoveMark(cross.get());
-    view->ClearMouseCursor();
-    EXPECT_TRUE(Pixels() == before);
-    EXPECT_EQ(sink.paintBegins, paintBegins);
 }
 
 TEST_F(ViewWindow, ZeroSizedViewNeitherPaintsNorPushes)
