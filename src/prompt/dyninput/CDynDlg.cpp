@@ -80,8 +80,7 @@ void CDynDlgBase::DestroyWindow()
     CDynFrame* frame = m_frame;
     m_frame = nullptr;
     frame->Detach();
-    for (CDynEdit* edit : frame->findChildren<CDynEdit*>())
-        edit->Detach();
+    DetachControl();
     frame->DestroyWindow();
 }
 
@@ -201,9 +200,21 @@ krt::GWnd* CDynDlgEdit::GetControl() const
     return Edit();
 }
 
+CDynDlgEdit::~CDynDlgEdit()
+{
+    DestroyWindow();
+}
+
 CDynEdit* CDynDlgEdit::Edit() const
 {
-    return m_frame ? m_frame->findChild<CDynEdit*>() : nullptr;
+    return m_frame ? m_edit.data() : nullptr;
+}
+
+void CDynDlgEdit::DetachControl()
+{
+    if (m_edit)
+        m_edit->Detach();
+    m_edit = nullptr;
 }
 
 void CDynDlgEdit::CreateShow(bool show)
@@ -211,8 +222,8 @@ void CDynDlgEdit::CreateShow(bool show)
     (void)show;
     if (MakeFrame()) {
         // The field holds only what is typed: nothing in it is protected prompt.
-        auto* edit = new CDynEdit(*this, m_frame, m_height, true);
-        edit->show();
+        m_edit = new CDynEdit(*this, m_frame, m_height, true);
+        m_edit->show();
     }
     SetVisible(true);
     m_typed = false;
@@ -327,8 +338,8 @@ CDynDlgEditDouble::CDynDlgEditDouble(CDynWindowSet& owner, int height, krt::GWnd
 void CDynDlgEditDouble::CreateShow(bool show)
 {
     if (MakeFrame()) {
-        auto* edit = new CDynEditDouble(*this, m_frame, m_height, true);
-        edit->show();
+        m_edit = new CDynEditDouble(*this, m_frame, m_height, true);
+        m_edit->show();
     }
     m_typed = false;
     m_locked = m_invalid = m_angleForm = m_relativePrefix = m_absolutePrefix = m_starPrefix = false;

@@ -61,6 +61,8 @@ protected:
     virtual void LayoutControl();
     // The widest of the text's first two lines ("\r\n" separated) in the control's font; 100 without a font.
     int MeasureText(const krt::String& text) const;
+    // The control no longer reaches this window (its frame is going).
+    virtual void DetachControl() {}
 
     CDynWindowSet* m_owner;
     krt::GWnd* m_parent;
@@ -78,6 +80,8 @@ class CDynDlgEdit : public CDynDlgBase
 {
 public:
     using CDynDlgBase::CDynDlgBase;
+    // The edit is detached before its frame goes.
+    ~CDynDlgEdit() override;
 
     void CreateShow(bool show) override;
     krt::GWnd* GetControl() const override;
@@ -104,7 +108,9 @@ protected:
     virtual bool IsLockedField() const { return false; }
     virtual bool IsInvalidField() const { return false; }
     void LayoutControl() override;
+    void DetachControl() override;
 
+    QPointer<CDynEdit> m_edit;
     bool m_typed = false;
     bool m_numeric = false;
 };

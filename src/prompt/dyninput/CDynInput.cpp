@@ -199,6 +199,12 @@ void CDynInput::OnCurrentOperationChange(CQUOR* doc)
 
 bool CDynInput::GetLineText(krt::String& text)
 {
+    // While its own line is answered, the line is what was sent: composing again would measure a polar entry
+    // from the point it has just given.
+    if (m_showing) {
+        text = m_submitted;
+        return true;
+    }
     text = m_commandPrompt;
     return m_windows->ComposeDynInputText(text);
 }
@@ -308,6 +314,7 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
     }
     const std::size_t skip = running ? s.promptLength : m_commandPrompt.Length();
     s.AddToCommandHistory(text.Mid(skip));
+    m_submitted = text;
     m_showing = true;
     const bool accepted = OnEnter(edit, text);
     m_showing = false;

@@ -77,6 +77,8 @@ private:
     bool IsOn() const;
 
     krt::String m_commandPrompt;
+    // The line being answered, as it was sent.
+    krt::String m_submitted;
     std::unique_ptr<CDynWindowSet> m_windows;
     bool m_pendingSwitch = false;
     bool m_hostEnabled = true;

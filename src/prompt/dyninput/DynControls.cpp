@@ -9,14 +9,13 @@
 #include "prompt/protocol/CPromptState.h"
 #include "view/CQUORView.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QPlainTextEdit>
 
 namespace {
 
 using namespace krt;
 
-// The key that gives "<" on the keyboards the program is written for.
-constexpr std::uint32_t kLessThanKey = vk::OemLess;
 // Caps Lock's scan code (bits 16..23 of the flags).
 constexpr std::uint32_t kCapsLockScan = 58;
 
@@ -85,6 +84,7 @@ CDynEdit::CDynEdit(CDynDlgEdit& dialog, krt::GWnd* parent, int lineHeight, bool 
 {
     // A field keeps its selection when it gets the keyboard: the next key replaces the shown value.
     m_caretToEndOnFocus = false;
+    Field().installEventFilter(this);
     // Text typed straight into the field (it has the keyboard) widens it as the forwarded keys do.
     SetOnTextChanged([this] {
         if (m_dialog && m_dialog->IsVisible())
@@ -140,12 +140,6 @@ void CDynEdit::GenericKeyDown(std::uint32_t key, std::uint32_t flags)
     if (key != vk::Return)
         dialog.SetVisible(true);
     const bool whole = IsWholeSelected();
-    if (flags & kf::AltDown) {
-        if (key == vk::OemTilde)
-            key = '@';
-        else if (key == vk::OemQuote)
-            key = '#';
-    }
     if (OnCommandKey(static_cast<std::uint8_t>(key)) || !alive || !m_dialog)
         return;
     krt::GInput::SendKeyMessage(Field(), wm::KeyDown, key);
@@ -158,13 +152,22 @@ void CDynEdit::GenericKeyDown(std::uint32_t key, std::uint32_t flags)
         m_dialog->FitToText(whole);
 }
 
+bool CDynEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &Field() && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && OnFieldChar(text.at(0).unicode()))
+            return true;
+    }
+    return CEditCommand::eventFilter(watched, event);
+}
+
 void CDynEdit::OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags)
 {
     (void)repeat, (void)flags;
     if (!isEnabled() || character == '\r' || character == ' ')
         return;
-    if ((character == '@' || character == '#' || character == '*') &&
-        OnCommandKey(static_cast<std::uint8_t>(character)))
+    if (OnFieldChar(static_cast<char32_t>(character)))
         return;
     if (character == vk::Back && FilterKey(vk::Back))
         return;
@@ -180,31 +183,39 @@ CDynDlgEditDouble* CDynEditDouble::Field() const
     return static_cast<CDynDlgEditDouble*>(m_dialog);
 }
 
-CDynEditDouble::TFieldKey CDynEditDouble::Classify(std::uint32_t key, std::uint32_t flags) const
+bool CDynEditDouble::OnFieldChar(char32_t character)
 {
-    TFieldKey meaning;
     CDynDlgEditDouble* field = Field();
-    if (!field)
-        return meaning;
-    const CDynWindowSet& set = field->Owner();
+    if (!field || !isEnabled())
+        return false;
+    CDynWindowSet& set = field->Owner();
     const CDynDlgBase* focused = set.focused;
-    const bool alt = (flags & kf::AltDown) != 0;
-    const bool inLength = focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
-    if (key == vk::OemComma && !HasSelection() &&
-        (focused == &set.FirstEdit() || focused == &set.SecondEdit() || focused == &set.LengthEdit() ||
-         focused == &set.AngleEdit()))
-        meaning.comma = true;
-    else if (key == kLessThanKey)
-        meaning.lessThan = true;
-    else if (key == vk::OemTilde && alt && inLength)
-        meaning.at = true;
-    else if (key == vk::OemQuote && alt && inLength)
-        meaning.hash = true;
-    else if (key == vk::Multiply && set.promptState && set.promptState->countRange.min == 2 &&
-             set.promptState->countRange.max == 3 && !(focused == &set.FirstEdit() && set.FirstEdit().HasStarPrefix()))
-        meaning.star = true;
-    meaning.any = meaning.comma || meaning.lessThan || meaning.at || meaning.hash || meaning.star;
-    return meaning;
+    const bool inEmptyLength = focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
+    bool comma = false, lessThan = false, at = false, hash = false, star = false;
+    switch (character) {
+    case ',':
+        comma = !HasSelection() && (focused == &set.FirstEdit() || focused == &set.SecondEdit() ||
+                                    focused == &set.LengthEdit() || focused == &set.AngleEdit());
+        break;
+    case '<':
+        lessThan = true;
+        break;
+    case '@':
+        at = inEmptyLength;
+        break;
+    case '#':
+        hash = inEmptyLength;
+        break;
+    case '*':
+        star = true;
+        break;
+    default:
+        break;
+    }
+    if (!comma && !lessThan && !at && !hash && !star)
+        return false;
+    set.ProcessFieldKey(comma, lessThan, at, hash, star);
+    return true;
 }
 
 bool CDynEditDouble::EndLine(std::uint32_t key, bool blockInvalid)
@@ -230,12 +241,8 @@ bool CDynEditDouble::OnCommandKey(std::uint8_t key)
     if (!isEnabled() && key != vk::Return && key != vk::Escape)
         return true;
     CDynWindowSet& set = field->Owner();
-    const bool inLength = set.focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
-    const bool at = key == '@' && inLength;
-    const bool hash = key == '#' && inLength;
-    const bool star = key == '*' || (key == vk::Multiply && Classify(vk::Multiply, 0).star);
-    if (key == vk::Tab || at || hash || star) {
-        set.ProcessFieldKey(false, false, at, hash, star);
+    if (key == vk::Tab) {
+        set.ProcessFieldKey(false, false, false, false, false);
         return true;
     }
     if (key == vk::Return || key == vk::Space || key == vk::Escape) {
@@ -256,10 +263,6 @@ void CDynEditDouble::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
     if (!field)
         return;
     CDynWindowSet& set = field->Owner();
-    if (const TFieldKey meaning = Classify(key, flags); meaning.any) {
-        set.ProcessFieldKey(meaning.comma, meaning.lessThan, meaning.at, meaning.hash, meaning.star);
-        return;
-    }
     if (key == vk::Tab) {
         set.ProcessFieldKey(false, false, false, false, false);
         return;
@@ -287,11 +290,6 @@ bool CDynEditDouble::PreTranslateMessage(krt::GMsg& msg)
         return false;
     CDynWindowSet& set = field->Owner();
     const auto key = static_cast<std::uint32_t>(msg.wParam);
-    const auto flags = static_cast<std::uint32_t>(msg.lParam);
-    if (const TFieldKey meaning = Classify(key, flags); meaning.any) {
-        set.ProcessFieldKey(meaning.comma, meaning.lessThan, meaning.at, meaning.hash, meaning.star);
-        return true;
-    }
     if (key == vk::Tab) {
         set.ProcessFieldKey(false, false, false, false, false);
         return true;
@@ -304,10 +302,10 @@ bool CDynEditDouble::PreTranslateMessage(krt::GMsg& msg)
             EndLine(key, true);
         return true;
     }
-    if (IsIgnoredKey(key, flags))
+    if (IsIgnoredKey(key, static_cast<std::uint32_t>(msg.lParam)))
         return CEditCommand::PreTranslateMessage(msg);
-    // A key typed straight into the field: the cursor stands still, the list or message goes; Qt edits the
-    // text after this hook and the field widens with it.
+    // A key typed straight into the field: the cursor stands still and the list or message goes; Qt edits the
+    // text after this hook (the field characters pass OnFieldChar first) and the field widens with it.
     if (CEditCommand::PreTranslateMessage(msg))
         return true;
     if (m_dialog) {

@@ -43,11 +43,20 @@ public:
     void SetCaret(int position);
 
     void TakeFocus() override;
+    // A character that switches fields (",", "<", "@", "#", "*"); true when it was taken. The characters, not
+    // the keys, decide, so that every keyboard layout works alike.
+    virtual bool OnFieldChar(char32_t character)
+    {
+        (void)character;
+        return false;
+    }
 
 protected:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
     void OnFieldLeave() override {}
+    // Characters typed straight into the field (it has the keyboard) pass OnFieldChar first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The keys shared by all fields once the field keys did not take them.
     void GenericKeyDown(std::uint32_t key, std::uint32_t flags);
 
@@ -62,18 +71,7 @@ public:
     using CDynEdit::CDynEdit;
     bool OnCommandKey(std::uint8_t key) override;
     bool PreTranslateMessage(krt::GMsg& msg) override;
-
-    // The field-key meaning of a key-down, if it has one.
-    struct TFieldKey
-    {
-        bool any = false;
-        bool comma = false;
-        bool lessThan = false;
-        bool at = false;
-        bool hash = false;
-        bool star = false;
-    };
-    TFieldKey Classify(std::uint32_t key, std::uint32_t flags) const;
+    bool OnFieldChar(char32_t character) override;
 
 protected:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
