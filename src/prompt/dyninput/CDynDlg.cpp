@@ -66,7 +66,7 @@ bool CDynDlgBase::MakeFrame()
 {
     if (m_frame)
         return false;
-    m_frame = new CDynFrame(*this, m_parent);
+    m_frame = new CDynFrame(*this, m_owner->OverlayHost(m_parent));
     SetOpacity(CSystemVars::GetInstance().GetDynIdxOpacity());
     return true;
 }

@@ -329,7 +329,8 @@ bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)
         return result;
     if (!m_state->messageShown) {
         if (m_windows->mode == 0) {
-            m_windows->CommandEdit().Hide();
+            // The command is handed over: the field goes empty, so that a refused command is not typed on.
+            m_windows->ClearFields(false, true);
             if (m_controller)
                 if (CQUORView* view = m_controller->GetActiveView(); view && view->isVisible())
                     view->setFocus();

@@ -157,6 +157,14 @@ void CDynWindowSet::SetOpacity(int percent)
 
 // --- placement
 
+QWidget* CDynWindowSet::OverlayHost(krt::GWnd* parent) const
+{
+    if (!parent)
+        return nullptr;
+    const CQUORView* view = ActiveView();
+    return view ? view->window() : parent->window();
+}
+
 QRect CDynWindowSet::WorkAreaAt(int x, int y) const
 {
     const QPoint at(x, y);
@@ -165,8 +173,7 @@ QRect CDynWindowSet::WorkAreaAt(int x, int y) const
         screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
     // Overlays cannot leave the main window.
-    if (m_parent) {
-        const QWidget* main = m_parent->window();
+    if (const QWidget* main = OverlayHost(m_parent)) {
         const QRect inside(main->mapToGlobal(QPoint(0, 0)), main->size());
         area = area.intersected(inside);
     }

@@ -65,6 +65,8 @@ public:
     void Rearrange(bool keep);
     void DestroyWindows(bool all);
     void SetDynamicInput(bool on);
+    // The window the floating windows are overlays in: the active view's main window, else the given parent's.
+    QWidget* OverlayHost(krt::GWnd* parent) const;
     // The work area the windows are kept in (screen pixels): the monitor's, inside the main window for overlays.
     QRect WorkAreaAt(int x, int y) const;
 

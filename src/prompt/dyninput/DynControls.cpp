@@ -44,8 +44,8 @@ void TellView(bool inEdit)
 
 // --- the frame
 
-CDynFrame::CDynFrame(CDynDlgBase& dialog, krt::GWnd* parent)
-    : krt::GWnd(parent ? parent->window() : nullptr), m_dialog(&dialog), m_overlay(parent != nullptr)
+CDynFrame::CDynFrame(CDynDlgBase& dialog, QWidget* overlayHost)
+    : krt::GWnd(overlayHost), m_dialog(&dialog), m_overlay(overlayHost != nullptr)
 {
     if (!m_overlay) {
         setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);

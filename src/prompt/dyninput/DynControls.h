@@ -14,7 +14,7 @@ class CDynDlgEditDouble;
 class CDynFrame final : public krt::GWnd
 {
 public:
-    CDynFrame(CDynDlgBase& dialog, krt::GWnd* parent);
+    CDynFrame(CDynDlgBase& dialog, QWidget* overlayHost);
     void Detach() noexcept { m_dialog = nullptr; }
     CDynDlgBase* Dialog() const noexcept { return m_dialog; }
     bool IsOverlay() const noexcept { return m_overlay; }
