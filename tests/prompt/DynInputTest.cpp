@@ -178,6 +178,20 @@ TEST_F(DynInput, HistoryWindowIsFetchedAtEachLine)
     EXPECT_EQ(Dyn().GetState(), &State());
 }
 
+// A command that is not found is told beside the cursor; the next key takes the message away.
+TEST_F(DynInput, UnknownCommandMessage)
+{
+    Type("_nessuno⏎");
+    EXPECT_TRUE(Set().CommandLabel().IsVisible());
+    EXPECT_TRUE(Set().CommandLabel().IsMessageIconShown());
+    EXPECT_THAT(Set().CommandLabel().GetText().str(), HasSubstr("_nessuno"));
+    EXPECT_FALSE(Set().CommandEdit().IsVisible());
+    Type("_l");
+    EXPECT_FALSE(Set().CommandLabel().IsVisible());
+    EXPECT_TRUE(Set().CommandEdit().IsVisible());
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "_l");
+}
+
 // A size index out of the table's range gives the default size.
 TEST_F(DynInput, SizeIndexOutOfRange)
 {

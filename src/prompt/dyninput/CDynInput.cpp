@@ -173,7 +173,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     AttachDocument(next, next ? &next->GetDlgPromptState() : nullptr);
     m_commandPrompt = CommandPrompt();
     CDynWindowSet& set = *m_windows;
-    set.promptState = m_state;
+    set.SetPromptState(m_state);
     if (next && on)
         set.Rearrange(true);
     else if (!next && closing && on)

@@ -113,6 +113,14 @@ CQUORView* CDynWindowSet::ActiveView() const
     return controller ? controller->GetActiveView() : nullptr;
 }
 
+void CDynWindowSet::SetPromptState(CPromptState* state)
+{
+    // The preview's linetype was read for the old document's drawing.
+    if (state != promptState)
+        m_dotLinetype.reset();
+    promptState = state;
+}
+
 // --- look
 
 void CDynWindowSet::EnsureFonts()

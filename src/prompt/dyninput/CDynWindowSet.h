@@ -109,6 +109,8 @@ public:
     bool PointFromPolarFields(krt::geom::PNT_3D& out);
     void AddSkeletonItems(COperationSkeletonMark& mark);
     qor::CLtype* LoadDotLinetype(qor::CData& data);
+    // The windows follow another document's prompt state (null: none); what was loaded for the old one goes.
+    void SetPromptState(CPromptState* state);
 
     // --- the windows
     CDynDlgEdit& CommandEdit() const noexcept { return *m_commandEdit; }

@@ -33,6 +33,34 @@ bool IsIgnoredKey(std::uint32_t key, std::uint32_t flags) noexcept
            (key == vk::Capital && ScanCode(flags) == kCapsLockScan) || (key >= vk::F1 && key <= vk::F24);
 }
 
+// A key with Control or Alt, or a function key, is the host's, but for the editing keys of a field.
+bool IsHostShortcut(const QKeyEvent& event)
+{
+    if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35)
+        return true;
+    if (!(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_A:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return false;
+    default: {
+        // AltGr (Control with Alt) types characters such as "@" and "#".
+        const bool altGr = (event.modifiers() & Qt::ControlModifier) && (event.modifiers() & Qt::AltModifier);
+        const bool printable = !event.text().isEmpty() && event.text().at(0).isPrint();
+        return !(altGr && printable);
+    }
+    }
+}
+
 void TellView(bool inEdit)
 {
     if (CQUOR* controller = CPromptInterface::GetInstance().GetController())
@@ -154,6 +182,12 @@ void CDynEdit::GenericKeyDown(std::uint32_t key, std::uint32_t flags)
 
 bool CDynEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &Field() && event->type() == QEvent::ShortcutOverride &&
+        IsHostShortcut(*static_cast<QKeyEvent*>(event))) {
+        // Not claimed by the field: the host's shortcut runs.
+        event->ignore();
+        return true;
+    }
     if (watched == &Field() && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.size() == 1 && OnFieldChar(text.at(0).unicode()))
