@@ -369,34 +369,29 @@ std::intptr_t KeyParam(std::uint32_t repeat, std::uint32_t flags)
 
 } // namespace
 
-bool CDynInput::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+bool CDynInput::SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
     krt::GWnd* control = field ? field->GetControl() : nullptr;
     if (!control)
         return false;
-    control->sendMessage(krt::wm::Char, key, KeyParam(repeat, flags));
+    control->sendMessage(message, key, KeyParam(repeat, flags));
     return true;
+}
+
+bool CDynInput::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    return SendToField(krt::wm::Char, key, repeat, flags);
 }
 
 bool CDynInput::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
-    krt::GWnd* control = field ? field->GetControl() : nullptr;
-    if (!control)
-        return false;
-    control->sendMessage(krt::wm::KeyDown, key, KeyParam(repeat, flags));
-    return true;
+    return SendToField(krt::wm::KeyDown, key, repeat, flags);
 }
 
 bool CDynInput::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
-    krt::GWnd* control = field ? field->GetControl() : nullptr;
-    if (!control)
-        return false;
-    control->sendMessage(krt::wm::KeyUp, key, KeyParam(repeat, flags));
-    return true;
+    return SendToField(krt::wm::KeyUp, key, repeat, flags);
 }
 
 void CDynInput::FocusView()

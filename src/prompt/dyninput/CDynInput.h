@@ -75,6 +75,8 @@ public:
 private:
     // Every hook needs the switch on and the host's consent.
     bool IsOn() const;
+    // A key message to the focused field's edit; false without one.
+    bool SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 
     krt::String m_commandPrompt;
     // The line being answered, as it was sent.

@@ -267,6 +267,24 @@ bool CDynEditDouble::EndLine(std::uint32_t key, bool blockInvalid)
     return true;
 }
 
+bool CDynEditDouble::LineKey(std::uint32_t key, bool blockInvalid)
+{
+    CDynWindowSet& set = Field()->Owner();
+    if (key == vk::Tab) {
+        set.ProcessFieldKey(false, false, false, false, false);
+        return true;
+    }
+    if (key != vk::Return && key != vk::Space && key != vk::Escape)
+        return false;
+    // Enter takes the field's value first, as Tab would.
+    const QPointer<CDynEditDouble> alive(this);
+    if (key == vk::Return)
+        set.ProcessFieldKey(false, false, false, false, false);
+    if (alive && Field())
+        EndLine(key, blockInvalid);
+    return true;
+}
+
 bool CDynEditDouble::OnCommandKey(std::uint8_t key)
 {
     CDynDlgEditDouble* field = Field();
@@ -274,20 +292,7 @@ bool CDynEditDouble::OnCommandKey(std::uint8_t key)
         return true;
     if (!isEnabled() && key != vk::Return && key != vk::Escape)
         return true;
-    CDynWindowSet& set = field->Owner();
-    if (key == vk::Tab) {
-        set.ProcessFieldKey(false, false, false, false, false);
-        return true;
-    }
-    if (key == vk::Return || key == vk::Space || key == vk::Escape) {
-        const QPointer<CDynEditDouble> alive(this);
-        if (key == vk::Return)
-            set.ProcessFieldKey(false, false, false, false, false);
-        if (alive)
-            EndLine(key, false);
-        return true;
-    }
-    return FilterKey(key);
+    return LineKey(key, false) || FilterKey(key);
 }
 
 void CDynEditDouble::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
@@ -324,18 +329,8 @@ bool CDynEditDouble::PreTranslateMessage(krt::GMsg& msg)
         return false;
     CDynWindowSet& set = field->Owner();
     const auto key = static_cast<std::uint32_t>(msg.wParam);
-    if (key == vk::Tab) {
-        set.ProcessFieldKey(false, false, false, false, false);
+    if (LineKey(key, true))
         return true;
-    }
-    if (key == vk::Return || key == vk::Space || key == vk::Escape) {
-        const QPointer<CDynEditDouble> alive(this);
-        if (key == vk::Return)
-            set.ProcessFieldKey(false, false, false, false, false);
-        if (alive)
-            EndLine(key, true);
-        return true;
-    }
     if (IsIgnoredKey(key, static_cast<std::uint32_t>(msg.lParam)))
         return CEditCommand::PreTranslateMessage(msg);
     // A key typed straight into the field: the cursor stands still and the list or message goes; Qt edits the

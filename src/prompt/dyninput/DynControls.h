@@ -81,6 +81,8 @@ private:
     // Enter, Space or Esc: the answer composed from the fields goes out; false when an invalid field kept it
     // back (only where blocking was asked).
     bool EndLine(std::uint32_t key, bool blockInvalid);
+    // Tab takes the field's value and moves on; Enter, Space and Esc end the line. True when the key was one.
+    bool LineKey(std::uint32_t key, bool blockInvalid);
 
     // The field took the keyboard itself: the view is told when it gives it back.
     bool m_tookFocus = false;
