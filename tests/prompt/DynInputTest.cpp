@@ -103,6 +103,20 @@ TEST_F(DynInput, TypingFreezesTheCursor)
     EXPECT_EQ(Set().focused, &Set().SecondEdit());
 }
 
+// The windows of a command go inside the key handler of the field that ends it; the keys typed right after reach
+// the next field, none lost, none twice.
+TEST_F(DynInput, FieldsGoInsideTheirOwnKeysWithoutLosingOne)
+{
+    Type("_line⏎1,1⏎3");
+    ASSERT_EQ(Set().mode, 2u);
+    ASSERT_EQ(Set().LengthEdit().GetText().str(), "3");
+    Type("⎋_circle");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Set().mode, 0u);
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "_circle");
+    EXPECT_TRUE(Set().CommandEdit().IsVisible());
+}
+
 // A locked x is the input plane's x: in a UCS turned by 90° it holds the world's y.
 TEST_F(DynInput, LockedCoordinateIsThePlanes)
 {

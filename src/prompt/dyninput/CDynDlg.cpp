@@ -4,11 +4,13 @@
 #include "core/IAngleConverter.h"
 #include "platform/kit/Numbers.h"
 #include "platform/window/GDC.h"
+#include "platform/window/GFocus.h"
 #include "prompt/dyninput/CDynWindowSet.h"
 #include "prompt/dyninput/DynControls.h"
 #include "prompt/dyninput/DynIcons.h"
 #include "prompt/protocol/CPromptState.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QPlainTextEdit>
@@ -59,7 +61,7 @@ CDynDlgBase::CDynDlgBase(CDynWindowSet& owner, int height, krt::GWnd* parent)
 
 CDynDlgBase::~CDynDlgBase()
 {
-    DestroyWindow();
+    DestroyWindow(false);
 }
 
 bool CDynDlgBase::MakeFrame()
@@ -73,7 +75,7 @@ bool CDynDlgBase::MakeFrame()
 
 void CDynDlgBase::LayoutControl() {}
 
-void CDynDlgBase::DestroyWindow()
+void CDynDlgBase::DestroyWindow(bool late)
 {
     if (!m_frame)
         return;
@@ -81,7 +83,18 @@ void CDynDlgBase::DestroyWindow()
     m_frame = nullptr;
     frame->Detach();
     DetachControl();
-    frame->DestroyWindow();
+    if (!late) {
+        frame->DestroyWindow();
+        return;
+    }
+    // The window may go inside its own field's key handler: it is hidden and cut off at once, deleted once
+    // that handler has returned. The keys that follow go to the view, which hands them to the new field.
+    QWidget* focus = krt::GFocus::Current();
+    const bool hadFocus = focus && (focus == frame || frame->isAncestorOf(focus));
+    frame->hide();
+    if (hadFocus && !m_owner->GiveKeysToView())
+        krt::GFocus::Set(nullptr);
+    QTimer::singleShot(0, frame, [frame] { frame->DestroyWindow(); });
 }
 
 bool CDynDlgBase::HasWindow() const noexcept
@@ -202,7 +215,7 @@ krt::GWnd* CDynDlgEdit::GetControl() const
 
 CDynDlgEdit::~CDynDlgEdit()
 {
-    DestroyWindow();
+    DestroyWindow(false);
 }
 
 CDynEdit* CDynDlgEdit::Edit() const
@@ -296,8 +309,11 @@ void CDynDlgEdit::FitToText(bool wholeSelected)
 
 void CDynDlgEdit::SetFieldText(const krt::String& text, bool lockMargin)
 {
-    if (CDynEdit* edit = Edit())
-        edit->SetPromptText(text, 0), edit->SetCaret(-1);
+    // The fields follow every cursor move: an unchanged text is left as it is.
+    if (CDynEdit* edit = Edit(); edit && edit->GetText() != text) {
+        edit->SetPromptText(text, 0);
+        edit->SetCaret(-1);
+    }
     const char margin = CDynWindowSet::ValidSizeIndex(CSystemVars::GetInstance().GetDynIdxSize()) < 7 ? 'A' : ',';
     m_width = MeasureText(text + "@" + krt::String(std::string(1, margin)));
     if (lockMargin && IsLockedField())

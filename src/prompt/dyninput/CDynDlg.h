@@ -38,7 +38,9 @@ public:
     void SetVisible(bool show);
     // Hides the frame without the show test (hiding is always allowed).
     void Hide() { SetVisible(false); }
-    void DestroyWindow();
+    // Late: hidden and detached now, deleted from the event loop (the default, safe inside the window's own
+    // handlers); else at once.
+    void DestroyWindow(bool late = true);
     bool HasWindow() const noexcept;
     bool IsVisible() const noexcept;
     void Redraw();

@@ -331,9 +331,7 @@ bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)
         if (m_windows->mode == 0) {
             // The command is handed over: the field goes empty, so that a refused command is not typed on.
             m_windows->ClearFields(false, true);
-            if (m_controller)
-                if (CQUORView* view = m_controller->GetActiveView(); view && view->isVisible())
-                    view->setFocus();
+            m_windows->GiveKeysToView();
         }
     } else {
         m_state->messageShown = false;

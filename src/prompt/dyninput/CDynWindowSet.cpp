@@ -68,7 +68,7 @@ CDynWindowSet::~CDynWindowSet()
 {
     focused = nullptr;
     for (CDynDlgBase* window : All())
-        window->DestroyWindow();
+        window->DestroyWindow(false);
 }
 
 std::array<CDynDlgBase*, 9> CDynWindowSet::All() const noexcept
@@ -548,8 +548,7 @@ void CDynWindowSet::ArrangeFields(bool showText)
             }
         }
     }
-    if (CQUORView* view = ActiveView(); view && view->isVisible())
-        view->setFocus();
+    GiveKeysToView();
     anyEnabled = command || coordinates || dimensions;
 }
 
@@ -559,6 +558,15 @@ void CDynWindowSet::FillCoordinateFields()
     m_firstEdit->SetFieldValue(trackedPoint.x, false, format);
     m_secondEdit->SetFieldValue(trackedPoint.y, false, format);
     m_thirdEdit->SetFieldValue(trackedPoint.z, false, format);
+}
+
+bool CDynWindowSet::GiveKeysToView()
+{
+    CQUORView* view = ActiveView();
+    if (!view || !view->isVisible())
+        return false;
+    view->setFocus();
+    return true;
 }
 
 void CDynWindowSet::TakeFieldFocus(CDynDlgEdit& field, bool selectAll)

@@ -83,6 +83,8 @@ public:
     // The field cycle of Tab, ",", "<", "@", "#" and "*".
     void ProcessFieldKey(bool comma, bool lessThan, bool at, bool hash, bool star);
     void HideListOrMessage();
+    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view.
+    bool GiveKeysToView();
     // The focused field's control takes the focus, the view is told, the caret shown.
     void TakeFieldFocus(CDynDlgEdit& field, bool selectAll);
 
