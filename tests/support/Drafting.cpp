@@ -93,6 +93,7 @@ void Drafting::SetUp()
 void Drafting::TearDown()
 {
     CCoolDialogBarCommands::Destroy();
+    CCoolDialogBarCommands::DestroyDynamicInput();
     delete std::exchange(m_view, nullptr);
     m_frame.reset();
     m_transactions.FreeUndoList();

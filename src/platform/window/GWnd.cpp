@@ -184,9 +184,11 @@ void GWnd::DestroyWindow()
         m_destroying = true;
     }
     // The child windows go with it, after it; none of them handles anything more.
+    // GWnd has no meta-object of its own: findChildren<GWnd*> would answer every child widget.
     QList<QPointer<GWnd>> children;
-    for (GWnd* child : findChildren<GWnd*>())
-        children.append(child);
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (auto* child = dynamic_cast<GWnd*>(widget))
+            children.append(child);
     for (const QPointer<GWnd>& child : children) {
         if (!child || child->m_destroying)
             continue;
