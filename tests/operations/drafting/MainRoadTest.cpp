@@ -9,20 +9,17 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "support/Drafting.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using krt::geom::PNT_3D;
+using qor::test::IsLine;
+using qor::test::Near;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
-}
 
 using MainRoad = qor::test::Drafting;
 
@@ -82,11 +79,6 @@ std::vector<PNT_3D> GripPositions(CQUOR& doc)
         positions.push_back(grips.GetGrip(i)->GetPos(p));
     }
     return positions;
-}
-
-MATCHER_P(Near, p, "")
-{
-    return arg.dist(p) < 1e-6;
 }
 
 TEST_F(MainRoad, WindowSelectsWhatLiesInsideCrossingWhatItTouches)

@@ -11,18 +11,14 @@
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "support/Drafting.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using krt::geom::PNT_3D;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
-}
+using qor::test::IsLine;
 
 // A drawing with one line from (10, 10) to (20, 10), and the line command asking for its first point.
 class PointInput : public qor::test::Drafting
