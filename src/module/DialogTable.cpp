@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/options/COptPropertySheet.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
 #include "operations/default/COperationFoo.h"
@@ -39,6 +40,11 @@ constexpr std::array kDialogs = {
                   CQUORLineWidthDialogDefault dialog(nullptr, document, GetCurLayer(document));
                   dialog.doModal();
               }},
+    // The options sheet, on its mouse, cursor, colour or dynamic-input page.
+    DialogRow{55, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 4); }},
+    DialogRow{79, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 3); }},
+    DialogRow{89, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 0); }},
+    DialogRow{154, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 7); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
