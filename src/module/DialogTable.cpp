@@ -4,6 +4,7 @@
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/options/COptPropertySheet.h"
+#include "dialogs/pens/CQUORPenSettings.h"
 #include "dialogs/purge/CDlgPurge.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
@@ -46,6 +47,7 @@ constexpr std::array kDialogs = {
     DialogRow{79, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 3); }},
     DialogRow{89, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 0); }},
     DialogRow{154, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 7); }},
+    DialogRow{63, [](CQUOR& document, krt::GWnd* parent) { RunPenSettings(document, parent); }},
     DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
