@@ -137,7 +137,8 @@ CQUORPenSettings::CQUORPenSettings(CQUOR* document, QWidget* parent)
     layout->addWidget(setAll, 0, Qt::AlignLeft);
     layout->addWidget(m_blackWhite);
     layout->addWidget(CreateOkCancel());
-    resize(560, 560);
+    m_list->setMinimumSize(500, 300);
+    resize(560, 580);
 
     connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();

@@ -359,6 +359,7 @@ CDlgPurge::CDlgPurge(CQUOR& document, QWidget* parent)
     layout->addWidget(m_purge, 4, 0);
     layout->addWidget(m_purgeAll, 4, 1);
     layout->addWidget(close, 4, 2);
+    m_tree->setMinimumSize(360, 300);
     resize(420, 460);
 
     m_root = new QTreeWidgetItem(m_tree, {QStr(Str::PurgeEverything)});
