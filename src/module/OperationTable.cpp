@@ -4,6 +4,8 @@
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
+#include "commands/modify/view/COperationPan.h"
+#include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -37,6 +39,13 @@ krt::Ref<IOperation> Make(CQUOR& document, long, std::int64_t param)
     return krt::MakeRef<Op>(&document, param);
 }
 
+// The row maker of a command class constructed with (controller, number).
+template <class Op>
+krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t)
+{
+    return krt::MakeRef<Op>(&document, number);
+}
+
 } // namespace
 
 krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, bool& replace)
@@ -48,6 +57,10 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationPan::kNumber, COperationPan::kNumber, &MakeNumbered<COperationPan>, true},
+        OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
+        OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
+                     &MakeNumbered<COperationZoomRealtime>, true},
     };
 
     replace = true;

@@ -30,7 +30,7 @@ CQUOROSnapDialog::CQUOROSnapDialog(QWidget* parent, const CQUOR& document)
     auto* layout = new QVBoxLayout(this);
     auto* modes = new QGroupBox(QStr(Str::OSnapModeGroup), this);
     auto* modesLayout = new QHBoxLayout(modes);
-    const Str modeNames[3] = {Str::OSnapFree, Str::OSnapCoordInput, Str::OSnapTool};
+    const Str modeNames[3] = {Str::MenuSnapFree, Str::OSnapCoordInput, Str::OSnapTool};
     for (int i = 0; i < 3; ++i) {
         m_modes[i] = new QRadioButton(QStr(modeNames[i]), modes);
         SetControlId(m_modes[i], kFree + static_cast<std::uint32_t>(i));
@@ -39,10 +39,10 @@ CQUOROSnapDialog::CQUOROSnapDialog(QWidget* parent, const CQUOR& document)
     layout->addWidget(modes);
     auto* kinds = new QGroupBox(QStr(Str::OSnapKindGroup), this);
     auto* kindsLayout = new QGridLayout(kinds);
-    const Str kindNames[10] = {Str::OSnapBoxEnd,           Str::OSnapBoxMid,       Str::OSnapBoxIntersection,
-                               Str::OSnapBoxCentre,        Str::OSnapBoxQuadrant,  Str::OSnapBoxTangent,
-                               Str::OSnapBoxPerpendicular, Str::OSnapBoxInsertion, Str::OSnapBoxNode,
-                               Str::OSnapBoxNearest};
+    const Str kindNames[10] = {Str::MenuSnapEndPoint,      Str::MenuSnapMidPoint,  Str::MenuSnapIntersection,
+                               Str::MenuSnapCentre,        Str::MenuSnapQuadrant,  Str::MenuSnapTangent,
+                               Str::MenuSnapPerpendicular, Str::MenuSnapInsertion, Str::MenuSnapNode,
+                               Str::MenuSnapNearest};
     for (int i = 0; i < 10; ++i) {
         m_kinds[i] = new QCheckBox(QStr(kindNames[i]), kinds);
         SetControlId(m_kinds[i], kFirstKind + static_cast<std::uint32_t>(i));

@@ -21,7 +21,7 @@ class CWndVpt;
 class CGripMark final : public IMark
 {
 public:
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 };
 
 // The pixel geometry of grips as a view shows them: x to the right, y down, angles counter-clockwise with y up.
@@ -62,6 +62,8 @@ public:
     std::optional<std::uint32_t> Nearest(const krt::geom::PNT_2D& point, double halfSize) const;
     // Every grip shown at the position (SameGripMarkerPos), ascending.
     std::vector<std::uint32_t> Coinciding(const krt::geom::PNT_2D& position) const;
+    // Every grip whose position lies in the box, ascending.
+    std::vector<std::uint32_t> Within(const krt::geom::RECT_2D& box) const;
 
 private:
     std::vector<krt::geom::PNT_2D> m_positions;
