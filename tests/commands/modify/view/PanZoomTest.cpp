@@ -1,5 +1,6 @@
 // The view commands through the command line and a real view: two-point pan and zoom, the real-time command, the
 // middle button and the wheel, alone and over a running command.
+#include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
@@ -13,6 +14,8 @@
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 
 #include <gmock/gmock.h>
@@ -120,6 +123,21 @@ TEST_F(PanZoom, RealTimeRunFilesOnePreviousViewAndTheMenuSwitchesMode)
     // The view records its own changes again.
     ZoomCenterView(View(), 2.0);
     EXPECT_EQ(View().GetNoMementos(), 2u);
+}
+
+TEST_F(PanZoom, RealTimeZoomDragMagnifiesByTheRowsMovedFromItsStart)
+{
+    Type("_zoomrt⏎");
+    const double width = Width();
+    const int y0 = View().clientToScreen(Pixel({20, 15, 0})).y();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const TZoomDragFactors factors = ZoomDragFactors(y0, screen->geometry().height());
+    // Up by 10 units (100 pixels) in a few moves: the total is the scale of the last row, not a product of steps.
+    Drag({20, 15, 0}, {20, 25, 0});
+    EXPECT_NEAR(width / Width(), ZoomDragScale(factors, y0, y0 - 100), 1e-9);
+    Esc();
+    EXPECT_EQ(View().GetNoMementos(), 1u);
 }
 
 TEST_F(PanZoom, RealTimeRunBackToItsStartFilesNothing)
