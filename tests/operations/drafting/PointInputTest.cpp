@@ -93,6 +93,14 @@ TEST_F(PointInput, OrthoFromTheSecondPointConstrainsTheSnappedPoint)
     EXPECT_THAT(Entities().back(), IsLine(PNT_3D{2.3, 3.1, 0}, PNT_3D{20, 3.1, 0}));
 }
 
+TEST_F(PointInput, ClickWithTextWaitingOnThePromptIsNoPoint)
+{
+    Type("12");
+    Click({3, 3, 0});
+    EXPECT_EQ(Picked(), 0u);
+    EXPECT_EQ(Line(), "Specificare primo punto: 12");
+}
+
 TEST_F(PointInput, GridSnapMovesTheClickOntoTheLattice)
 {
     SetViewSnap(View(), true, 1.0, 1.0, 0.0, 0.0, 0.0);
