@@ -241,6 +241,25 @@ TEST_F(MiddleButton, DragPansAndTheEndOfTheCommandGivesTheDynamicInputBack)
     EXPECT_TRUE(menus.empty());
 }
 
+TEST_F(MiddleButton, RightClickEndsAnImmediatePanButNotTheCommand)
+{
+    CSystemVars& settings = CSystemVars::GetInstance();
+    settings.SetBtnPrefs(settings.IsRBtnDefNoSelShowMenu(), settings.IsRBtnDefSelShowMenu(), mbtnRealTimePan);
+    Type("_line⏎1,1⏎");
+    const PNT_2D centre = Centre();
+    Press({10, 10, 0});
+    krt::GInput::Move(View(), Pixel({10, 10, 0}) + QPoint(20, 0));
+    EXPECT_NEAR(Centre().x, centre.x - 2, 1e-9);
+    RightClick({12, 12, 0});
+    EXPECT_EQ(krt::GWnd::GetCapture(), nullptr);
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: ");
+    // No longer panning: the next move only moves the cursor.
+    const PNT_2D after = Centre();
+    MoveTo({5, 5, 0});
+    EXPECT_EQ(Centre().x, after.x);
+    EXPECT_TRUE(menus.empty());
+}
+
 TEST_F(MiddleButton, PressHeldLongerThanTheDelayPansAtTheNextMove)
 {
     std::uint32_t now = 1000;
