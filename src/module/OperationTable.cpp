@@ -5,6 +5,7 @@
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
 #include "commands/modify/mirror/COperationMirror.h"
+#include "commands/modify/transform/COperationScale.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -49,6 +50,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
+        OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
     };

@@ -34,7 +34,7 @@ protected:
     // Applies the transformation to the selection inside one change bracket; sets the finish flag when the
     // command ends after this application.
     virtual void ApplyToSelection() = 0;
-    virtual bool IsInputValid() const { return true; }
+    virtual bool IsInputValid() { return true; }
     // Typed values: the cursor switched off, one CEntAutoCmdExecuted around ApplyToSelection, then Finish.
     void ApplyWithUndo();
 
