@@ -4,6 +4,8 @@
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
+#include "commands/modify/corner/COperationCima.h"
+#include "commands/modify/explode/COperationExplode.h"
 #include "commands/modify/mirror/COperationMirror.h"
 #include "commands/modify/transform/COperationScale.h"
 #include "core/CQUOR.h"
@@ -52,6 +54,11 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
         OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
         OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
+        OperationRow{COperationCima::kNumber, COperationCima::kNumber, &Make<COperationCima>},
+        OperationRow{COperationExplode::kNumber, COperationExplode::kNumber, &Make<COperationExplode>},
+        OperationRow{COperationInvertPolyDirection::kNumber, COperationInvertPolyDirection::kNumber,
+                     &Make<COperationInvertPolyDirection>},
+        OperationRow{COperationFillet::kNumber, COperationFillet::kNumber, &Make<COperationFillet>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
     };
