@@ -7,6 +7,7 @@
 #include "commands/modify/corner/COperationCima.h"
 #include "commands/modify/explode/COperationExplode.h"
 #include "commands/modify/mirror/COperationMirror.h"
+#include "commands/modify/settings/COperationElevation.h"
 #include "commands/modify/transform/COperationScale.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
@@ -59,6 +60,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationInvertPolyDirection::kNumber, COperationInvertPolyDirection::kNumber,
                      &Make<COperationInvertPolyDirection>},
         OperationRow{COperationFillet::kNumber, COperationFillet::kNumber, &Make<COperationFillet>},
+        OperationRow{COperationElevation::kNumber, COperationElevation::kNumber, &Make<COperationElevation>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
     };
