@@ -6,6 +6,7 @@
 #include "commands/modify/COperationErase.h"
 #include "commands/modify/corner/COperationCima.h"
 #include "commands/modify/explode/COperationExplode.h"
+#include "commands/modify/layers/LayerCommands.h"
 #include "commands/modify/mirror/COperationMirror.h"
 #include "commands/modify/settings/COperationElevation.h"
 #include "commands/modify/transform/COperationScale.h"
@@ -61,6 +62,17 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
                      &Make<COperationInvertPolyDirection>},
         OperationRow{COperationFillet::kNumber, COperationFillet::kNumber, &Make<COperationFillet>},
         OperationRow{COperationElevation::kNumber, COperationElevation::kNumber, &Make<COperationElevation>},
+        OperationRow{COperationMakeObjectCurLayer::kNumber, COperationMakeObjectCurLayer::kNumber,
+                     &Make<COperationMakeObjectCurLayer>},
+        OperationRow{COperationLayerIsolate::kNumber, COperationLayerIsolate::kNumber, &Make<COperationLayerIsolate>},
+        OperationRow{COperationModifyLayerOff::kNumber, COperationModifyLayerOff::kNumber,
+                     &Make<COperationModifyLayerOff>},
+        OperationRow{COperationModifyLayerFreeze::kNumber, COperationModifyLayerFreeze::kNumber,
+                     &Make<COperationModifyLayerFreeze>},
+        OperationRow{COperationModifyLayerLock::kNumber, COperationModifyLayerLock::kNumber,
+                     &Make<COperationModifyLayerLock>},
+        OperationRow{COperationModifyLayerUnlock::kNumber, COperationModifyLayerUnlock::kNumber,
+                     &Make<COperationModifyLayerUnlock>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
     };
