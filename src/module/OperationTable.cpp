@@ -8,6 +8,7 @@
 #include "commands/modify/explode/COperationExplode.h"
 #include "commands/modify/layers/LayerCommands.h"
 #include "commands/modify/mirror/COperationMirror.h"
+#include "commands/modify/select/COperationUserSearch.h"
 #include "commands/modify/settings/COperationElevation.h"
 #include "commands/modify/transform/COperationScale.h"
 #include "core/CQUOR.h"
@@ -96,10 +97,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
 
 krt::Ref<IOperation> CQUOR::createUserOperation(long number, IEntSelectorStrategy* strategy, std::int64_t param)
 {
-    // Only the host's selection command (49) is made here, over the host's filter; its class comes with the
-    // selecting commands, and until then no number has one.
-    (void)number;
-    (void)strategy;
-    (void)param;
-    return nullptr;
+    // Only the host's selection command is made here, over the host's filter; any other number is refused.
+    if (number != COperationUserSearch::kNumber)
+        return nullptr;
+    return krt::MakeRef<COperationUserSearch>(this, strategy, number, param);
 }
