@@ -5,9 +5,11 @@
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
 #include "commands/modify/corner/COperationCima.h"
+#include "commands/modify/edit/COperationEdgeEdit.h"
 #include "commands/modify/explode/COperationExplode.h"
 #include "commands/modify/layers/LayerCommands.h"
 #include "commands/modify/mirror/COperationMirror.h"
+#include "commands/modify/offset/COperationOffset.h"
 #include "commands/modify/select/COperationUserSearch.h"
 #include "commands/modify/settings/COperationElevation.h"
 #include "commands/modify/transform/COperationScale.h"
@@ -57,7 +59,11 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
         OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
         OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
+        OperationRow{COperationExtend::kNumber, COperationExtend::kNumber, &Make<COperationExtend>},
+        OperationRow{COperationTrim::kNumber, COperationTrim::kNumber, &Make<COperationTrim>},
+        OperationRow{COperationBreak::kNumber, COperationBreak::kNumber, &Make<COperationBreak>},
         OperationRow{COperationCima::kNumber, COperationCima::kNumber, &Make<COperationCima>},
+        OperationRow{COperationOffset::kNumber, COperationOffset::kNumber, &Make<COperationOffset>},
         OperationRow{COperationExplode::kNumber, COperationExplode::kNumber, &Make<COperationExplode>},
         OperationRow{COperationInvertPolyDirection::kNumber, COperationInvertPolyDirection::kNumber,
                      &Make<COperationInvertPolyDirection>},

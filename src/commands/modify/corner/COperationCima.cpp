@@ -8,6 +8,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "dialogs/entity/ValueDialogs.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
@@ -272,6 +273,12 @@ bool COperationFillet::Lines(qor::CEntLine*& first, qor::CEntLine*& second) cons
     first = m_first;
     second = GetNoSelectedEnts(GetQUOR()) == 2 ? SecondSelected(GetQUOR(), m_first) : nullptr;
     return first && second;
+}
+
+void COperationFillet::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    if (mark && IsValueAsked())
+        mark->AddConstructionLine(m_intersection, GetCurrentPoint());
 }
 
 void COperationFillet::doLButtonDown(IOperationAdjustment adjustment)

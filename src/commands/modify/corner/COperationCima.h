@@ -74,6 +74,9 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
+    // While the value is asked, a construction line from the lines' meeting point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using IOperationSelect::OnDrawOperationSkeleton;
 
 private:
     bool IsValueAsked() const;

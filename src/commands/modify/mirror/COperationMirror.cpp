@@ -9,6 +9,9 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "operations/preview/COperationSkeletonMark.h"
+#include "platform/entityops/CPrimitiveEntDecomposerVisitor.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
@@ -17,11 +20,43 @@
 #include "platform/window/MessageBox.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 namespace {
 
 using Action = COperationMirror::Action;
 using State = COperationBaseTool::State;
+
+constexpr std::uint32_t kGhostColour = 0xFFFFFF;
+
+struct CLineSink final : qor::IPrimitiveSink
+{
+    std::vector<krt::geom::LINE_3D>& lines;
+    explicit CLineSink(std::vector<krt::geom::LINE_3D>& out) : lines(out) {}
+    void AddPoint(const krt::geom::PNT_3D& p) override { lines.emplace_back(p, p); }
+    void AddLine(const krt::geom::LINE_3D& line) override { lines.push_back(line); }
+};
+
+// The selection's lines reflected about the mirror plane, drawn like a moved selection.
+class CMirrorGhost final : public COperationSkeletonMark::ISubEntity
+{
+public:
+    CMirrorGhost(const std::vector<krt::geom::LINE_3D>& lines, const qor::CAffineMap& mirror) : ISubEntity(nullptr)
+    {
+        m_lines.reserve(lines.size());
+        for (const krt::geom::LINE_3D& line : lines)
+            m_lines.emplace_back(mirror.Point(line.p1), mirror.Point(line.p2));
+    }
+    void Draw(CQUORView&, CQuorViewDrawMgr& drawer, std::uint32_t) override
+    {
+        drawer.DoSetColor(kGhostColour, 0, false, false);
+        for (const krt::geom::LINE_3D& line : m_lines)
+            drawer.DrawLine3D(line.p1, line.p2);
+    }
+
+private:
+    std::vector<krt::geom::LINE_3D> m_lines;
+};
 
 } // namespace
 
@@ -234,11 +269,51 @@ void COperationMirror::SetDlgPromptNextState(int state)
     }
 }
 
+void COperationMirror::OnEntsSelected(const qor::CEntCollection& ents)
+{
+    COperationBaseTool::OnEntsSelected(ents);
+    m_ghostTaken = false;
+}
+
+void COperationMirror::OnEntsDeselected(const qor::CEntCollection& ents)
+{
+    COperationBaseTool::OnEntsDeselected(ents);
+    m_ghostTaken = false;
+}
+
 void COperationMirror::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 {
-    if (GetNoState() == static_cast<short>(State::SecondCorner) ||
-        static_cast<Action>(GetCurrentAction()) == Action::SecondPoint)
+    if (!mark)
+        return;
+    if (GetNoState() == static_cast<short>(State::SecondCorner)) {
         IOperationSelect::OnDrawOperationSkeleton(mark);
+        return;
+    }
+    if (static_cast<Action>(GetCurrentAction()) != Action::SecondPoint)
+        return;
+    IOperationSelect::OnDrawOperationSkeleton(mark);
+    if (GetNoState() != static_cast<short>(State::SecondPoint))
+        return;
+    const krt::geom::PNT_3D& first = GetPntSelected(0);
+    const krt::geom::PNT_3D& current = GetCurrentPoint();
+    if (GetValueLong(static_cast<int>(ValueId::DrawCursorMark)) != 0)
+        mark->AddConstructionLine(first, current);
+    const krt::geom::CRightRefSys& ucs = GetCurUcsRefSys(GetQUOR());
+    if (modify::IsEqualXY(ucs.ToRefSys(first), ucs.ToRefSys(current)))
+        return;
+    if (!m_ghostTaken) {
+        m_ghost.clear();
+        const krt::geom::CWndVpt* viewport = GetViewport();
+        CLineSink sink(m_ghost);
+        qor::CPrimitiveEntDecomposerVisitor decomposer(sink, viewport ? viewport->GetPixelSize() : 1.0);
+        for (qor::CEnt* ent : GetSelectedEntCollection(GetQUOR()).Snapshot())
+            if (CanCopyEnt(ent))
+                decomposer.DoVisit(*ent);
+        m_ghostTaken = true;
+    }
+    const krt::geom::CRightRefSys plane(first, first - current, ucs.GetZAxis());
+    mark->AddSubEnt(std::make_unique<CMirrorGhost>(m_ghost, qor::CAffineMap::Reflection(first, plane.GetZAxis())),
+                    false);
 }
 
 // --- mirror text

@@ -1,6 +1,8 @@
 #pragma once
 #include "commands/modify/COperationBaseTool.h"
 
+#include "platform/geometry/Line.h"
+
 #include <vector>
 
 // Adds a mirrored copy of every selected entity beside it, about the line of two points, and removes the
@@ -25,6 +27,9 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
+    // A changed selection is drawn anew.
+    void OnEntsSelected(const qor::CEntCollection& ents) override;
+    void OnEntsDeselected(const qor::CEntCollection& ents) override;
 
 protected:
     void SetDlgPromptNextState(int state) override;
@@ -40,6 +45,10 @@ private:
     bool IsQuestionPending() const;
 
     int m_nesting = 0;
+    // The lines the copyable selection is drawn with, taken once: the preview reflects them at each move
+    // instead of cloning the selection.
+    std::vector<krt::geom::LINE_3D> m_ghost;
+    bool m_ghostTaken = false;
 };
 
 // Asks whether the mirror may reflect texts and sets the application's setting ("SPECCHIATESTI", op 153).

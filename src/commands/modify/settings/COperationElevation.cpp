@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/EntryDialogs.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/window/Messages.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
@@ -78,6 +79,12 @@ void COperationElevation::SetDlgPromptNextState(int state)
         return;
     }
     IOperation::SetDlgPromptNextState(state);
+}
+
+void COperationElevation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    if (mark && GetNoPntSelected() != 0)
+        mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
 }
 
 void COperationElevation::doLButtonDown(IOperationAdjustment adjustment)

@@ -24,4 +24,7 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
+    // A construction line from the first point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using IOperation::OnDrawOperationSkeleton;
 };

@@ -7,6 +7,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/EntryDialogs.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -82,6 +83,16 @@ bool COperationScale::IsInputValid()
     }
     m_factor = factor;
     return true;
+}
+
+void COperationScale::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    COperationBaseTool::OnDrawOperationSkeleton(mark);
+    if (!mark || GetNoState() != static_cast<short>(State::SecondPoint))
+        return;
+    const krt::geom::PNT_3D& base = GetPntSelected(0);
+    const double distance = base.dist(GetCurrentPoint());
+    mark->AddTransfEntity(base, base, distance == 0.0 ? 1.0 : distance, 0.0, GetSelectedEntCollection(GetQUOR()));
 }
 
 void COperationScale::ApplyToSelection()
@@ -201,6 +212,23 @@ bool COperationRotate::IsInputValid()
     }
     m_angle = CurrentAngle();
     return true;
+}
+
+void COperationRotate::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    IOperationSelect::OnDrawOperationSkeleton(mark);
+    if (!mark)
+        return;
+    const short state = GetNoState();
+    const bool lines = GetValueLong(static_cast<int>(ValueId::DrawCursorMark)) != 0;
+    if (state == static_cast<short>(RefState::SecondReference) && lines)
+        mark->AddConstructionLine(GetPntSelected(1), GetCurrentPoint());
+    if (state != static_cast<short>(State::SecondPoint))
+        return;
+    const krt::geom::PNT_3D& base = GetPntSelected(0);
+    if (lines)
+        mark->AddConstructionLine(base, GetCurrentPoint());
+    mark->AddTransfEntity(base, base, 1.0, CurrentAngle(), GetSelectedEntCollection(GetQUOR()));
 }
 
 void COperationRotate::ApplyToSelection()

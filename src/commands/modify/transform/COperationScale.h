@@ -23,6 +23,8 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using COperationBaseTool::OnDrawOperationSkeleton;
     void ApplyToSelection() override;
     bool IsInputValid() override;
 
@@ -73,6 +75,8 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using COperationBaseTool::OnDrawOperationSkeleton;
     void doLButtonDown(IOperationAdjustment adjustment) override;
     void ApplyToSelection() override;
     bool IsInputValid() override;
