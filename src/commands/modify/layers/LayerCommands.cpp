@@ -162,12 +162,11 @@ void COperationLayerIsolate::OnEnter()
 
 // --- off, freeze, lock, unlock
 
-COperationModifyLayer::COperationModifyLayer(CQUOR* quor, long number, std::int64_t param, qor::Str prompt,
-                                             qor::Str done, long lockedLayers)
-    : IOperationSelect(quor, number, param, kPick, kPick, DeselectAllAtEnd, false), m_prompt(prompt), m_done(done)
+COperationModifyLayer::COperationModifyLayer(CQUOR* quor, long number, std::int64_t param, const TLayerChange& change)
+    : IOperationSelect(quor, number, param, kPick, kPick, DeselectAllAtEnd, false), m_change(change)
 {
-    if (lockedLayers != 0)
-        SetValueLong(static_cast<int>(ValueId::PickLockedLayers), lockedLayers);
+    if (change.lockedLayers != 0)
+        SetValueLong(static_cast<int>(ValueId::PickLockedLayers), change.lockedLayers);
     CQUOR::DeselectUnmodifiableEnts(*quor);
 }
 
@@ -198,7 +197,7 @@ bool COperationModifyLayer::AcceptAction(long id) const
 
 void COperationModifyLayer::Done(qor::CLayer& layer, krt::Ref<krt::IMemento> before)
 {
-    Append(krt::krt_sprintf(qor::LoadStr(m_done).c_str(), layer.GetName().c_str()));
+    Append(krt::krt_sprintf(qor::LoadStr(m_change.done).c_str(), layer.GetName().c_str()));
     Record().Changed(&layer, std::move(before));
 }
 
@@ -248,7 +247,7 @@ void COperationModifyLayer::SetDlgPromptNextState(int state)
     case Action::Yes:
     case Action::No:
     case Action::Start:
-        Ask(Action::Pick, m_prompt, {}, answer::kSelection, answer::kAnyNumber, true);
+        Ask(Action::Pick, m_change.prompt, {}, answer::kSelection, answer::kAnyNumber, true);
         return;
     case Action::Question: {
         std::vector<TAction> actions;
@@ -282,17 +281,24 @@ void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
         return;
     }
     Record();
-    TOutcome outcome = ModifyLayer(*layer);
-    if (!outcome.question) {
-        if (outcome.message != qor::Str{}) {
-            if (prompt.IsPromptVisible())
-                prompt.ShowMessage(static_cast<std::uint32_t>(outcome.message));
-            else
-                krt::MessageBox(GetActiveView(), static_cast<std::uint32_t>(outcome.message),
-                                static_cast<std::uint32_t>(qor::Str::Error));
-        }
-        if (outcome.before)
-            Done(*layer, std::move(outcome.before));
+    if (layer->IsPrivate() || (layer->*m_change.get)() == m_change.value) {
+        NtfyDeselectAll(quor); // already so: nothing to change, nothing to say
+        return;
+    }
+    const bool current = layer == GetCurLayer(quor);
+    if (!current || m_change.current == CurrentLayer::Change) {
+        krt::Ref<krt::IMemento> before = layer->CreateMemento();
+        (layer->*m_change.set)(m_change.value);
+        Done(*layer, std::move(before));
+        NtfyDeselectAll(quor);
+        return;
+    }
+    if (m_change.current == CurrentLayer::Refuse) {
+        const auto message = static_cast<std::uint32_t>(qor::Str::LayerCannotFreezeCurrent);
+        if (prompt.IsPromptVisible())
+            prompt.ShowMessage(message);
+        else
+            krt::MessageBox(GetActiveView(), message, static_cast<std::uint32_t>(qor::Str::Error));
         NtfyDeselectAll(quor);
         return;
     }
@@ -307,65 +313,25 @@ void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
 }
 
 COperationModifyLayerOff::COperationModifyLayerOff(CQUOR* quor, std::int64_t param)
-    : COperationModifyLayer(quor, kNumber, param, qor::Str::LayerOffPrompt, qor::Str::LayerOffDone, 2)
+    : COperationModifyLayer(quor, kNumber, param,
+                            {qor::Str::LayerOffPrompt, qor::Str::LayerOffDone, qor::selAllLayers, &qor::CLayer::IsOff,
+                             &qor::CLayer::SetOff, true, CurrentLayer::Ask})
 {}
-
-COperationModifyLayer::TOutcome COperationModifyLayerOff::ModifyLayer(qor::CLayer& layer)
-{
-    TOutcome outcome;
-    if (layer.IsPrivate() || layer.IsOff())
-        return outcome;
-    if (&layer == GetCurLayer(GetQUOR())) {
-        outcome.question = true;
-        return outcome;
-    }
-    outcome.before = layer.CreateMemento();
-    layer.SetOff(true);
-    return outcome;
-}
 
 COperationModifyLayerFreeze::COperationModifyLayerFreeze(CQUOR* quor, std::int64_t param)
-    : COperationModifyLayer(quor, kNumber, param, qor::Str::LayerFreezePrompt, qor::Str::LayerFrozenDone, 2)
+    : COperationModifyLayer(quor, kNumber, param,
+                            {qor::Str::LayerFreezePrompt, qor::Str::LayerFrozenDone, qor::selAllLayers,
+                             &qor::CLayer::IsFrozen, &qor::CLayer::SetFrozen, true, CurrentLayer::Refuse})
 {}
-
-COperationModifyLayer::TOutcome COperationModifyLayerFreeze::ModifyLayer(qor::CLayer& layer)
-{
-    TOutcome outcome;
-    if (layer.IsPrivate() || layer.IsFrozen())
-        return outcome;
-    if (&layer == GetCurLayer(GetQUOR())) {
-        outcome.message = qor::Str::LayerCannotFreezeCurrent;
-        return outcome;
-    }
-    outcome.before = layer.CreateMemento();
-    layer.SetFrozen(true);
-    return outcome;
-}
 
 COperationModifyLayerLock::COperationModifyLayerLock(CQUOR* quor, std::int64_t param)
-    : COperationModifyLayer(quor, kNumber, param, qor::Str::LayerLockPrompt, qor::Str::LayerLockedDone, 0)
+    : COperationModifyLayer(quor, kNumber, param,
+                            {qor::Str::LayerLockPrompt, qor::Str::LayerLockedDone, qor::selUnlockedLayersOnly,
+                             &qor::CLayer::IsLocked, &qor::CLayer::SetLocked, true, CurrentLayer::Change})
 {}
-
-COperationModifyLayer::TOutcome COperationModifyLayerLock::ModifyLayer(qor::CLayer& layer)
-{
-    TOutcome outcome;
-    if (layer.IsPrivate() || layer.IsLocked())
-        return outcome;
-    outcome.before = layer.CreateMemento();
-    layer.SetLocked(true);
-    return outcome;
-}
 
 COperationModifyLayerUnlock::COperationModifyLayerUnlock(CQUOR* quor, std::int64_t param)
-    : COperationModifyLayer(quor, kNumber, param, qor::Str::LayerUnlockPrompt, qor::Str::LayerUnlockedDone, 1)
+    : COperationModifyLayer(quor, kNumber, param,
+                            {qor::Str::LayerUnlockPrompt, qor::Str::LayerUnlockedDone, qor::selLockedLayersOnly,
+                             &qor::CLayer::IsLocked, &qor::CLayer::SetLocked, false, CurrentLayer::Change})
 {}
-
-COperationModifyLayer::TOutcome COperationModifyLayerUnlock::ModifyLayer(qor::CLayer& layer)
-{
-    TOutcome outcome;
-    if (layer.IsPrivate() || !layer.IsLocked())
-        return outcome;
-    outcome.before = layer.CreateMemento();
-    layer.SetLocked(false);
-    return outcome;
-}

@@ -83,17 +83,27 @@ public:
     void Finish() override;
 
 protected:
-    // What a change asks of the command.
-    struct TOutcome
+    // What the current layer gets: asked about first, refused with a message, or changed like any other.
+    enum class CurrentLayer
     {
-        krt::Ref<krt::IMemento> before; // null when nothing changed
-        qor::Str message{};             // shown, when set
-        bool question = false;          // the current layer would be turned off: ask first
+        Ask,
+        Refuse,
+        Change,
+    };
+    // One change of a layer's state, as a row: the prompt, the done message, the lock status picks use, the
+    // state read and written with the value it takes, and the rule for the current layer.
+    struct TLayerChange
+    {
+        qor::Str prompt;
+        qor::Str done;
+        long lockedLayers;
+        bool (qor::CLayer::*get)() const noexcept;
+        void (qor::CLayer::*set)(bool);
+        bool value;
+        CurrentLayer current;
     };
 
-    COperationModifyLayer(CQUOR* quor, long number, std::int64_t param, qor::Str prompt, qor::Str done,
-                          long lockedLayers);
-    virtual TOutcome ModifyLayer(qor::CLayer& layer) = 0;
+    COperationModifyLayer(CQUOR* quor, long number, std::int64_t param, const TLayerChange& change);
 
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
@@ -102,9 +112,8 @@ private:
     CPropLayerLtypeCmdExecuted& Record();
     void Done(qor::CLayer& layer, krt::Ref<krt::IMemento> before);
 
+    TLayerChange m_change;
     CPropLayerLtypeCmdExecuted* m_record = nullptr;
-    qor::Str m_prompt;
-    qor::Str m_done;
     bool m_asking = false;
 };
 
@@ -113,9 +122,6 @@ class COperationModifyLayerOff final : public COperationModifyLayer
 public:
     static constexpr long kNumber = 145;
     explicit COperationModifyLayerOff(CQUOR* quor, std::int64_t param = 0);
-
-protected:
-    TOutcome ModifyLayer(qor::CLayer& layer) override;
 };
 
 class COperationModifyLayerFreeze final : public COperationModifyLayer
@@ -123,9 +129,6 @@ class COperationModifyLayerFreeze final : public COperationModifyLayer
 public:
     static constexpr long kNumber = 147;
     explicit COperationModifyLayerFreeze(CQUOR* quor, std::int64_t param = 0);
-
-protected:
-    TOutcome ModifyLayer(qor::CLayer& layer) override;
 };
 
 class COperationModifyLayerLock final : public COperationModifyLayer
@@ -133,9 +136,6 @@ class COperationModifyLayerLock final : public COperationModifyLayer
 public:
     static constexpr long kNumber = 149;
     explicit COperationModifyLayerLock(CQUOR* quor, std::int64_t param = 0);
-
-protected:
-    TOutcome ModifyLayer(qor::CLayer& layer) override;
 };
 
 class COperationModifyLayerUnlock final : public COperationModifyLayer
@@ -143,7 +143,4 @@ class COperationModifyLayerUnlock final : public COperationModifyLayer
 public:
     static constexpr long kNumber = 150;
     explicit COperationModifyLayerUnlock(CQUOR* quor, std::int64_t param = 0);
-
-protected:
-    TOutcome ModifyLayer(qor::CLayer& layer) override;
 };
