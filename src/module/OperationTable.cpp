@@ -13,6 +13,8 @@
 #include "commands/modify/select/COperationUserSearch.h"
 #include "commands/modify/settings/COperationElevation.h"
 #include "commands/modify/transform/COperationScale.h"
+#include "commands/modify/view/COperationPan.h"
+#include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -44,6 +46,13 @@ template <class Op>
 krt::Ref<IOperation> Make(CQUOR& document, long, std::int64_t param)
 {
     return krt::MakeRef<Op>(&document, param);
+}
+
+// The row maker of a command class constructed with (controller, number).
+template <class Op>
+krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t)
+{
+    return krt::MakeRef<Op>(&document, number);
 }
 
 } // namespace
@@ -82,6 +91,10 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
                      &Make<COperationModifyLayerUnlock>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
+        OperationRow{COperationPan::kNumber, COperationPan::kNumber, &MakeNumbered<COperationPan>, true},
+        OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
+        OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
+                     &MakeNumbered<COperationZoomRealtime>, true},
     };
 
     replace = true;

@@ -251,7 +251,7 @@ void COperationModifyLayer::SetDlgPromptNextState(int state)
         return;
     case Action::Question: {
         std::vector<TAction> actions;
-        const std::pair<long, qor::Str> entries[] = {{static_cast<long>(Action::No), qor::Str::LayerTurnOffCurrent},
+        const std::pair<long, qor::Str> entries[] = {{static_cast<long>(Action::No), qor::Str::LayerTurnOffCurrentAsk},
                                                      {static_cast<long>(Action::Yes), qor::Str::Yes}};
         InsertInActionsVector(actions, entries);
         SetActionWithOptDef(actions, static_cast<long>(Action::No), qor::Str::No, static_cast<long>(Action::No));
@@ -306,7 +306,7 @@ void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
     SetDlgPromptNextState(static_cast<int>(Action::Question));
     prompt.UpdatePrompt(true);
     if (!prompt.IsPromptVisible()) {
-        const int answer = krt::MessageBox(GetActiveView(), qor::LoadStr(qor::Str::LayerTurnOffCurrent),
+        const int answer = krt::MessageBox(GetActiveView(), qor::LoadStr(qor::Str::LayerTurnOffCurrentAsk),
                                            qor::LoadStr(qor::Str::CurrentLayerSelected), krt::mb::YesNo);
         DoAction(static_cast<long>(answer == krt::id::Yes ? Action::Yes : Action::No));
     }

@@ -251,7 +251,7 @@ void COperationOffset::SetDlgPromptNextState(int state)
         return;
     case Action::TypedDistance:
         if (GetNoPntSelected() == 1) {
-            add(Action::SecondPoint, qor::Str::SpecifySecondPoint);
+            add(Action::SecondPoint, qor::Str::PanSecondPoint);
             exit();
             SetNextState(actions, answer::kPoint, answer::kAnyNumber, true, true);
         } else {

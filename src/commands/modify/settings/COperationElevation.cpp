@@ -75,7 +75,7 @@ void COperationElevation::SetDlgPromptNextState(int state)
         return;
     }
     if (static_cast<Action>(id) == Action::Value) {
-        Ask(Action::SecondPoint, qor::Str::SpecifySecondPoint, {}, answer::kPoint, answer::kAnyNumber, true);
+        Ask(Action::SecondPoint, qor::Str::PanSecondPoint, {}, answer::kPoint, answer::kAnyNumber, true);
         return;
     }
     IOperation::SetDlgPromptNextState(state);
