@@ -26,7 +26,7 @@ using qor::Str;
 
 namespace {
 
-// Values at or beyond the no-value marker are shown as nothing.
+// The no-value marker is shown as nothing.
 constexpr double kNoValue = 1.7e200;
 
 constexpr TDiscreteItem kTextAlign[] = {
@@ -134,7 +134,7 @@ int CQUORPropertyTypeClass_DblDist::GetNoDec() const
 String CQUORPropertyTypeClass_DblDist::ToString(const CPolyValue& value) const
 {
     const double number = value.GetDoubleValue();
-    if (value.IsEmpty() || std::isnan(number) || std::abs(number) >= kNoValue)
+    if (value.IsEmpty() || std::isnan(number) || number == kNoValue)
         return {};
     return krt::CPropertyTypeClass_Dbl::ToString(value);
 }

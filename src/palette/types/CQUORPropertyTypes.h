@@ -17,7 +17,7 @@ class CLayer;
 // The value types of the palette's rows, over the property grid's own: distances in the document's units,
 // angles through its angle system, the document's tables as lists, and fixed lists of coded values.
 
-// A distance shown with the document's unit precision; the no-value marker (1.7e200 and beyond) shows empty.
+// A distance shown with the document's unit precision; the no-value marker 1.7e200 shows empty.
 class CQUORPropertyTypeClass_DblDist : public krt::CPropertyTypeClass_Dbl
 {
 public:
