@@ -8,10 +8,12 @@
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
+#include <core/CQUORMetaClass.h>
 #include <core/CSystemVars.h>
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
 #include <platform/window/MessageBox.h>
@@ -127,6 +129,9 @@ CMainFrame::CMainFrame()
     m_tabs->setMovable(true);
     setCentralWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The windows outside the documents (the palette) follow the document of the tab.
+        if (CHostDocument* document = ActiveDocument())
+            CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document->Cad(), true, false);
         UpdateLayers();
         UpdateActions();
         UpdateTitles();
@@ -146,7 +151,8 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     // The documents go with their pages, views first.
     while (m_tabs->count() > 0) {
-        QWidget* page = m_tabs->widget(0);
+        auto* page = static_cast<CDocumentPage*>(m_tabs->widget(0));
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&page->Document().Cad(), false, true);
         m_tabs->removeTab(0);
         delete page;
     }
@@ -266,7 +272,7 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The command line and the property palette take these places once the library offers them.
+    // The command line takes its place once the library offers it; the property palette is the library's.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -274,6 +280,7 @@ void CMainFrame::BuildDocks()
     m_commandDock->hide();
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
+    m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
     m_paletteDock->hide();
 }
@@ -461,6 +468,7 @@ bool CMainFrame::CloseDocument(int index)
         if (answer == krt::id::Cancel || (answer == krt::id::Yes && !Save(document)))
             return false;
     }
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document.Cad(), false, true);
     m_tabs->removeTab(index);
     delete page;
     UpdateActions();
@@ -549,8 +557,12 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::DetailView:
         return document && reach::kViews && document->Cad().GetActiveView();
     case Action::CommandLine:
-    case Action::Palette:
         return m_commandDock && m_commandDock->widget();
+    case Action::Palette:
+        return m_paletteDock && m_paletteDock->widget();
+    case Action::QuickSelect:
+        return document && CCoolDialogBarProperty::GetDialog() &&
+               CCoolDialogBarProperty::GetDialog()->GetDocument() == &document->Cad();
     default:
         // The one-shot snaps, while a command asks for a point.
         return OneShotMask(*action) && document && !document->Cad().isCurOpDefault();
@@ -628,6 +640,10 @@ void CMainFrame::RunAction(Action action)
         break;
     case Action::Palette:
         m_paletteDock->setVisible(!m_paletteDock->isVisible());
+        break;
+    case Action::QuickSelect:
+        m_paletteDock->show();
+        CCoolDialogBarProperty::GetDialog()->OnQuickSelect();
         break;
     case Action::Settings:
         if (EditDocumentSettings(document->Cad(), this))
