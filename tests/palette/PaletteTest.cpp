@@ -2,6 +2,7 @@
 
 #include "core/api/DocumentSettings.h"
 #include "palette/extract/PropertyFlags.h"
+#include "palette/quicksel/CDlgQuickSel.h"
 #include "palette/window/PaletteChoosers.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntArc.h"
@@ -16,7 +17,14 @@
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
+
 #include <gmock/gmock.h>
+
+#include <functional>
 
 #include <numbers>
 
@@ -246,4 +254,53 @@ TEST_F(Palette, LabelsTakeTheDocumentsAxisNames)
     EXPECT_EQ(CDlgPropertyEx::ReplaceAxisLetter("Vettore Asse Maggiore X", "E", "N", "Q").view(),
               "Vettore Asse Maggiore E");
     EXPECT_EQ(CDlgPropertyEx::ReplaceAxisLetter("Area", "E", "N", "Q").view(), "Area");
+}
+
+TEST_F(Palette, QuickSelectRunsFromTheButtonAndSelectsByProperty)
+{
+    std::vector<std::string> messages;
+    auto* red = Add<qor::CEntLine>();
+    red->SetColor(1);
+    std::function<void(CDlgQuickSel&)> work;
+    const krt::ModalSeam::Scope seam([&](krt::ModalRequest& request) {
+        if (request.kind == krt::ModalRequest::Kind::MessageBox) {
+            messages.emplace_back(request.text.view());
+            return krt::id::Ok;
+        }
+        auto* dialog = dynamic_cast<CDlgQuickSel*>(request.widget);
+        if (!dialog)
+            return krt::id::Cancel;
+        work(*dialog);
+        return krt::id::Ok;
+    });
+
+    // By "Colore", "= Uguale a", the entry of colour 1, over the whole drawing.
+    auto* other = Add<qor::CEntLine>();
+    work = [&](CDlgQuickSel& dialog) {
+        dialog.Control<QRadioButton>(CDlgQuickSel::kByProperty)->click();
+        auto* properties = dialog.Control<QListWidget>(CDlgQuickSel::kProperties);
+        const auto found = properties->findItems("Colore", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        properties->setCurrentItem(found.front());
+        auto* values = dialog.Control<QComboBox>(CDlgQuickSel::kDrawnValueList);
+        const int index = values->findData(QVariant::fromValue<qlonglong>(1));
+        ASSERT_GE(index, 0);
+        values->setCurrentIndex(index);
+        emit values->activated(index);
+    };
+    palette->Button(CDlgPropertyEx::kQuickSelectButton).click();
+    EXPECT_EQ(palette->ShownEnts().GetNoEnts(), 1u);
+    EXPECT_TRUE(red->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_EQ(transactions.GetNoUndo(), 0u);
+
+    // Nothing quick select may work on: a message and no dialog.
+    CTestUserType hidden(qor::right::Ordinary & ~qor::right::QuickSelect);
+    red->SetUserType(&hidden);
+    other->SetUserType(&hidden);
+    work = [](CDlgQuickSel&) { ADD_FAILURE() << "no dialog expected"; };
+    palette->Button(CDlgPropertyEx::kQuickSelectButton).click();
+    EXPECT_THAT(messages, ElementsAre("Nessuna entità da selezionare nel disegno."));
+    red->SetUserType(nullptr);
+    other->SetUserType(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "palette/window/PaletteChoosers.h"
 #include "palette/window/PaletteIcons.h"
+#include "platform/window/Messages.h"
 #include "platform/window/propertygrid/CPropertyTypeClass.h"
 
 #include <QtGui/QPainter>
@@ -121,9 +122,8 @@ void CDlgQuickSel::setupWindow()
     actionLayout->addWidget(m_exclude);
     actionLayout->addWidget(m_addToCurrent);
     layout->addWidget(action);
-    QDialogButtonBox* buttons = CreateOkCancel();
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    layout->addWidget(buttons);
+    layout->addWidget(CreateOkCancel());
+    m_ok = Control<QPushButton>(krt::id::Ok);
 
     connect(m_applyTo, &QComboBox::activated, this, [this] {
         m_model.SetLookInSelection(m_applyTo->currentData().toInt() == 0);

@@ -20,7 +20,7 @@ class QToolButton;
 class CDlgQuickSel final : public CQUORDialog
 {
 public:
-    enum Control : std::uint32_t
+    enum ControlId : std::uint32_t
     {
         kApplyTo = 4780,
         kType = 4781,
