@@ -9,14 +9,18 @@
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntSolid.h"
+#include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
+#include "platform/model/entities/DimensionCreation.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CDimStyle.h"
 #include "platform/model/tables/CLtype.h"
 
 #include <gmock/gmock.h>
@@ -357,4 +361,43 @@ TEST_F(Extracting, RoadRowsComeFromTheUserType)
     EXPECT_EQ(road.profile.view(), "P2");
     EXPECT_NE(flagsOf(0x4000001), 0xFFFFFFFFu);
     EXPECT_EQ(flagsOf(0x3800001), 0xFFFFFFFFu); // no clothoid right
+}
+
+TEST_F(Extracting, DimensionValuesBecomeOverridesOfTheDimension)
+{
+    qor::TDimEntSettings settings;
+    settings.layer = quor->GetData()->GetLayer0();
+    settings.ltype = quor->GetData()->GetLtypeByLayer();
+    auto dimension =
+        qor::CreateEntDimLinear(*quor->GetData()->GetObjectFactory(), settings, {0, 0, 0}, {10, 0, 0}, {5, 5, 0}, 0.0);
+    Drawing().GetEntTable().Add(dimension.get());
+    const qor::TDimStyle base = dimension->GetBaseDimStyle()->GetData();
+    auto extractor = Extractor(dimension.get());
+
+    EXPECT_EQ(Get(*extractor, 0x2000006).GetBoolValue(), base.suppressDimLine1 == 0);
+    Set(*extractor, 0x2000006, CPolyValue(false));
+    EXPECT_EQ(dimension->GetDimStyle().GetData().suppressDimLine1, 1);
+    EXPECT_FALSE(Get(*extractor, 0x2000006).GetBoolValue());
+    EXPECT_EQ(dimension->GetBaseDimStyle()->GetData(), base);
+
+    // The pair of zero flags is one code: from "trailing only", leading on gives both.
+    Set(*extractor, 0x2C00008, CPolyValue(false));
+    Set(*extractor, 0x2C00009, CPolyValue(true));
+    EXPECT_EQ(dimension->GetDimStyle().GetData().linearZeros, 2u);
+    Set(*extractor, 0x2C00008, CPolyValue(true));
+    EXPECT_EQ(dimension->GetDimStyle().GetData().linearZeros, 0u);
+    EXPECT_EQ(dimension->GetDimStyle().GetData().angularZeros, base.angularZeros);
+
+    // The measurement and the text position are shown, never written.
+    const double measured = Get(*extractor, 0x240000C).GetDoubleValue();
+    EXPECT_NEAR(measured, 10.0, 1e-12);
+    Set(*extractor, 0x240000C, CPolyValue(3.0));
+    Set(*extractor, 0x2400009, CPolyValue(3.0));
+    EXPECT_NEAR(Get(*extractor, 0x240000C).GetDoubleValue(), measured, 1e-12);
+    EXPECT_THAT(Ids(*extractor), testing::Not(testing::Contains(0x2400008)));
+
+    // An arrow kind turns into its block, made in the drawing when missing.
+    Set(*extractor, 0x2000001, CPolyValue(std::int32_t{14}));
+    ASSERT_NE(dimension->GetDimStyle().GetData().arrowBlock1, nullptr);
+    EXPECT_EQ(Get(*extractor, 0x2000001).GetInt32Value(), 14);
 }
