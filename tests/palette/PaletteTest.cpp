@@ -1,6 +1,7 @@
 #include "PaletteFixture.h"
 
 #include "core/api/DocumentSettings.h"
+#include "operations/base/IOperation.h"
 #include "palette/extract/PropertyFlags.h"
 #include "palette/quicksel/CDlgQuickSel.h"
 #include "palette/window/PaletteChoosers.h"
@@ -9,6 +10,7 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
@@ -303,4 +305,27 @@ TEST_F(Palette, QuickSelectRunsFromTheButtonAndSelectsByProperty)
     EXPECT_THAT(messages, ElementsAre("Nessuna entità da selezionare nel disegno."));
     red->SetUserType(nullptr);
     other->SetUserType(nullptr);
+}
+
+TEST_F(Palette, APointPickedForAComponentRowMovesTheWholePoint)
+{
+    auto* point = Add<qor::CEntPnt>();
+    point->SetPnt({1, 2, 3});
+    Select({point});
+    const IOperation& op = *quor->GetActiveOperation();
+
+    palette->OnButtonClick(0x1000039);
+    EXPECT_EQ(palette->GetPendingPick(), 0x1000038);
+    EXPECT_EQ(op.GetNoState(), 5);
+    palette->SetPickedPoint({10, 20, 30});
+    EXPECT_EQ(point->GetPnt(), PNT_3D(10, 20, 30));
+    EXPECT_EQ(transactions.GetNoUndo(), 1u);
+    EXPECT_EQ(palette->GetPendingPick(), 0);
+
+    // Focusing another row first cancels the pick: a later click changes nothing.
+    palette->OnButtonClick(0x100003A);
+    palette->OnFocusProperty(0x100003B, true);
+    EXPECT_EQ(op.GetNoState(), 1);
+    palette->SetPickedPoint({0, 0, 0});
+    EXPECT_EQ(point->GetPnt(), PNT_3D(10, 20, 30));
 }

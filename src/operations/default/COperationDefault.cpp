@@ -2,6 +2,7 @@
 
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
 #include "operations/grips/IGrip.h"
 #include "prompt/protocol/CPromptInterface.h"
@@ -32,7 +33,32 @@ void COperationDefault::SetValuePoint(int id, const krt::geom::PNT_3D& point)
 
 void COperationDefault::DoAction(long id)
 {
-    IOperationSelect::DoAction(id);
+    CGripHandler& grips = GetQUOR().GetGripHandler();
+    switch (static_cast<Action>(id)) {
+    case Action::PickEntity:
+        SetStateAndPurgePoints(static_cast<short>(State::PalettePickEnt), static_cast<short>(State::Selecting));
+        NtfyDeselectAll(GetQUOR());
+        if (grips.GetNoGrips() > 0)
+            grips.RemoveAllGrips();
+        m_drag.Clear();
+        break;
+    case Action::PickPoint:
+        SetStateAndPurgePoints(static_cast<short>(State::PalettePickPoint));
+        break;
+    case Action::BackToSelecting:
+        SetStateAndPurgePoints(static_cast<short>(State::Selecting));
+        break;
+    case Action::RebuildGrips:
+        SetStateAndPurgePoints(static_cast<short>(State::Selecting));
+        if (grips.GetNoGrips() > 0)
+            grips.RemoveAllGrips();
+        if (CSystemVars::GetInstance().GetEnableGrips())
+            grips.AddGrips(GetSelectedEntCollection(GetQUOR()));
+        break;
+    default:
+        IOperationSelect::DoAction(id);
+        break;
+    }
 }
 
 void COperationDefault::OnEnter()
@@ -49,6 +75,12 @@ std::uint32_t COperationDefault::AcceptGlobalOSnapper(std::uint32_t mask) const
 
 void COperationDefault::OnRButtonDown(std::uint32_t flags, TViewPixel point)
 {
+    if (m_logicalState == static_cast<short>(State::PalettePickEnt)) {
+        SetStateAndPurgePoints(static_cast<short>(State::Selecting));
+        if (s_palette)
+            s_palette->ResumeQuickSelect();
+        return;
+    }
     IOperationSelect::OnRButtonDown(flags, point);
 }
 
@@ -146,5 +178,12 @@ void COperationDefault::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 
 void COperationDefault::doLButtonDown(IOperationAdjustment adjustment)
 {
+    if (m_physicalState == static_cast<short>(State::PalettePickPoint)) {
+        const krt::geom::PNT_3D picked = GetCurrentPoint();
+        SetStateAndPurgePoints(static_cast<short>(State::Selecting));
+        if (s_palette)
+            s_palette->SetPickedPoint(picked);
+        return;
+    }
     IOperationSelect::doLButtonDown(adjustment);
 }

@@ -7,6 +7,16 @@
 
 class IGrip;
 
+// What the default operation tells the property palette, which registers itself: the point clicked in its
+// point pick, and the end of its object pick with the right button.
+class IPalettePickListener
+{
+public:
+    virtual ~IPalettePickListener() = default;
+    virtual void SetPickedPoint(const krt::geom::PNT_3D& point) = 0;
+    virtual void ResumeQuickSelect() = 0;
+};
+
 // What the user works with between commands: selection by picks and windows, grips shown and dragged, the
 // context menu, and the property palette's entity and point picks. The controller makes it in its constructor
 // and never ends it; it is the first listener of the grip handler.
@@ -34,7 +44,8 @@ public:
     ~COperationDefault() override;
 
     void SetValuePoint(int id, const krt::geom::PNT_3D& point) override;
-    // Action 100 removes the grips first, then enters the entity pick.
+    // The palette's actions: 100 the object pick (nothing selected, no grips), 101 the point pick from the
+    // palette's base point, 102 back to selecting, 103 the same with the selection gripped again.
     void DoAction(long id) override;
     void OnEnter() override;
     std::uint32_t AcceptGlobalOSnapper(std::uint32_t mask) const override;
@@ -49,6 +60,10 @@ public:
 
     // The first dragged grip, or null.
     IGrip* GetFirstSelectedGrip() const noexcept { return m_drag.GetFirst(); }
+
+    // The one palette of the process, or null.
+    static void SetPalettePickListener(IPalettePickListener* listener) noexcept { s_palette = listener; }
+    static IPalettePickListener* GetPalettePickListener() noexcept { return s_palette; }
 
     // CGripHandler::INotifier
     void OnAddGrips(std::uint32_t first) override;
@@ -73,4 +88,5 @@ private:
     // Forgets the dragged grips of the entity of the handler's grip at the index, which is about to go.
     void ForgetGripsOfEntAt(std::uint32_t index);
     krt::geom::PNT_3D m_paletteBase;
+    static inline IPalettePickListener* s_palette = nullptr;
 };

@@ -140,11 +140,14 @@ CDlgPropertyEx::CDlgPropertyEx(QWidget* parent)
 
     EnableControls();
     CQUORMetaClass::GetInstance().Register(this);
+    COperationDefault::SetPalettePickListener(this);
 }
 
 CDlgPropertyEx::~CDlgPropertyEx()
 {
     CQUORMetaClass::GetInstance().Unregister(this);
+    if (COperationDefault::GetPalettePickListener() == this)
+        COperationDefault::SetPalettePickListener(nullptr);
     if (m_visible)
         DetachDocument();
     ClearExtractors();

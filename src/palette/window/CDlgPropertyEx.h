@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CQUORMetaClass.h"
+#include "operations/default/COperationDefault.h"
 #include "platform/geometry/Point.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/entities/CEntCollection.h"
@@ -37,7 +38,8 @@ class CStyle;
 class CDlgPropertyEx final : public krt::CBackColoredPane,
                              public krt::IPropertyCtrlEvent,
                              private krt::CSourceEvent::IEvent,
-                             public INotifierCadChange
+                             public INotifierCadChange,
+                             public IPalettePickListener
 {
 public:
     enum class Mode : std::uint32_t
@@ -56,8 +58,8 @@ public:
 
     // The default operation's calls back: the point clicked during a point pick, and the end of object
     // picking with the right button.
-    void SetPickedPoint(const krt::geom::PNT_3D& point);
-    void ResumeQuickSelect();
+    void SetPickedPoint(const krt::geom::PNT_3D& point) override;
+    void ResumeQuickSelect() override;
 
     // The buttons and the combo.
     void OnQuickSelect();
