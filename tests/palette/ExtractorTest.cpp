@@ -6,6 +6,7 @@
 #include "palette/extract/PropertyFlags.h"
 #include "palette/extract/TextPropExtractors.h"
 #include "palette/extract/VertexPropExtractors.h"
+#include "palette/types/ArrowPictures.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
@@ -22,6 +23,8 @@
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/model/tables/CLtype.h"
+
+#include <QtGui/QImage>
 
 #include <gmock/gmock.h>
 
@@ -400,4 +403,22 @@ TEST_F(Extracting, DimensionValuesBecomeOverridesOfTheDimension)
     Set(*extractor, 0x2000001, CPolyValue(std::int32_t{14}));
     ASSERT_NE(dimension->GetDimStyle().GetData().arrowBlock1, nullptr);
     EXPECT_EQ(Get(*extractor, 0x2000001).GetInt32Value(), 14);
+}
+
+TEST_F(Extracting, EveryPredefinedArrowHasAPictureFromItsBlock)
+{
+    const std::vector<QPixmap> pictures = MakeArrowPictures(*quor->GetData()->GetObjectFactory(), 11);
+    ASSERT_EQ(pictures.size(), 20u);
+    for (std::size_t kind = 0; kind < pictures.size(); ++kind) {
+        const QImage image = pictures[kind].toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0;
+        // Kind 19 is "Nessuna": no arrow at all.
+        if (kind == 19)
+            EXPECT_EQ(inked, 0) << kind;
+        else
+            EXPECT_GT(inked, 2) << kind;
+    }
 }

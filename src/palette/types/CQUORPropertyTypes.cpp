@@ -1,5 +1,7 @@
 #include "palette/types/CQUORPropertyTypes.h"
 
+#include "palette/types/ArrowPictures.h"
+
 #include "core/CQUOR.h"
 #include "core/IAngleConverter.h"
 #include "core/api/DocumentSettings.h"
@@ -388,12 +390,27 @@ void CQUORPropertyTypeClass_DiscreteIntBase::DrawText(QPainter& painter, const Q
     painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
-CQUORPropertyTypeClass_Arrows::CQUORPropertyTypeClass_Arrows() : CQUORPropertyTypeClass_DiscreteIntBase(kArrows) {}
+CQUORPropertyTypeClass_Arrows::CQUORPropertyTypeClass_Arrows(const CQUOR& document)
+    : CQUORPropertyTypeClass_DiscreteIntBase(kArrows), m_document(document)
+{}
+
+CQUORPropertyTypeClass_Arrows::~CQUORPropertyTypeClass_Arrows() = default;
 
 void CQUORPropertyTypeClass_Arrows::DrawItem(QPainter& painter, const QRect& rect, std::int64_t itemData,
                                              bool selected) const
 {
-    DrawText(painter, rect.adjusted(0, 0, 0, -1), itemData, selected, 0);
+    constexpr int kPicture = 11;
+    const QRect area = rect.adjusted(0, 0, 0, -1);
+    if (itemData == krt::kEmptyItemData) {
+        DrawText(painter, area, itemData, selected, 0);
+        return;
+    }
+    if (m_pictures.empty())
+        m_pictures = MakeArrowPictures(*m_document.GetData()->GetObjectFactory(), kPicture);
+    if (itemData >= 0 && itemData < static_cast<std::int64_t>(m_pictures.size()))
+        painter.drawPixmap(area.left() + 2, area.top() + (area.height() - kPicture) / 2,
+                           m_pictures[static_cast<std::size_t>(itemData)]);
+    DrawText(painter, area, itemData, selected, kPicture + 4);
 }
 
 CQUORPropertyTypeClass_Colors::CQUORPropertyTypeClass_Colors(const CQUOR& document)
@@ -499,9 +516,10 @@ CQUORPropertyTypes::CQUORPropertyTypes(const CQUOR& document)
       typeDisabledEnabled(Str::PropDisabled, Str::PropEnabled), typeOffOn(Str::PropOff, Str::PropOn),
       typeHiddenVisible(Str::PropHidden, Str::PropVisible), typeLayer(document), typeStyle(document),
       typeDimStyle(document), typeHatchType(document), typeLtype(document), typeDrawing(document, 0),
-      typeTextAlign(kTextAlign), typeColors(document), typeLtWidth(document), typeDimTextHorzPos(kDimTextHorz),
-      typeDimTextVertPos(kDimTextVert), typeDimFit(kDimFit), typeDecimalSeparator(kDecimalSeparator),
-      typeUnitFormat(kUnitFormat), typeAngleUnitFormat(kAngleUnitFormat), idMaker(0x1E00000)
+      typeTextAlign(kTextAlign), typeArrows(document), typeColors(document), typeLtWidth(document),
+      typeDimTextHorzPos(kDimTextHorz), typeDimTextVertPos(kDimTextVert), typeDimFit(kDimFit),
+      typeDecimalSeparator(kDecimalSeparator), typeUnitFormat(kUnitFormat), typeAngleUnitFormat(kAngleUnitFormat),
+      idMaker(0x1E00000)
 {}
 
 CQUORPropertyTypes::~CQUORPropertyTypes() = default;

@@ -4,6 +4,8 @@
 #include "platform/window/propertygrid/CPropertyTypeClass.h"
 #include "resources/strings/Str.h"
 
+#include <QtGui/QPixmap>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -175,13 +177,18 @@ protected:
     std::span<const TDiscreteItem> m_items;
 };
 
-// Dimension arrow heads; the pictures are drawn from the arrow blocks.
+// Dimension arrow heads, each entry with its picture drawn from the arrow's block (made on first use).
 class CQUORPropertyTypeClass_Arrows : public CQUORPropertyTypeClass_DiscreteIntBase
 {
 public:
-    CQUORPropertyTypeClass_Arrows();
+    explicit CQUORPropertyTypeClass_Arrows(const CQUOR& document);
+    ~CQUORPropertyTypeClass_Arrows() override;
     int GetCtrlType() const override { return krt::ctOwnerDrawCombo; }
     void DrawItem(QPainter& painter, const QRect& rect, std::int64_t itemData, bool selected) const override;
+
+private:
+    const CQUOR& m_document;
+    mutable std::vector<QPixmap> m_pictures;
 };
 
 // Colour indices: by block, by layer, the seven named colours and the entry that opens the colour dialog.
