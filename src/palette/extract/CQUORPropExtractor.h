@@ -198,31 +198,33 @@ krt::CPolyValue UcsVectorComponent(const X& x)
     return krt::CPolyValue(CQUORPropExtractor::Component(vector, Axis));
 }
 
-// The four rows of a point: the whole point (id) and its components (id + 1 to id + 3) with the flags; a
-// null setter makes the rows read-only.
-template <class X, krt::geom::PNT_3D (*Get)(const X&), void (*Set)(X&, const krt::geom::PNT_3D&) = nullptr>
+// The four rows of a point: the whole point (id) and its components (id + 1 to id + 3) with the flags.
+template <class X, krt::geom::PNT_3D (*Get)(const X&), void (*Set)(X&, const krt::geom::PNT_3D&)>
 constexpr std::array<TPropertyRow<X>, 4> PointRows(std::int32_t id, qor::Str x, qor::Str y, qor::Str z,
                                                    std::uint32_t flags, std::uint32_t right)
 {
-    if constexpr (Set == nullptr) {
-        const std::uint32_t readOnly = PROPF_READONLY;
-        return {{
-            {id, kUnlisted, PropType::Dist, 0, right, WorldPointValue<X, Get>, nullptr},
-            {id + 1, x, PropType::Dist, readOnly | PROPF_COORD_X, right, UcsComponent<X, Get, 0>, nullptr},
-            {id + 2, y, PropType::Dist, readOnly | PROPF_COORD_Y, right, UcsComponent<X, Get, 1>, nullptr},
-            {id + 3, z, PropType::Dist, readOnly | PROPF_COORD_Z, right, UcsComponent<X, Get, 2>, nullptr},
-        }};
-    } else {
-        return {{
-            {id, kUnlisted, PropType::Dist, 0, right, WorldPointValue<X, Get>, SetWorldPoint<X, Set>},
-            {id + 1, x, PropType::Dist, flags | PROPF_COORD_X, right, UcsComponent<X, Get, 0>,
-             SetUcsComponent<X, Get, Set, 0>},
-            {id + 2, y, PropType::Dist, flags | PROPF_COORD_Y, right, UcsComponent<X, Get, 1>,
-             SetUcsComponent<X, Get, Set, 1>},
-            {id + 3, z, PropType::Dist, flags | PROPF_COORD_Z, right, UcsComponent<X, Get, 2>,
-             SetUcsComponent<X, Get, Set, 2>},
-        }};
-    }
+    return {{
+        {id, kUnlisted, PropType::Dist, 0, right, WorldPointValue<X, Get>, SetWorldPoint<X, Set>},
+        {id + 1, x, PropType::Dist, flags | PROPF_COORD_X, right, UcsComponent<X, Get, 0>,
+         SetUcsComponent<X, Get, Set, 0>},
+        {id + 2, y, PropType::Dist, flags | PROPF_COORD_Y, right, UcsComponent<X, Get, 1>,
+         SetUcsComponent<X, Get, Set, 1>},
+        {id + 3, z, PropType::Dist, flags | PROPF_COORD_Z, right, UcsComponent<X, Get, 2>,
+         SetUcsComponent<X, Get, Set, 2>},
+    }};
+}
+
+// The same rows of a point that is shown only.
+template <class X, krt::geom::PNT_3D (*Get)(const X&)>
+constexpr std::array<TPropertyRow<X>, 4> ReadOnlyPointRows(std::int32_t id, qor::Str x, qor::Str y, qor::Str z,
+                                                           std::uint32_t right)
+{
+    return {{
+        {id, kUnlisted, PropType::Dist, 0, right, WorldPointValue<X, Get>, nullptr},
+        {id + 1, x, PropType::Dist, PROPF_READONLY | PROPF_COORD_X, right, UcsComponent<X, Get, 0>, nullptr},
+        {id + 2, y, PropType::Dist, PROPF_READONLY | PROPF_COORD_Y, right, UcsComponent<X, Get, 1>, nullptr},
+        {id + 3, z, PropType::Dist, PROPF_READONLY | PROPF_COORD_Z, right, UcsComponent<X, Get, 2>, nullptr},
+    }};
 }
 
 // The four rows of a read-only vector shown in the current UCS.

@@ -205,13 +205,13 @@ double Sweep(const A& x)
     return end - start;
 }
 
-constexpr auto kArcRows = ConcatRows(PointRows<A, ArcStart>(0x1000020, Str::PropArcStartX, Str::PropArcStartY,
-                                                            Str::PropArcStartZ, 0, kGeometry),
+constexpr auto kArcRows = ConcatRows(ReadOnlyPointRows<A, ArcStart>(0x1000020, Str::PropArcStartX, Str::PropArcStartY,
+                                                                    Str::PropArcStartZ, kGeometry),
                                      PointRows<A, ArcCentre, SetArcCentre>(0x1000024, Str::PropCenterX,
                                                                            Str::PropCenterY, Str::PropCenterZ, kPick,
                                                                            kGeometry),
-                                     PointRows<A, ArcEnd>(0x1000028, Str::PropArcEndX, Str::PropArcEndY,
-                                                          Str::PropArcEndZ, 0, kGeometry),
+                                     ReadOnlyPointRows<A, ArcEnd>(0x1000028, Str::PropArcEndX, Str::PropArcEndY,
+                                                                  Str::PropArcEndZ, kGeometry),
                                      std::array<TPropertyRow<A>, 6>{{
                                          {0x1000050, Str::PropRadius, PropType::DistPositive, 0, kGeometry,
                                           [](const A& x) { return CPolyValue(x.Entity().GetRadius()); },
@@ -330,10 +330,11 @@ void SetSecondRadius(El& x, double radius)
 
 using V = qor::CEntEllipse::Values;
 constexpr auto kEllipseRows = ConcatRows(
-    PointRows<El, EllipseStart>(0x1000020, Str::PropArcStartX, Str::PropArcStartY, Str::PropArcStartZ, 0, kGeometry),
+    ReadOnlyPointRows<El, EllipseStart>(0x1000020, Str::PropArcStartX, Str::PropArcStartY, Str::PropArcStartZ,
+                                        kGeometry),
     PointRows<El, EllipseCentre, SetEllipseCentre>(0x1000024, Str::PropCenterX, Str::PropCenterY, Str::PropCenterZ,
                                                    kPick, kGeometry),
-    PointRows<El, EllipseEnd>(0x1000028, Str::PropArcEndX, Str::PropArcEndY, Str::PropArcEndZ, 0, kGeometry),
+    ReadOnlyPointRows<El, EllipseEnd>(0x1000028, Str::PropArcEndX, Str::PropArcEndY, Str::PropArcEndZ, kGeometry),
     std::array<TPropertyRow<El>, 5>{{
         {0x1000052, Str::PropMajorRadius, PropType::DistPositive, 0, kGeometry, EllipseField<&V::radius1>,
          SetEllipseField<&V::radius1>},
