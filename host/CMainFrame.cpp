@@ -4,7 +4,6 @@
 #include "CHostDocument.h"
 #include "CSettingsDialog.h"
 #include "DrawingFiles.h"
-#include "EngineReach.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -16,7 +15,9 @@
 #include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
+#include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
+#include <prompt/cmdline/CDlgPrompt.h>
 #include <view/ICoordConverter.h>
 
 #include <QtCore/QFileInfo>
@@ -34,6 +35,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <map>
 
@@ -129,7 +131,7 @@ CMainFrame::CMainFrame()
     m_tabs->setMovable(true);
     setCentralWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        // The windows outside the documents (the palette) follow the document of the tab.
+        // The windows outside the documents follow the document of the tab at once, before its view has the focus.
         if (CHostDocument* document = ActiveDocument())
             CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document->Cad(), true, false);
         UpdateLayers();
@@ -156,6 +158,9 @@ CMainFrame::~CMainFrame()
         m_tabs->removeTab(0);
         delete page;
     }
+    // The command line and the dynamic input go before the windows they live in.
+    CCoolDialogBarCommands::Destroy();
+    CCoolDialogBarCommands::DestroyDynamicInput();
 }
 
 // --- building
@@ -272,12 +277,19 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The command line takes its place once the library offers it; the property palette is the library's.
+    // The library's command line, docked at the bottom, and its property palette on the right; both follow the
+    // current document by themselves.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* holder = new krt::GWnd(m_commandDock);
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
+        fill->addWidget(commandLine->GetPane());
+    holder->setMinimumHeight(fontMetrics().height() * 5);
+    m_commandDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
-    m_commandDock->hide();
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
@@ -517,9 +529,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     if (const std::optional<long> number = NumberOfCommandId(id)) {
         if (!document || !FindRow(*number))
             return false;
-        if constexpr (reach::kCommands)
-            return *number != 156 || IsPasteEnabled();
-        return false;
+        return *number != 156 || IsPasteEnabled();
     }
     const std::optional<Action> action = ActionOfCommandId(id);
     if (!action)
@@ -542,7 +552,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
-        return document && reach::kPictures;
+        return document != nullptr;
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
@@ -555,7 +565,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Grid:
     case Action::NorthOriented:
     case Action::DetailView:
-        return document && reach::kViews && document->Cad().GetActiveView();
+        return document && document->Cad().GetActiveView();
     case Action::CommandLine:
         return m_commandDock && m_commandDock->widget();
     case Action::Palette:
@@ -632,8 +642,7 @@ void CMainFrame::RunAction(Action action)
         break;
     }
     case Action::NorthOriented:
-        if constexpr (reach::kViews)
-            SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
+        SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
         break;
     case Action::CommandLine:
         m_commandDock->setVisible(!m_commandDock->isVisible());
