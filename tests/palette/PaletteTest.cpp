@@ -1,6 +1,8 @@
 #include "PaletteFixture.h"
 
 #include "core/api/DocumentSettings.h"
+#include "core/api/ViewApi.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "operations/base/IOperation.h"
 #include "palette/extract/PropertyFlags.h"
 #include "palette/quicksel/CDlgQuickSel.h"
@@ -16,8 +18,10 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/DimensionCreation.h"
 #include "platform/model/tables/CDimStyle.h"
+#include "platform/window/GWnd.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
+#include "view/CQUORView.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -328,4 +332,51 @@ TEST_F(Palette, APointPickedForAComponentRowMovesTheWholePoint)
     EXPECT_EQ(op.GetNoState(), 1);
     palette->SetPickedPoint({0, 0, 0});
     EXPECT_EQ(point->GetPnt(), PNT_3D(10, 20, 30));
+}
+
+// The palette over a real view: the view's activation binds it, and the current vertex is marked in the view.
+class PaletteOverAView : public Palette
+{
+protected:
+    void SetUp() override
+    {
+        Palette::SetUp();
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(quor.get(), false, true);
+        ASSERT_EQ(palette->GetDocument(), nullptr);
+        lists = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(*quor, false, 1.0, 0));
+        view.reset(CreateNewView(*quor, lists.get(), nullptr, false, &area, nullptr, 0, false, false));
+        ASSERT_TRUE(view);
+        quor->SetActiveView(view.get(), true);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        lists = {};
+        Palette::TearDown();
+    }
+
+    krt::GWnd area;
+    krt::Ref<CDisplayListManager> lists;
+    std::unique_ptr<CQUORView> view;
+};
+
+TEST_F(PaletteOverAView, FocusOnAVertexRowMarksTheVertexInTheViews)
+{
+    EXPECT_EQ(palette->GetDocument(), quor.get());
+    auto* polyline = Add<qor::CEntPolyline2D>();
+    polyline->SetCtrlPnts({qor::CVertex2D::Create({0, 0}), qor::CVertex2D::Create({10, 0})});
+    Select({polyline});
+    Type(0x1000030, "2");
+
+    // Editing the selector marked the vertex already; one focus change replaces the mark.
+    EXPECT_TRUE(palette->GetMarkPoint());
+    palette->OnFocusProperty(0x1000030, false);
+    const std::size_t before = quor->GetMarkVector().size();
+    palette->OnFocusProperty(0x1000032, true);
+    ASSERT_TRUE(palette->GetMarkPoint());
+    EXPECT_EQ(*palette->GetMarkPoint(), PNT_3D(10, 0, 0));
+    EXPECT_EQ(quor->GetMarkVector().size(), before + 1);
+    palette->OnFocusProperty(0x1000032, false);
+    EXPECT_FALSE(palette->GetMarkPoint());
+    EXPECT_EQ(quor->GetMarkVector().size(), before);
 }

@@ -20,6 +20,7 @@
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/window/MessageBox.h"
 #include "view/CQUORView.h"
+#include "view/marks/Marks.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
@@ -793,14 +794,25 @@ void CDlgPropertyEx::SetPickedPoint(const krt::geom::PNT_3D& point)
     }
 }
 
+// The mark of the current vertex: a white cross in every view of the document, which holds its reference.
 void CDlgPropertyEx::ShowCrossMark(const krt::geom::PNT_3D& point)
 {
-    if (m_document)
-        m_markPoint = point;
+    if (!m_document)
+        return;
+    constexpr int kSize = 15;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    constexpr std::uint32_t kMarkFlags = 2;
+    const krt::Ref<CCrossMark> mark = krt::MakeRef<CCrossMark>(point, kSize, 45.0, 135.0, kWhite);
+    m_document->AddMark(mark.get(), kMarkFlags);
+    m_crossMark = mark.get();
+    m_markPoint = point;
 }
 
 void CDlgPropertyEx::RemoveCrossMark()
 {
+    if (m_crossMark && m_document)
+        m_document->RemoveMark(m_crossMark);
+    m_crossMark = nullptr;
     m_markPoint.reset();
 }
 

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CCrossMark;
 class CQUOR;
 class CQUORPropertyTypes;
 class QComboBox;
@@ -183,6 +184,7 @@ private:
     Mode m_mode = Mode::NoDocument;
     CQUOR* m_document = nullptr;
     std::unique_ptr<CQUORPropertyTypes> m_types;
+    CCrossMark* m_crossMark = nullptr; // the views hold the reference
     std::optional<krt::geom::PNT_3D> m_markPoint;
     std::int32_t m_pendingPick = 0;
     int m_comboEntry = 0;
