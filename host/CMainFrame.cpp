@@ -7,10 +7,12 @@
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
+#include <core/CQUORMetaClass.h>
 #include <core/CSystemVars.h>
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
 #include <platform/window/GWnd.h>
@@ -152,6 +154,9 @@ CMainFrame::CMainFrame()
     m_tabs->setMovable(true);
     setCentralWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The windows outside the documents follow the document of the tab at once, before its view has the focus.
+        if (CHostDocument* document = ActiveDocument())
+            CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document->Cad(), true, false);
         UpdateLayers();
         UpdateActions();
         UpdateTitles();
@@ -171,7 +176,8 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     // The documents go with their pages, views first.
     while (m_tabs->count() > 0) {
-        QWidget* page = m_tabs->widget(0);
+        auto* page = static_cast<CDocumentPage*>(m_tabs->widget(0));
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&page->Document().Cad(), false, true);
         m_tabs->removeTab(0);
         delete page;
     }
@@ -294,7 +300,8 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The library's command line, docked at the bottom; it follows the current document by itself.
+    // The library's command line, docked at the bottom, and its property palette on the right; both follow the
+    // current document by themselves.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -308,6 +315,7 @@ void CMainFrame::BuildDocks()
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
+    m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
     m_paletteDock->hide();
 }
@@ -495,6 +503,7 @@ bool CMainFrame::CloseDocument(int index)
         if (answer == krt::id::Cancel || (answer == krt::id::Yes && !Save(document)))
             return false;
     }
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document.Cad(), false, true);
     m_tabs->removeTab(index);
     delete page;
     UpdateActions();
@@ -577,8 +586,12 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::DetailView:
         return document && document->Cad().GetActiveView();
     case Action::CommandLine:
-    case Action::Palette:
         return m_commandDock && m_commandDock->widget();
+    case Action::Palette:
+        return m_paletteDock && m_paletteDock->widget();
+    case Action::QuickSelect:
+        return document && CCoolDialogBarProperty::GetDialog() &&
+               CCoolDialogBarProperty::GetDialog()->GetDocument() == &document->Cad();
     default:
         // The one-shot snaps, while a command asks for a point.
         return OneShotMask(*action) && document && !document->Cad().isCurOpDefault();
@@ -655,6 +668,10 @@ void CMainFrame::RunAction(Action action)
         break;
     case Action::Palette:
         m_paletteDock->setVisible(!m_paletteDock->isVisible());
+        break;
+    case Action::QuickSelect:
+        m_paletteDock->show();
+        CCoolDialogBarProperty::GetDialog()->OnQuickSelect();
         break;
     case Action::Settings:
         if (EditDocumentSettings(document->Cad(), this))
