@@ -339,7 +339,7 @@ void CDlgPropertyEx::OnEntityTypeChange()
     if (index < 0)
         return;
     if (index != m_comboEntry && m_pendingPick != 0)
-        CancelPointPick();
+        AbandonPendingPick();
     const int code = m_combo->itemData(index).toInt();
     if (code < 0 || !IsDefaultOperation())
         return;
@@ -728,7 +728,7 @@ std::int32_t CDlgPropertyEx::GetVertexPointId(std::int32_t id) const
 
 void CDlgPropertyEx::OnFocusProperty(std::int32_t id, bool gained)
 {
-    CancelPointPick();
+    AbandonPendingPick();
     RemoveCrossMark();
     if (!gained || m_extractors.empty())
         return;
@@ -772,7 +772,7 @@ void CDlgPropertyEx::StartPointPick(std::int32_t pointId)
     m_document->DoAction(kActionPickPoint);
 }
 
-void CDlgPropertyEx::CancelPointPick()
+void CDlgPropertyEx::AbandonPendingPick()
 {
     if (m_pendingPick == 0)
         return;
@@ -860,6 +860,8 @@ void CDlgPropertyEx::OnQuickSelect()
 
 void CDlgPropertyEx::CancelPointPick()
 {
+    // The operation is back to selecting already.
+    m_pendingPick = 0;
     if (!m_quickSelectPending)
         return;
     m_quickSelectPending = false;

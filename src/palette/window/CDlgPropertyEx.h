@@ -69,7 +69,7 @@ public:
     void OnEntityTypeChange();
 
     void StartPointPick(std::int32_t pointId);
-    void CancelPointPick();
+    void AbandonPendingPick();
     void EditHatchPattern(std::int32_t id);
 
     // IPropertyCtrlEvent
