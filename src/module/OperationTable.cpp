@@ -1,6 +1,7 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
 #include "commands/create/COperationLine.h"
+#include "commands/create/COperationLineParallele.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
@@ -48,6 +49,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
+                     &Make<COperationLineParallele>},
     };
 
     replace = true;
