@@ -2,20 +2,29 @@
 // interface only.
 //
 //     quor-convert IN.dxf OUT.dxf
+//     quor-convert IN.dxf OUT.png      the drawing's extents in plan, 1600 x 1000 pixels
 //
 // It needs no screen and never waits for anyone: a refused file prints the reader's message (with the line
 // it stopped at) and the program ends with 1.
 
 #include "core/CQUOR.h"
 #include "core/IEventNotify.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/QuorModule.h"
 #include "core/io/DrawingFiles.h"
+#include "platform/geometry/ProjSys.h"
+#include "platform/geometry/Rect.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
 
+#include "view/print/OffscreenImages.h"
+
+#include <QtGui/QGuiApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +42,42 @@ bool EndsWith(std::string_view text, std::string_view tail)
     return true;
 }
 
+constexpr std::uint32_t kPictureWidth = 1600;
+constexpr std::uint32_t kPictureHeight = 1000;
+// The share of the picture left free around the drawing on its longer side.
+constexpr double kMargin = 0.02;
+
+// The plan picture of the drawing's extents, with the picture's proportions.
+int DrawPicture(CQUOR& cad, const char* out)
+{
+    const krt::geom::CProjSys plan;
+    krt::geom::RECT_2D window = GetExtentBdry(cad, plan, nullptr);
+    if (!window.validRegion()) {
+        std::fprintf(stderr, "quor-convert: il disegno è vuoto\n");
+        return 1;
+    }
+    const double cx = (window.xmin + window.xmax) / 2.0;
+    const double cy = (window.ymin + window.ymax) / 2.0;
+    double width = (window.xmax - window.xmin) * (1.0 + 2.0 * kMargin);
+    double height = (window.ymax - window.ymin) * (1.0 + 2.0 * kMargin);
+    const double aspect = double(kPictureWidth) / double(kPictureHeight);
+    if (width < height * aspect)
+        width = height * aspect;
+    else
+        height = width / aspect;
+    if (!(width > 0.0)) { // a single point
+        width = aspect;
+        height = 1.0;
+    }
+    window = krt::geom::RECT_2D(cx - width / 2.0, cy - height / 2.0, cx + width / 2.0, cy + height / 2.0);
+    QImage picture;
+    if (!CreateViewDib(cad, plan, window, kPictureWidth, kPictureHeight, picture) || !SaveDib(out, picture)) {
+        std::fprintf(stderr, "quor-convert: %s: l'immagine non si può scrivere\n", out);
+        return 1;
+    }
+    return 0;
+}
+
 int Convert(const char* in, const char* out)
 {
     // A document as a host makes one: its undo manager, a sink that lets everything through, one graphic drawing.
@@ -47,12 +92,10 @@ int Convert(const char* in, const char* out)
         std::fprintf(stderr, "quor-convert: %s: %s\n", in, error.GetMessage().c_str());
         return 1;
     }
-    if (EndsWith(out, ".png")) {
-        std::fprintf(stderr, "quor-convert: %s: le immagini non si possono ancora scrivere\n", out);
-        return 1;
-    }
+    if (EndsWith(out, ".png"))
+        return DrawPicture(*cad, out);
     if (!EndsWith(out, ".dxf")) {
-        std::fprintf(stderr, "quor-convert: %s: si scrivono solo file .dxf\n", out);
+        std::fprintf(stderr, "quor-convert: %s: si scrivono solo file .dxf o .png\n", out);
         return 1;
     }
     switch (SaveDXF(*cad, out, qor::enumDxfVersion::dxf2018, 0, nullptr)) {
@@ -72,9 +115,13 @@ int Convert(const char* in, const char* out)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "uso: quor-convert IN.dxf OUT.dxf\n");
+        std::fprintf(stderr, "uso: quor-convert IN.dxf OUT.dxf|OUT.png\n");
         return 1;
     }
+    // Pictures are drawn with the fonts of the windowing system, which needs no screen for it.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication application(argc, argv);
     const int result = Convert(argv[1], argv[2]);
     freeQUOR();
     return result;

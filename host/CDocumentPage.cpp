@@ -1,7 +1,6 @@
 #include "CDocumentPage.h"
 
 #include "CHostDocument.h"
-#include "EngineReach.h"
 
 #include <core/CQUOR.h>
 #include <core/api/PickZoomSelect.h>
@@ -9,6 +8,7 @@
 #include <platform/window/GWnd.h>
 #include <view/CQUORView.h>
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QVBoxLayout>
 
 namespace host {
@@ -37,19 +37,49 @@ CDocumentPage::~CDocumentPage()
 
 void CDocumentPage::ShowDrawing()
 {
-    if constexpr (reach::kViews) {
-        if (m_view)
-            return;
-        CQUOR& cad = m_document->Cad();
-        auto* area = new krt::GWnd(this);
-        layout()->addWidget(area);
-        CDisplayListManager* lists = CreateDLMgr(cad, false, 1.0, kWireframe);
-        m_view = CreateNewView(cad, lists, nullptr, false, area, nullptr, kWireframe, false, false);
-        if (!m_view)
-            return;
-        ZoomExtents(*m_view);
-        m_view->SetKeyboardFocus();
+    if (m_view)
+        return;
+    CQUOR& cad = m_document->Cad();
+    auto* area = new krt::GWnd(this);
+    layout()->addWidget(area);
+    CDisplayListManager* lists = CreateDLMgr(cad, false, 1.0, kWireframe);
+    m_view = CreateNewView(cad, lists, nullptr, false, area, nullptr, kWireframe, false, false);
+    if (!m_view)
+        return;
+    auto* fill = new QVBoxLayout(area);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_view);
+    // The drawing's extents are known now, the view's final size only once the window is laid out and placed:
+    // until the user first touches the view, every new size fits the drawing again.
+    m_fitting = true;
+    m_view->installEventFilter(this);
+    m_view->SetKeyboardFocus();
+}
+
+bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fitting && watched == m_view) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            // After the view has taken its new size itself.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_fitting && m_view && !m_view->size().isEmpty())
+                        ZoomExtents(*m_view);
+                },
+                Qt::QueuedConnection);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            m_fitting = false;
+            break;
+        default:
+            break;
+        }
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CDocumentPage::CloseViews()

@@ -24,11 +24,15 @@ public:
     CQUORView* View() const noexcept { return m_view; }
     void ShowDrawing();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CloseViews();
 
     std::unique_ptr<CHostDocument> m_document;
     CQUORView* m_view = nullptr;
+    bool m_fitting = false; // zoomed to the extents at each resize until first used
 };
 
 } // namespace host

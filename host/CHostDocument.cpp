@@ -1,7 +1,5 @@
 #include "CHostDocument.h"
 
-#include "EngineReach.h"
-
 #include <core/CQUOR.h>
 #include <platform/model/core/CQuorSourceEvent.h>
 #include <platform/model/data/CData.h>
@@ -114,13 +112,11 @@ void CHostDocument::SetModified(bool modified)
 void CHostDocument::Execute(long number)
 {
     m_lastCommand = number;
-    if constexpr (reach::kCommands) {
-        // The selection command is the host's, with the library's default filters.
-        if (number == 49)
-            m_cad->executeUser(number, nullptr, 0);
-        else
-            m_cad->execute(number, 0, -1);
-    }
+    // The selection command is the host's, with the library's default filters.
+    if (number == 49)
+        m_cad->executeUser(number, nullptr, 0);
+    else
+        m_cad->execute(number, 0, -1);
 }
 
 void CHostDocument::RepeatLastCommand()

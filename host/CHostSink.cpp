@@ -13,7 +13,7 @@ bool CHostSink::OnActivateView(CQUORView* view, IOperation* op, int state)
 {
     // state 1: the view got the keyboard. The library only tells; making it active is the host's call.
     if (view && state == 1)
-        m_document.Cad().SetActiveView(view, true);
+        view->ActivateView(true);
     return IEventNotify::OnActivateView(view, op, state);
 }
 

@@ -4,7 +4,6 @@
 #include "CHostDocument.h"
 #include "CSettingsDialog.h"
 #include "DrawingFiles.h"
-#include "EngineReach.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -14,7 +13,9 @@
 #include <core/api/DrawMgrApi.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
+#include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
+#include <prompt/cmdline/CDlgPrompt.h>
 #include <view/ICoordConverter.h>
 
 #include <QtCore/QFileInfo>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <map>
 
@@ -150,6 +152,8 @@ CMainFrame::~CMainFrame()
         m_tabs->removeTab(0);
         delete page;
     }
+    // The command line goes before its dock.
+    CCoolDialogBarCommands::Destroy();
 }
 
 // --- building
@@ -266,12 +270,18 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The command line and the property palette take these places once the library offers them.
+    // The library's command line, docked at the bottom; it follows the current document by itself.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* holder = new krt::GWnd(m_commandDock);
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
+        fill->addWidget(commandLine->GetPane());
+    holder->setMinimumHeight(fontMetrics().height() * 5);
+    m_commandDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
-    m_commandDock->hide();
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
@@ -509,9 +519,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     if (const std::optional<long> number = NumberOfCommandId(id)) {
         if (!document || !FindRow(*number))
             return false;
-        if constexpr (reach::kCommands)
-            return *number != 156 || IsPasteEnabled();
-        return false;
+        return *number != 156 || IsPasteEnabled();
     }
     const std::optional<Action> action = ActionOfCommandId(id);
     if (!action)
@@ -534,7 +542,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
-        return document && reach::kPictures;
+        return document != nullptr;
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
@@ -547,7 +555,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Grid:
     case Action::NorthOriented:
     case Action::DetailView:
-        return document && reach::kViews && document->Cad().GetActiveView();
+        return document && document->Cad().GetActiveView();
     case Action::CommandLine:
     case Action::Palette:
         return m_commandDock && m_commandDock->widget();
@@ -620,8 +628,7 @@ void CMainFrame::RunAction(Action action)
         break;
     }
     case Action::NorthOriented:
-        if constexpr (reach::kViews)
-            SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
+        SetViewNordOriented(*document->Cad().GetActiveView(), ActionOf(CommandIdOfAction(action))->isChecked());
         break;
     case Action::CommandLine:
         m_commandDock->setVisible(!m_commandDock->isVisible());

@@ -283,7 +283,7 @@ void CQUOR::RefreshPolyDirMark()
     }
     if (!m_vars->GetShowPolyDir())
         return;
-    const krt::Ref<CPolyDirMark> mark = CPolyDirMark::Create(m_vars->GetPolyDirColorIndex(), m_vars->GetPolyDirDim());
+    const krt::Ref<CPolyDirMark> mark = CPolyDirMark::Create(m_vars->GetPolyDirDim());
     m_polyDirMark = mark.get();
     AddMark(mark.get(), 0);
 }

@@ -2,8 +2,10 @@
 
 #include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
 #include "operations/base/IOperation.h"
 #include "prompt/protocol/CPromptInterface.h"
+#include "view/CQUORView.h"
 
 #include <algorithm>
 #include <array>
@@ -69,6 +71,20 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         kSetters[static_cast<std::size_t>(id - 130)](document);
     };
     static constexpr std::array rows{
+        // A transparent command that runs ends first; previous view, all and extents of the active view.
+        Row{22, 24, Target::ActiveView, Echo::After,
+            [](CQUOR& document, long id, CQUORView* view) {
+                if (const krt::Ref<IOperation> suspended = document.m_suspended) {
+                    suspended->OperationReplaced();
+                    document.operationTerminated();
+                }
+                if (id == 22)
+                    ZoomAll(*view, true);
+                else if (id == 23)
+                    ZoomExtents(*view, true);
+                else if (view->GetNoMementos() != 0)
+                    view->PopMemento();
+            }},
         Row{25, 29, Target::None, Echo::After, dialog},
         Row{50, 50, Target::None, Echo::After, dialog},
         Row{53, 54, Target::None, Echo::Own,
@@ -113,10 +129,35 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
                 document.executeDialog(id);
                 redrawAllViews(document);
             }},
+        Row{102, 102, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { RedrawView(*view); }},
+        Row{103, 103, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { ZoomInView(*view); }},
+        Row{104, 104, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { ZoomOutView(*view); }},
+        Row{105, 108, Target::ParamView, Echo::After,
+            [](CQUOR&, long id, CQUORView* view) {
+                static constexpr std::array<void (*)(CQUORView&), 4> kPans{PanLeftView, PanRightView, PanUpView,
+                                                                           PanDownView};
+                kPans[static_cast<std::size_t>(id - 105)](*view);
+            }},
+        Row{109, 118, Target::ParamView, Echo::After,
+            [](CQUOR&, long id, CQUORView* view) {
+                // top, bottom, left, right, front, back, then the four isometric views
+                static constexpr std::array<unsigned, 10> kPresets{1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
+                SetPresetView(*view, kPresets[static_cast<std::size_t>(id - 109)]);
+            }},
+        Row{119, 119, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { SetViewCurrentUcs(*view); }},
+        Row{120, 122, Target::ParamView, Echo::After,
+            [](CQUOR&, long id, CQUORView* view) {
+                // wireframe, flat, and the refused smooth mode
+                static constexpr std::array<std::uint16_t, 3> kShadeModes{0, 3, 4};
+                SetViewShadeMode(*view, kShadeModes[static_cast<std::size_t>(id - 120)]);
+            }},
         Row{123, 123, Target::ParamView, Echo::After, nothing},
         Row{125, 125, Target::ParamView, Echo::After, nothing},
         Row{128, 129, Target::ParamView, Echo::After, nothing},
         Row{130, 135, Target::ParamView, Echo::After, predefinedUcs},
+        Row{136, 136, Target::ParamView, Echo::After,
+            [](CQUOR& document, long, CQUORView* view) { SetUcsFromView(document, *view); }},
+        Row{139, 139, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { RegenView(*view); }},
         Row{144, 144, Target::None, Echo::Before,
             [](CQUOR& document, long, CQUORView*) { document.UndoIsolatedLayers(); }},
         Row{146, 146, Target::None, Echo::Before,

@@ -3,11 +3,19 @@
 
 #include <cstdint>
 
+class CQUORView;
+
 // Something every view of a document draws over the picture (grips, polyline directions, previews, snap
 // markers, the cursor); the views' mark drawers hold them with their insert flags. Each mark draws itself on a
 // view with Draw(CQUORView*, flags): bit Draw set draws, clear erases.
 class IMark : public krt::IRefCounter
-{};
+{
+public:
+    virtual void Draw(CQUORView* view, std::uint32_t flags) = 0;
+
+protected:
+    ~IMark() override = default;
+};
 
 // Bits of the flags a mark is added and drawn with.
 namespace MarkFlag {

@@ -1,45 +1,22 @@
 #include "ControllerFixture.h"
 #include "core/CQUORMetaClass.h"
-#include "core/CQUORVars.h"
-#include "core/api/PickZoomSelect.h"
+#include "core/api/DocumentSettings.h"
+#include "core/api/EntityCreation.h"
+#include "core/api/ViewApi.h"
 #include "operations/preview/CPolyDirMark.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "support/QtApplication.h"
 #include "view/CQUORView.h"
-#include "view/IMark.h"
+#include "view/marks/TMARKINFO.h"
+
+#include <QImage>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
-
-// A view as the controller sees it: it keeps the operation and marks it is given and counts redraws.
-class FakeView final : public CQUORView
-{
-public:
-    explicit FakeView(CQUOR& quor) : m_document(quor) { AttachToDocument(quor); }
-    ~FakeView() override { DetachFromDocument(m_document); }
-
-    CQUOR& GetQUOR() const override { return m_document; }
-    IEventNotify& GetEventNotify() const override { return m_document.GetDefaultEventNotify(); }
-    void SetOperation(IOperation* op) override { operation = op; }
-    IOperation* GetOperation() const override { return operation; }
-    void AddMark(IMark* mark, std::uint32_t) override { marks.push_back(mark); }
-    void RemoveMark(IMark* mark) override { std::erase(marks, mark); }
-    void RedrawView() override { ++redraws; }
-    void RegenView() override {}
-    std::uint32_t GetNoMementos() const override { return 0; }
-    void PopMemento() override {}
-    void SetKeyboardFocus() override {}
-    void OnDigitMove(const QUOR_VIEW_DIGIT_INFO&) override {}
-    void OnDigitButton(const QUOR_VIEW_DIGIT_INFO&) override {}
-    void PostRightButtonDown() override {}
-
-    IOperation* operation = nullptr;
-    std::vector<IMark*> marks;
-    int redraws = 0;
-
-private:
-    CQUOR& m_document;
-};
 
 class Closing : public INotifierCadChange
 {
@@ -49,17 +26,37 @@ public:
     std::vector<std::pair<bool, bool>> calls;
 };
 
-using Views = Document;
+// Real views of the document: GDI-only, top, 101 x 101 pixels over the window (0,0)-(100,100), so that world
+// (x, y) is pixel (x, 100 - y).
+class Views : public Document
+{
+protected:
+    std::unique_ptr<CQUORView> MakeView()
+    {
+        std::unique_ptr<CQUORView> view(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+        view->resize(101, 101);
+        SetViewWindowRect(*view, krt::geom::RECT_2D(0.0, 0.0, 100.0, 100.0));
+        SetViewUcsOn(*view, false);
+        return view;
+    }
+    const CPolyDirMark* PolyDirMark() const
+    {
+        for (const TMARKINFO& info : quor->GetMarkVector())
+            if (auto* mark = dynamic_cast<const CPolyDirMark*>(info.mark.get()))
+                return mark;
+        return nullptr;
+    }
+};
 
 TEST_F(Views, OnlyTheActiveOrLastViewReportsTheDocumentClosing)
 {
     Closing listener;
     CQUORMetaClass::GetInstance().Register(&listener);
-    auto first = std::make_unique<FakeView>(*quor);
-    auto second = std::make_unique<FakeView>(*quor);
+    std::unique_ptr<CQUORView> first = MakeView();
+    std::unique_ptr<CQUORView> second = MakeView();
     quor->SetActiveView(first.get(), true);
     quor->SetActiveView(first.get(), true); // already active: nothing more
-    EXPECT_EQ(first->operation, quor->GetActiveOperation());
+    EXPECT_EQ(first->GetOperation(), quor->GetActiveOperation());
     EXPECT_EQ(listener.calls, (std::vector<std::pair<bool, bool>>{{true, false}}));
 
     second.reset(); // neither active nor last: the document stays current
@@ -74,22 +71,46 @@ TEST_F(Views, OnlyTheActiveOrLastViewReportsTheDocumentClosing)
     CQUORMetaClass::GetInstance().Unregister(&listener);
 }
 
-TEST_F(Views, PolylineDirectionMarkFollowsItsSetting)
+// The direction arrows follow the setting: one mark while it is on, drawn at the end of every segment of a
+// polyline in the colour the setting names at the time of drawing.
+TEST_F(Views, PolylineDirectionArrowsFollowTheirSetting)
 {
-    FakeView view(*quor);
-    CQUORVars& vars = quor->GetVars();
-    vars.SetPolyDir(true, 5, 20);
-    ASSERT_EQ(view.marks.size(), 1u);
-    EXPECT_EQ(static_cast<CPolyDirMark*>(view.marks.front())->GetColourIndex(), 5u);
-    vars.SetPolyDir(true, 3, 20); // a new mark with the new colour
-    ASSERT_EQ(view.marks.size(), 1u);
-    EXPECT_EQ(static_cast<CPolyDirMark*>(view.marks.front())->GetColourIndex(), 3u);
-    vars.SetPolyDir(false, 3, 20);
-    EXPECT_TRUE(view.marks.empty());
-    EXPECT_TRUE(quor->GetMarkVector().empty());
+    std::unique_ptr<CQUORView> view = MakeView();
+    quor->SetActiveView(view.get(), true);
+    krt::Ref<qor::CEntPolyline2D> polyline = CreateEntPolyline2D(*quor, 0.0, 0, 0);
+    polyline->SetCtrlPnts(
+        {qor::CVertex2D::Create({10, 50}), qor::CVertex2D::Create({40, 50}), qor::CVertex2D::Create({70, 50})});
+    qor::AddEnt(*quor->GetData(), polyline.get());
 
-    redrawAllViews(*quor);
-    EXPECT_EQ(view.redraws, 1);
+    const auto colourNear = [&](int x, int y, const krt::GColor& colour) {
+        view->UpdateWindow();
+        const QImage pixels = view->Surface().Front();
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 0; ++dx)
+                if ((pixels.pixel(x + dx, 100 - y + dy) | 0xFF000000u) == colour.ToRgb())
+                    return true;
+        return false;
+    };
+
+    SetPolyDir(*quor, true, 1, 8);
+    const CPolyDirMark* mark = PolyDirMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetArrowSize(), 8u);
+    const krt::GColor& red = GetClrNo(*quor, 1);
+    EXPECT_TRUE(colourNear(40, 50, red));
+    EXPECT_TRUE(colourNear(70, 50, red));
+    EXPECT_FALSE(colourNear(10, 50, red)); // no arrow at the start
+
+    SetPolyDir(*quor, true, 3, 8); // a new mark, and the new colour
+    EXPECT_NE(PolyDirMark(), nullptr);
+    EXPECT_EQ(std::count_if(quor->GetMarkVector().begin(), quor->GetMarkVector().end(),
+                            [](const TMARKINFO& info) { return dynamic_cast<const CPolyDirMark*>(info.mark.get()); }),
+              1);
+    EXPECT_TRUE(colourNear(70, 50, GetClrNo(*quor, 3)));
+
+    SetPolyDir(*quor, false, 3, 8);
+    EXPECT_EQ(PolyDirMark(), nullptr);
+    EXPECT_FALSE(colourNear(70, 50, GetClrNo(*quor, 3)));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "support/QtApplication.h"
 
+#include "core/api/ViewApi.h"
+
 #include "platform/kit/Numbers.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -23,20 +25,11 @@ struct DialogCommand : CQUOR
 
 } // namespace
 
-TestView::TestView(CQUOR& quor) : m_document(quor)
-{
-    AttachToDocument(quor);
-}
-
-TestView::~TestView()
-{
-    DetachFromDocument(m_document);
-}
-
 void DialogTest::SetUp()
 {
     Document::SetUp();
-    view = std::make_unique<TestView>(*quor);
+    view.reset(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    view->resize(200, 150);
     quor->SetActiveView(view.get(), true);
     m_seam = std::make_unique<krt::ModalSeam::Scope>([this](krt::ModalRequest& request) -> int {
         switch (request.kind) {

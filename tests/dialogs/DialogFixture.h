@@ -16,34 +16,6 @@
 
 namespace dialogs::test {
 
-// A view window as the controller sees it: a plain widget that keeps the operation it is given.
-class TestView final : public QWidget, public CQUORView
-{
-public:
-    explicit TestView(CQUOR& quor);
-    ~TestView() override;
-
-    CQUOR& GetQUOR() const override { return m_document; }
-    IEventNotify& GetEventNotify() const override { return m_document.GetDefaultEventNotify(); }
-    void SetOperation(IOperation* op) override { operation = op; }
-    IOperation* GetOperation() const override { return operation; }
-    void AddMark(IMark*, std::uint32_t) override {}
-    void RemoveMark(IMark*) override {}
-    void RedrawView() override {}
-    void RegenView() override {}
-    std::uint32_t GetNoMementos() const override { return 0; }
-    void PopMemento() override {}
-    void SetKeyboardFocus() override {}
-    void OnDigitMove(const QUOR_VIEW_DIGIT_INFO&) override {}
-    void OnDigitButton(const QUOR_VIEW_DIGIT_INFO&) override {}
-    void PostRightButtonDown() override {}
-
-    IOperation* operation = nullptr;
-
-private:
-    CQUOR& m_document;
-};
-
 // Every modal thing the code opens is answered by the latest handler of its kind (and template id for
 // dialogs); message boxes are recorded and answered with `messageAnswer`.
 class DialogTest : public Document
@@ -62,7 +34,8 @@ protected:
 
     std::vector<std::string> messages;
     int messageAnswer = krt::id::Ok;
-    std::unique_ptr<TestView> view;
+    // A real view of the document, active, so that dialogs have their parent and picks their view.
+    std::unique_ptr<CQUORView> view;
 
 private:
     std::vector<std::pair<std::uint32_t, DialogHandler>> m_handlers;

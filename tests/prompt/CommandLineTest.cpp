@@ -2,6 +2,7 @@
 #include "core/CQUORCommandTableGenerator.h"
 #include "core/CQUORMetaClass.h"
 #include "core/CQuorIniFile.h"
+#include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
 #include "operations/base/IOperation.h"
@@ -181,6 +182,8 @@ protected:
         krt::ISingleton::DestroyAll();
         std::filesystem::remove_all(CQuorIniFile().GetPath());
         std::filesystem::remove(AliasFile());
+        // The command line alone: the dynamic input, on by default, would take the prompts over.
+        CSystemVars::GetInstance().SetDynamicInput(false);
         // Host commands, sent to the frame: "_line" and, for a number, the name of operation 7.
         const TMenu2QUORCommand commands[] = {{2, kLineCommand}, {7, kAskNumber}};
         CQUOR::AddQUORCommands(2, commands, nullptr); // host commands: sent to the frame
@@ -189,6 +192,7 @@ protected:
     void TearDown() override
     {
         CCoolDialogBarCommands::Destroy();
+        CCoolDialogBarCommands::DestroyDynamicInput();
         view.reset();
         frame.reset();
         op.reset();

@@ -4,6 +4,7 @@
 #include "core/CQUORVars.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/QuorModule.h"
+#include "core/api/ViewApi.h"
 #include "displaylist/util/EntAttributes.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
@@ -72,6 +73,12 @@ void SetFrontUcs(CQUOR& cad)
 void SetBackUcs(CQUOR& cad)
 {
     SetPredefinedUcs(cad, 7);
+}
+
+void SetUcsFromView(CQUOR& cad, const CQUORView& view)
+{
+    const krt::geom::CLeftRefSys sys = GetViewSys(view);
+    SetCurUcs(cad, cad.GetVars().GetCurUcsRefSys().GetOrigin(), sys.GetXAxis(), sys.GetYAxis());
 }
 
 void RotateUcsX(CQUOR& cad, double radians)

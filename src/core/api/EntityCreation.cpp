@@ -4,6 +4,7 @@
 #include "core/CQUORVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
+#include "platform/image/CQUORImage.h"
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
@@ -13,6 +14,7 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntHatch.h"
+#include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
@@ -25,6 +27,9 @@
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/window/MessageBox.h"
 #include "resources/strings/Str.h"
+
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -216,6 +221,47 @@ krt::Ref<qor::CEntHatch> CreateEntHatch(CQUOR& cad, const qor::CHatchType& patte
 krt::Ref<qor::CEntAttrib> CreateEntAttrib(CQUOR& cad, const krt::String& value, const qor::CEntAttdef& definition)
 {
     return qor::CreateEntAttrib(Factory(cad), value, definition);
+}
+
+krt::Ref<qor::CEntImage> CreateEntImage(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype, short colour,
+                                        qor::enumLineWidth width, const krt::String& path,
+                                        const krt::geom::PNT_3D& insertPnt, const krt::geom::VECTOR_3D& uAxis,
+                                        const krt::geom::VECTOR_3D& vAxis, double pixelSize, bool multiResolution)
+{
+    // The image's first axis gives its turn in the XY plane; the second only its side, so that a mirrored
+    // image stays mirrored. A pixel is pixelSize world units along both.
+    const double uLength = std::hypot(uAxis.x, uAxis.y);
+    if (!(uLength > 0.0) || !(pixelSize > 0.0) || !std::isfinite(pixelSize))
+        return {};
+    const krt::Ref<CQUORImage> image = CQUORImage::Load(std::filesystem::path(path.str()), multiResolution);
+    if (!image)
+        return {};
+    krt::Ref<qor::CEntImage> ent = Factory(cad).Create<qor::CEntImage>();
+    if (!ent)
+        return ent;
+    ent->SetLayer(layer);
+    ent->SetLtype(ltype);
+    ent->SetColor(colour);
+    ent->SetLineWidth(width);
+    qor::TImagePlacement placement;
+    placement.insertPnt = insertPnt;
+    placement.scaleX = pixelSize;
+    placement.scaleY = uAxis.x * vAxis.y - uAxis.y * vAxis.x < 0.0 ? -pixelSize : pixelSize;
+    placement.rotation = std::atan2(uAxis.y, uAxis.x);
+    ent->SetImageInfo(image.get(), placement);
+    return ent;
+}
+
+krt::Ref<qor::CEntImage> CreateEntImage(CQUOR& cad, const krt::String& path, const krt::geom::PNT_3D& insertPnt,
+                                        const krt::geom::VECTOR_3D& uAxis, const krt::geom::VECTOR_3D& vAxis,
+                                        double pixelSize, bool multiResolution)
+{
+    qor::CLayer* layer = nullptr;
+    qor::CLtype* ltype = nullptr;
+    short colour = 0;
+    qor::enumLineWidth width{};
+    RetriveConstructionTableInfo(cad, layer, ltype, colour, width);
+    return CreateEntImage(cad, layer, ltype, colour, width, path, insertPnt, uAxis, vAxis, pixelSize, multiResolution);
 }
 
 krt::Ref<qor::CEntPntCld> CreateEntPntCld(CQUOR& cad, krt::CPntCld* cloud)

@@ -6,6 +6,7 @@
 #include "platform/kit/IRunOnceCommand.h"
 #include "platform/model/core/CoreLife.h"
 #include "platform/model/tables/CUcs.h"
+#include "prompt/cmdline/CDlgPrompt.h"
 #include "view/fonts/FontDC.h"
 #include "view/fonts/RegisterCADFonts.h"
 
@@ -64,6 +65,7 @@ void InitQUORModule()
 
 void freeQUOR()
 {
+    CCoolDialogBarCommands::DestroyDynamicInput();
     CQUOR::shutDown();
     view::CloseFontDC();
     for (std::size_t index : kCreationOrder)

@@ -21,7 +21,7 @@ class CWndVpt;
 class CGripMark final : public IMark
 {
 public:
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 };
 
 // The pixel geometry of grips as a view shows them: x to the right, y down, angles counter-clockwise with y up.

@@ -27,11 +27,30 @@ public:
     public:
         explicit ISubEntity(CQUORView* view) : m_view(view) {}
         virtual ~ISubEntity() = default;
+        ISubEntity(const ISubEntity&) = delete;
+        ISubEntity& operator=(const ISubEntity&) = delete;
         virtual void Draw(CQUORView& view, CQuorViewDrawMgr& drawer, std::uint32_t flags) = 0;
         CQUORView* GetView() const noexcept { return m_view; }
+        // Whether the item shows on the view being drawn.
+        bool ShowsOn(const CQUORView& view) const noexcept;
 
     private:
         CQUORView* m_view;
+    };
+
+    // An entity of the preview, held by one reference, in the mark's colour or its own.
+    class CDrawEntSubEnt final : public ISubEntity
+    {
+    public:
+        CDrawEntSubEnt(CQUORView* view, qor::CEnt& ent, std::uint32_t colour, bool ownColour);
+        void Draw(CQUORView& view, CQuorViewDrawMgr& drawer, std::uint32_t flags) override;
+        qor::CEnt& GetEnt() const noexcept { return *m_ent; }
+        bool HasOwnColour() const noexcept { return m_ownColour; }
+
+    private:
+        krt::Ref<qor::CEnt> m_ent;
+        std::uint32_t m_colour;
+        bool m_ownColour;
     };
 
     static krt::Ref<COperationSkeletonMark> Create(std::uint32_t colour);
@@ -39,6 +58,7 @@ public:
     void AddConstructionLine(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, CQUORView* view = nullptr);
     void AddConstructionLineLtype(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, qor::CLtype& ltype,
                                   double scale, CQUORView* view = nullptr);
+    // The window of a selection: solid when dragged from left to right, dashed from right to left.
     void AddSelectionRect(const krt::geom::PNT_3D& corner1, const krt::geom::PNT_3D& corner2,
                           CQUORView* view = nullptr);
     void AddRect(const krt::geom::PNT_3D& corner1, const krt::geom::PNT_3D& corner2, CQUORView* view = nullptr);
@@ -47,27 +67,18 @@ public:
     // The collection scaled and rotated about the base and moved to the target, drawn in white.
     void AddTransfEntity(const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& target, double scale, double rotation,
                          const qor::CEntCollection& ents, CQUORView* view = nullptr);
+    // An item made by the caller; holdsEntities when it draws entities.
     void AddSubEnt(std::unique_ptr<ISubEntity> sub, bool holdsEntities);
-    bool HasElements() const noexcept { return !m_subs.empty() || !m_entities.empty(); }
-
-    // An entity of the preview (AddEntity): held by the mark, drawn in the mark's colour unless its own colour is
-    // asked for, in the one view given or in every view.
-    struct TEntityItem
-    {
-        krt::Ref<qor::CEnt> ent;
-        bool ownColour = false;
-        CQUORView* view = nullptr;
-    };
-    const std::vector<TEntityItem>& GetEntities() const noexcept { return m_entities; }
+    bool HasElements() const noexcept { return !m_subs.empty(); }
+    const std::vector<std::unique_ptr<ISubEntity>>& GetSubEntities() const noexcept { return m_subs; }
     std::uint32_t GetColour() const noexcept { return m_colour; }
 
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     explicit COperationSkeletonMark(std::uint32_t colour) : m_colour(colour) {}
 
     std::vector<std::unique_ptr<ISubEntity>> m_subs;
-    std::vector<TEntityItem> m_entities;
     std::uint32_t m_colour;
     bool m_holdsEntities = false;
 };

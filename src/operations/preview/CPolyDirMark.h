@@ -6,18 +6,17 @@
 
 class CQUORView;
 
-// The mark that draws the direction arrows of the selected polylines in the palette colour, with the arrow size.
-class CPolyDirMark : public IMark
+// The direction arrows of the polylines in sight, at the end of each segment (of every fifth one for a
+// fitted or spline polyline), in the document's polyline-direction colour, arrowSize pixels long.
+class CPolyDirMark final : public IMark
 {
 public:
-    static krt::Ref<CPolyDirMark> Create(std::uint32_t colourIndex, std::uint32_t arrowSize);
-    std::uint32_t GetColourIndex() const noexcept { return m_colour; }
+    static krt::Ref<CPolyDirMark> Create(std::uint32_t arrowSize);
     std::uint32_t GetArrowSize() const noexcept { return m_size; }
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
-    CPolyDirMark(std::uint32_t colourIndex, std::uint32_t arrowSize) : m_colour(colourIndex), m_size(arrowSize) {}
+    explicit CPolyDirMark(std::uint32_t arrowSize) : m_size(arrowSize) {}
 
-    std::uint32_t m_colour;
     std::uint32_t m_size;
 };

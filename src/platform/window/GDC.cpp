@@ -130,6 +130,23 @@ void GDC::ResetClip()
     m_clip = QRect();
 }
 
+GDC::State GDC::SaveState() const
+{
+    return {m_op, m_pen, m_brush, m_font, m_textColour, m_bkColour, m_bkMode, m_clip};
+}
+
+void GDC::RestoreState(const State& state)
+{
+    m_op = state.op;
+    SelectPen(state.pen);
+    m_brush = state.brush;
+    m_font = state.font;
+    m_textColour = state.textColour;
+    m_bkColour = state.bkColour;
+    m_bkMode = state.bkMode;
+    m_clip = state.clip;
+}
+
 GDC::RasterOp GDC::SetROP2(RasterOp op)
 {
     return std::exchange(m_op, op);

@@ -65,6 +65,21 @@ public:
     void ResetClip();
     QRect ClipRect() const noexcept { return m_clip; }
 
+    // The selected objects, modes and clip, put back whole by RestoreState (a scope around foreign drawing).
+    struct State
+    {
+        RasterOp op;
+        GPen pen;
+        GBrush brush;
+        QFont font;
+        GColor textColour;
+        GColor bkColour;
+        BkMode bkMode;
+        QRect clip;
+    };
+    State SaveState() const;
+    void RestoreState(const State& state);
+
     RasterOp SetROP2(RasterOp op);
     RasterOp GetROP2() const noexcept { return m_op; }
     GPen SelectPen(const GPen& pen);

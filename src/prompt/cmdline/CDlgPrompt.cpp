@@ -6,6 +6,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "operations/base/IOperation.h"
 #include "prompt/cmdline/CEditCommand.h"
+#include "prompt/dyninput/CDynInput.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "prompt/protocol/CPromptState.h"
 #include "resources/strings/Str.h"
@@ -27,6 +28,12 @@ std::unique_ptr<CDlgPrompt>& TheCommandLine()
 {
     static std::unique_ptr<CDlgPrompt> commandLine;
     return commandLine;
+}
+
+std::unique_ptr<CDynInput>& TheDynamicInput()
+{
+    static std::unique_ptr<CDynInput> dynamicInput;
+    return dynamicInput;
 }
 
 } // namespace
@@ -272,10 +279,22 @@ CDlgPrompt* CCoolDialogBarCommands::Create(krt::GWnd* parent)
     std::unique_ptr<CDlgPrompt>& commandLine = TheCommandLine();
     if (!commandLine)
         commandLine = std::make_unique<CDlgPrompt>(parent);
+    // The dynamic input follows the command line once, with the same parent, and stays until the module goes
+    // (or until the process's services were made anew, which drops what it was registered with).
+    std::unique_ptr<CDynInput>& dynamicInput = TheDynamicInput();
+    if (dynamicInput && CPromptInterface::GetInstance().GetDynamicInput() != dynamicInput.get())
+        dynamicInput.reset();
+    if (!dynamicInput)
+        dynamicInput = std::make_unique<CDynInput>(parent);
     return commandLine.get();
 }
 
 void CCoolDialogBarCommands::Destroy()
 {
     TheCommandLine().reset();
+}
+
+void CCoolDialogBarCommands::DestroyDynamicInput()
+{
+    TheDynamicInput().reset();
 }

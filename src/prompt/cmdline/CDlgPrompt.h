@@ -71,4 +71,6 @@ public:
     static CDlgPrompt* Create(krt::GWnd* parent);
     // The pane made by Create goes (the host's docking bar closes).
     static void Destroy();
+    // The dynamic input made by Create goes (module shutdown).
+    static void DestroyDynamicInput();
 };

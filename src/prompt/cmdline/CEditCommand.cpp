@@ -128,7 +128,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QPlainTextEdit::focusInEvent(event);
-        MoveCaretToEnd();
+        if (m_owner.m_caretToEndOnFocus)
+            MoveCaretToEnd();
     }
     void leaveEvent(QEvent* event) override
     {

@@ -49,16 +49,19 @@ protected:
     void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
     void OnSize(std::uint32_t type, int cx, int cy) override;
-
-private:
-    class CField;
-    friend class CField;
-
     // Home, Backspace, Left, Up and Down; true when handled.
     bool FilterKey(std::uint32_t key);
     // The host's sink sees every key-down first; false keeps it from the edit.
     bool OfferKeyToHost(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
-    void OnFieldLeave();
+    // The mouse left the field: the view takes the keyboard back.
+    virtual void OnFieldLeave();
+
+    // Whether the caret goes to the end whenever the field gets the keyboard (the command line's rule).
+    bool m_caretToEndOnFocus = true;
+
+private:
+    class CField;
+    friend class CField;
     // TouchesPrompt on the field's own positions.
     bool TouchesPositions(int start, int end, bool back) const;
     // The prompt's length in the field's own positions.

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/CQUORMetaClass.h"
+#include "core/ISystemVarsListener.h"
 #include "platform/geometry/Point.h"
 #include "prompt/protocol/CPrompt.h"
 
@@ -12,7 +14,7 @@ class CQUOR;
 // keywords in a list and numeric fields that follow the cursor and that the user may overwrite. It composes the
 // same line the command line would have held and hands it to the shared answer path. One per process, made
 // with the command line. It keeps no pointer to the history window: it fetches it at each use.
-class CDynInput final : public CPrompt
+class CDynInput final : public INotifierCadChange, public CPrompt, public IDynInputControl
 {
 public:
     enum class Mode : std::uint32_t
@@ -28,13 +30,15 @@ public:
     // The one instance, or null before the command line made it.
     static CDynInput* GetInstance() noexcept;
 
-    void OnCurrentCadChange(CQUOR* doc, bool active, bool closing);
-    void OnCurrentOperationChange(CQUOR* doc);
+    void OnCurrentCadChange(CQUOR* doc, bool active, bool closing) override;
+    void OnCurrentOperationChange(CQUOR* doc) override;
+    // Whether the dynamic input answers the current prompt (forNewState: the prompt SetNextState is making).
     bool IsDynInputActive(bool forNewState) const;
     bool HasDynInputFocus() const;
-    void SetDynamicInput(bool on);
-    void SetOpacity(int percent);
-    void SetSizeIndex(int index);
+    // The settings' switches, applied at once while the host allows the dynamic input.
+    void SetDynamicInput(bool on) override;
+    void SetOpacity(int percent) override;
+    void SetSizeIndex(int index) override;
     // The host's availability flag (EnableDynamicInput); the prompt slot Enable does nothing here.
     void SetHostEnabled(bool on) noexcept { m_hostEnabled = on; }
     bool IsHostEnabled() const noexcept { return m_hostEnabled; }
@@ -44,6 +48,7 @@ public:
     // Constrains the operation's current point by the locked fields (in the input plane, then to world).
     void TrackPoint(krt::geom::PNT_3D& point);
     void AddSkeletonItems(COperationSkeletonMark& mark);
+    CDynWindowSet& Windows() const noexcept { return *m_windows; }
 
     bool GetLineText(krt::String& text) override;
     void SetEditText(const krt::String& text, std::uint32_t& promptLength) override;
@@ -63,30 +68,16 @@ public:
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void FocusView() override;
-    // The shared protocol, as CPrompt writes it.
-    void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
-                      bool zeroAllowed, bool acceptEmpty) override;
-    void NotifyDlgPrompt(std::uint32_t command) override;
-    void EchoCommand(std::uint32_t commandId) override;
-    void ShowText(const krt::String& text, bool endInput) override;
-    void AppendToPrompt(const krt::String& text, bool endInput) override;
-    void ShowMessage(std::uint32_t stringId) override;
-    void ShowResumeMessage(std::uint32_t operationNumber) override;
-    void NotifyDlgPromptUserCommand(const char* text, bool replacesPrompt) override;
-    bool UseLastPoint() override;
-    void ShowInvalidInputMessage(bool noLastPoint) override;
-    void ShowRangeMessage() override;
-    bool GetInputValue(krt::CPolyValue& value) override;
 
     bool OwnsEdit(const krt::GWnd* edit) const override;
     bool HasFocus() const override { return HasDynInputFocus(); }
 
 private:
+    // Every hook needs the switch on and the host's consent.
+    bool IsOn() const;
+
     krt::String m_commandPrompt;
     std::unique_ptr<CDynWindowSet> m_windows;
     bool m_pendingSwitch = false;
     bool m_hostEnabled = true;
 };
-
-// The exported switch of the host.
-void EnableDynamicInput(bool on);

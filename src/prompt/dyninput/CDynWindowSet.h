@@ -1,17 +1,27 @@
 #pragma once
 #include "platform/geometry/Point.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 
+#include <QtCore/QRect>
+#include <QtGui/QFont>
+
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CDynDlgBase;
 class CDynDlgEdit;
 class CDynDlgEditDouble;
 class CDynDlgListBox;
 class CDynDlgStatic;
+class COperationSkeletonMark;
 class CPromptState;
+class CQUOR;
+class CQUORView;
+class IOperation;
 namespace krt {
 class GWnd;
 }
@@ -32,13 +42,22 @@ public:
     static constexpr int kFontTenths[10] = {55, 65, 75, 85, 90, 105, 115, 120, 135, 145};
     static constexpr int kDefaultSizeIndex = 3;
     static int ValidSizeIndex(int index) noexcept { return index >= 0 && index < 10 ? index : kDefaultSizeIndex; }
+    // How far a window whose left edge is 20 pixels right of x crosses the work area's right edge.
+    static int RightOverflow(int x, int width, int right) noexcept;
 
     explicit CDynWindowSet(krt::GWnd* parent);
+    CDynWindowSet(const CDynWindowSet&) = delete;
+    CDynWindowSet& operator=(const CDynWindowSet&) = delete;
     ~CDynWindowSet();
 
+    // --- look
     void SetSizeIndex(int index);
     void SetOpacity(int percent);
     void EnsureFonts();
+    const QFont* CurrentFont() const;
+    int CurrentHeight() const;
+
+    // --- placement
     void Place(int x, int y);
     void FollowCursor(int x, int y);
     void Relayout();
@@ -46,10 +65,26 @@ public:
     void Rearrange(bool keep);
     void DestroyWindows(bool all);
     void SetDynamicInput(bool on);
+    // The work area the windows are kept in (screen pixels): the monitor's, inside the main window for overlays.
+    QRect WorkAreaAt(int x, int y) const;
 
+    // --- mode and arrangement
+    void SetMode(bool on, bool noCommand, bool force);
+    void ArrangeFields(bool showText);
+    // The input plane is not seen edge-on in the active view.
+    bool IsPlaneVisible() const;
+    bool CommandEntryOn() const;
+    bool CoordinatesOn() const;
+    bool DimensionsOn() const;
+
+    // --- field keys
     // The field cycle of Tab, ",", "<", "@", "#" and "*".
     void ProcessFieldKey(bool comma, bool lessThan, bool at, bool hash, bool star);
     void HideListOrMessage();
+    // The focused field's control takes the focus, the view is told, the caret shown.
+    void TakeFieldFocus(CDynDlgEdit& field, bool selectAll);
+
+    // --- prompt text and options
     void ShowPromptText(const krt::String& line);
     void SetPromptText(const krt::String& text, std::uint32_t promptLength);
     void ShowMessageLine(const krt::String& text);
@@ -59,18 +94,57 @@ public:
     // entry sends an empty answer, so that the default is taken.
     bool ComposeDynInputText(krt::String& line);
 
-    // The cursor tracking of the fields; relative or absolute by the one test of the first field's prefixes
-    // and the setting.
+    // --- cursor tracking and the dimension preview
+    // The current UCS, or the view's system when the UCS is seen edge-on.
+    krt::geom::CRefSys InputPlane() const;
+    // The current operation's last picked point in the input plane.
+    std::optional<krt::geom::PNT_3D> LastPointInPlane() const;
+    // Relative entry: the first field's "@", or neither "@" nor "#" and relative coordinates set.
+    bool IsRelativeEntry() const;
+    void TrackPoint(krt::geom::PNT_3D& point);
     void RefreshFields(const krt::geom::PNT_3D& p, bool force);
-    bool PointFromPolarFields(krt::geom::PNT_3D& out) const;
+    void DisplayPolar(const krt::geom::PNT_3D& p, CDynDlgEditDouble& field, bool isLength);
+    bool PointFromPolarFields(krt::geom::PNT_3D& out);
+    void AddSkeletonItems(COperationSkeletonMark& mark);
     qor::CLtype* LoadDotLinetype(qor::CData& data);
+
+    // --- the windows
+    CDynDlgEdit& CommandEdit() const noexcept { return *m_commandEdit; }
+    CDynDlgStatic& CommandLabel() const noexcept { return *m_commandLabel; }
+    CDynDlgStatic& PointLabel() const noexcept { return *m_pointLabel; }
+    CDynDlgEditDouble& FirstEdit() const noexcept { return *m_firstEdit; }
+    CDynDlgEditDouble& SecondEdit() const noexcept { return *m_secondEdit; }
+    CDynDlgEditDouble& ThirdEdit() const noexcept { return *m_thirdEdit; }
+    CDynDlgListBox& OptionList() const noexcept { return *m_optionList; }
+    CDynDlgEditDouble& LengthEdit() const noexcept { return *m_lengthEdit; }
+    CDynDlgEditDouble& AngleEdit() const noexcept { return *m_angleEdit; }
+    // The focused window when it is one of the five numeric fields, else null.
+    CDynDlgEditDouble* FocusedNumeric() const noexcept;
+    // The window whose control is the given one, else null.
+    CDynDlgBase* FindByControl(const krt::GWnd* control) const;
+
+    CQUOR* Controller() const;
+    IOperation* Operation() const;
+    CQUORView* ActiveView() const;
 
     std::uint32_t mode = 0;
     CDynDlgBase* focused = nullptr;
     CPromptState* promptState = nullptr;
     krt::geom::PNT_3D trackedPoint;
+    int lengthAnchor[2] = {0, 0};
+    int angleAnchor[2] = {0, 0};
+    bool anyEnabled = false;
 
 private:
+    std::array<CDynDlgBase*, 9> All() const noexcept;
+    void FillCoordinateFields();
+    void SingleValueFollow();
+    void AddLengthDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
+                            double angle, double pixel, CQUORView& view);
+    void AddAngleDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
+                           double angle, double pixel, CQUORView& view);
+
+    krt::GWnd* m_parent;
     std::unique_ptr<CDynDlgEdit> m_commandEdit;
     std::unique_ptr<CDynDlgStatic> m_commandLabel;
     std::unique_ptr<CDynDlgStatic> m_pointLabel;
@@ -81,10 +155,8 @@ private:
     std::unique_ptr<CDynDlgEditDouble> m_lengthEdit;
     std::unique_ptr<CDynDlgEditDouble> m_angleEdit;
     krt::Ref<qor::CLtype> m_dotLinetype;
-    int m_lengthAnchor[2] = {0, 0};
-    int m_angleAnchor[2] = {0, 0};
+    std::array<QFont, 10> m_fonts;
     int m_cursorX = 0;
     int m_cursorY = 0;
-    bool m_anyEnabled = false;
     bool m_fontsReady = false;
 };

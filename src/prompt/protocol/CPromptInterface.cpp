@@ -4,6 +4,7 @@
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/geometry/RefSys.h"
+#include "prompt/dyninput/CDynInput.h"
 #include "prompt/protocol/CPrompt.h"
 #include "prompt/protocol/CPromptState.h"
 
@@ -15,8 +16,8 @@ constexpr double kValidLimit = 8.5e199;
 
 CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
 {
-    (void)forNewState;
-    if (m_dynamicInput && m_dynamicInput->HasFocus())
+    // The dynamic input answers once it has arranged its windows for the prompt; else the command line.
+    if (m_dynOwner && m_dynOwner->IsDynInputActive(forNewState))
         return m_dynamicInput;
     return m_commandLine;
 }
@@ -261,5 +262,5 @@ void CPromptInterface::SetPreParser(CPromptState* state, IDlgPromptUserPreParser
 
 bool CPromptInterface::HasDynInputFocus() const
 {
-    return m_dynamicInput && m_dynamicInput->HasFocus();
+    return m_dynamicInput && CSystemVars::GetInstance().HasDynamicInput() && m_dynamicInput->HasFocus();
 }

@@ -37,6 +37,7 @@ public:
         m_dynOwner = owner;
     }
     bool HasCommandLine() const noexcept { return m_commandLine != nullptr; }
+    CDynInput* GetDynamicInput() const noexcept { return m_dynOwner; }
     bool HasPrompt() const noexcept { return m_commandLine || m_dynamicInput; }
     // The prompt that takes the next state (forNewState) or any other call.
     CPrompt* GetActivePrompt(bool forNewState = false) const;

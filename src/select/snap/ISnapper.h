@@ -22,7 +22,7 @@ public:
     {
     public:
         const krt::geom::PNT_3D& GetPoint() const noexcept { return m_point; }
-        void Draw(CQUORView* view, std::uint32_t flags);
+        void Draw(CQUORView* view, std::uint32_t flags) override;
 
     protected:
         explicit ISnapperMark(const krt::geom::PNT_3D& point) : m_point(point) {}

@@ -42,6 +42,7 @@ class CEnt;
 class CEntCollection;
 class CEntInsert;
 class CLayer;
+class CLtype;
 class TEXT_3D;
 } // namespace qor
 namespace render {
@@ -162,6 +163,9 @@ public:
     void DoDrawLine2D(const krt::geom::PNT_2D& a, const krt::geom::PNT_2D& b);
     void DrawLine3D(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b);
     void DoDrawLine3D(double x0, double y0, double x1, double y1);
+    // A world line dashed with the linetype at the scale (1 stands for the document's), through the pass's
+    // renderer: natively under OpenGL, walked in the view plane otherwise.
+    void DrawLtypeLine3D(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, qor::CLtype& ltype, double scale);
     void DoDrawTriangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                         std::int32_t y2);
     void DoDrawQuad(const render::TPixelRect& rect);

@@ -9,6 +9,7 @@
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntImage.h"
+#include "platform/model/tables/CLtype.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/RenderImage.h"
@@ -217,6 +218,16 @@ void CQuorViewDrawMgr::DrawLine3D(const krt::geom::PNT_3D& a, const krt::geom::P
 void CQuorViewDrawMgr::DoDrawLine3D(double x0, double y0, double x1, double y1)
 {
     DrawLine3D({x0, y0, 0.0}, {x1, y1, 0.0});
+}
+
+void CQuorViewDrawMgr::DrawLtypeLine3D(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, qor::CLtype& ltype,
+                                       double scale)
+{
+    render::IRenderer* r = FamilyDirectRenderer();
+    if (r == nullptr || m_rendition == nullptr || !m_ltypeDrawer)
+        return;
+    m_ltypeDrawer->SetLtype(r, m_rendition, &ltype, nullptr, false, scale);
+    m_ltypeDrawer->DrawLine(displaylist::GetStdLtypeIndex(ltype.GetFullName()), a, b, UsesOpenGL(), nullptr, 1.0);
 }
 
 render::IRenderer* CQuorViewDrawMgr::FillRenderer() const

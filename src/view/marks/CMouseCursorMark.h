@@ -55,7 +55,7 @@ public:
         void Restore(CQUORView& view) const;
 
     private:
-        QImage m_pixels{kSide, kSide, QImage::Format_ARGB32_Premultiplied};
+        QImage m_pixels{kSide, kSide, QImage::Format_RGB32};
         int m_halfSide = 0;
         int m_side = 0;
         int m_x = 0;
@@ -71,7 +71,7 @@ public:
 
     // Projects the position; draws only within max(size, search size) + 100 pixels of the window. Inverted
     // (flag Invertible): a pass with exclusive-or. Otherwise saves the pixels and draws, or restores them.
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
     const krt::geom::PNT_3D& GetPosition() const noexcept { return m_position; }
 

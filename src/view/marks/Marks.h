@@ -22,7 +22,7 @@ class CLine2DMark : public IMark
 {
 public:
     CLine2DMark(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, std::uint32_t lineWeight, std::uint32_t colour);
-    virtual void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 protected:
     krt::geom::PNT_3D m_a;
@@ -46,7 +46,7 @@ class CCrossMark : public IMark
 public:
     CCrossMark(const krt::geom::PNT_3D& point, int size, double angle1Degrees, double angle2Degrees,
                std::uint32_t colour);
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     krt::geom::PNT_3D m_point;
@@ -61,7 +61,7 @@ class CCircleMark : public IMark
 {
 public:
     CCircleMark(const krt::geom::CIRCLE_3D& circle, std::uint32_t lineWeight, std::uint32_t colour);
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     krt::geom::CIRCLE_3D m_circle;
@@ -74,7 +74,7 @@ class CTextMark : public IMark
 {
 public:
     CTextMark(const qor::TEXT_3D& text, bool fitToView, std::uint32_t colour);
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     qor::TEXT_3D m_text;
@@ -87,7 +87,7 @@ class CImageMark : public IMark
 {
 public:
     CImageMark(const krt::geom::PNT_3D& point, krt::String bitmapName);
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     ~CImageMark() override;
@@ -103,7 +103,7 @@ class CPolylineSegmentMark : public IMark
 {
 public:
     CPolylineSegmentMark(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, double width, std::uint32_t colour);
-    void Draw(CQUORView* view, std::uint32_t flags);
+    void Draw(CQUORView* view, std::uint32_t flags) override;
 
 private:
     double m_width;

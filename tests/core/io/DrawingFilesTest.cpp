@@ -17,6 +17,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
@@ -389,6 +392,27 @@ TEST_F(DrawingFiles, ConvertProgram)
     EXPECT_FALSE(fs::exists(Path("niente.dxf")));
     EXPECT_EQ(run(in, Path("manca/fuori.dxf")), 1);
     EXPECT_EQ(run(in, ""), 1);
+
+    // The picture: 1600 x 1000, the line's white pixels in the middle of it, from one end to the other.
+    ASSERT_EQ(run(in, Path("fuori.png")), 0) << Read(Path("errori.txt"));
+    const QImage picture(QString::fromStdString(Path("fuori.png")));
+    ASSERT_EQ(picture.size(), QSize(1600, 1000));
+    const auto lit = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (QColor(picture.pixel(x + dx, y + dy)).lightness() > 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(800, 500));
+    EXPECT_FALSE(lit(20, 20));
+    // The line rises 4.25 over 3: it spans the picture's height less the margins (2% a side), centred; a point
+    // four fifths of the way from the middle to its lower end.
+    const double scale = 1000.0 / (4.25 * 1.04);
+    EXPECT_TRUE(lit(int(800 - 1.5 * scale * 0.8), int(500 + 2.125 * scale * 0.8)));
+    EXPECT_FALSE(lit(int(800 + 1.5 * scale * 0.8), int(500 + 2.125 * scale * 0.8)));
+    EXPECT_EQ(run(bad, Path("niente.png")), 1);
+    EXPECT_FALSE(fs::exists(Path("niente.png")));
 }
 #endif
 

@@ -252,12 +252,14 @@ TEST_P(EntityGrips, SitWhereTheKindPutsThemAndMoveItsGeometry)
     // Dragging adds that copy to the operation's preview, in the preview's colour, in every view.
     const krt::Ref<COperationSkeletonMark> mark = COperationSkeletonMark::Create(0xFF);
     grips[c.moved]->DrawDrag(c.to, *mark);
-    ASSERT_EQ(mark->GetEntities().size(), preview ? 1u : 0u);
+    ASSERT_EQ(mark->GetSubEntities().size(), preview ? 1u : 0u);
     if (preview) {
-        const COperationSkeletonMark::TEntityItem& item = mark->GetEntities().front();
-        EXPECT_FALSE(item.ownColour);
-        EXPECT_EQ(item.view, nullptr);
-        EXPECT_TRUE(SamePositions(PositionsOf(*item.ent), c.after));
+        const auto* item =
+            dynamic_cast<const COperationSkeletonMark::CDrawEntSubEnt*>(mark->GetSubEntities().front().get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->HasOwnColour());
+        EXPECT_EQ(item->GetView(), nullptr);
+        EXPECT_TRUE(SamePositions(PositionsOf(item->GetEnt()), c.after));
     }
 
     grips[c.moved]->MoveTo(c.to);

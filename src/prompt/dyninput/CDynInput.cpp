@@ -1,0 +1,408 @@
+#include "prompt/dyninput/CDynInput.h"
+
+#include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
+#include "core/api/PickZoomSelect.h"
+#include "operations/base/IOperation.h"
+#include "operations/grips/CGripHandler.h"
+#include "prompt/dyninput/CDynDlg.h"
+#include "prompt/dyninput/CDynWindowSet.h"
+#include "prompt/dyninput/DynControls.h"
+#include "prompt/dyninput/DynGeometry.h"
+#include "prompt/protocol/CPromptInterface.h"
+#include "prompt/protocol/CPromptState.h"
+#include "resources/strings/Str.h"
+#include "view/CQUORView.h"
+
+namespace {
+
+// The one instance: set by the constructor, cleared by the destructor.
+CDynInput* g_instance = nullptr;
+
+const CSystemVars& Vars()
+{
+    return CSystemVars::GetInstance();
+}
+
+} // namespace
+
+CDynInput::CDynInput(krt::GWnd* parent) : CPrompt(parent), m_windows(std::make_unique<CDynWindowSet>(parent))
+{
+    CPromptInterface::GetInstance().SetDynamicInput(this, this);
+    CQUORMetaClass::GetInstance().Register(this);
+    CSystemVars::GetInstance().SetDynInputControl(this);
+    g_instance = this;
+}
+
+CDynInput::~CDynInput()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    if (CSystemVars* vars = CSystemVars::GetInstanceIfAny())
+        vars->SetDynInputControl(nullptr);
+    if (CQUORMetaClass* registry = CQUORMetaClass::GetInstanceIfAny())
+        registry->Unregister(this);
+    if (CPromptInterface* prompts = CPromptInterface::GetInstanceIfAny())
+        prompts->SetDynamicInput(nullptr, nullptr);
+}
+
+CDynInput* CDynInput::GetInstance() noexcept
+{
+    return g_instance;
+}
+
+bool CDynInput::IsOn() const
+{
+    return m_hostEnabled && Vars().HasDynamicInput();
+}
+
+// --- activation and focus
+
+bool CDynInput::IsDynInputActive(bool forNewState) const
+{
+    if (!IsOn())
+        return false;
+    std::uint32_t mode = m_windows->mode;
+    if (forNewState)
+        mode = mode == 0 ? 1 : 2;
+    // The dynamic input takes over a prompt only once it has arranged its windows for it.
+    return mode == 0 ? m_windows->CommandEdit().HasWindow() : m_windows->PointLabel().HasWindow();
+}
+
+bool CDynInput::HasDynInputFocus() const
+{
+    if (!m_hostEnabled || !m_controller || !m_controller->GetActiveView())
+        return false;
+    const CDynWindowSet& set = *m_windows;
+    const auto keyboard = [](const CDynDlgEdit& field) {
+        const CDynEdit* edit = field.Edit();
+        return field.IsVisible() && edit && edit->HasKeyboard();
+    };
+    if (set.mode == 0)
+        return keyboard(set.CommandEdit()) || set.CommandLabel().IsVisible();
+    return keyboard(set.FirstEdit()) || keyboard(set.SecondEdit()) || keyboard(set.ThirdEdit()) ||
+           set.PointLabel().IsVisible() ||
+           (set.mode == 2 && (set.LengthEdit().IsVisible() || set.AngleEdit().IsVisible()));
+}
+
+bool CDynInput::OwnsEdit(const krt::GWnd* edit) const
+{
+    if (!m_hostEnabled || !edit)
+        return false;
+    const CDynWindowSet& set = *m_windows;
+    if (set.mode == 0)
+        return edit == set.CommandEdit().GetControl();
+    for (const CDynDlgEditDouble* field :
+         {&set.FirstEdit(), &set.SecondEdit(), &set.ThirdEdit(), &set.LengthEdit(), &set.AngleEdit()})
+        if (edit == field->GetControl())
+            return true;
+    return false;
+}
+
+// --- the hooks of views, operations and settings
+
+bool CDynInput::AcceptsMouseMove() const
+{
+    if (!IsOn())
+        return true;
+    // The cursor stands still while the user types a value.
+    const CDynDlgEditDouble* field = m_windows->FocusedNumeric();
+    return !(field && field->IsTyped());
+}
+
+void CDynInput::OnMouseMove(int screenX, int screenY)
+{
+    if (!Vars().HasDynamicInput())
+        return;
+    QPoint at(screenX, screenY);
+    if (const CQUORView* view = m_controller ? m_controller->GetActiveView() : nullptr)
+        at = ToLogicalScreen(at, *view);
+    m_windows->FollowCursor(at.x(), at.y());
+}
+
+void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
+{
+    if (IsOn())
+        m_windows->TrackPoint(point);
+}
+
+void CDynInput::AddSkeletonItems(COperationSkeletonMark& mark)
+{
+    if (IsOn())
+        m_windows->AddSkeletonItems(mark);
+}
+
+void CDynInput::SetDynamicInput(bool on)
+{
+    if (!m_hostEnabled)
+        return;
+    m_pendingSwitch = on;
+    m_windows->SetDynamicInput(on);
+}
+
+void CDynInput::SetOpacity(int percent)
+{
+    if (m_hostEnabled)
+        m_windows->SetOpacity(percent);
+}
+
+void CDynInput::SetSizeIndex(int index)
+{
+    if (m_hostEnabled)
+        m_windows->SetSizeIndex(index);
+}
+
+// --- documents and operations
+
+void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
+{
+    if (!m_hostEnabled)
+        return;
+    const bool acts = (doc != m_controller && active) || (doc == m_controller && !active) || closing;
+    if (!acts)
+        return;
+    CQUOR* next = active && !closing ? doc : nullptr;
+    const bool on = Vars().HasDynamicInput();
+    if (m_controller && m_state && on) {
+        krt::String line;
+        GetLineText(line);
+        m_state->savedLineText = line;
+    }
+    ShowLine({}, nullptr);
+    AttachDocument(next, next ? &next->GetDlgPromptState() : nullptr);
+    m_commandPrompt = CommandPrompt();
+    CDynWindowSet& set = *m_windows;
+    set.promptState = m_state;
+    if (next && on)
+        set.Rearrange(true);
+    else if (!next && closing && on)
+        set.Rearrange(false);
+    if (m_pendingSwitch && m_state) {
+        set.SetDynamicInput(on);
+        m_pendingSwitch = false;
+    }
+    if (on)
+        ShowDocument();
+    if (closing)
+        set.SetMode(on, true, false);
+}
+
+void CDynInput::OnCurrentOperationChange(CQUOR* doc)
+{
+    (void)doc;
+    if (m_hostEnabled)
+        m_windows->SetMode(Vars().HasDynamicInput(), true, true);
+}
+
+// --- the prompt slots
+
+bool CDynInput::GetLineText(krt::String& text)
+{
+    text = m_commandPrompt;
+    return m_windows->ComposeDynInputText(text);
+}
+
+void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength)
+{
+    m_windows->SetPromptText(text, promptLength);
+}
+
+bool CDynInput::IsEnabled() const
+{
+    const CDynWindowSet& set = *m_windows;
+    if (set.mode == 0) {
+        const krt::GWnd* control = set.CommandEdit().GetControl();
+        return control && control->isEnabled();
+    }
+    if (set.mode == 1 && !Vars().GetEnableDynPnt())
+        return false;
+    if (const CDynDlgEditDouble* field = set.FocusedNumeric(); field && field->GetControl())
+        return field->GetControl()->isEnabled();
+    const krt::GWnd* label = set.PointLabel().GetControl();
+    return label && label->isEnabled();
+}
+
+void CDynInput::ShowLine(const krt::String& line, krt::GWnd* edit)
+{
+    (void)edit;
+    if (!m_state || !m_state->inputEnabled)
+        return;
+    krt::String shown = line;
+    if (m_state->IsCommandRunning()) {
+        const std::size_t open = shown.Find("[");
+        if (open != std::string::npos && shown.Find("]") != std::string::npos)
+            shown = krt::String(shown.view().substr(0, open)) + ":";
+    } else if (shown.StartsWith(m_commandPrompt.view())) {
+        shown = krt::String(shown.view().substr(m_commandPrompt.Size()));
+    }
+    m_windows->ShowPromptText(shown);
+}
+
+void CDynInput::ShowState(bool redisplay)
+{
+    if (m_controller && m_state)
+        m_windows->ShowOptions(redisplay, false);
+}
+
+void CDynInput::SetLineText(const krt::String* text)
+{
+    if (!m_state)
+        return;
+    m_state->lineText = text ? *text : krt::String();
+    m_state->promptLength = static_cast<std::uint32_t>(m_state->lineText.Length());
+}
+
+void CDynInput::UpdateState(bool showing)
+{
+    if (!m_controller || !m_state)
+        return;
+    CPromptState& s = *m_state;
+    const bool on = Vars().HasDynamicInput();
+    if (on) {
+        s.lineText = PromptPart();
+        const IOperation* op = m_controller->GetActiveOperation();
+        s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
+        if (showing && !s.lineInHistory && s.IsCommandRunning()) {
+            krt::String line;
+            GetLineText(line);
+            AddHistoryLine(line, 0);
+        }
+        s.lineInHistory = false;
+    }
+    if (!s.messageShown)
+        m_windows->SetMode(on, !s.IsCommandRunning(), true);
+    if (on && IsEnabled())
+        ShowState(false);
+}
+
+void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
+{
+    if (!m_state)
+        return;
+    CPromptState& s = *m_state;
+    const bool cancelling = text.IsEmpty() || cancel;
+    const bool running = s.IsCommandRunning();
+    if (!running)
+        text = m_commandPrompt + text;
+    if (cancelling) {
+        if (m_controller) {
+            const krt::Ref<IOperation> op(m_controller->GetActiveOperation());
+            if (op && op->ImCycling() && op->SetCycleOff(false))
+                return; // Esc only ended the cycling through candidates
+        }
+        ShowLine(m_commandPrompt, nullptr);
+        m_windows->ClearFields(false, false);
+        AddHistoryLine(text + qor::LoadStr(qor::Str::PromptCancelled), 0);
+        if (!m_controller)
+            return;
+        if (!running) {
+            if (!GetSelectedEntCollection(*m_controller).IsEmpty()) {
+                NtfyDeselectAll(*m_controller);
+                m_controller->GetGripHandler().RemoveAllGrips();
+            }
+        } else if (m_controller->GetActiveOperation()) {
+            StopRunningCommand();
+        }
+        return;
+    }
+    const std::size_t skip = running ? s.promptLength : m_commandPrompt.Length();
+    s.AddToCommandHistory(text.Mid(skip));
+    m_showing = true;
+    const bool accepted = OnEnter(edit, text);
+    m_showing = false;
+    if (!accepted)
+        m_windows->ClearFields(false, true);
+}
+
+bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)
+{
+    const bool result = CPrompt::OnEnter(edit, line);
+    if (!m_state)
+        return result;
+    if (!m_state->messageShown) {
+        if (m_windows->mode == 0) {
+            m_windows->CommandEdit().Hide();
+            if (m_controller)
+                if (CQUORView* view = m_controller->GetActiveView(); view && view->isVisible())
+                    view->setFocus();
+        }
+    } else {
+        m_state->messageShown = false;
+    }
+    return result;
+}
+
+void CDynInput::AddHistoryLine(const krt::String& line, std::int32_t code)
+{
+    CPrompt::AddHistoryLine(line, code);
+    if (!m_state || (!m_state->messageShown && code != -1))
+        return;
+    krt::String history = m_state->historyText;
+    if (history.EndsWith("\r\n"))
+        history = krt::String(history.view().substr(0, history.Size() - 2));
+    const std::size_t at = history.view().rfind("\r\n");
+    m_windows->ShowMessageLine(at == std::string_view::npos ? history : krt::String(history.view().substr(at + 2)));
+}
+
+void CDynInput::RecallHistory(std::int32_t step)
+{
+    if (!m_windows->StepOption(step))
+        CPrompt::RecallHistory(step);
+}
+
+namespace {
+
+// A key message for the focused field's edit: the repeat count in the low word, the flags above.
+std::intptr_t KeyParam(std::uint32_t repeat, std::uint32_t flags)
+{
+    return static_cast<std::intptr_t>((repeat & 0xFFFF) | (flags & 0xFFFF0000u));
+}
+
+} // namespace
+
+bool CDynInput::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
+    krt::GWnd* control = field ? field->GetControl() : nullptr;
+    if (!control)
+        return false;
+    control->sendMessage(krt::wm::Char, key, KeyParam(repeat, flags));
+    return true;
+}
+
+bool CDynInput::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
+    krt::GWnd* control = field ? field->GetControl() : nullptr;
+    if (!control)
+        return false;
+    control->sendMessage(krt::wm::KeyDown, key, KeyParam(repeat, flags));
+    return true;
+}
+
+bool CDynInput::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
+    krt::GWnd* control = field ? field->GetControl() : nullptr;
+    if (!control)
+        return false;
+    control->sendMessage(krt::wm::KeyUp, key, KeyParam(repeat, flags));
+    return true;
+}
+
+void CDynInput::FocusView()
+{
+    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
+    if (!field || !field->GetControl() || !m_controller || m_controller->GetNoViews() == 0)
+        return;
+    m_controller->GetView(m_controller->GetNoViews() - 1)->EnableFocus();
+}
+
+// --- the host's switch
+
+void EnableDynamicInput(bool enabled)
+{
+    if (CDynInput* dynInput = CDynInput::GetInstance())
+        dynInput->SetHostEnabled(enabled);
+}

@@ -1,0 +1,256 @@
+#include "core/CQUOR.h"
+#include "core/CQuorIniFile.h"
+#include "core/CSystemVars.h"
+#include "core/IEventNotify.h"
+#include "core/api/ViewApi.h"
+#include "operations/base/IOperation.h"
+#include "platform/geometry/WndVpt.h"
+#include "platform/kit/CChangeTransactionManager.h"
+#include "platform/kit/ISingleton.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/data/CDrawingType.h"
+#include "platform/window/Messages.h"
+#include "support/QtApplication.h"
+#include "view/CQUORView.h"
+#include "view/marks/Marks.h"
+#include "view/strategy/CQUORViewSetter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace wm = krt::wm;
+namespace vk = krt::vk;
+
+// The number of pixels in which two pictures differ.
+int Diff(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+// A sink that logs what the view offers it and can refuse button presses.
+class RecordingSink : public IEventNotify
+{
+public:
+    bool OnLButtonDown(CQUORView*, IOperation*, std::uint32_t, TViewPixel) override
+    {
+        log.push_back("sink down");
+        return acceptPresses;
+    }
+    bool OnMouseMove(CQUORView*, IOperation*, std::uint32_t, TViewPixel) override
+    {
+        log.push_back("sink move");
+        return true;
+    }
+    void OnPaintBegin(CQUORView*, CQuorViewDrawMgr&) override { ++paintBegins; }
+
+    std::vector<std::string> log;
+    bool acceptPresses = true;
+    int paintBegins = 0;
+};
+
+// An operation that logs the input it gets.
+class RecordingOperation final : public IOperation
+{
+public:
+    RecordingOperation(CQUOR* quor, std::vector<std::string>& log) : IOperation(quor, 1000, 0, 0, 0, 0), m_log(log) {}
+    void OnLButtonDown(std::uint32_t, TViewPixel) override { m_log.push_back("op down"); }
+    void OnMouseMove(std::uint32_t, TViewPixel point) override
+    {
+        m_log.push_back("op move " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    void OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override
+    {
+        m_log.push_back("op key down " + std::to_string(key));
+    }
+    void OnKeyUp(std::uint32_t key, std::uint32_t, std::uint32_t) override
+    {
+        m_log.push_back("op key up " + std::to_string(key));
+    }
+    void SetCtrlPressed(bool pressed) override { m_log.push_back(pressed ? "ctrl on" : "ctrl off"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The fixture: an active GDI-only top view of 101 x 101 pixels whose window is (0,0)-(100,100), so that
+// world (x, y) is pixel (x, 100 - y).
+class ViewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        krt::ISingleton::DestroyAll();
+        std::filesystem::remove_all(CQuorIniFile().GetPath());
+        quor.reset(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
+        qor::CDrawingManager& drawings = quor->GetData()->GetDrawingManager();
+        drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
+        drawings.AddDrawing(0, "Strato 1", true, false, false, true);
+        view = CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false);
+        view->resize(101, 101);
+        SetViewWindowRect(*view, krt::geom::RECT_2D(0.0, 0.0, 100.0, 100.0));
+        SetViewUcsOn(*view, false);
+        quor->SetActiveView(view, true);
+        view->ClearMementoStack();
+        view->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        delete view;
+        transactions.FreeUndoList();
+        quor.reset();
+        krt::ISingleton::DestroyAll();
+    }
+
+    double WindowWidth() const
+    {
+        const krt::geom::RECT_2D& window = view->GetWndVpt()->GetWindowRect();
+        return window.xmax - window.xmin;
+    }
+    QImage Pixels() const { return view->Surface().Front().copy(); }
+    static std::intptr_t At(int x, int y) { return static_cast<std::intptr_t>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
+
+    krt::CChangeTransactionManager transactions;
+    RecordingSink sink;
+    std::unique_ptr<CQUOR> quor;
+    CQUORView* view = nullptr;
+};
+
+TEST_F(ViewWindow, PreviousViewsKeepTheLastTen)
+{
+    const double width = WindowWidth();
+    for (int i = 0; i < 12; ++i)
+        ZoomInView(*view);
+    EXPECT_NEAR(WindowWidth(), width / 4096, width * 1e-12);
+    EXPECT_EQ(view->GetNoMementos(), 10u);
+    for (int i = 0; i < 10; ++i)
+        view->PopMemento();
+    EXPECT_NEAR(WindowWidth(), width / 4, width * 1e-12);
+    EXPECT_EQ(view->GetNoMementos(), 0u);
+}
+
+TEST_F(ViewWindow, NestedAndUnchangedChangesPushOnceOrNothing)
+{
+    {
+        CQUORViewSetter outer(view, true);
+        CQUORViewSetter inner(view, true);
+        inner.ZoomWindow(2.0);
+        outer.ZoomWindow(2.0);
+    }
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+    SetViewWindowRect(*view, view->GetWndVpt()->GetWindowRect());
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+    {
+        CQUORViewSetter unsaved(view, false);
+        unsaved.ZoomWindow(2.0);
+    }
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+    view->PopMemento();
+    EXPECT_EQ(view->GetNoMementos(), 0u);
+}
+
+TEST_F(ViewWindow, PreviousViewRestoresTheShadeModeOnThePicture)
+{
+    SetViewShadeMode(*view, 3);
+    ASSERT_EQ(GetViewShadeMode(*view), 3);
+    ASSERT_EQ(view->GetNoMementos(), 1u);
+    view->PopMemento();
+    EXPECT_EQ(GetViewShadeMode(*view), 0);
+    // The restored mode is the one applied: going flat again is a change.
+    SetViewShadeMode(*view, 3);
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+}
+
+TEST_F(ViewWindow, RefusedPressReachesNoOperationAndTheFirstClickOnlyFocuses)
+{
+    const krt::Ref<RecordingOperation> op = krt::MakeRef<RecordingOperation>(quor.get(), sink.log);
+    view->SetOperation(op.get());
+    sink.acceptPresses = false;
+    view->sendMessage(wm::LButtonDown, 0, At(20, 30));
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"sink down"}));
+
+    // A view that is not active: the click comes back as a move and takes the focus.
+    sink.log.clear();
+    sink.acceptPresses = true;
+    quor->SetActiveView(view, false);
+    view->SetOperation(op.get());
+    view->sendMessage(wm::LButtonDown, 0, At(20, 30));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"sink move", "op move 20,30"}));
+}
+
+TEST_F(ViewWindow, IdenticalMouseMovesAreDropped)
+{
+    const krt::Ref<RecordingOperation> op = krt::MakeRef<RecordingOperation>(quor.get(), sink.log);
+    view->SetOperation(op.get());
+    view->sendMessage(wm::MouseMove, 0, At(5, 6));
+    view->sendMessage(wm::MouseMove, 0, At(5, 6));
+    view->sendMessage(wm::MouseMove, 0, At(7, 6));
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"sink move", "op move 5,6", "sink move", "op move 7,6"}));
+}
+
+TEST_F(ViewWindow, OnlyTheReleaseOfControlSaysControlIsUp)
+{
+    const krt::Ref<RecordingOperation> op = krt::MakeRef<RecordingOperation>(quor.get(), sink.log);
+    view->SetOperation(op.get());
+    view->DispatchKey(wm::KeyDown, vk::Control, 1, 0);
+    view->DispatchKey(wm::KeyDown, vk::KeyA, 1, 0);
+    view->DispatchKey(wm::KeyUp, vk::KeyA, 1, 0);
+    EXPECT_EQ(sink.log, (std::vector<std::string>{"ctrl on", "op key down 65", "op key up 65"}));
+    view->DispatchKey(wm::KeyUp, vk::Control, 1, 0);
+    EXPECT_EQ(sink.log.back(), "ctrl off");
+}
+
+// An invertible mark under both kinds of cursor (the inverted cross-hair of format 1, the disc of format 3
+// that restores what it covered), moved, then everything taken off: the picture is exactly as it was, and no
+// paint was needed.
+TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
+{
+    for (const std::uint32_t format : {1u, 3u}) {
+        SCOPED_TRACE(format);
+        CMouseCursorInfo info = GetMouseCursorInfo();
+        info.SetFormat(format);
+        CSystemVars::GetInstance().SetMouseCursorInfo(info);
+        view->UpdateWindow(); // the new cursor settings repaint the view once
+        const QImage before = Pixels();
+        const int paintBegins = sink.paintBegins;
+
+        const auto cross = krt::MakeRef<CCrossMark>(krt::geom::PNT_3D{50, 50, 0}, 10, 30.0, 120.0, 0xFFFFFFu);
+        view->AddMark(cross.get(), MarkFlag::Invertible);
+        const QImage shown = Pixels();
+        const QRgb white = qRgb(255, 255, 255);
+        // Lines (41,45)-(59,55) and (55,41)-(45,59).
+        EXPECT_EQ(shown.pixel(41, 45), white);
+        EXPECT_EQ(shown.pixel(55, 41), white);
+        EXPECT_EQ(shown.pixel(58, 54), white);
+        view->DrawMouseCursor(CursorKind::Creation, {48, 52, 0});
+        view->DrawMouseCursor(CursorKind::Creation, {53, 47, 0});
+        view->RemoveMark(cross.get());
+        view->ClearMouseCursor();
+        EXPECT_EQ(Diff(before, Pixels()), 0);
+        EXPECT_EQ(sink.paintBegins, paintBegins);
+    }
+}
+
+TEST_F(ViewWindow, ZeroSizedViewNeitherPaintsNorPushes)
+{
+    view->resize(0, 0);
+    ZoomInView(*view);
+    EXPECT_EQ(view->GetNoMementos(), 0u);
+    view->resize(101, 101);
+    ZoomInView(*view);
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+}
+
+} // namespace
