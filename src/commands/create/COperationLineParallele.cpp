@@ -81,8 +81,7 @@ void COperationLineParallele::SetDlgPromptNextState(int state)
         Ask(Action::SecondPoint, qor::Str::SpecifyNextPoint);
         return;
     case Action::SecondPoint:
-        Ask(Action::ParallelPoint, qor::Str::SpecifyParallelLine,
-            {{Action::DistanceKeyword, qor::Str::KwDistance}});
+        Ask(Action::ParallelPoint, qor::Str::SpecifyParallelLine, {{Action::DistanceKeyword, qor::Str::KwDistance}});
         return;
     case Action::ParallelPoint:
     case Action::NextPoint:
@@ -141,7 +140,7 @@ void COperationLineParallele::ClickChains()
 {
     if (GetNoPntSelected() < 3)
         return;
-    const krt::geom::LINE_3D next = OffsetSegment(GetPntSelected(1), GetPntSelected(2), m_distance);
+    const krt::geom::LINE_3D next = ParallelSegment(GetPntSelected(1), GetPntSelected(2), m_distance);
     const std::optional<krt::geom::PNT_3D> corner = MitreCorner(m_parallel, next);
     if (!corner) {
         rejectPoint();
@@ -168,7 +167,7 @@ void COperationLineParallele::StartChains(double distance)
 {
     m_distance = distance;
     SetState(Chains);
-    m_parallel = OffsetSegment(GetPntSelected(0), GetPntSelected(1), m_distance);
+    m_parallel = ParallelSegment(GetPntSelected(0), GetPntSelected(1), m_distance);
     ShowMarks();
 }
 
@@ -272,7 +271,7 @@ void COperationLineParallele::OnDrawOperationSkeleton(COperationSkeletonMark* ma
     if (m_physicalState == Chains) {
         if (current == p1)
             return;
-        const krt::geom::LINE_3D offset = OffsetSegment(p1, current, m_distance);
+        const krt::geom::LINE_3D offset = ParallelSegment(p1, current, m_distance);
         mark->AddConstructionLine(p1, current);
         mark->AddConstructionLine(offset.p1, offset.p2);
     } else if (GetNoPntSelected() == 2) {
@@ -280,7 +279,7 @@ void COperationLineParallele::OnDrawOperationSkeleton(COperationSkeletonMark* ma
         if (krt::geom::IsEqualPnt3D(p0, p1, kDegenerate))
             return;
         const double distance = krt::geom::PAR_LINE_2D::create(p0.xy(), p1.xy()).dist(current.xy());
-        const krt::geom::LINE_3D offset = OffsetSegment(p0, p1, distance);
+        const krt::geom::LINE_3D offset = ParallelSegment(p0, p1, distance);
         mark->AddConstructionLine(offset.p1, offset.p2);
     } else if (GetNoPntSelected() == 1) {
         mark->AddConstructionLine(p0, current);

@@ -8,7 +8,7 @@ constexpr double kDegenerate = 1e-12;
 
 } // namespace
 
-krt::geom::LINE_3D OffsetSegment(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& q, double distance)
+krt::geom::LINE_3D ParallelSegment(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& q, double distance)
 {
     krt::geom::VECTOR_2D u{q.x - p.x, q.y - p.y};
     if (!u.Normalize())

@@ -1,6 +1,6 @@
+#include "CreateFixture.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationPoint.h"
-#include "CreateFixture.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"

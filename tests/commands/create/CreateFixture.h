@@ -17,7 +17,6 @@ MATCHER_P2(IsLine, a, b, "")
     return line && line->GetStartPnt().dist(a) < 1e-9 && line->GetEndPnt().dist(b) < 1e-9;
 }
 
-
 // The commands driven through the slots the palette and the prompt call, on a document without a view.
 class CreateCommands : public Document
 {
@@ -43,8 +42,10 @@ protected:
         return ents;
     }
     // A point as the palette supplies it: the next picked point.
-    static void Pick(IOperation& op, const krt::geom::PNT_3D& p) { op.SetValuePoint(static_cast<int>(op.GetNoPntSelected()), p); }
+    static void Pick(IOperation& op, const krt::geom::PNT_3D& p)
+    {
+        op.SetValuePoint(static_cast<int>(op.GetNoPntSelected()), p);
+    }
 
     qor::test::RecordingSink host;
 };
-

@@ -14,7 +14,17 @@ using Op = COperationLineParallele;
 class ParallelLine : public CreateCommands
 {
 protected:
-    krt::Ref<Op> op = krt::MakeRef<Op>(quor.get());
+    void SetUp() override
+    {
+        CreateCommands::SetUp();
+        op = krt::MakeRef<Op>(quor.get());
+    }
+    void TearDown() override
+    {
+        op = nullptr;
+        CreateCommands::TearDown();
+    }
+    krt::Ref<Op> op;
 };
 
 TEST_F(ParallelLine, ReferenceThenTurnGivesMitredChainInOneUndoStep)
@@ -27,10 +37,9 @@ TEST_F(ParallelLine, ReferenceThenTurnGivesMitredChainInOneUndoStep)
     Pick(*op, {16, 8, 0});
     op->OnEnter();
     EXPECT_TRUE(op->IsFinished());
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}),
-                                        IsLine(PNT_3D{0, -5, 0}, PNT_3D{12.5, -5, 0}),
-                                        IsLine(PNT_3D{10, 0, 0}, PNT_3D{16, 8, 0}),
-                                        IsLine(PNT_3D{12.5, -5, 0}, PNT_3D{20, 5, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}), IsLine(PNT_3D{0, -5, 0}, PNT_3D{12.5, -5, 0}),
+                            IsLine(PNT_3D{10, 0, 0}, PNT_3D{16, 8, 0}), IsLine(PNT_3D{12.5, -5, 0}, PNT_3D{20, 5, 0})));
     EXPECT_EQ(transactions.GetNoUndo(), 1u);
     EXPECT_TRUE(transactions.Undo());
     EXPECT_THAT(Entities(), IsEmpty());
@@ -49,9 +58,9 @@ TEST_F(ParallelLine, RefusesDegenerateReferencesAndKeepsAskingForTheSamePoint)
     Pick(*op, {0, 3, 0});
     Pick(*op, {4, 9, 0});
     op->OnEnter();
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{4, 1, 0}), IsLine(PNT_3D{1, 3, 0}, PNT_3D{2, 3, 0}),
-                                        IsLine(PNT_3D{4, 1, 0}, PNT_3D{4, 9, 0}),
-                                        IsLine(PNT_3D{2, 3, 0}, PNT_3D{2, 9, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{4, 1, 0}), IsLine(PNT_3D{1, 3, 0}, PNT_3D{2, 3, 0}),
+                            IsLine(PNT_3D{4, 1, 0}, PNT_3D{4, 9, 0}), IsLine(PNT_3D{2, 3, 0}, PNT_3D{2, 9, 0})));
 }
 
 TEST_F(ParallelLine, EveryEndFilesTheLinesDrawnAsOneStep)
@@ -95,13 +104,14 @@ TEST_F(ParallelLine, AChainThatDoublesBackOnItselfHasNoCorner)
 TEST(ParallelGeometry, OffsetIsToTheRightAtMapCoordinates)
 {
     const double e = 512345.678, n = 5012345.678;
-    const krt::geom::LINE_3D right = OffsetSegment({e, n, 3}, {e, n + 10, 4}, 2.5);
+    const krt::geom::LINE_3D right = ParallelSegment({e, n, 3}, {e, n + 10, 4}, 2.5);
     EXPECT_EQ(right.p1, (PNT_3D{e + 2.5, n, 3}));
     EXPECT_EQ(right.p2, (PNT_3D{e + 2.5, n + 10, 4}));
-    const krt::geom::LINE_3D left = OffsetSegment({e, n, 0}, {e + 10, n, 0}, -1);
+    const krt::geom::LINE_3D left = ParallelSegment({e, n, 0}, {e + 10, n, 0}, -1);
     EXPECT_EQ(left.p1, (PNT_3D{e, n + 1, 0}));
     // A right-angle turn meets where the two offset lines cross.
-    const auto corner = MitreCorner(OffsetSegment({e, n, 0}, {e + 10, n, 0}, 1), OffsetSegment({e + 10, n, 0}, {e + 10, n + 10, 0}, 1));
+    const auto corner = MitreCorner(ParallelSegment({e, n, 0}, {e + 10, n, 0}, 1),
+                                    ParallelSegment({e + 10, n, 0}, {e + 10, n + 10, 0}, 1));
     ASSERT_TRUE(corner);
     EXPECT_NEAR(corner->x - e, 11, 1e-9);
     EXPECT_NEAR(corner->y - n, -1, 1e-9);
