@@ -2,6 +2,7 @@
 // runs transparently over the running command. A new command is one row here.
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
+#include "commands/create/COperationPolyline2D.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
@@ -51,6 +52,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
         OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
                      &Make<COperationLineParallele>},
+        OperationRow{COperationPolyline2D::kNumber, COperationPolyline2D::kNumber, &Make<COperationPolyline2D>},
     };
 
     replace = true;
