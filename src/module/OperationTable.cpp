@@ -1,5 +1,6 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationEditPolyline.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
 #include "commands/create/COperationPolyline2D.h"
@@ -47,6 +48,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},

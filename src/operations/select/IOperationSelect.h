@@ -53,10 +53,10 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
     bool IsMultiple() const noexcept { return m_multiple; }
-
-private:
     // The pick box about the current point: its view-plane position and the half sizes of the snap aperture.
     bool GetPickBox(krt::geom::PNT_2D& point, double& dx, double& dy) const;
+
+private:
     qor::enumSelectLayersLockedStatus LockMode() const;
     // Physical state 1: a pick, a cycle start or the first corner of a window.
     void PickAtCursor();
