@@ -3,8 +3,9 @@
 #include "commands/create/COperationEditPolyline.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
-#include "commands/create/COperationPolyline2D.h"
 #include "commands/create/COperationPoint.h"
+#include "commands/create/COperationPolyline2D.h"
+#include "commands/create/DimensionCommands.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
 #include "core/CQUOR.h"
@@ -55,6 +56,9 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
                      &Make<COperationLineParallele>},
         OperationRow{COperationPolyline2D::kNumber, COperationPolyline2D::kNumber, &Make<COperationPolyline2D>},
+        OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
+        OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
+        OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
     };
 
     replace = true;
