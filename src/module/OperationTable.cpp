@@ -6,6 +6,7 @@
 #include "commands/create/COperationPoint.h"
 #include "commands/create/COperationPolyline2D.h"
 #include "commands/create/DimensionCommands.h"
+#include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
 #include "core/CQUOR.h"
@@ -49,6 +50,9 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
+        OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
+                     &Make<COperationParallelogramma>},
         OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
