@@ -1,5 +1,7 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationArc.h"
+#include "commands/create/COperationCircle.h"
 #include "commands/create/COperationEditPolyline.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
@@ -35,6 +37,13 @@ constexpr long kLastNumber = 158;
 // The attribute-definition command keeps the last definition it placed, to put the next one below it.
 constexpr long kAttdefCommand = 16;
 
+// The row maker of a command class that serves several numbers: (controller, number, param).
+template <class Op>
+krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t param)
+{
+    return krt::MakeRef<Op>(&document, number, param);
+}
+
 // The row maker of a command class constructed with (controller, param).
 template <class Op>
 krt::Ref<IOperation> Make(CQUOR& document, long, std::int64_t param)
@@ -50,6 +59,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{3, 6, &MakeNumbered<COperationCircle>},
+        OperationRow{8, 10, &MakeNumbered<COperationArc>},
         OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
         OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
                      &Make<COperationParallelogramma>},
@@ -60,6 +71,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
                      &Make<COperationLineParallele>},
         OperationRow{COperationPolyline2D::kNumber, COperationPolyline2D::kNumber, &Make<COperationPolyline2D>},
+        OperationRow{80, 80, &MakeNumbered<COperationCircle>},
+        OperationRow{81, 81, &MakeNumbered<COperationArc>},
         OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
         OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
         OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
