@@ -10,6 +10,7 @@
 #include "view/projector/IProjector.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -21,37 +22,32 @@ constexpr std::uint32_t kTransformedColour = 0xFFFFFF;
 constexpr int kDashLength = 5;
 constexpr int kDashStep = 10;
 
-// Both corners in the view plane; false when either does not project.
-bool ProjectCorners(const CQUORView& view, const PNT_3D& a, const PNT_3D& b, PNT_2D& pa, PNT_2D& pb)
-{
-    const IProjector* projector = view.GetProjector();
-    return projector && projector->To2D(a, pa) && projector->To2D(b, pb);
-}
-
-// A pixel line; coordinates inside the viewport are never negative.
+// An axis-parallel pixel line from (x0, y0) that leaves out its end pixel, as a pen moved to the end does: the
+// sides of a rectangle drawn head to tail meet without drawing a corner twice (previews are exclusive-or).
 void PixelLine(CQuorViewDrawMgr& drawer, int x0, int y0, int x1, int y1)
 {
+    if (x0 == x1 && y0 == y1)
+        return;
+    const int ex = x1 - (x1 > x0) + (x1 < x0);
+    const int ey = y1 - (y1 > y0) + (y1 < y0);
     drawer.DoDrawLine(static_cast<std::uint32_t>(std::max(x0, 0)), static_cast<std::uint32_t>(std::max(y0, 0)),
-                      static_cast<std::uint32_t>(std::max(x1, 0)), static_cast<std::uint32_t>(std::max(y1, 0)));
+                      static_cast<std::uint32_t>(std::max(ex, 0)), static_cast<std::uint32_t>(std::max(ey, 0)));
 }
 
-// A horizontal (fixed y) or vertical (fixed x) side from 'from' to 'to', solid or in 5-pixel dashes every 10.
-void Side(CQuorViewDrawMgr& drawer, bool horizontal, int fixed, int from, int to, bool dashed)
+// One side of a window from (x0, y0) towards (x1, y1), solid or in 5-pixel dashes every 10 from its start.
+void Side(CQuorViewDrawMgr& drawer, int x0, int y0, int x1, int y1, bool dashed)
 {
-    if (from > to)
-        std::swap(from, to);
-    const auto segment = [&](int s, int e) {
-        if (horizontal)
-            PixelLine(drawer, s, fixed, e, fixed);
-        else
-            PixelLine(drawer, fixed, s, fixed, e);
-    };
     if (!dashed) {
-        segment(from, to);
+        PixelLine(drawer, x0, y0, x1, y1);
         return;
     }
-    for (int p = from; p < to; p += kDashStep)
-        segment(p, std::min(p + kDashLength, to));
+    const int length = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    const int dx = (x1 > x0) - (x1 < x0);
+    const int dy = (y1 > y0) - (y1 < y0);
+    for (int p = 0; p < length; p += kDashStep) {
+        const int e = std::min(p + kDashLength, length);
+        PixelLine(drawer, x0 + dx * p, y0 + dy * p, x0 + dx * e, y0 + dy * e);
+    }
 }
 
 class CConstructionLineSubEnt final : public COperationSkeletonMark::ISubEntity
@@ -93,18 +89,40 @@ private:
     double m_scale;
 };
 
-class CSelectionRectSubEnt final : public COperationSkeletonMark::ISubEntity
+// A rectangle given by two world corners, drawn in pixels of the view.
+class CCornersSubEnt : public COperationSkeletonMark::ISubEntity
 {
 public:
-    CSelectionRectSubEnt(CQUORView* view, const PNT_3D& a, const PNT_3D& b, std::uint32_t colour)
+    CCornersSubEnt(CQUORView* view, const PNT_3D& a, const PNT_3D& b, std::uint32_t colour)
         : ISubEntity(view), m_a(a), m_b(b), m_colour(colour)
     {}
+
+protected:
+    // The view's viewport with both corners in the view plane; null when either does not project.
+    const krt::geom::CWndVpt* Project(const CQUORView& view, PNT_2D& pa, PNT_2D& pb) const
+    {
+        const krt::geom::CWndVpt* viewport = view.GetWndVpt();
+        const IProjector* projector = view.GetProjector();
+        if (!viewport || !projector || !projector->To2D(m_a, pa) || !projector->To2D(m_b, pb))
+            return nullptr;
+        return viewport;
+    }
+
+    PNT_3D m_a;
+    PNT_3D m_b;
+    std::uint32_t m_colour;
+};
+
+class CSelectionRectSubEnt final : public CCornersSubEnt
+{
+public:
+    using CCornersSubEnt::CCornersSubEnt;
     void Draw(CQUORView& view, CQuorViewDrawMgr& drawer, std::uint32_t) override
     {
         PNT_2D pa;
         PNT_2D pb;
-        const krt::geom::CWndVpt* viewport = view.GetWndVpt();
-        if (!viewport || !ProjectCorners(view, m_a, m_b, pa, pb))
+        const krt::geom::CWndVpt* viewport = Project(view, pa, pb);
+        if (!viewport)
             return;
         // Dragged from right to left: a crossing window, drawn with the other line weight and dashed.
         drawer.DoSetColor(m_colour, m_a.x > m_b.x ? 1u : 0u, false, false);
@@ -128,34 +146,28 @@ public:
         const int right = viewport->GetViewXInt(shown.xmax);
         const int top = viewport->GetViewYInt(shown.ymax);
         const int bottom = viewport->GetViewYInt(shown.ymin);
+        // Clockwise from the top left corner.
         if (!topCut)
-            Side(drawer, true, top, left, right, dashed);
-        if (!bottomCut)
-            Side(drawer, true, bottom, left, right, dashed);
-        if (!leftCut)
-            Side(drawer, false, left, top, bottom, dashed);
+            Side(drawer, left, top, right, top, dashed);
         if (!rightCut)
-            Side(drawer, false, right, top, bottom, dashed);
+            Side(drawer, right, top, right, bottom, dashed);
+        if (!bottomCut)
+            Side(drawer, right, bottom, left, bottom, dashed);
+        if (!leftCut)
+            Side(drawer, left, bottom, left, top, dashed);
     }
-
-private:
-    PNT_3D m_a;
-    PNT_3D m_b;
-    std::uint32_t m_colour;
 };
 
-class CRectSubEnt final : public COperationSkeletonMark::ISubEntity
+class CRectSubEnt final : public CCornersSubEnt
 {
 public:
-    CRectSubEnt(CQUORView* view, const PNT_3D& a, const PNT_3D& b, std::uint32_t colour)
-        : ISubEntity(view), m_a(a), m_b(b), m_colour(colour)
-    {}
+    using CCornersSubEnt::CCornersSubEnt;
     void Draw(CQUORView& view, CQuorViewDrawMgr& drawer, std::uint32_t) override
     {
         PNT_2D pa;
         PNT_2D pb;
-        const krt::geom::CWndVpt* viewport = view.GetWndVpt();
-        if (!viewport || !ProjectCorners(view, m_a, m_b, pa, pb))
+        const krt::geom::CWndVpt* viewport = Project(view, pa, pb);
+        if (!viewport)
             return;
         const int x1 = viewport->GetViewXInt(pa.x);
         const int y1 = viewport->GetViewYInt(pa.y);
@@ -167,11 +179,6 @@ public:
         PixelLine(drawer, x2, y2, x1, y2);
         PixelLine(drawer, x1, y2, x1, y1);
     }
-
-private:
-    PNT_3D m_a;
-    PNT_3D m_b;
-    std::uint32_t m_colour;
 };
 
 class CDrawTransformedEntsSubEnt final : public COperationSkeletonMark::ISubEntity

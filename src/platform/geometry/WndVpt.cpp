@@ -16,7 +16,9 @@ public:
     CWndVpt state;
 };
 
-int ToPixel(double v)
+} // namespace
+
+int RoundToPixel(double v)
 {
     const double r = std::floor(v + 0.5);
     if (!(r >= std::numeric_limits<int>::min()))
@@ -25,8 +27,6 @@ int ToPixel(double v)
         return std::numeric_limits<int>::max();
     return static_cast<int>(r);
 }
-
-} // namespace
 
 CWndVpt::CWndVpt(const RECT_2D& window, int width, int height, bool isotropic)
     : m_window(window), m_width(width), m_height(height), m_isotropic(isotropic)
@@ -91,12 +91,12 @@ double CWndVpt::GetPixelSize() const
 
 int CWndVpt::GetViewXInt(double x) const
 {
-    return ToPixel(GetViewX(x));
+    return RoundToPixel(GetViewX(x));
 }
 
 int CWndVpt::GetViewYInt(double y) const
 {
-    return ToPixel(GetViewY(y));
+    return RoundToPixel(GetViewY(y));
 }
 
 double CWndVpt::GetWorldX(double px) const

@@ -5,6 +5,9 @@
 
 namespace krt::geom {
 
+// floor(v + 0.5), clamped to the 32-bit range: a pixel coordinate.
+int RoundToPixel(double v);
+
 // The mapping between a window of the projection plane (world units) and a viewport of w x h pixels: the window's
 // left and right edges fall on pixel columns 0 and w - 1, its top and bottom on rows 0 and h - 1, y growing
 // downwards. The scale factors (pixels per world unit) are 0 until both the window and the viewport are set.

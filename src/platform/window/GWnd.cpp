@@ -185,8 +185,10 @@ void GWnd::DestroyWindow()
     }
     // The child windows go with it, after it; none of them handles anything more.
     QList<QPointer<GWnd>> children;
-    for (GWnd* child : findChildren<GWnd*>())
-        children.append(child);
+    // GWnd has no meta-object of its own, so a meta-object cast would take every widget.
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (auto* child = dynamic_cast<GWnd*>(widget))
+            children.append(child);
     for (const QPointer<GWnd>& child : children) {
         if (!child || child->m_destroying)
             continue;

@@ -80,8 +80,10 @@ void CDynDlgBase::DestroyWindow()
     CDynFrame* frame = m_frame;
     m_frame = nullptr;
     frame->Detach();
-    for (CDynEdit* edit : frame->findChildren<CDynEdit*>())
-        edit->Detach();
+    // The edits declare no meta-object of their own: a cast on the meta-object would take any line edit.
+    for (QObject* child : frame->findChildren<QObject*>())
+        if (auto* edit = dynamic_cast<CDynEdit*>(child))
+            edit->Detach();
     frame->DestroyWindow();
 }
 
@@ -203,7 +205,12 @@ krt::GWnd* CDynDlgEdit::GetControl() const
 
 CDynEdit* CDynDlgEdit::Edit() const
 {
-    return m_frame ? m_frame->findChild<CDynEdit*>() : nullptr;
+    if (!m_frame)
+        return nullptr;
+    for (QObject* child : m_frame->findChildren<QObject*>())
+        if (auto* edit = dynamic_cast<CDynEdit*>(child))
+            return edit;
+    return nullptr;
 }
 
 void CDynDlgEdit::CreateShow(bool show)

@@ -21,17 +21,6 @@ constexpr int kCircleChords = 64;
 constexpr double kCircleStep = 0.09817477042468103; // 2 pi / 64
 constexpr double kImageMarkSize = 0.25;
 
-// floor(v + 0.5), clamped to the 32-bit range.
-int RoundToInt(double v)
-{
-    const double r = std::floor(v + 0.5);
-    if (!(r >= std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (r > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(r);
-}
-
 // One immediate pass of a mark: exclusive-or for an invertible mark; the mark's colour when drawing or
 // inverting, the background when a plain mark is erased.
 class CMarkPass
@@ -132,8 +121,8 @@ void CCrossMark::Draw(CQUORView* view, std::uint32_t flags)
     const int y = viewport.GetViewYInt(projected.y);
     CRecording recording(*view->GetViewDrawMgr());
     for (const double angle : {m_angle1, m_angle2}) {
-        const int dx = RoundToInt(m_size * std::cos(angle));
-        const int dy = RoundToInt(m_size * std::sin(angle));
+        const int dx = krt::geom::RoundToPixel(m_size * std::cos(angle));
+        const int dy = krt::geom::RoundToPixel(m_size * std::sin(angle));
         pass->DoDrawLine(static_cast<std::uint32_t>(x - dx), static_cast<std::uint32_t>(y - dy),
                          static_cast<std::uint32_t>(x + dx), static_cast<std::uint32_t>(y + dy));
     }
