@@ -7,6 +7,7 @@
 #include "commands/create/COperationLineParallele.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/create/COperationPolyline2D.h"
+#include "commands/create/COperationPolyline3D.h"
 #include "commands/create/DimensionCommands.h"
 #include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
@@ -64,6 +65,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
         OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
                      &Make<COperationParallelogramma>},
+        OperationRow{COperationPolyline3D::kNumber, COperationPolyline3D::kNumber, &Make<COperationPolyline3D>},
         OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
