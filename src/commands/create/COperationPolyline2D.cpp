@@ -38,13 +38,10 @@ krt::String WidthText(double width)
 } // namespace
 
 COperationPolyline2D::COperationPolyline2D(CQUOR* quor, std::int64_t param)
-    : COperationCreate(quor, kNumber, param, AcceptsDigitizer | KeepsLastDraw | DeselectAllAtStart, 0, 0),
+    : COperationGrowingPolyline(quor, kNumber, param, static_cast<long>(Action::StartPoint)),
       m_width(GetPLineWid(*quor)), m_startWidth(m_width), m_endWidth(m_width)
-{}
-
-COperationPolyline2D::~COperationPolyline2D()
 {
-    RecordPolyline();
+    m_counts = answer::kPoint2D;
 }
 
 krt::geom::VECTOR_2D COperationPolyline2D::GetTangent() noexcept
@@ -87,7 +84,7 @@ void COperationPolyline2D::SetDlgPromptNextState(int state)
     else if (id == static_cast<long>(Action::Undo))
         StepBackInPrompt();
     else
-        COperationCreate::SetDlgPromptNextState(state);
+        COperationGrowingPolyline::SetDlgPromptNextState(state);
 }
 
 void COperationPolyline2D::AskMode(long id)
@@ -209,7 +206,7 @@ void COperationPolyline2D::DoAction(long id)
         Undo();
         return;
     case Action::Start:
-        COperationCreate::DoAction(id);
+        COperationGrowingPolyline::DoAction(id);
         return;
     }
 }
@@ -247,17 +244,11 @@ void COperationPolyline2D::doLButtonDown(IOperationAdjustment adjustment)
         return;
     }
     if (GetNoPntSelected() >= 2) {
-        const krt::geom::PNT_3D& a = GetPntSelected(0);
-        const krt::geom::PNT_3D& b = GetPntSelected(1);
-        const krt::geom::CWndVpt* viewport = GetViewport();
-        if (adjustment != AdjustNone && viewport) {
-            const double tolerance = viewport->GetWorldXDistance(GetDeltaPick(GetQUOR()));
-            if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance) {
-                // A second click on the same spot takes the last vertex back.
-                rejectPoint();
-                Undo();
-                return;
-            }
+        if (IsClickOnLastPoint(adjustment)) {
+            // A second click on the same spot takes the last vertex back.
+            rejectPoint();
+            Undo();
+            return;
         }
         bool invalidArc = false;
         if (!AddSegment(invalidArc)) {
@@ -304,6 +295,7 @@ bool COperationPolyline2D::AddSegment(bool& invalidArc)
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
         table->Add(polyline.get(), true);
         m_polyline = polyline.get();
+        SetGrown(m_polyline);
     } else {
         const std::uint32_t last = m_polyline->GetNoCtrlPnts() - 1;
         const qor::CVertex2D kept = m_polyline->GetCtrlPnt(last);
@@ -375,6 +367,7 @@ void COperationPolyline2D::TakeBackLastVertex()
             table->Remove(m_polyline, true, false);
         }
         m_polyline = nullptr;
+        SetGrown(nullptr);
         purgePoints(1);
     }
     if (!m_polyline) {
@@ -419,34 +412,6 @@ void COperationPolyline2D::ClosePolyline()
     Finish();
 }
 
-void COperationPolyline2D::RecordPolyline()
-{
-    if (m_recorded || !m_polyline || !m_polyline->GetEntTable())
-        return;
-    m_recorded = true;
-    AddCmdExecuted(new CCreateCmdExecuted(&GetQUOR(), m_polyline));
-}
-
-void COperationPolyline2D::Finish()
-{
-    // However the command ends, the polyline drawn so far is one undo step.
-    RecordPolyline();
-    COperationCreate::Finish();
-}
-
-void COperationPolyline2D::OnEnter()
-{
-    if (IsPromptExecuted()) {
-        if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
-            return; // the pending text was the answer
-        if (GetCurrentAction() == static_cast<long>(Action::StartPoint)) {
-            GetPntByDlgPrompt(m_counts.min, m_counts.max);
-            return;
-        }
-    }
-    COperationCreate::OnEnter();
-}
-
 void COperationPolyline2D::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (!CPromptInterface::GetInstance().IsPromptVisible()) {
@@ -465,7 +430,7 @@ void COperationPolyline2D::OnChar(std::uint32_t ch, std::uint32_t repeat, std::u
         if (ch == 'A' || ch == 'a' || ch == 'L' || ch == 'l')
             return;
     }
-    COperationCreate::OnChar(ch, repeat, flags);
+    COperationGrowingPolyline::OnChar(ch, repeat, flags);
 }
 
 void COperationPolyline2D::OnDrawOperationSkeleton(COperationSkeletonMark* mark)

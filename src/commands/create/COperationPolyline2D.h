@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/create/COperationCreate.h"
+#include "commands/create/COperationGrowingPolyline.h"
 #include "platform/geometry/Point.h"
 
 #include <vector>
@@ -12,7 +12,7 @@ class CEntPolyline2D;
 // that continue tangentially, with start and end widths, half-widths, closing and step-by-step taking back
 // ("_pline", op 74). The polyline lies in the drawing from its first segment on and grows in place; the whole
 // polyline is one undo step.
-class COperationPolyline2D final : public COperationCreate
+class COperationPolyline2D final : public COperationGrowingPolyline
 {
 public:
     static constexpr long kNumber = 74;
@@ -35,13 +35,10 @@ public:
     };
 
     explicit COperationPolyline2D(CQUOR* quor, std::int64_t param = 0);
-    ~COperationPolyline2D() override;
 
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
-    void OnEnter() override;
     void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    void Finish() override;
 
     // The direction in which the next arc of any 2D polyline command leaves the last vertex, in the polyline's
     // own system; the x axis until a first segment is drawn.
@@ -64,7 +61,6 @@ private:
     void SetWidth(Action id, const double* given);
     void ClosePolyline();
     void TangentFromLastSegment();
-    void RecordPolyline();
     void Prompt();
     // A world point in the polyline's own system (the UCS plane's while there is no polyline yet).
     krt::geom::PNT_3D ToPlane(const krt::geom::PNT_3D& world) const;
@@ -73,12 +69,10 @@ private:
     double m_width;
     double m_startWidth;
     double m_endWidth;
-    TShortRange m_counts = answer::kPoint2D;
     qor::CEntPolyline2D* m_polyline = nullptr; // owned by its table while it exists
     bool m_lineMode = true;
     bool m_halfWidth = false;
     bool m_widthShown = false;
-    bool m_recorded = false;
     std::vector<long> m_history;
     long m_modeAction = action::kStart;
 };

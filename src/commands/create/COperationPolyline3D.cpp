@@ -26,15 +26,9 @@ constexpr TDoubleRange kWidthRange{0.0, std::numeric_limits<double>::max()};
 } // namespace
 
 COperationPolyline3D::COperationPolyline3D(CQUOR* quor, std::int64_t param)
-    : COperationCreate(quor, kNumber, param, AcceptsDigitizer | KeepsLastDraw | DeselectAllAtStart, 0, 0),
+    : COperationGrowingPolyline(quor, kNumber, param, static_cast<long>(Action::StartPoint)),
       m_width(GetPLineWid(*quor))
 {}
-
-COperationPolyline3D::~COperationPolyline3D()
-{
-    if (!m_recorded && m_polyline && m_polyline->GetEntTable())
-        AddCmdExecuted(new CCreateCmdExecuted(&GetQUOR(), m_polyline));
-}
 
 std::uint32_t COperationPolyline3D::CountForClose() const
 {
@@ -86,7 +80,7 @@ void COperationPolyline3D::SetDlgPromptNextState(int state)
     default:
         break;
     }
-    COperationCreate::SetDlgPromptNextState(state);
+    COperationGrowingPolyline::SetDlgPromptNextState(state);
 }
 
 void COperationPolyline3D::Prompt()
@@ -127,7 +121,7 @@ void COperationPolyline3D::DoAction(long id)
         Undo();
         return;
     case A::Start:
-        COperationCreate::DoAction(id);
+        COperationGrowingPolyline::DoAction(id);
         return;
     }
 }
@@ -154,11 +148,7 @@ void COperationPolyline3D::doLButtonDown(IOperationAdjustment adjustment)
         return;
     }
     if (GetNoPntSelected() >= 2) {
-        const krt::geom::PNT_3D& a = GetPntSelected(0);
-        const krt::geom::PNT_3D& b = GetPntSelected(1);
-        const krt::geom::CWndVpt* viewport = GetViewport();
-        const double tolerance = viewport ? viewport->GetWorldXDistance(GetDeltaPick(GetQUOR())) : -1.0;
-        if (adjustment != AdjustNone && std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance) {
+        if (IsClickOnLastPoint(adjustment)) {
             // A second click on the same spot takes the last vertex back.
             rejectPoint();
             Undo();
@@ -187,6 +177,7 @@ bool COperationPolyline3D::AddSegment()
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
         table->Add(polyline.get(), true);
         m_polyline = polyline.get();
+        SetGrown(m_polyline);
     } else {
         qor::CEntPolyline3DModifier(*m_polyline).InsertCtrlPnt(m_polyline->GetNoCtrlPnts(), next);
         if (!GetEventNotify().entityModify(*this, *m_polyline)) {
@@ -233,6 +224,7 @@ void COperationPolyline3D::TakeBackLastVertex()
             table->Remove(m_polyline, true, false);
         }
         m_polyline = nullptr;
+        SetGrown(nullptr);
     }
     purgePoints(1);
 }
@@ -248,34 +240,11 @@ void COperationPolyline3D::Undo()
     Prompt();
 }
 
-void COperationPolyline3D::Finish()
-{
-    // However the command ends, the polyline drawn so far is one undo step.
-    if (!m_recorded && m_polyline && m_polyline->GetEntTable()) {
-        m_recorded = true;
-        AddCmdExecuted(new CCreateCmdExecuted(&GetQUOR(), m_polyline));
-    }
-    COperationCreate::Finish();
-}
-
-void COperationPolyline3D::OnEnter()
-{
-    if (IsPromptExecuted()) {
-        if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
-            return; // the pending text was the answer
-        if (GetCurrentAction() == static_cast<long>(A::StartPoint)) {
-            GetPntByDlgPrompt(static_cast<std::uint32_t>(m_counts.min), static_cast<std::uint32_t>(m_counts.max));
-            return;
-        }
-    }
-    COperationCreate::OnEnter();
-}
-
 void COperationPolyline3D::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (ch == kBackspace && !CPromptInterface::GetInstance().IsPromptVisible() && GetNoPntSelected() == 1)
         DoAction(static_cast<long>(A::Undo));
-    COperationCreate::OnChar(ch, repeat, flags);
+    COperationGrowingPolyline::OnChar(ch, repeat, flags);
 }
 
 void COperationPolyline3D::OnDrawOperationSkeleton(COperationSkeletonMark* mark)

@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/create/COperationCreate.h"
+#include "commands/create/COperationGrowingPolyline.h"
 
 namespace qor {
 class CEntPolyline3D;
@@ -8,7 +8,7 @@ class CEntPolyline3D;
 // Draws one 3D polyline through picked points in world coordinates, with one width, closing and step-by-step
 // taking back ("_3dpoly", op 14). It lies in the drawing from its first segment on and grows in place; the
 // whole polyline is one undo step, filed however the command ends.
-class COperationPolyline3D : public COperationCreate
+class COperationPolyline3D : public COperationGrowingPolyline
 {
 public:
     static constexpr long kNumber = 14;
@@ -24,13 +24,10 @@ public:
     };
 
     explicit COperationPolyline3D(CQUOR* quor, std::int64_t param = 0);
-    ~COperationPolyline3D() override;
 
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
-    void OnEnter() override;
     void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
-    void Finish() override;
 
 protected:
     void SetDlgPromptNextState(int state) override;
@@ -48,8 +45,6 @@ protected:
     std::uint32_t CountForClose() const;
 
 private:
-    TShortRange m_counts = answer::kPoint;
     qor::CEntPolyline3D* m_polyline = nullptr; // owned by its table while it exists
     double m_width;
-    bool m_recorded = false;
 };

@@ -21,44 +21,12 @@ bool IsLinearDimHorizontal(const krt::geom::CRefSys& ucs, const krt::geom::PNT_3
     return insideX == insideY ? previous : insideX;
 }
 
-COperationDim::COperationDim(CQUOR* quor, long number, std::int64_t param, std::initializer_list<qor::Str> prompts)
-    : COperationCreate(quor, number, param, AcceptsDigitizer | DeselectAllAtStart, 0, 0), m_prompts(prompts)
-{}
-
-bool COperationDim::AcceptAction(long id) const
-{
-    return id == action::kStart || (id >= 1 && id <= static_cast<long>(m_prompts.size()));
-}
-
-void COperationDim::DoAction(long id)
-{
-    if (!AcceptAction(id))
-        return;
-    SetCurrentAction(id);
-    if (id == action::kStart)
-        COperationCreate::DoAction(id);
-    else
-        GetPntByDlgPrompt(2, 3);
-}
-
-void COperationDim::SetDlgPromptNextState(int state)
-{
-    // The prompt of point n has the action n (1 based); the start asks for the first.
-    const long id = state == -1 ? GetCurrentAction() : state;
-    const long asked = id == action::kStart ? 1 : id + 1;
-    if (asked >= 1 && asked <= static_cast<long>(m_prompts.size())) {
-        Ask(asked, m_prompts[static_cast<std::size_t>(asked - 1)]);
-        return;
-    }
-    COperationCreate::SetDlgPromptNextState(state);
-}
-
 void COperationDim::doLButtonDown(IOperationAdjustment adjustment)
 {
     (void)adjustment;
     if (GetNoPntSelected() == 1)
         SetCurElevation();
-    if (GetNoPntSelected() == m_prompts.size()) {
+    if (GetNoPntSelected() == GetNoPoints()) {
         TTableInfo info;
         RetriveCurrentTableInfo(GetQUOR(), info.layer, info.ltype, info.colour, info.width);
         if (AddEntity(MakeDimension(info))) {
@@ -66,10 +34,7 @@ void COperationDim::doLButtonDown(IOperationAdjustment adjustment)
             return;
         }
     }
-    // The prompt follows the points held, so that a refused point asks for itself again.
-    SetDlgPromptNextState(GetNoPntSelected() == 0 ? static_cast<int>(action::kStart)
-                                                  : static_cast<int>(GetNoPntSelected()));
-    CPromptInterface::GetInstance().UpdatePrompt(true);
+    PromptNextPoint();
 }
 
 void COperationDim::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
@@ -77,7 +42,7 @@ void COperationDim::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
     const std::uint32_t picked = GetNoPntSelected();
     if (picked == 0)
         return;
-    if (picked + 1 < m_prompts.size()) {
+    if (picked + 1 < GetNoPoints()) {
         mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
         return;
     }

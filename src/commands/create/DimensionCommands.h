@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/create/COperationCreate.h"
+#include "commands/create/COperationPointSequence.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/kit/Ref.h"
@@ -18,17 +18,11 @@ bool IsLinearDimHorizontal(const krt::geom::CRefSys& ucs, const krt::geom::PNT_3
 
 // The dimension commands: points are picked one after another and the last one places the dimension, shown
 // live while it moves; the command ends after one dimension.
-class COperationDim : public COperationCreate
+class COperationDim : public COperationPointSequence
 {
-public:
-    bool AcceptAction(long id) const override;
-    void DoAction(long id) override;
-
 protected:
-    // The prompts for the points, in order; the count of points is their number.
-    COperationDim(CQUOR* quor, long number, std::int64_t param, std::initializer_list<qor::Str> prompts);
+    using COperationPointSequence::COperationPointSequence;
 
-    void SetDlgPromptNextState(int state) override;
     void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
@@ -41,9 +35,6 @@ protected:
     };
     // The dimension with the current point as its last point.
     virtual krt::Ref<qor::CEnt> MakeDimension(const TTableInfo& info) = 0;
-
-private:
-    std::vector<qor::Str> m_prompts;
 };
 
 // Horizontal or vertical in the UCS, by where the dimension line is placed ("_dimlinear", op 92).

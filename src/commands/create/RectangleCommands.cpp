@@ -41,44 +41,12 @@ std::array<krt::geom::PNT_3D, 4> ParallelogramCorners(const krt::geom::CRefSys& 
             ucs.ToWorld({c.x - (b.x - a.x), c.y - (b.y - a.y), a.z})};
 }
 
-COperationQuadrilateral::COperationQuadrilateral(CQUOR* quor, long number, std::int64_t param,
-                                                 std::initializer_list<qor::Str> prompts)
-    : COperationCreate(quor, number, param, AcceptsDigitizer | DeselectAllAtStart, 0, 0), m_prompts(prompts)
-{}
-
-bool COperationQuadrilateral::AcceptAction(long id) const
-{
-    return id == action::kStart || (id >= 1 && id <= static_cast<long>(m_prompts.size()));
-}
-
-void COperationQuadrilateral::DoAction(long id)
-{
-    if (!AcceptAction(id))
-        return;
-    SetCurrentAction(id);
-    if (id == action::kStart)
-        COperationCreate::DoAction(id);
-    else
-        GetPntByDlgPrompt(2, 3);
-}
-
-void COperationQuadrilateral::SetDlgPromptNextState(int state)
-{
-    const long id = state == -1 ? GetCurrentAction() : state;
-    const long asked = id == action::kStart ? 1 : id + 1;
-    if (asked >= 1 && asked <= static_cast<long>(m_prompts.size())) {
-        Ask(asked, m_prompts[static_cast<std::size_t>(asked - 1)]);
-        return;
-    }
-    COperationCreate::SetDlgPromptNextState(state);
-}
-
 void COperationQuadrilateral::doLButtonDown(IOperationAdjustment adjustment)
 {
     (void)adjustment;
     if (GetNoPntSelected() == 1)
         SetCurElevation();
-    if (GetNoPntSelected() == m_prompts.size()) {
+    if (GetNoPntSelected() == GetNoPoints()) {
         CQUOR& quor = GetQUOR();
         if (AddEntity(Outline(CreateEntPolyline3D(quor, 0, 0), Corners()))) {
             SetDlgPromptNextState(static_cast<int>(action::kStart));
@@ -87,14 +55,12 @@ void COperationQuadrilateral::doLButtonDown(IOperationAdjustment adjustment)
             return;
         }
     }
-    SetDlgPromptNextState(GetNoPntSelected() == 0 ? static_cast<int>(action::kStart)
-                                                  : static_cast<int>(GetNoPntSelected()));
-    CPromptInterface::GetInstance().UpdatePrompt(true);
+    PromptNextPoint();
 }
 
 void COperationQuadrilateral::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 {
-    if (GetNoPntSelected() + 1 != m_prompts.size())
+    if (GetNoPntSelected() + 1 != GetNoPoints())
         return;
     if (const krt::Ref<qor::CEntPolyline3D> preview =
             Outline(CreateConstructionEntPolyline3D(GetQUOR(), 0, 0), Corners()))

@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/create/COperationCreate.h"
+#include "commands/create/COperationPointSequence.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/RefSys.h"
 
@@ -16,24 +16,16 @@ std::array<krt::geom::PNT_3D, 4> ParallelogramCorners(const krt::geom::CRefSys& 
 
 // A closed four-vertex 3D polyline in a plane parallel to the UCS, from picked corners; the command ends after
 // one outline.
-class COperationQuadrilateral : public COperationCreate
+class COperationQuadrilateral : public COperationPointSequence
 {
-public:
-    bool AcceptAction(long id) const override;
-    void DoAction(long id) override;
-
 protected:
-    COperationQuadrilateral(CQUOR* quor, long number, std::int64_t param, std::initializer_list<qor::Str> prompts);
+    using COperationPointSequence::COperationPointSequence;
 
-    void SetDlgPromptNextState(int state) override;
     void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
     // The corners with the current point as the last one picked.
     virtual std::array<krt::geom::PNT_3D, 4> Corners() const = 0;
-
-private:
-    std::vector<qor::Str> m_prompts;
 };
 
 // From two opposite corners, sides along the UCS axes ("_rect", op 11); ortho does not hold the second corner.
