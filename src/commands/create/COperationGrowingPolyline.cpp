@@ -56,3 +56,9 @@ bool COperationGrowingPolyline::IsClickOnLastPoint(IOperationAdjustment adjustme
     const krt::geom::PNT_3D& b = GetPntSelected(1);
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
+
+void COperationGrowingPolyline::Prompt()
+{
+    SetDlgPromptNextState(-1);
+    CPromptInterface::GetInstance().UpdatePrompt(true);
+}

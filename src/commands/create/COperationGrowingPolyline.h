@@ -18,6 +18,8 @@ protected:
     void SetGrown(qor::CEnt* polyline) noexcept { m_grown = polyline; }
     // Whether a mouse click put picked point 1 on picked point 0, within the pick distance in plan.
     bool IsClickOnLastPoint(IOperationAdjustment adjustment) const;
+    // Asks again for what the current action asks.
+    void Prompt();
     // The range of numbers the current point prompt accepts.
     TShortRange m_counts = answer::kPoint;
 

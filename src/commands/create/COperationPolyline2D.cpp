@@ -154,12 +154,6 @@ void COperationPolyline2D::StepBackInPrompt()
     AskMode(m_polyline ? previous : action::kStart);
 }
 
-void COperationPolyline2D::Prompt()
-{
-    SetDlgPromptNextState(-1);
-    CPromptInterface::GetInstance().UpdatePrompt(true);
-}
-
 void COperationPolyline2D::DoAction(long id)
 {
     if (!AcceptAction(id))

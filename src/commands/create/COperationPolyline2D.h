@@ -61,7 +61,6 @@ private:
     void SetWidth(Action id, const double* given);
     void ClosePolyline();
     void TangentFromLastSegment();
-    void Prompt();
     // A world point in the polyline's own system (the UCS plane's while there is no polyline yet).
     krt::geom::PNT_3D ToPlane(const krt::geom::PNT_3D& world) const;
     krt::geom::PNT_3D ToWorld(const krt::geom::PNT_2D& plane) const;

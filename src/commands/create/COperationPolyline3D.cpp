@@ -83,12 +83,6 @@ void COperationPolyline3D::SetDlgPromptNextState(int state)
     COperationGrowingPolyline::SetDlgPromptNextState(state);
 }
 
-void COperationPolyline3D::Prompt()
-{
-    SetDlgPromptNextState(-1);
-    CPromptInterface::GetInstance().UpdatePrompt(true);
-}
-
 void COperationPolyline3D::DoAction(long id)
 {
     if (!AcceptAction(id))

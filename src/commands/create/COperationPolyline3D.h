@@ -39,7 +39,6 @@ protected:
     void TakeBackLastVertex();
     void Undo();
     void ApplyWidth(double width);
-    void Prompt();
     qor::CEntPolyline3D* GetPolyline() const noexcept { return m_polyline; }
     // Points picked or vertices drawn: what "chiudi" needs more than two of.
     std::uint32_t CountForClose() const;
