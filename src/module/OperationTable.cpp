@@ -6,6 +6,7 @@
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
 #include "commands/create/COperationPSQR.h"
+#include "commands/create/COperationPSQR3D.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/create/COperationPolyline2D.h"
 #include "commands/create/COperationPolyline3D.h"
@@ -77,6 +78,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{80, 80, &MakeNumbered<COperationCircle>},
         OperationRow{81, 81, &MakeNumbered<COperationArc>},
         OperationRow{COperationPSQR::kNumber, COperationPSQR::kNumber, &Make<COperationPSQR>},
+        OperationRow{COperationPSQR3D::kNumber, COperationPSQR3D::kNumber, &Make<COperationPSQR3D>},
         OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
         OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
         OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},

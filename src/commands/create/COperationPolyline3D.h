@@ -35,7 +35,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
     // Adds the segment to picked point 1; false when the host refused it.
-    bool AddSegment();
+    virtual bool AddSegment();
     void TakeBackLastVertex();
     void Undo();
     void ApplyWidth(double width);

@@ -1,7 +1,9 @@
 #include "CreateFixture.h"
 #include "commands/create/COperationPSQR.h"
+#include "commands/create/COperationPSQR3D.h"
 #include "commands/create/SquareSnap.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +93,56 @@ TEST_F(SquareOutline, ClosingSquaresTheLastCornerInSquareMode)
     ASSERT_EQ(outline->GetNoCtrlPnts(), 4u);
     EXPECT_NEAR(outline->GetCtrlPntPos(3).x, 0.0, 1e-9);
     EXPECT_NEAR(outline->GetCtrlPntPos(3).y, 5.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+using krt::geom::PNT_3D;
+
+class SquareOutline3D : public CreateCommands
+{
+protected:
+    const qor::CEntPolyline3D* Outline()
+    {
+        const auto ents = Entities();
+        return ents.size() == 1 ? dynamic_cast<const qor::CEntPolyline3D*>(ents.front()) : nullptr;
+    }
+};
+
+TEST_F(SquareOutline3D, AFlatRoofTurnsAHeightChangeIntoAVerticalStepAndClosesLevel)
+{
+    quor->SetPSQRTolZ(0.1);
+    quor->SetPSQRFlatRoof(true);
+    auto op = krt::MakeRef<COperationPSQR3D>(quor.get());
+    Pick(*op, {0, 0, 0});
+    Pick(*op, {10, 0, 1});
+    Pick(*op, {10, 5, 1});
+    const qor::CEntPolyline3D* outline = Outline();
+    ASSERT_TRUE(outline);
+    const std::vector<PNT_3D> drawn{{0, 0, 0}, {0, 0, 1}, {10, 0, 1}, {10, 5, 1}};
+    ASSERT_EQ(outline->GetNoCtrlPnts(), drawn.size());
+    for (std::uint32_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(outline->GetCtrlPntPos(i), drawn[i]) << "vertex " << i;
+    // Closing steps back down to the first vertex's height.
+    op->DoAction(static_cast<long>(COperationPolyline3D::Action::Close));
+    EXPECT_TRUE(op->IsFinished());
+    EXPECT_TRUE(outline->IsClosed());
+    EXPECT_EQ(outline->GetCtrlPntPos(outline->GetNoCtrlPnts() - 1), (PNT_3D{10, 5, 0}));
+    EXPECT_EQ(transactions.GetNoUndo(), 1u);
+}
+
+TEST_F(SquareOutline3D, EnterOnASingleSegmentRemovesIt)
+{
+    auto op = krt::MakeRef<COperationPSQR3D>(quor.get());
+    Pick(*op, {0, 0, 0});
+    Pick(*op, {10, 0, 0});
+    ASSERT_TRUE(Outline());
+    op->OnEnter();
+    EXPECT_TRUE(op->IsFinished());
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(transactions.GetNoUndo(), 0u);
 }
 
 } // namespace
