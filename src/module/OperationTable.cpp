@@ -10,6 +10,7 @@
 #include "commands/create/COperationPoint.h"
 #include "commands/create/COperationPolyline2D.h"
 #include "commands/create/COperationPolyline3D.h"
+#include "commands/create/COperationTgTgCircle.h"
 #include "commands/create/DimensionCommands.h"
 #include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
@@ -63,6 +64,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
         OperationRow{3, 6, &MakeNumbered<COperationCircle>},
+        OperationRow{COperationTgTgCircle::kNumber, COperationTgTgCircle::kNumber, &Make<COperationTgTgCircle>},
         OperationRow{8, 10, &MakeNumbered<COperationArc>},
         OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
         OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,

@@ -83,3 +83,20 @@ std::optional<TPlanarArc> ArcOf(ArcVariant variant, const krt::geom::CRefSys& uc
     }
     return TPlanarArc{arc, normal};
 }
+
+std::optional<TPlanarCircle> TangentTangentCircle(const krt::geom::LINE_3D& first, const PNT_3D& onFirst,
+                                                  const krt::geom::LINE_3D& second, const PNT_3D& onSecond,
+                                                  double radius, const VECTOR_3D& normal)
+{
+    const krt::geom::CEcs ecs(normal);
+    const PNT_3D a0 = ecs.ToRefSys(first.p1);
+    const krt::geom::PAR_LINE_2D l1 = krt::geom::PAR_LINE_2D::create(a0.xy(), ecs.ToRefSys(first.p2).xy());
+    const krt::geom::PAR_LINE_2D l2 =
+        krt::geom::PAR_LINE_2D::create(ecs.ToRefSys(second.p1).xy(), ecs.ToRefSys(second.p2).xy());
+    krt::geom::CIRCLE_3D circle;
+    if (!krt::geom::CreateCircle(l1, l1.calcParam(ecs.ToRefSys(onFirst).xy()), l2,
+                                 l2.calcParam(ecs.ToRefSys(onSecond).xy()), radius, circle))
+        return std::nullopt;
+    circle.centre.z = a0.z;
+    return TPlanarCircle{circle, normal};
+}

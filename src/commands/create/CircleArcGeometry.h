@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/geometry/Arc.h"
+#include "platform/geometry/Line.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/RefSys.h"
 
@@ -31,6 +32,12 @@ enum class CircleVariant : long
 // picked); nothing when the points do not make one.
 std::optional<TPlanarCircle> CircleOf(CircleVariant variant, const krt::geom::CRefSys& ucs, const krt::geom::PNT_3D& p0,
                                       const krt::geom::PNT_3D* p1, const krt::geom::PNT_3D& c);
+
+// The circle of the radius tangent to two lines, on the sides the two picked points mark, worked in the system of
+// the normal (the UCS Z axis) so that it touches both lines in any UCS; at the height of the first line's start.
+std::optional<TPlanarCircle> TangentTangentCircle(const krt::geom::LINE_3D& first, const krt::geom::PNT_3D& onFirst,
+                                                  const krt::geom::LINE_3D& second, const krt::geom::PNT_3D& onSecond,
+                                                  double radius, const krt::geom::VECTOR_3D& normal);
 
 // How the arc commands build an arc from their three points.
 enum class ArcVariant : long

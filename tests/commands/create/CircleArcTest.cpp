@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -58,6 +59,21 @@ TEST(ArcGeometry, CentreVariantsAndThreePoints)
     ASSERT_TRUE(diameter);
     EXPECT_NEAR(diameter->arc.radius, 5, 1e-12);
     EXPECT_FALSE(ArcOf(ArcVariant::ThreePointsUcs, kWorld, {0, 0, 0}, {1, 1, 0}, {2, 2, 0}));
+}
+
+TEST(CircleGeometry, TangentToTwoLinesInATiltedUcs)
+{
+    // A UCS tilted by 45 degrees about X at map coordinates; the two lines are its X and Y axes.
+    const double h = std::sqrt(0.5);
+    const krt::geom::CRightRefSys ucs({512000, 5012000, 40}, {1, 0, 0}, {0, h, h});
+    const krt::geom::LINE_3D xAxis{ucs.ToWorld({0, 0, 0}), ucs.ToWorld({10, 0, 0})};
+    const krt::geom::LINE_3D yAxis{ucs.ToWorld({0, 0, 0}), ucs.ToWorld({0, 10, 0})};
+    const auto circle =
+        TangentTangentCircle(xAxis, ucs.ToWorld({5, 0, 0}), yAxis, ucs.ToWorld({0, 5, 0}), 2, ucs.GetZAxis());
+    ASSERT_TRUE(circle);
+    const PNT_3D centre = krt::geom::CEcs(circle->normal).ToWorld(circle->circle.centre);
+    EXPECT_LT(centre.dist(ucs.ToWorld({2, 2, 0})), 1e-6);
+    EXPECT_NEAR(circle->circle.radius, 2, 1e-12);
 }
 
 class CircleArcCommands : public CreateCommands
