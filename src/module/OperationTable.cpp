@@ -15,6 +15,8 @@
 #include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
+#include "commands/modify/view/COperationPan.h"
+#include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -41,18 +43,18 @@ constexpr long kLastNumber = 158;
 // The attribute-definition command keeps the last definition it placed, to put the next one below it.
 constexpr long kAttdefCommand = 16;
 
-// The row maker of a command class that serves several numbers: (controller, number, param).
-template <class Op>
-krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t param)
-{
-    return krt::MakeRef<Op>(&document, number, param);
-}
-
 // The row maker of a command class constructed with (controller, param).
 template <class Op>
 krt::Ref<IOperation> Make(CQUOR& document, long, std::int64_t param)
 {
     return krt::MakeRef<Op>(&document, param);
+}
+
+// The row maker of a command class constructed with (controller, number).
+template <class Op>
+krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t)
+{
+    return krt::MakeRef<Op>(&document, number);
 }
 
 } // namespace
@@ -70,6 +72,10 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
                      &Make<COperationParallelogramma>},
         OperationRow{COperationPolyline3D::kNumber, COperationPolyline3D::kNumber, &Make<COperationPolyline3D>},
+        OperationRow{COperationPan::kNumber, COperationPan::kNumber, &MakeNumbered<COperationPan>, true},
+        OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
+        OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
+                     &MakeNumbered<COperationZoomRealtime>, true},
         OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},

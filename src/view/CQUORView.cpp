@@ -334,9 +334,21 @@ void CQUORView::OnRemovedGrips(std::span<const TGripRange> ranges)
     ChangeGripMark();
 }
 
+const CGripLocator& CQUORView::GetGripLocator() const
+{
+    if (!m_gripLocator)
+        m_gripLocator = std::make_unique<CGripLocator>();
+    if (m_gripLocatorStale) {
+        m_gripLocator->Rebuild(m_gripPositions);
+        m_gripLocatorStale = false;
+    }
+    return *m_gripLocator;
+}
+
 void CQUORView::OnRemoveAllGrips()
 {
     m_gripPositions.clear();
+    m_gripLocatorStale = true;
     if (const krt::Ref<CGripMark> old = std::move(m_gripMark))
         m_markDrawer->Remove(old.get());
 }
@@ -354,6 +366,7 @@ void CQUORView::OnUnselectGrip()
 
 void CQUORView::ChangeGripMark()
 {
+    m_gripLocatorStale = true;
     if (const krt::Ref<CGripMark> old = std::move(m_gripMark))
         m_markDrawer->Remove(old.get());
     if (!m_gripPositions.empty()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CDisplayListManager;
+class CGripLocator;
 class CGripMark;
 class CQUOR;
 class CQUORImage;
@@ -132,6 +133,8 @@ public:
     // SetViewSys, previous view) of this view and its slaves, so that grips stay on their entities.
     void RecalcGripPos();
     void MoveGripPos(const krt::geom::PNT_2D& delta);
+    // The spatial index over the grip positions, rebuilt on first use after they changed.
+    const CGripLocator& GetGripLocator() const;
 
     // --- view changes and previous views
     // Opens a view change; the outermost one saves the state when store and StoreMemento allow it.
@@ -318,7 +321,9 @@ private:
     bool m_openGLEnabled = true;
     double m_cursorAxisRatio = 1.0;
     std::uint32_t m_flags = 0;
-    std::vector<krt::geom::PNT_2D> m_gripPositions; // in the grip handler's order
+    std::vector<krt::geom::PNT_2D> m_gripPositions;      // in the grip handler's order
+    mutable std::unique_ptr<CGripLocator> m_gripLocator; // made on first use
+    mutable bool m_gripLocatorStale = true;
     krt::Ref<CGripMark> m_gripMark;
     IEventNotify* m_ownSink = nullptr;
     krt::Ref<CQUORImage> m_overlayImage;

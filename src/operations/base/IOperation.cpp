@@ -262,19 +262,9 @@ void IOperation::OnSetCursor(krt::GWnd* wnd, std::uint32_t hitTest, std::uint32_
         wnd->setCursor(Qt::BlankCursor);
 }
 
-void IOperation::OnMouseMove(std::uint32_t flags, TViewPixel point)
-{
-    (void)flags, (void)point;
-}
-
 void IOperation::OnMouseLeave(std::uint64_t wParam, std::int64_t lParam)
 {
     (void)wParam, (void)lParam;
-}
-
-void IOperation::OnLButtonDown(std::uint32_t flags, TViewPixel point)
-{
-    (void)flags, (void)point;
 }
 
 void IOperation::OnRButtonDown(std::uint32_t flags, TViewPixel point)
@@ -286,11 +276,6 @@ void IOperation::OnRButtonDown(std::uint32_t flags, TViewPixel point)
         OnEnter();
 }
 
-void IOperation::OnMButtonDown(std::uint32_t flags, TViewPixel point)
-{
-    (void)flags, (void)point;
-}
-
 void IOperation::OnLButtonUp(std::uint32_t flags, TViewPixel point)
 {
     (void)flags, (void)point;
@@ -299,16 +284,6 @@ void IOperation::OnLButtonUp(std::uint32_t flags, TViewPixel point)
 void IOperation::OnRButtonUp(std::uint32_t flags, TViewPixel point)
 {
     (void)flags, (void)point;
-}
-
-void IOperation::OnMButtonUp(std::uint32_t flags, TViewPixel point)
-{
-    (void)flags, (void)point;
-}
-
-void IOperation::OnMouseWheel(std::uint32_t flags, short delta, TViewPixel screenPoint)
-{
-    (void)flags, (void)delta, (void)screenPoint;
 }
 
 void IOperation::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
@@ -346,7 +321,16 @@ void IOperation::Attach(CQUORView* view)
 {
     m_view = view;
     m_detached = view == nullptr;
+    if (view) {
+        m_viewport = view->GetWndVpt();
+        m_projector = view->GetProjector();
+    }
+    m_snapAperture = static_cast<int>(CSystemVars::GetInstance().GetMouseCursorInfo().GetSearchSize());
     SetColorTrace();
+    if (view) {
+        const QRect client = view->rect();
+        OnSize(0, client.width() + 1, client.height() + 1);
+    }
 }
 
 void IOperation::Detach(CQUORView* view)
@@ -372,6 +356,7 @@ void IOperation::Resume()
     if (!m_suspended)
         return;
     m_suspended = false;
+    m_snapAperture = static_cast<int>(CSystemVars::GetInstance().GetMouseCursorInfo().GetSearchSize());
     SetColorTrace();
     if (m_quor->GetActiveView() && m_savedAction != 0 && m_number != kPolylineEditor) {
         SetDlgPromptNextState(static_cast<int>(m_savedAction));
@@ -449,8 +434,6 @@ void IOperation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
     (void)mark;
 }
 
-void IOperation::OnDrawOperationSkeleton() {}
-
 void IOperation::OnClearOperationSkeleton()
 {
     m_quor->GetViewNotifier().ClearOperationMarks();
@@ -522,26 +505,9 @@ void IOperation::SetTemporayOSnapper(std::uint32_t mask, ISnapper* snapper)
     m_temporarySnapper = krt::Ref<ISnapper>(snapper);
 }
 
-void IOperation::EndMButtonPan()
-{
-    m_panning = false;
-    m_mButtonDown = false;
-    m_dynInputHeld = false;
-}
-
 bool IOperation::InsertPoint()
 {
     return false;
-}
-
-void IOperation::InsertPoint(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param)
-{
-    (void)position, (void)adjustment, (void)param;
-}
-
-void IOperation::MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param)
-{
-    (void)position, (void)adjustment, (void)param;
 }
 
 void IOperation::Seen()

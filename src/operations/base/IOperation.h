@@ -122,6 +122,8 @@ public:
     void Seen();
     double GetCurElavation() const noexcept;
     void SetCurElevation(double elevation) noexcept;
+    // Back to the document's elevation.
+    void UnsetCurElevation() noexcept { m_elevationSet = false; }
     // The z of the first picked point in the current UCS, when a point is picked.
     void SetCurElevation();
     bool CopyUserType(qor::CEnt& target, const qor::CEnt& source) const;
@@ -233,6 +235,8 @@ protected:
     // Never lowers the count below 0.
     void rejectPoint();
     void SetFinished() noexcept { m_status |= StatusFinished; }
+    // A command that serves two numbers switches between them (the real-time pan and zoom).
+    void SetNumber(long number) noexcept { m_number = number; }
 
     // --- prompt glue
     void SetNextState(const std::vector<TAction>& actions, const TShortRange& counts, const TDoubleRange& range,
@@ -276,6 +280,8 @@ protected:
     std::uint32_t GetTraceColour() const noexcept { return m_traceColour; }
     const krt::geom::PNT_3D& GetCurrentPoint() const noexcept { return m_current; }
     const krt::geom::PNT_3D& GetCursorPoint() const noexcept { return m_cursor; }
+    // The grip the cursor was attracted to when the last point went in; -1 none.
+    int GetLastGrip() const noexcept { return m_lastGrip; }
     long GetCurrentAction() const noexcept { return m_currentAction; }
     void SetCurrentAction(long id) noexcept { m_currentAction = id; }
     // True when the command came from the command line or a menu: prompt-only keywords are offered then.
@@ -286,6 +292,21 @@ protected:
 
 private:
     void SetColorTrace();
+    // The world point under a client pixel on the plane of the operation's elevation in the current UCS.
+    bool MouseToWorld(TViewPixel point, krt::geom::PNT_3D& world) const;
+    // The grip nearest the cursor as the view shows it (point grips by their box, directional ones by their
+    // marker), found through the view's grip index; false when none attracts it.
+    bool AttractToGrip(const krt::geom::PNT_3D& cursor, krt::geom::PNT_3D& attracted, int& gripIndex) const;
+    // Object snap of the current point, with planimetric height, magnet and tooltip.
+    void SnapCurrent(krt::geom::PNT_3D& cursor, krt::geom::PNT_3D& current, CCursorParam& param) const;
+    // Clears the marks and adjusts the position into the cursor and current points; false without a projector.
+    bool AdjustOwnPoints(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam& param);
+    // InsertPoint; a mouse click also takes the dynamic input's locked values, last.
+    void InsertAdjustedPoint(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param,
+                             bool dynamicInputLocks);
+    // A pan switches the dynamic input off and remembers it; the end of the pan (or of the operation) restores it.
+    void HoldDynamicInput();
+    void RestoreDynamicInput();
     bool Option(ValueId id) const noexcept;
 
     CQUOR* m_quor;

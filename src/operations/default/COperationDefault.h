@@ -50,6 +50,17 @@ public:
     // The first dragged grip, or null.
     IGrip* GetFirstSelectedGrip() const noexcept { return m_drag.GetFirst(); }
 
+    // The property palette's side of its picks: it receives the picked point, or hears that its pick ended.
+    class IPalettePick
+    {
+    public:
+        virtual ~IPalettePick() = default;
+        virtual void SetPickedPoint(const krt::geom::PNT_3D& point) = 0;
+        virtual void CancelPointPick() = 0;
+    };
+    // The palette registers itself while it exists (null when it goes).
+    static void SetPalettePick(IPalettePick* palette) noexcept;
+
     // CGripHandler::INotifier
     void OnAddGrips(std::uint32_t first) override;
     void OnRemovedEntGrips(std::uint32_t first) override;
@@ -69,6 +80,16 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // Clears the selection and its grips (the dragged ones with them).
+    void DeselectAll();
+    // Right button or Esc during a drag: nothing moves.
+    void CancelDrag();
+    // Physical state 1 on a grip: the drag of every grip shown with it.
+    void StartDrag(std::uint32_t hot);
+    void ShowContextMenu(TViewPixel point);
+    // Turns off the layers of the selected entities in one undo step, asking once about the current layer.
+    void HideSelectionLayers();
+
     CGripDrag m_drag; // the grips that move with the hot grip
     // Forgets the dragged grips of the entity of the handler's grip at the index, which is about to go.
     void ForgetGripsOfEntAt(std::uint32_t index);

@@ -155,3 +155,11 @@ std::vector<std::uint32_t> CGripLocator::Coinciding(const PNT_2D& position) cons
     std::sort(found.begin(), found.end());
     return found;
 }
+
+std::vector<std::uint32_t> CGripLocator::Within(const krt::geom::RECT_2D& box) const
+{
+    std::vector<std::uint32_t> found;
+    m_index.Query(box, [&](const krt::geom::RECT_2D&, std::uint32_t i) { found.push_back(i); });
+    std::sort(found.begin(), found.end());
+    return found;
+}

@@ -62,6 +62,8 @@ public:
     std::optional<std::uint32_t> Nearest(const krt::geom::PNT_2D& point, double halfSize) const;
     // Every grip shown at the position (SameGripMarkerPos), ascending.
     std::vector<std::uint32_t> Coinciding(const krt::geom::PNT_2D& position) const;
+    // Every grip whose position lies in the box, ascending.
+    std::vector<std::uint32_t> Within(const krt::geom::RECT_2D& box) const;
 
 private:
     std::vector<krt::geom::PNT_2D> m_positions;

@@ -53,6 +53,15 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
     bool IsMultiple() const noexcept { return m_multiple; }
+    // A cycle index is set (a cycle started, possibly with too few candidates to run).
+    bool IsCycleRunning() const noexcept { return m_cycleIndex != -1; }
+    // A cycle index without two candidates to cycle through is dropped.
+    void EndShortCycle() noexcept
+    {
+        if (m_cycleIndex != -1 && m_cycle.size() < 2)
+            m_cycleIndex = -1;
+    }
+
     // The pick box about the current point: its view-plane position and the half sizes of the snap aperture.
     bool GetPickBox(krt::geom::PNT_2D& point, double& dx, double& dy) const;
 

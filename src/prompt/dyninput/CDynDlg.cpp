@@ -4,11 +4,13 @@
 #include "core/IAngleConverter.h"
 #include "platform/kit/Numbers.h"
 #include "platform/window/GDC.h"
+#include "platform/window/GFocus.h"
 #include "prompt/dyninput/CDynWindowSet.h"
 #include "prompt/dyninput/DynControls.h"
 #include "prompt/dyninput/DynIcons.h"
 #include "prompt/protocol/CPromptState.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QPlainTextEdit>
@@ -59,32 +61,40 @@ CDynDlgBase::CDynDlgBase(CDynWindowSet& owner, int height, krt::GWnd* parent)
 
 CDynDlgBase::~CDynDlgBase()
 {
-    DestroyWindow();
+    DestroyWindow(false);
 }
 
 bool CDynDlgBase::MakeFrame()
 {
     if (m_frame)
         return false;
-    m_frame = new CDynFrame(*this, m_parent);
+    m_frame = new CDynFrame(*this, m_owner->OverlayHost(m_parent));
     SetOpacity(CSystemVars::GetInstance().GetDynIdxOpacity());
     return true;
 }
 
 void CDynDlgBase::LayoutControl() {}
 
-void CDynDlgBase::DestroyWindow()
+void CDynDlgBase::DestroyWindow(bool late)
 {
     if (!m_frame)
         return;
     CDynFrame* frame = m_frame;
     m_frame = nullptr;
     frame->Detach();
-    // The edits declare no meta-object of their own: a cast on the meta-object would take any line edit.
-    for (QObject* child : frame->findChildren<QObject*>())
-        if (auto* edit = dynamic_cast<CDynEdit*>(child))
-            edit->Detach();
-    frame->DestroyWindow();
+    DetachControl();
+    if (!late) {
+        frame->DestroyWindow();
+        return;
+    }
+    // The window may go inside its own field's key handler: it is hidden and cut off at once, deleted once
+    // that handler has returned. The keys that follow go to the view, which hands them to the new field.
+    QWidget* focus = krt::GFocus::Current();
+    const bool hadFocus = focus && (focus == frame || frame->isAncestorOf(focus));
+    frame->hide();
+    if (hadFocus && !m_owner->GiveKeysToView())
+        krt::GFocus::Set(nullptr);
+    QTimer::singleShot(0, frame, [frame] { frame->DestroyWindow(); });
 }
 
 bool CDynDlgBase::HasWindow() const noexcept
@@ -203,14 +213,21 @@ krt::GWnd* CDynDlgEdit::GetControl() const
     return Edit();
 }
 
+CDynDlgEdit::~CDynDlgEdit()
+{
+    DestroyWindow(false);
+}
+
 CDynEdit* CDynDlgEdit::Edit() const
 {
-    if (!m_frame)
-        return nullptr;
-    for (QObject* child : m_frame->findChildren<QObject*>())
-        if (auto* edit = dynamic_cast<CDynEdit*>(child))
-            return edit;
-    return nullptr;
+    return m_frame ? m_edit.data() : nullptr;
+}
+
+void CDynDlgEdit::DetachControl()
+{
+    if (m_edit)
+        m_edit->Detach();
+    m_edit = nullptr;
 }
 
 void CDynDlgEdit::CreateShow(bool show)
@@ -218,8 +235,8 @@ void CDynDlgEdit::CreateShow(bool show)
     (void)show;
     if (MakeFrame()) {
         // The field holds only what is typed: nothing in it is protected prompt.
-        auto* edit = new CDynEdit(*this, m_frame, m_height, true);
-        edit->show();
+        m_edit = new CDynEdit(*this, m_frame, m_height, true);
+        m_edit->show();
     }
     SetVisible(true);
     m_typed = false;
@@ -292,8 +309,11 @@ void CDynDlgEdit::FitToText(bool wholeSelected)
 
 void CDynDlgEdit::SetFieldText(const krt::String& text, bool lockMargin)
 {
-    if (CDynEdit* edit = Edit())
-        edit->SetPromptText(text, 0), edit->SetCaret(-1);
+    // The fields follow every cursor move: an unchanged text is left as it is.
+    if (CDynEdit* edit = Edit(); edit && edit->GetText() != text) {
+        edit->SetPromptText(text, 0);
+        edit->SetCaret(-1);
+    }
     const char margin = CDynWindowSet::ValidSizeIndex(CSystemVars::GetInstance().GetDynIdxSize()) < 7 ? 'A' : ',';
     m_width = MeasureText(text + "@" + krt::String(std::string(1, margin)));
     if (lockMargin && IsLockedField())
@@ -334,8 +354,8 @@ CDynDlgEditDouble::CDynDlgEditDouble(CDynWindowSet& owner, int height, krt::GWnd
 void CDynDlgEditDouble::CreateShow(bool show)
 {
     if (MakeFrame()) {
-        auto* edit = new CDynEditDouble(*this, m_frame, m_height, true);
-        edit->show();
+        m_edit = new CDynEditDouble(*this, m_frame, m_height, true);
+        m_edit->show();
     }
     m_typed = false;
     m_locked = m_invalid = m_angleForm = m_relativePrefix = m_absolutePrefix = m_starPrefix = false;
@@ -588,8 +608,9 @@ void CDynDlgListBox::PaintFrame(CDynFrame& frame)
         if (static_cast<int>(i) == m_selected) {
             const int h = item.height();
             const int d = h / 3;
-            dc.SelectPen(krt::GPen(kBlack));
-            dc.SelectBrush(krt::GBrush(kBlack));
+            // The chosen entry's dot in the text colour: black would vanish on the default dark fill.
+            dc.SelectPen(krt::GPen(vars.GetDynClrTxt()));
+            dc.SelectBrush(krt::GBrush(vars.GetDynClrTxt()));
             dc.Ellipse(QRect(item.left() + 2, item.top() + (h - d) / 2, d, d));
         }
         dc.SetTextColor(vars.GetDynClrTxt());

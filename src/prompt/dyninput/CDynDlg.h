@@ -38,7 +38,9 @@ public:
     void SetVisible(bool show);
     // Hides the frame without the show test (hiding is always allowed).
     void Hide() { SetVisible(false); }
-    void DestroyWindow();
+    // Late: hidden and detached now, deleted from the event loop (the default, safe inside the window's own
+    // handlers); else at once.
+    void DestroyWindow(bool late = true);
     bool HasWindow() const noexcept;
     bool IsVisible() const noexcept;
     void Redraw();
@@ -61,6 +63,8 @@ protected:
     virtual void LayoutControl();
     // The widest of the text's first two lines ("\r\n" separated) in the control's font; 100 without a font.
     int MeasureText(const krt::String& text) const;
+    // The control no longer reaches this window (its frame is going).
+    virtual void DetachControl() {}
 
     CDynWindowSet* m_owner;
     krt::GWnd* m_parent;
@@ -78,6 +82,8 @@ class CDynDlgEdit : public CDynDlgBase
 {
 public:
     using CDynDlgBase::CDynDlgBase;
+    // The edit is detached before its frame goes.
+    ~CDynDlgEdit() override;
 
     void CreateShow(bool show) override;
     krt::GWnd* GetControl() const override;
@@ -104,7 +110,9 @@ protected:
     virtual bool IsLockedField() const { return false; }
     virtual bool IsInvalidField() const { return false; }
     void LayoutControl() override;
+    void DetachControl() override;
 
+    QPointer<CDynEdit> m_edit;
     bool m_typed = false;
     bool m_numeric = false;
 };

@@ -173,7 +173,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     AttachDocument(next, next ? &next->GetDlgPromptState() : nullptr);
     m_commandPrompt = CommandPrompt();
     CDynWindowSet& set = *m_windows;
-    set.promptState = m_state;
+    set.SetPromptState(m_state);
     if (next && on)
         set.Rearrange(true);
     else if (!next && closing && on)
@@ -199,6 +199,12 @@ void CDynInput::OnCurrentOperationChange(CQUOR* doc)
 
 bool CDynInput::GetLineText(krt::String& text)
 {
+    // While its own line is answered, the line is what was sent: composing again would measure a polar entry
+    // from the point it has just given.
+    if (m_showing) {
+        text = m_submitted;
+        return true;
+    }
     text = m_commandPrompt;
     return m_windows->ComposeDynInputText(text);
 }
@@ -308,6 +314,7 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
     }
     const std::size_t skip = running ? s.promptLength : m_commandPrompt.Length();
     s.AddToCommandHistory(text.Mid(skip));
+    m_submitted = text;
     m_showing = true;
     const bool accepted = OnEnter(edit, text);
     m_showing = false;
@@ -322,10 +329,9 @@ bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)
         return result;
     if (!m_state->messageShown) {
         if (m_windows->mode == 0) {
-            m_windows->CommandEdit().Hide();
-            if (m_controller)
-                if (CQUORView* view = m_controller->GetActiveView(); view && view->isVisible())
-                    view->setFocus();
+            // The command is handed over: the field goes empty, so that a refused command is not typed on.
+            m_windows->ClearFields(false, true);
+            m_windows->GiveKeysToView();
         }
     } else {
         m_state->messageShown = false;
@@ -361,34 +367,29 @@ std::intptr_t KeyParam(std::uint32_t repeat, std::uint32_t flags)
 
 } // namespace
 
-bool CDynInput::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+bool CDynInput::SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
     krt::GWnd* control = field ? field->GetControl() : nullptr;
     if (!control)
         return false;
-    control->sendMessage(krt::wm::Char, key, KeyParam(repeat, flags));
+    control->sendMessage(message, key, KeyParam(repeat, flags));
     return true;
+}
+
+bool CDynInput::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    return SendToField(krt::wm::Char, key, repeat, flags);
 }
 
 bool CDynInput::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
-    krt::GWnd* control = field ? field->GetControl() : nullptr;
-    if (!control)
-        return false;
-    control->sendMessage(krt::wm::KeyDown, key, KeyParam(repeat, flags));
-    return true;
+    return SendToField(krt::wm::KeyDown, key, repeat, flags);
 }
 
 bool CDynInput::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    auto* field = dynamic_cast<CDynDlgEdit*>(m_windows->focused);
-    krt::GWnd* control = field ? field->GetControl() : nullptr;
-    if (!control)
-        return false;
-    control->sendMessage(krt::wm::KeyUp, key, KeyParam(repeat, flags));
-    return true;
+    return SendToField(krt::wm::KeyUp, key, repeat, flags);
 }
 
 void CDynInput::FocusView()

@@ -68,7 +68,7 @@ CDynWindowSet::~CDynWindowSet()
 {
     focused = nullptr;
     for (CDynDlgBase* window : All())
-        window->DestroyWindow();
+        window->DestroyWindow(false);
 }
 
 std::array<CDynDlgBase*, 9> CDynWindowSet::All() const noexcept
@@ -111,6 +111,14 @@ CQUORView* CDynWindowSet::ActiveView() const
 {
     const CQUOR* controller = Controller();
     return controller ? controller->GetActiveView() : nullptr;
+}
+
+void CDynWindowSet::SetPromptState(CPromptState* state)
+{
+    // The preview's linetype was read for the old document's drawing.
+    if (state != promptState)
+        m_dotLinetype.reset();
+    promptState = state;
 }
 
 // --- look
@@ -157,6 +165,14 @@ void CDynWindowSet::SetOpacity(int percent)
 
 // --- placement
 
+QWidget* CDynWindowSet::OverlayHost(krt::GWnd* parent) const
+{
+    if (!parent)
+        return nullptr;
+    const CQUORView* view = ActiveView();
+    return view ? view->window() : parent->window();
+}
+
 QRect CDynWindowSet::WorkAreaAt(int x, int y) const
 {
     const QPoint at(x, y);
@@ -165,8 +181,7 @@ QRect CDynWindowSet::WorkAreaAt(int x, int y) const
         screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
     // Overlays cannot leave the main window.
-    if (m_parent) {
-        const QWidget* main = m_parent->window();
+    if (const QWidget* main = OverlayHost(m_parent)) {
         const QRect inside(main->mapToGlobal(QPoint(0, 0)), main->size());
         area = area.intersected(inside);
     }
@@ -533,8 +548,7 @@ void CDynWindowSet::ArrangeFields(bool showText)
             }
         }
     }
-    if (CQUORView* view = ActiveView(); view && view->isVisible())
-        view->setFocus();
+    GiveKeysToView();
     anyEnabled = command || coordinates || dimensions;
 }
 
@@ -544,6 +558,15 @@ void CDynWindowSet::FillCoordinateFields()
     m_firstEdit->SetFieldValue(trackedPoint.x, false, format);
     m_secondEdit->SetFieldValue(trackedPoint.y, false, format);
     m_thirdEdit->SetFieldValue(trackedPoint.z, false, format);
+}
+
+bool CDynWindowSet::GiveKeysToView()
+{
+    CQUORView* view = ActiveView();
+    if (!view || !view->isVisible())
+        return false;
+    view->setFocus();
+    return true;
 }
 
 void CDynWindowSet::TakeFieldFocus(CDynDlgEdit& field, bool selectAll)

@@ -65,6 +65,8 @@ public:
     void Rearrange(bool keep);
     void DestroyWindows(bool all);
     void SetDynamicInput(bool on);
+    // The window the floating windows are overlays in: the active view's main window, else the given parent's.
+    QWidget* OverlayHost(krt::GWnd* parent) const;
     // The work area the windows are kept in (screen pixels): the monitor's, inside the main window for overlays.
     QRect WorkAreaAt(int x, int y) const;
 
@@ -81,6 +83,8 @@ public:
     // The field cycle of Tab, ",", "<", "@", "#" and "*".
     void ProcessFieldKey(bool comma, bool lessThan, bool at, bool hash, bool star);
     void HideListOrMessage();
+    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view.
+    bool GiveKeysToView();
     // The focused field's control takes the focus, the view is told, the caret shown.
     void TakeFieldFocus(CDynDlgEdit& field, bool selectAll);
 
@@ -107,6 +111,8 @@ public:
     bool PointFromPolarFields(krt::geom::PNT_3D& out);
     void AddSkeletonItems(COperationSkeletonMark& mark);
     qor::CLtype* LoadDotLinetype(qor::CData& data);
+    // The windows follow another document's prompt state (null: none); what was loaded for the old one goes.
+    void SetPromptState(CPromptState* state);
 
     // --- the windows
     CDynDlgEdit& CommandEdit() const noexcept { return *m_commandEdit; }

@@ -9,14 +9,13 @@
 #include "prompt/protocol/CPromptState.h"
 #include "view/CQUORView.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QPlainTextEdit>
 
 namespace {
 
 using namespace krt;
 
-// The key that gives "<" on the keyboards the program is written for.
-constexpr std::uint32_t kLessThanKey = vk::OemLess;
 // Caps Lock's scan code (bits 16..23 of the flags).
 constexpr std::uint32_t kCapsLockScan = 58;
 
@@ -34,6 +33,34 @@ bool IsIgnoredKey(std::uint32_t key, std::uint32_t flags) noexcept
            (key == vk::Capital && ScanCode(flags) == kCapsLockScan) || (key >= vk::F1 && key <= vk::F24);
 }
 
+// A key with Control or Alt, or a function key, is the host's, but for the editing keys of a field.
+bool IsHostShortcut(const QKeyEvent& event)
+{
+    if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35)
+        return true;
+    if (!(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_A:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return false;
+    default: {
+        // AltGr (Control with Alt) types characters such as "@" and "#".
+        const bool altGr = (event.modifiers() & Qt::ControlModifier) && (event.modifiers() & Qt::AltModifier);
+        const bool printable = !event.text().isEmpty() && event.text().at(0).isPrint();
+        return !(altGr && printable);
+    }
+    }
+}
+
 void TellView(bool inEdit)
 {
     if (CQUOR* controller = CPromptInterface::GetInstance().GetController())
@@ -45,8 +72,8 @@ void TellView(bool inEdit)
 
 // --- the frame
 
-CDynFrame::CDynFrame(CDynDlgBase& dialog, krt::GWnd* parent)
-    : krt::GWnd(parent ? parent->window() : nullptr), m_dialog(&dialog), m_overlay(parent != nullptr)
+CDynFrame::CDynFrame(CDynDlgBase& dialog, QWidget* overlayHost)
+    : krt::GWnd(overlayHost), m_dialog(&dialog), m_overlay(overlayHost != nullptr)
 {
     if (!m_overlay) {
         setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -85,6 +112,7 @@ CDynEdit::CDynEdit(CDynDlgEdit& dialog, krt::GWnd* parent, int lineHeight, bool 
 {
     // A field keeps its selection when it gets the keyboard: the next key replaces the shown value.
     m_caretToEndOnFocus = false;
+    Field().installEventFilter(this);
     // Text typed straight into the field (it has the keyboard) widens it as the forwarded keys do.
     SetOnTextChanged([this] {
         if (m_dialog && m_dialog->IsVisible())
@@ -140,12 +168,6 @@ void CDynEdit::GenericKeyDown(std::uint32_t key, std::uint32_t flags)
     if (key != vk::Return)
         dialog.SetVisible(true);
     const bool whole = IsWholeSelected();
-    if (flags & kf::AltDown) {
-        if (key == vk::OemTilde)
-            key = '@';
-        else if (key == vk::OemQuote)
-            key = '#';
-    }
     if (OnCommandKey(static_cast<std::uint8_t>(key)) || !alive || !m_dialog)
         return;
     krt::GInput::SendKeyMessage(Field(), wm::KeyDown, key);
@@ -158,13 +180,28 @@ void CDynEdit::GenericKeyDown(std::uint32_t key, std::uint32_t flags)
         m_dialog->FitToText(whole);
 }
 
+bool CDynEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &Field() && event->type() == QEvent::ShortcutOverride &&
+        IsHostShortcut(*static_cast<QKeyEvent*>(event))) {
+        // Not claimed by the field: the host's shortcut runs.
+        event->ignore();
+        return true;
+    }
+    if (watched == &Field() && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && OnFieldChar(text.at(0).unicode()))
+            return true;
+    }
+    return CEditCommand::eventFilter(watched, event);
+}
+
 void CDynEdit::OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags)
 {
     (void)repeat, (void)flags;
     if (!isEnabled() || character == '\r' || character == ' ')
         return;
-    if ((character == '@' || character == '#' || character == '*') &&
-        OnCommandKey(static_cast<std::uint8_t>(character)))
+    if (OnFieldChar(static_cast<char32_t>(character)))
         return;
     if (character == vk::Back && FilterKey(vk::Back))
         return;
@@ -180,31 +217,39 @@ CDynDlgEditDouble* CDynEditDouble::Field() const
     return static_cast<CDynDlgEditDouble*>(m_dialog);
 }
 
-CDynEditDouble::TFieldKey CDynEditDouble::Classify(std::uint32_t key, std::uint32_t flags) const
+bool CDynEditDouble::OnFieldChar(char32_t character)
 {
-    TFieldKey meaning;
     CDynDlgEditDouble* field = Field();
-    if (!field)
-        return meaning;
-    const CDynWindowSet& set = field->Owner();
+    if (!field || !isEnabled())
+        return false;
+    CDynWindowSet& set = field->Owner();
     const CDynDlgBase* focused = set.focused;
-    const bool alt = (flags & kf::AltDown) != 0;
-    const bool inLength = focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
-    if (key == vk::OemComma && !HasSelection() &&
-        (focused == &set.FirstEdit() || focused == &set.SecondEdit() || focused == &set.LengthEdit() ||
-         focused == &set.AngleEdit()))
-        meaning.comma = true;
-    else if (key == kLessThanKey)
-        meaning.lessThan = true;
-    else if (key == vk::OemTilde && alt && inLength)
-        meaning.at = true;
-    else if (key == vk::OemQuote && alt && inLength)
-        meaning.hash = true;
-    else if (key == vk::Multiply && set.promptState && set.promptState->countRange.min == 2 &&
-             set.promptState->countRange.max == 3 && !(focused == &set.FirstEdit() && set.FirstEdit().HasStarPrefix()))
-        meaning.star = true;
-    meaning.any = meaning.comma || meaning.lessThan || meaning.at || meaning.hash || meaning.star;
-    return meaning;
+    const bool inEmptyLength = focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
+    bool comma = false, lessThan = false, at = false, hash = false, star = false;
+    switch (character) {
+    case ',':
+        comma = !HasSelection() && (focused == &set.FirstEdit() || focused == &set.SecondEdit() ||
+                                    focused == &set.LengthEdit() || focused == &set.AngleEdit());
+        break;
+    case '<':
+        lessThan = true;
+        break;
+    case '@':
+        at = inEmptyLength;
+        break;
+    case '#':
+        hash = inEmptyLength;
+        break;
+    case '*':
+        star = true;
+        break;
+    default:
+        break;
+    }
+    if (!comma && !lessThan && !at && !hash && !star)
+        return false;
+    set.ProcessFieldKey(comma, lessThan, at, hash, star);
+    return true;
 }
 
 bool CDynEditDouble::EndLine(std::uint32_t key, bool blockInvalid)
@@ -222,6 +267,24 @@ bool CDynEditDouble::EndLine(std::uint32_t key, bool blockInvalid)
     return true;
 }
 
+bool CDynEditDouble::LineKey(std::uint32_t key, bool blockInvalid)
+{
+    CDynWindowSet& set = Field()->Owner();
+    if (key == vk::Tab) {
+        set.ProcessFieldKey(false, false, false, false, false);
+        return true;
+    }
+    if (key != vk::Return && key != vk::Space && key != vk::Escape)
+        return false;
+    // Enter takes the field's value first, as Tab would.
+    const QPointer<CDynEditDouble> alive(this);
+    if (key == vk::Return)
+        set.ProcessFieldKey(false, false, false, false, false);
+    if (alive && Field())
+        EndLine(key, blockInvalid);
+    return true;
+}
+
 bool CDynEditDouble::OnCommandKey(std::uint8_t key)
 {
     CDynDlgEditDouble* field = Field();
@@ -229,24 +292,7 @@ bool CDynEditDouble::OnCommandKey(std::uint8_t key)
         return true;
     if (!isEnabled() && key != vk::Return && key != vk::Escape)
         return true;
-    CDynWindowSet& set = field->Owner();
-    const bool inLength = set.focused == &set.LengthEdit() && set.LengthEdit().GetText().IsEmpty();
-    const bool at = key == '@' && inLength;
-    const bool hash = key == '#' && inLength;
-    const bool star = key == '*' || (key == vk::Multiply && Classify(vk::Multiply, 0).star);
-    if (key == vk::Tab || at || hash || star) {
-        set.ProcessFieldKey(false, false, at, hash, star);
-        return true;
-    }
-    if (key == vk::Return || key == vk::Space || key == vk::Escape) {
-        const QPointer<CDynEditDouble> alive(this);
-        if (key == vk::Return)
-            set.ProcessFieldKey(false, false, false, false, false);
-        if (alive)
-            EndLine(key, false);
-        return true;
-    }
-    return FilterKey(key);
+    return LineKey(key, false) || FilterKey(key);
 }
 
 void CDynEditDouble::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
@@ -256,10 +302,6 @@ void CDynEditDouble::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
     if (!field)
         return;
     CDynWindowSet& set = field->Owner();
-    if (const TFieldKey meaning = Classify(key, flags); meaning.any) {
-        set.ProcessFieldKey(meaning.comma, meaning.lessThan, meaning.at, meaning.hash, meaning.star);
-        return;
-    }
     if (key == vk::Tab) {
         set.ProcessFieldKey(false, false, false, false, false);
         return;
@@ -287,27 +329,12 @@ bool CDynEditDouble::PreTranslateMessage(krt::GMsg& msg)
         return false;
     CDynWindowSet& set = field->Owner();
     const auto key = static_cast<std::uint32_t>(msg.wParam);
-    const auto flags = static_cast<std::uint32_t>(msg.lParam);
-    if (const TFieldKey meaning = Classify(key, flags); meaning.any) {
-        set.ProcessFieldKey(meaning.comma, meaning.lessThan, meaning.at, meaning.hash, meaning.star);
+    if (LineKey(key, true))
         return true;
-    }
-    if (key == vk::Tab) {
-        set.ProcessFieldKey(false, false, false, false, false);
-        return true;
-    }
-    if (key == vk::Return || key == vk::Space || key == vk::Escape) {
-        const QPointer<CDynEditDouble> alive(this);
-        if (key == vk::Return)
-            set.ProcessFieldKey(false, false, false, false, false);
-        if (alive)
-            EndLine(key, true);
-        return true;
-    }
-    if (IsIgnoredKey(key, flags))
+    if (IsIgnoredKey(key, static_cast<std::uint32_t>(msg.lParam)))
         return CEditCommand::PreTranslateMessage(msg);
-    // A key typed straight into the field: the cursor stands still, the list or message goes; Qt edits the
-    // text after this hook and the field widens with it.
+    // A key typed straight into the field: the cursor stands still and the list or message goes; Qt edits the
+    // text after this hook (the field characters pass OnFieldChar first) and the field widens with it.
     if (CEditCommand::PreTranslateMessage(msg))
         return true;
     if (m_dialog) {

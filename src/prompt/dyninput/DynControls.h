@@ -14,7 +14,7 @@ class CDynDlgEditDouble;
 class CDynFrame final : public krt::GWnd
 {
 public:
-    CDynFrame(CDynDlgBase& dialog, krt::GWnd* parent);
+    CDynFrame(CDynDlgBase& dialog, QWidget* overlayHost);
     void Detach() noexcept { m_dialog = nullptr; }
     CDynDlgBase* Dialog() const noexcept { return m_dialog; }
     bool IsOverlay() const noexcept { return m_overlay; }
@@ -43,11 +43,20 @@ public:
     void SetCaret(int position);
 
     void TakeFocus() override;
+    // A character that switches fields (",", "<", "@", "#", "*"); true when it was taken. The characters, not
+    // the keys, decide, so that every keyboard layout works alike.
+    virtual bool OnFieldChar(char32_t character)
+    {
+        (void)character;
+        return false;
+    }
 
 protected:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnChar(std::uint32_t character, std::uint32_t repeat, std::uint32_t flags) override;
     void OnFieldLeave() override {}
+    // Characters typed straight into the field (it has the keyboard) pass OnFieldChar first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The keys shared by all fields once the field keys did not take them.
     void GenericKeyDown(std::uint32_t key, std::uint32_t flags);
 
@@ -62,18 +71,7 @@ public:
     using CDynEdit::CDynEdit;
     bool OnCommandKey(std::uint8_t key) override;
     bool PreTranslateMessage(krt::GMsg& msg) override;
-
-    // The field-key meaning of a key-down, if it has one.
-    struct TFieldKey
-    {
-        bool any = false;
-        bool comma = false;
-        bool lessThan = false;
-        bool at = false;
-        bool hash = false;
-        bool star = false;
-    };
-    TFieldKey Classify(std::uint32_t key, std::uint32_t flags) const;
+    bool OnFieldChar(char32_t character) override;
 
 protected:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
@@ -83,6 +81,8 @@ private:
     // Enter, Space or Esc: the answer composed from the fields goes out; false when an invalid field kept it
     // back (only where blocking was asked).
     bool EndLine(std::uint32_t key, bool blockInvalid);
+    // Tab takes the field's value and moves on; Enter, Space and Esc end the line. True when the key was one.
+    bool LineKey(std::uint32_t key, bool blockInvalid);
 
     // The field took the keyboard itself: the view is told when it gives it back.
     bool m_tookFocus = false;

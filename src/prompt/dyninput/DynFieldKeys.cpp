@@ -109,8 +109,7 @@ void CDynWindowSet::ProcessFieldKey(bool comma, bool lessThan, bool at, bool has
             third.SetText(third.GetText() + "<");
             if (auto* field = dynamic_cast<CDynDlgEdit*>(focused))
                 TakeFieldFocus(*field, true);
-            if (CQUORView* view = ActiveView())
-                view->setFocus();
+            GiveKeysToView();
             return;
         }
         second.SetAngleForm(true);
@@ -195,8 +194,7 @@ void CDynWindowSet::ProcessFieldKey(bool comma, bool lessThan, bool at, bool has
         field->Redraw();
     Place(-1, -1);
     TakeFieldFocus(*next, !at && !hash);
-    if (CQUORView* view = ActiveView())
-        view->setFocus();
+    GiveKeysToView();
     if (at || hash || star)
         next->SetCaret(1);
 }

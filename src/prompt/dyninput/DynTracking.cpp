@@ -373,8 +373,8 @@ void CDynWindowSet::AddSkeletonItems(COperationSkeletonMark& mark)
     const krt::geom::CWndVpt* viewport = view->GetWndVpt();
     if (!viewport)
         return;
-    if (!m_dotLinetype)
-        LoadDotLinetype(*controller->GetData());
+    if (!m_dotLinetype && !LoadDotLinetype(*controller->GetData()))
+        return;
     const double pixel = viewport->GetPixelSize();
     const double a = last->angle(cur);
     AddLengthDimension(mark, *last, cur, a, pixel, *view);

@@ -52,6 +52,10 @@ public:
     void Finish() override;
 
 private:
+    // The end of the run: the start view goes on the zoom-previous stack when the view changed, and the view
+    // records its own changes again.
+    void FileRun();
+
     double m_previousFactor = 1.0;
     TZoomDragFactors m_factors{};
     TViewPixel m_last;

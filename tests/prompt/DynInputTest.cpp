@@ -1,0 +1,218 @@
+// The dynamic input beside the cursor, driven with real keys through a real view: what it sends is what the
+// command line would have held.
+#include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/window/GWnd.h"
+#include "prompt/cmdline/CDlgPrompt.h"
+#include "prompt/dyninput/CDynDlg.h"
+#include "prompt/dyninput/CDynInput.h"
+#include "prompt/dyninput/CDynWindowSet.h"
+#include "prompt/protocol/CPromptInterface.h"
+#include "prompt/protocol/CPromptState.h"
+#include "support/Drafting.h"
+
+#include <gmock/gmock.h>
+
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+using krt::geom::PNT_3D;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+MATCHER_P2(IsLine, a, b, "")
+{
+    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
+    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
+}
+
+class DynInput : public qor::test::Drafting
+{
+protected:
+    void SetUp() override
+    {
+        Drafting::SetUp();
+        CSystemVars::GetInstance().SetDynamicInput(true);
+        QCoreApplication::processEvents();
+    }
+    static CDynInput& Dyn() { return *CDynInput::GetInstance(); }
+    static CDynWindowSet& Set() { return Dyn().Windows(); }
+    CPromptState& State() const { return Doc().GetDlgPromptState(); }
+};
+
+TEST_F(DynInput, TakesOverOnceArrangedAndTheHostMayWithdrawIt)
+{
+    ASSERT_NE(CDynInput::GetInstance(), nullptr);
+    EXPECT_TRUE(Dyn().IsDynInputActive(false));
+    EXPECT_EQ(CPromptInterface::GetInstance().GetActivePrompt(), &Dyn());
+    Type("_line⏎");
+    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_TRUE(Set().PointLabel().IsVisible());
+    EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare primo punto: ");
+    EXPECT_TRUE(Set().FirstEdit().IsVisible());
+    EXPECT_TRUE(Set().SecondEdit().IsVisible());
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Set().mode, 0u);
+    // Withdrawn by the host, every hook is inert and the command line answers, whatever the settings say.
+    EnableDynamicInput(false);
+    EXPECT_FALSE(Dyn().IsDynInputActive(false));
+    EXPECT_TRUE(Dyn().AcceptsMouseMove());
+    EXPECT_NE(CPromptInterface::GetInstance().GetActivePrompt(), &Dyn());
+    EnableDynamicInput(true);
+    EXPECT_TRUE(Dyn().IsDynInputActive(false));
+}
+
+// A length, Tab, an angle: the answer is the point the command line would have been given, and the history
+// shows it so.
+TEST_F(DynInput, LengthAndAngleAnswerAsTheCommandLine)
+{
+    struct Case
+    {
+        bool absolute;
+        PNT_3D end;
+    };
+    for (const Case& c : {Case{false, {13.535534, 23.535534, 0}}, Case{true, {3.535534, 3.535534, 0}}}) {
+        SCOPED_TRACE(c.absolute);
+        CSystemVars::GetInstance().SetAbsoluteDynPnt(c.absolute);
+        Type("_line⏎10,20⏎");
+        MoveTo({15, 15, 0});
+        EXPECT_EQ(Set().mode, 2u);
+        Type("5\t50⏎");
+        ASSERT_FALSE(Entities().empty());
+        EXPECT_THAT(Entities().back(), IsLine(PNT_3D{10, 20, 0}, c.end));
+        Esc();
+    }
+    EXPECT_THAT(History(), HasSubstr("Specificare punto successivo o [Annulla]: 13.535534,23.535534,0.000000\n"));
+}
+
+// A value typed while the field has the keyboard freezes the cursor until Tab takes it.
+TEST_F(DynInput, TypingFreezesTheCursor)
+{
+    Type("_line⏎");
+    EXPECT_TRUE(Dyn().AcceptsMouseMove());
+    Type("4");
+    EXPECT_FALSE(Dyn().AcceptsMouseMove());
+    EXPECT_EQ(Set().FirstEdit().GetText().str(), "4");
+    Type("\t");
+    EXPECT_TRUE(Dyn().AcceptsMouseMove());
+    EXPECT_TRUE(Set().FirstEdit().IsLocked());
+    EXPECT_EQ(Set().focused, &Set().SecondEdit());
+}
+
+// The windows of a command go inside the key handler of the field that ends it; the keys typed right after reach
+// the next field, none lost, none twice.
+TEST_F(DynInput, FieldsGoInsideTheirOwnKeysWithoutLosingOne)
+{
+    Type("_line⏎1,1⏎3");
+    ASSERT_EQ(Set().mode, 2u);
+    ASSERT_EQ(Set().LengthEdit().GetText().str(), "3");
+    Type("⎋_circle");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Set().mode, 0u);
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "_circle");
+    EXPECT_TRUE(Set().CommandEdit().IsVisible());
+}
+
+// A locked x is the input plane's x: in a UCS turned by 90° it holds the world's y.
+TEST_F(DynInput, LockedCoordinateIsThePlanes)
+{
+    SetCurUcs(Doc(), PNT_3D{0, 0, 0}, krt::geom::VECTOR_3D{0, 1, 0}, krt::geom::VECTOR_3D{-1, 0, 0});
+    Type("_line⏎4\t");
+    ASSERT_TRUE(Set().FirstEdit().IsLocked());
+    PNT_3D cursor{1, 1, 0};
+    Dyn().TrackPoint(cursor);
+    EXPECT_NEAR(cursor.x, 1, 1e-9);
+    EXPECT_NEAR(cursor.y, 4, 1e-9);
+    EXPECT_NEAR(cursor.z, 0, 1e-9);
+}
+
+// "#" marks a polar entry absolute for what is shown and for what is sent alike, also with relative entry set.
+TEST_F(DynInput, AbsolutePolarEntryIsSentFromTheOrigin)
+{
+    CSystemVars::GetInstance().SetAbsoluteDynPnt(false);
+    Type("_line⏎10,20⏎");
+    ASSERT_EQ(Set().focused, &Set().LengthEdit());
+    Type("#5<");
+    ASSERT_TRUE(Set().SecondEdit().IsAngleForm());
+    Set().ThirdEdit().SetText("0");
+    Type("100⏎");
+    ASSERT_FALSE(Entities().empty());
+    EXPECT_THAT(Entities().back(), IsLine(PNT_3D{10, 20, 0}, PNT_3D{5, 0, 0}));
+}
+
+// The default entry of the list answers with nothing, so that the default is taken; keywords answer with their
+// text after the command line's form of the prompt.
+TEST_F(DynInput, OptionListAnswers)
+{
+    Type("_line⏎");
+    CPromptState& s = State();
+    s.actions = {{1, "Specificare punto <1.000000 2.000000 0.000000>"}, {102, "Annulla"}, {4, "Chiudi"}};
+    s.newState = true;
+    Set().ShowOptions(false, false);
+    ASSERT_EQ(Set().OptionList().Entries().size(), 3u);
+    EXPECT_EQ(Set().OptionList().Entries()[0].data, -1);
+    EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare punto o: ");
+    // Down opens the list without a choice, Down again takes the first entry, Up from it closes the list.
+    EXPECT_TRUE(Set().StepOption(1));
+    EXPECT_TRUE(Set().OptionList().IsVisible());
+    EXPECT_EQ(Set().OptionList().GetSelectedIndex(), -1);
+    Set().StepOption(1);
+    EXPECT_EQ(Set().OptionList().GetSelectedIndex(), 0);
+    Set().FirstEdit().SetText({});
+    krt::String line;
+    EXPECT_TRUE(Set().ComposeDynInputText(line));
+    EXPECT_EQ(line.str(), "Specificare punto o [Annulla/Chiudi] <1.000000 2.000000 0.000000>: ");
+    Set().StepOption(1);
+    line = {};
+    Set().ComposeDynInputText(line);
+    EXPECT_EQ(line.str(), "Specificare punto o [Annulla/Chiudi] <1.000000 2.000000 0.000000>: Annulla");
+    // A typed abbreviation that covers a keyword's capitals chooses it.
+    Set().FirstEdit().SetText("ch");
+    line = {};
+    Set().ComposeDynInputText(line);
+    EXPECT_THAT(line.str(), testing::EndsWith(": Chiudi"));
+    Set().StepOption(-1);
+    Set().StepOption(-1);
+    Set().StepOption(-1);
+    EXPECT_EQ(Set().OptionList().GetSelectedIndex(), -1);
+    EXPECT_FALSE(Set().OptionList().IsVisible());
+}
+
+// The history goes to the command line's window as it is at each line: with the pane gone, the lines that a
+// command writes reach no freed window, and the dynamic input answers alone.
+TEST_F(DynInput, HistoryWindowIsFetchedAtEachLine)
+{
+    CCoolDialogBarCommands::Destroy();
+    Type("_line⏎1,1⏎2,2⏎⎋");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{2, 2, 0})));
+}
+
+// A command that is not found is told beside the cursor; the next key takes the message away.
+TEST_F(DynInput, UnknownCommandMessage)
+{
+    Type("_nessuno⏎");
+    EXPECT_TRUE(Set().CommandLabel().IsVisible());
+    EXPECT_TRUE(Set().CommandLabel().IsMessageIconShown());
+    EXPECT_THAT(Set().CommandLabel().GetText().str(), HasSubstr("_nessuno"));
+    EXPECT_FALSE(Set().CommandEdit().IsVisible());
+    Type("_l");
+    EXPECT_FALSE(Set().CommandLabel().IsVisible());
+    EXPECT_TRUE(Set().CommandEdit().IsVisible());
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "_l");
+}
+
+// A size index out of the table's range gives the default size.
+TEST_F(DynInput, SizeIndexOutOfRange)
+{
+    CSystemVars::GetInstance().SetDynIdxSize(42);
+    EXPECT_EQ(Set().CurrentHeight(), CDynWindowSet::kHeights[CDynWindowSet::kDefaultSizeIndex]);
+    Type("_line⏎");
+    EXPECT_EQ(Set().FirstEdit().Height(), CDynWindowSet::kHeights[CDynWindowSet::kDefaultSizeIndex]);
+}
+
+} // namespace
