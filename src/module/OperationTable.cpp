@@ -1,7 +1,18 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationArc.h"
+#include "commands/create/COperationCircle.h"
+#include "commands/create/COperationEditPolyline.h"
 #include "commands/create/COperationLine.h"
+#include "commands/create/COperationLineParallele.h"
+#include "commands/create/COperationPSQR.h"
+#include "commands/create/COperationPSQR3D.h"
 #include "commands/create/COperationPoint.h"
+#include "commands/create/COperationPolyline2D.h"
+#include "commands/create/COperationPolyline3D.h"
+#include "commands/create/COperationTgTgCircle.h"
+#include "commands/create/DimensionCommands.h"
+#include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
 #include "commands/modify/corner/COperationCima.h"
@@ -91,10 +102,31 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
                      &Make<COperationModifyLayerUnlock>},
         OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
         OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
+        OperationRow{3, 6, &MakeNumbered<COperationCircle>},
+        OperationRow{COperationTgTgCircle::kNumber, COperationTgTgCircle::kNumber, &Make<COperationTgTgCircle>},
+        OperationRow{8, 10, &MakeNumbered<COperationArc>},
+        OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
+        OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
+                     &Make<COperationParallelogramma>},
+        OperationRow{COperationPolyline3D::kNumber, COperationPolyline3D::kNumber, &Make<COperationPolyline3D>},
         OperationRow{COperationPan::kNumber, COperationPan::kNumber, &MakeNumbered<COperationPan>, true},
         OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
         OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
                      &MakeNumbered<COperationZoomRealtime>, true},
+        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
+        OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
+        OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
+        OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
+                     &Make<COperationLineParallele>},
+        OperationRow{COperationPolyline2D::kNumber, COperationPolyline2D::kNumber, &Make<COperationPolyline2D>},
+        OperationRow{80, 80, &MakeNumbered<COperationCircle>},
+        OperationRow{81, 81, &MakeNumbered<COperationArc>},
+        OperationRow{COperationPSQR::kNumber, COperationPSQR::kNumber, &Make<COperationPSQR>},
+        OperationRow{COperationPSQR3D::kNumber, COperationPSQR3D::kNumber, &Make<COperationPSQR3D>},
+        OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
+        OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
+        OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
     };
 
     replace = true;
