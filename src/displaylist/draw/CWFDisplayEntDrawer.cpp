@@ -323,7 +323,7 @@ void CWFDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, 
     if (!m_renderer || !m_rendition)
         return;
     if (filled)
-        m_renderer->DrawTriangle3D(*m_rendition, c[0], c[1], c[2]);
+        FillFace(c);
     const PNT_3D closed[4] = {c[0], c[1], c[2], c[0]};
     if (PrepareLinetype(ent, nullptr)) {
         const TLinetypeUse use = LinetypeOf(ent, nullptr);
@@ -337,7 +337,20 @@ void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, cons
                                         bool filled, bool, bool, CDisplayListVisitor*)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace(corners, true, filled);
+    DrawQuadFace(corners, true, false);
+    if (filled)
+        FillFace(corners);
+}
+
+void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
+{
+    if (!m_renderer || !m_rendition)
+        return;
+    double minX = 0.0, maxY = 0.0;
+    std::vector<render::TPixelPoint> pixels;
+    ProjectPolygonPoints(corners, minX, maxY, pixels);
+    if (pixels.size() >= 3)
+        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
 }
 
 void CWFDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,

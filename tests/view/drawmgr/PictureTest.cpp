@@ -14,6 +14,7 @@
 #include "platform/model/data/CDrawingType.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -176,6 +177,35 @@ TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
         const QImage picture = (this->*road.picture)();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(picture.pixel(40, 80 - 10 * i), Palette(expected[i])) << "line " << i;
+    }
+}
+
+// A hatch's or a dimension's block is anonymous: its list belongs to its one insert, and is drawn all the same.
+// Solids are filled on both roads, a triangle too.
+TEST_F(Pictures, AnonymousBlocksAndFilledSolidsAreDrawn)
+{
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("*U1");
+    qor::GetMainBlockTable(Data())->Add(block.get());
+    krt::Ref<qor::CEntSolid> square = qor::test::MakeEnt<qor::CEntSolid>(Data());
+    square->SetColor(1);
+    square->SetSolid({{{0, 0}, {20, 0}, {20, 20}, {0, 20}}}, 0.0);
+    block->GetEntTable().Add(square.get());
+    auto* insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {10, 10, 0};
+    insert->SetInsert(block.get(), placement);
+    auto* triangle = Add<qor::CEntSolid>();
+    triangle->SetColor(2);
+    triangle->SetSolid({{{60, 60}, {90, 60}, {60, 90}, {60, 90}}}, 0.0);
+
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        // Inside, away from every edge: (15, 20) and (20, 15) lie on either side of each diagonal.
+        EXPECT_EQ(picture.pixel(15, 80), Palette(1));
+        EXPECT_EQ(picture.pixel(20, 85), Palette(1));
+        EXPECT_EQ(picture.pixel(70, 30), Palette(2));
+        EXPECT_NE(picture.pixel(85, 15), Palette(2));
     }
 }
 
