@@ -15,6 +15,7 @@
 #include <platform/model/tables/CLayer.h>
 #include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
+#include <platform/window/Messages.h>
 #include <prompt/cmdline/CDlgPrompt.h>
 #include <view/ICoordConverter.h>
 
@@ -40,6 +41,28 @@
 namespace host {
 
 namespace {
+
+// The window the command line lives in: the typed commands it finds are asked about and run as the frame's
+// menu commands are.
+class CCommandLineHolder final : public krt::GWnd
+{
+public:
+    CCommandLineHolder(CMainFrame& frame, QWidget* parent) : krt::GWnd(parent), m_frame(frame) {}
+
+    std::intptr_t OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        if (message == krt::wm::QueryCommandEnabled)
+            return m_frame.IsCommandEnabled(static_cast<std::uint32_t>(wParam)) ? 1 : 0;
+        if (message == krt::wm::Command) {
+            m_frame.OnCommand(static_cast<std::uint32_t>(wParam));
+            return 0;
+        }
+        return krt::GWnd::OnMessage(message, wParam, lParam);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
 
 constexpr std::uint32_t kSnapKindBits = 0x7FF;
 // End point, midpoint, intersection, centre and node: the running snap F3 switches on when none was chosen.
@@ -275,7 +298,7 @@ void CMainFrame::BuildDocks()
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    auto* holder = new krt::GWnd(m_commandDock);
+    auto* holder = new CCommandLineHolder(*this, m_commandDock);
     auto* fill = new QVBoxLayout(holder);
     fill->setContentsMargins(0, 0, 0, 0);
     if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
@@ -525,30 +548,26 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     const std::optional<Action> action = ActionOfCommandId(id);
     if (!action)
         return false;
-    const bool files = DrawingFilesAvailable();
     switch (*action) {
     case Action::New:
     case Action::Quit:
     case Action::About:
     case Action::DynamicInput:
-        return true;
     case Action::Open:
-        return files;
+        return true;
     case Action::Import:
     case Action::Save:
     case Action::SaveAs:
-        return document && files;
-    case Action::SaveSelection:
-        return document && files && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
-        return document != nullptr;
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
     case Action::Ortho:
         return document != nullptr;
+    case Action::SaveSelection:
+        return document && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::Undo:
         return document && document->Transactions().CanUndo();
     case Action::Redo:
