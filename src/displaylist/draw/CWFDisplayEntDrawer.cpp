@@ -309,11 +309,7 @@ void CWFDisplayEntDrawer::CreatePolygonEnt(qor::CEnt* ent, std::uint32_t word)
         m_renderer->DrawPolyline3D(*m_rendition, points);
         return;
     }
-    double minX = 0.0, maxY = 0.0;
-    std::vector<render::TPixelPoint> pixels;
-    ProjectPolygonPoints(points, minX, maxY, pixels);
-    if (pixels.size() >= 3)
-        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
+    FillFace(points);
 }
 
 void CWFDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& c,

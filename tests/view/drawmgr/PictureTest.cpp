@@ -18,6 +18,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/ModelEntities.h"
@@ -178,6 +179,30 @@ TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(picture.pixel(40, 80 - 10 * i), Palette(expected[i])) << "line " << i;
     }
+}
+
+// A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing
+// added to the lists.
+TEST_F(Pictures, DashedLinesShowTheirDashes)
+{
+    qor::CLtypeComplexDashSeq dashes;
+    dashes.AddDashDouble(10);
+    dashes.AddDashDouble(-10);
+    krt::Ref<qor::CLtype> dashed = qor::CLtype::Create("Tratteggio", {}, dashes);
+    qor::GetMainLtypeTable(Data())->Add(dashed.get());
+    qor::CEntLine* line = AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    line->SetLtype(dashed.get());
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const int lit = Count((this->*road.picture)(), Palette(1), 10, 50, 90, 50);
+        EXPECT_GT(lit, 30);
+        EXPECT_LT(lit, 60);
+    }
+    CDisplayListManager& lists = *view->GetDisplayListManager();
+    const std::uint32_t count = lists.GetNoDisplayEnts();
+    view->RedrawView();
+    view->UpdateWindow();
+    EXPECT_EQ(lists.GetNoDisplayEnts(), count);
 }
 
 // A hatch's or a dimension's block is anonymous: its list belongs to its one insert, and is drawn all the same.
