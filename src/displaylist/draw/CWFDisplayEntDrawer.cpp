@@ -309,11 +309,7 @@ void CWFDisplayEntDrawer::CreatePolygonEnt(qor::CEnt* ent, std::uint32_t word)
         m_renderer->DrawPolyline3D(*m_rendition, points);
         return;
     }
-    double minX = 0.0, maxY = 0.0;
-    std::vector<render::TPixelPoint> pixels;
-    ProjectPolygonPoints(points, minX, maxY, pixels);
-    if (pixels.size() >= 3)
-        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
+    FillFace(points);
 }
 
 void CWFDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& c,
@@ -323,7 +319,7 @@ void CWFDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, 
     if (!m_renderer || !m_rendition)
         return;
     if (filled)
-        m_renderer->DrawTriangle3D(*m_rendition, c[0], c[1], c[2]);
+        FillFace(c);
     const PNT_3D closed[4] = {c[0], c[1], c[2], c[0]};
     if (PrepareLinetype(ent, nullptr)) {
         const TLinetypeUse use = LinetypeOf(ent, nullptr);
@@ -337,7 +333,20 @@ void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, cons
                                         bool filled, bool, bool, CDisplayListVisitor*)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace(corners, true, filled);
+    DrawQuadFace(corners, true, false);
+    if (filled)
+        FillFace(corners);
+}
+
+void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
+{
+    if (!m_renderer || !m_rendition)
+        return;
+    double minX = 0.0, maxY = 0.0;
+    std::vector<render::TPixelPoint> pixels;
+    ProjectPolygonPoints(corners, minX, maxY, pixels);
+    if (pixels.size() >= 3)
+        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
 }
 
 void CWFDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,

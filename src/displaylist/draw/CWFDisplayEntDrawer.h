@@ -86,6 +86,9 @@ protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.
     bool PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawQuadFace(const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
+    // A filled solid, face or polygon in wireframe: the projected outline filled, as the display lists draw it (the
+    // renderer's 3D faces are outlines unless shaded).
+    void FillFace(std::span<const krt::geom::PNT_3D> corners);
     // A band across each segment of a wide 3D polyline; every vertex keeps its height.
     void DrawThickPolyline3D(qor::CEnt* ent, std::span<const krt::geom::PNT_3D> points);
 

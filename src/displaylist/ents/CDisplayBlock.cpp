@@ -16,8 +16,8 @@
 #include <functional>
 
 CDisplayBlock::CDisplayBlock(const TKey& key, const krt::geom::Matrix44& matrix, std::unique_ptr<CDisplayList> list,
-                             CDisplayListManager* manager)
-    : m_key(key), m_matrix(matrix), m_list(std::move(list)), m_manager(manager)
+                             CDisplayListManager& manager, bool cached)
+    : m_key(key), m_matrix(matrix), m_list(std::move(list)), m_manager(&manager), m_cached(cached)
 {
     for (const CDisplayEnt* ent = m_list->First(); ent; ent = ent->Next())
         ent->AddToRegion(m_region);
@@ -25,7 +25,7 @@ CDisplayBlock::CDisplayBlock(const TKey& key, const krt::geom::Matrix44& matrix,
 
 CDisplayBlock::~CDisplayBlock()
 {
-    if (m_manager)
+    if (m_cached)
         m_manager->GetBlockCache().Remove(this);
 }
 
@@ -39,8 +39,7 @@ bool CDisplayBlock::HasShadeableEnts() const
 
 void CDisplayBlock::Draw(displaylist::TDrawContext& ctx, bool highlight, std::uint16_t byBlockColour) const
 {
-    if (m_manager)
-        m_manager->DrawList(ctx, true, highlight, false, *m_list, byBlockColour);
+    m_manager->DrawList(ctx, true, highlight, false, *m_list, byBlockColour);
 }
 
 std::size_t CDisplayBlock::THash::operator()(const TKey& key) const noexcept
@@ -170,7 +169,7 @@ krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEn
     if (!ok)
         return nullptr;
     krt::Ref<CDisplayBlock> built =
-        krt::Ref<CDisplayBlock>::Adopt(new CDisplayBlock(key, linear, std::move(list), shared ? &manager : nullptr));
+        krt::Ref<CDisplayBlock>::Adopt(new CDisplayBlock(key, linear, std::move(list), manager, shared));
     if (shared)
         manager.GetBlockCache().Add(built.get());
     return built;

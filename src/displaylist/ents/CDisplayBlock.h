@@ -51,8 +51,9 @@ public:
         std::size_t operator()(const TKey& key) const noexcept;
     };
 
+    // cached: the list is in the manager's block cache (an anonymous block's list belongs to its one insert).
     CDisplayBlock(const TKey& key, const krt::geom::Matrix44& matrix, std::unique_ptr<CDisplayList> list,
-                  CDisplayListManager* manager);
+                  CDisplayListManager& manager, bool cached);
 
     const TKey& GetKey() const noexcept { return m_key; }
     const qor::CBlock* GetBlock() const noexcept { return m_key.block; }
@@ -72,6 +73,7 @@ private:
     krt::geom::RECT_2D m_region;  // union of the list's regions
     std::unique_ptr<CDisplayList> m_list;
     CDisplayListManager* m_manager;
+    bool m_cached;
 };
 
 // The appearance of an insert, built or found in the cache; null and ok false when an entity of the block gives

@@ -78,7 +78,8 @@ void CDisplayEnt::DrawEntDirectly(TDrawContext& ctx, bool highlight)
 {
     if (!IsVisible())
         return;
-    Draw(ctx, highlight);
+    // Only the common start: the picture comes from the model entity, not from what is stored here as well.
+    CDisplayEnt::Draw(ctx, highlight);
     if (ctx.host)
         ctx.host->DrawEntDirect(m_ent, ctx.visitor, false);
 }

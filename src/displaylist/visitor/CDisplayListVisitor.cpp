@@ -267,8 +267,9 @@ void CDisplayListVisitor::VisitInsert(qor::CEnt& insert)
 {
     const bool outermost = BeginInsert(&insert);
     const std::uint32_t word = m_word;
-    qor::CLayer* byBlockLayer = m_inheritedLayer;
     PushInsertState(insert);
+    // The layer that the block's layer-0 entities take: the insert's own, once installed.
+    qor::CLayer* byBlockLayer = m_inheritedLayer;
     if (m_target && m_manager && m_projector && m_buildMode) {
         PNT_3D projected;
         if (const auto* block = dynamic_cast<const qor::CEntBlockInsert*>(&insert))

@@ -298,6 +298,22 @@ private:
     void SetUpLocalOrigin(const krt::geom::RECT_2D& window, int width, int height);
     // View system, viewport rectangle and line widths, then a pass begins on the clip rectangle.
     void BeginOffscreenRendering(const krt::geom::RECT_2D& clip, int width, int height);
+    // Points a visitor at the current drawer for one immediate draw and gives it back its target after: a
+    // display entity that redraws itself from its model entity is drawn while the visitor builds lists.
+    class CDrawerTarget
+    {
+    public:
+        CDrawerTarget(CQuorViewDrawMgr& manager, CDisplayListVisitor* visitor);
+        ~CDrawerTarget();
+        CDrawerTarget(const CDrawerTarget&) = delete;
+        CDrawerTarget& operator=(const CDrawerTarget&) = delete;
+
+    private:
+        CQuorViewDrawMgr& m_manager;
+        CDisplayListVisitor* m_visitor;
+        IDisplayEntFactory* m_managerTarget;
+        IDisplayEntFactory* m_visitorTarget;
+    };
     // An entity in a colour of the caller's: the visitor on the current drawer, the colour locked around it.
     template <typename SetColour>
     void DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visitor, SetColour&& setColour);

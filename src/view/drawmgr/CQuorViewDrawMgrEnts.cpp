@@ -54,6 +54,21 @@ std::uint32_t PaletteRgb(const CQUOR& quor, std::uint16_t index)
 
 // --- immediate drawing
 
+CQuorViewDrawMgr::CDrawerTarget::CDrawerTarget(CQuorViewDrawMgr& manager, CDisplayListVisitor* visitor)
+    : m_manager(manager), m_visitor(visitor), m_managerTarget(manager.m_visitorTarget),
+      m_visitorTarget(visitor != nullptr ? visitor->GetTarget() : nullptr)
+{
+    if (manager.m_drawer != nullptr)
+        manager.SetVisitorTarget(manager.m_drawer, visitor);
+}
+
+CQuorViewDrawMgr::CDrawerTarget::~CDrawerTarget()
+{
+    if (m_manager.m_drawer != nullptr)
+        m_manager.SetVisitorTarget(m_visitorTarget, m_visitor);
+    m_manager.m_visitorTarget = m_managerTarget;
+}
+
 void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight)
 {
     if (ent == nullptr || visitor == nullptr)
@@ -68,6 +83,7 @@ void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visito
     if (always)
         m_byBlockColour = static_cast<std::uint16_t>(
             displaylist::GetEntOverrideColor(visitor->GetEntDrawing(*ent), visitor->GetColorProvider(*ent), ent));
+    const CDrawerTarget drawer(*this, visitor);
     const std::uint32_t word = visitor->GetWord();
     visitor->SetEntAttributes(*ent, layer, highlight, static_cast<std::int16_t>(m_byBlockColour));
     visitor->VisitEnt(*ent);
@@ -83,6 +99,7 @@ void CQuorViewDrawMgr::DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* vi
     qor::CLayer* layer = ent->GetLayer();
     if (visitor->GetInheritedLayer() != nullptr && layer != nullptr && layer->IsLayer0())
         layer = visitor->GetInheritedLayer();
+    const CDrawerTarget drawer(*this, visitor);
     const std::uint32_t word = visitor->GetWord();
     visitor->SetEntAttributes(*ent, layer, false, 0);
     visitor->VisitEnt(*ent);
@@ -127,8 +144,7 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyDirectVisitor();
     if (v == nullptr)
         return;
-    IDisplayEntFactory* keptTarget = m_visitorTarget;
-    SetVisitorTarget(m_drawer, v);
+    const CDrawerTarget drawer(*this, v);
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
@@ -136,7 +152,6 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
-    SetVisitorTarget(keptTarget, v);
 }
 
 std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const
@@ -169,14 +184,12 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
     // Palette and background colours share one byte order (red low): equal, the entity would not show.
     if (colour == m_rendition->GetBkColor())
         colour ^= 0xFFFFFFu;
-    IDisplayEntFactory* keptTarget = m_visitorTarget;
-    SetVisitorTarget(m_drawer, v);
+    const CDrawerTarget drawer(*this, v);
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     DoSetColor(colour, 1, false, false);
     DrawEntIfVisible(ent, v);
     v->SetWord(word);
-    SetVisitorTarget(keptTarget, v);
 }
 
 void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
@@ -268,7 +281,10 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
 
 void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight)
 {
-    if (line == nullptr || visitor == nullptr || visitor->GetTarget() == nullptr)
+    if (line == nullptr || visitor == nullptr)
+        return;
+    const CDrawerTarget drawer(*this, visitor);
+    if (visitor->GetTarget() == nullptr)
         return;
     visitor->SetExtrusion(*line);
     if (!IsAlwaysDrawn(*line) && line->GetLayer() != nullptr && !line->GetLayer()->IsThawed())
@@ -282,7 +298,10 @@ void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* 
 void CQuorViewDrawMgr::DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<const krt::geom::PNT_3D> points,
                                               std::uint8_t linetypeFlag, bool highlight, CDisplayListVisitor* visitor)
 {
-    if (polyline == nullptr || visitor == nullptr || visitor->GetTarget() == nullptr)
+    if (polyline == nullptr || visitor == nullptr)
+        return;
+    const CDrawerTarget drawer(*this, visitor);
+    if (visitor->GetTarget() == nullptr)
         return;
     visitor->SetExtrusion(*polyline);
     if (!IsAlwaysDrawn(*polyline) && polyline->GetLayer() != nullptr && !polyline->GetLayer()->IsThawed())
