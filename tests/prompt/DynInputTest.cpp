@@ -182,14 +182,14 @@ TEST_F(DynInput, OptionListAnswers)
     EXPECT_FALSE(Set().OptionList().IsVisible());
 }
 
-// The history goes to the command line's window as it is at each line; with the pane gone nothing is written
-// anywhere it was.
+// The history goes to the command line's window as it is at each line: with the pane gone, the lines that a
+// command writes reach no freed window, and the dynamic input answers alone.
 TEST_F(DynInput, HistoryWindowIsFetchedAtEachLine)
 {
     CCoolDialogBarCommands::Destroy();
-    Type("_line⏎1,1⏎⎋");
+    Type("_line⏎1,1⏎2,2⏎⎋");
     EXPECT_TRUE(Doc().isCurOpDefault());
-    EXPECT_EQ(Dyn().GetState(), &State());
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{2, 2, 0})));
 }
 
 // A command that is not found is told beside the cursor; the next key takes the message away.

@@ -608,8 +608,9 @@ void CDynDlgListBox::PaintFrame(CDynFrame& frame)
         if (static_cast<int>(i) == m_selected) {
             const int h = item.height();
             const int d = h / 3;
-            dc.SelectPen(krt::GPen(kBlack));
-            dc.SelectBrush(krt::GBrush(kBlack));
+            // The chosen entry's dot in the text colour: black would vanish on the default dark fill.
+            dc.SelectPen(krt::GPen(vars.GetDynClrTxt()));
+            dc.SelectBrush(krt::GBrush(vars.GetDynClrTxt()));
             dc.Ellipse(QRect(item.left() + 2, item.top() + (h - d) / 2, d, d));
         }
         dc.SetTextColor(vars.GetDynClrTxt());

@@ -72,9 +72,10 @@ public:
     bool OwnsEdit(const krt::GWnd* edit) const override;
     bool HasFocus() const override { return HasDynInputFocus(); }
 
-private:
-    // Every hook needs the switch on and the host's consent.
+    // The switch is on and the host allows the dynamic input: every hook needs both.
     bool IsOn() const;
+
+private:
     // A key message to the focused field's edit; false without one.
     bool SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 

@@ -16,8 +16,9 @@ constexpr double kValidLimit = 8.5e199;
 
 CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
 {
-    // The dynamic input answers once it has arranged its windows for the prompt; else the command line.
-    if (m_dynOwner && m_dynOwner->IsDynInputActive(forNewState))
+    // The dynamic input answers once it has arranged its windows for the prompt; else the command line, and
+    // without one the dynamic input while it is on.
+    if (m_dynOwner && (m_dynOwner->IsDynInputActive(forNewState) || (!m_commandLine && m_dynOwner->IsOn())))
         return m_dynamicInput;
     return m_commandLine;
 }

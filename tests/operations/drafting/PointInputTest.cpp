@@ -93,6 +93,26 @@ TEST_F(PointInput, OrthoFromTheSecondPointConstrainsTheSnappedPoint)
     EXPECT_THAT(Entities().back(), IsLine(PNT_3D{2.3, 3.1, 0}, PNT_3D{20, 3.1, 0}));
 }
 
+TEST_F(PointInput, ClickWithTextWaitingOnThePromptIsNoPoint)
+{
+    Type("12");
+    Click({3, 3, 0});
+    EXPECT_EQ(Picked(), 0u);
+    EXPECT_EQ(Line(), "Specificare primo punto: 12");
+}
+
+TEST_F(PointInput, DynamicInputLocksComeLastForClicksAsForMoves)
+{
+    Esc();
+    CSystemVars::GetInstance().SetDynamicInput(true);
+    SetOrtho(Doc(), true);
+    Type("_line⏎0,0⏎10\t"); // the length locked at 10
+    // 30 degrees off the axis: ortho takes the point onto the axis, then the lock sets its length.
+    Click({8.66, 5, 0});
+    ASSERT_EQ(Entities().size(), 2u);
+    EXPECT_THAT(Entities().back(), IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}));
+}
+
 TEST_F(PointInput, GridSnapMovesTheClickOntoTheLattice)
 {
     SetViewSnap(View(), true, 1.0, 1.0, 0.0, 0.0, 0.0);

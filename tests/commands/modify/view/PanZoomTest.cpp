@@ -1,5 +1,6 @@
 // The view commands through the command line and a real view: two-point pan and zoom, the real-time command, the
 // middle button and the wheel, alone and over a running command.
+#include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
@@ -13,6 +14,8 @@
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 
 #include <gmock/gmock.h>
@@ -122,6 +125,21 @@ TEST_F(PanZoom, RealTimeRunFilesOnePreviousViewAndTheMenuSwitchesMode)
     EXPECT_EQ(View().GetNoMementos(), 2u);
 }
 
+TEST_F(PanZoom, RealTimeZoomDragMagnifiesByTheRowsMovedFromItsStart)
+{
+    Type("_zoomrt⏎");
+    const double width = Width();
+    const int y0 = View().clientToScreen(Pixel({20, 15, 0})).y();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const TZoomDragFactors factors = ZoomDragFactors(y0, screen->geometry().height());
+    // Up by 10 units (100 pixels) in a few moves: the total is the scale of the last row, not a product of steps.
+    Drag({20, 15, 0}, {20, 25, 0});
+    EXPECT_NEAR(width / Width(), ZoomDragScale(factors, y0, y0 - 100), 1e-9);
+    Esc();
+    EXPECT_EQ(View().GetNoMementos(), 1u);
+}
+
 TEST_F(PanZoom, RealTimeRunBackToItsStartFilesNothing)
 {
     Type("_panrt⏎");
@@ -220,6 +238,25 @@ TEST_F(MiddleButton, DragPansAndTheEndOfTheCommandGivesTheDynamicInputBack)
     Esc(); // the command ends during the pan
     EXPECT_TRUE(CSystemVars::GetInstance().HasDynamicInput());
     EXPECT_EQ(krt::GWnd::GetCapture(), nullptr);
+    EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(MiddleButton, RightClickEndsAnImmediatePanButNotTheCommand)
+{
+    CSystemVars& settings = CSystemVars::GetInstance();
+    settings.SetBtnPrefs(settings.IsRBtnDefNoSelShowMenu(), settings.IsRBtnDefSelShowMenu(), mbtnRealTimePan);
+    Type("_line⏎1,1⏎");
+    const PNT_2D centre = Centre();
+    Press({10, 10, 0});
+    krt::GInput::Move(View(), Pixel({10, 10, 0}) + QPoint(20, 0));
+    EXPECT_NEAR(Centre().x, centre.x - 2, 1e-9);
+    RightClick({12, 12, 0});
+    EXPECT_EQ(krt::GWnd::GetCapture(), nullptr);
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: ");
+    // No longer panning: the next move only moves the cursor.
+    const PNT_2D after = Centre();
+    MoveTo({5, 5, 0});
+    EXPECT_EQ(Centre().x, after.x);
     EXPECT_TRUE(menus.empty());
 }
 
