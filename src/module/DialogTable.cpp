@@ -7,6 +7,7 @@
 #include "dialogs/osnap/OSnapDialogs.h"
 #include "dialogs/pens/CQUORPenSettings.h"
 #include "dialogs/purge/CDlgPurge.h"
+#include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
 #include "operations/base/IOperation.h"
@@ -50,6 +51,7 @@ constexpr std::array kDialogs = {
     DialogRow{89, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 0); }},
     DialogRow{154, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 7); }},
     DialogRow{63, [](CQUOR& document, krt::GWnd* parent) { RunPenSettings(document, parent); }},
+    DialogRow{29, [](CQUOR&, krt::GWnd* parent) { RunSnapGridDialog(dynamic_cast<CQUORView*>(parent)); }},
     DialogRow{56, [](CQUOR& document, krt::GWnd*) { document.ShowOSnapperSettings(); }},
     DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
     DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},

@@ -4,11 +4,14 @@
 #include "core/CQUORVars.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
+#include "core/api/DrawMgrApi.h"
+#include "core/api/ViewApi.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
+#include "view/CQUORView.h"
 
 namespace {
 
@@ -136,8 +139,13 @@ void COptData::Apply(CQUOR& document) const
     const bool selectedColourChanges = selected != GetClrEntSelected(document);
     if (crossHair != GetClrLogCrossHair(document))
         SetClrCrossHair(document, crossHair);
-    if (colourSelected != DoColorSelectedEnts())
+    if (colourSelected != DoColorSelectedEnts()) {
         SetDoColorSelectedEnts(colourSelected);
+        // A changing selected colour redraws every view anyway; otherwise the active view shows the switch.
+        if (!selectedColourChanges)
+            if (CQUORView* active = document.GetActiveView())
+                SetDoColorSelectedEnts(*active, colourSelected);
+    }
     if (selectedColourChanges)
         SetClrEntSelected(document, selected);
     if (grid != GetClrGrid(document))
@@ -178,6 +186,12 @@ void COptData::Apply(CQUOR& document) const
         vars.SetUseOpenGL(useOpenGL);
         if (!useOpenGL)
             vars.SetFirstUseOpenGL(true);
+        // The view rebuilds its drawing for the renderer chosen.
+        CQUORView* view = document.GetActiveView();
+        if (!view && document.GetNoViews() > 0)
+            view = document.GetView(0);
+        if (view)
+            SetViewShadeMode(*view, GetViewShadeMode(*view));
     }
     if (drawTTFast != vars.DrawTTFast()) {
         vars.SetDrawTTFast(drawTTFast);
