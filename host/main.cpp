@@ -11,6 +11,7 @@
 #include <platform/kit/ISingleton.h>
 #include <platform/window/MessageBox.h>
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
         {
             host::CMainFrame frame;
             frame.OpenAtStart(request.files);
+            // Without a window manager nothing maximizes the window: it takes the screen's work area itself.
+            frame.setGeometry(frame.screen()->availableGeometry());
             frame.showMaximized();
             result = QApplication::exec();
         }

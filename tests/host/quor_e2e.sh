@@ -10,8 +10,15 @@ drawing="$work/rilievo.dxf"
 
 "$quor" "$drawing" >"$work/quor.log" 2>&1 &
 pid=$!
-window=$(xdotool search --sync --onlyvisible --pid "$pid" --name "rilievo.dxf" | head -n 1)
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+# The main window, by its title; Qt maps and drops helper windows of its own on the way.
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "rilievo.dxf — quor" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not show"; cat "$work/quor.log"; exit 1; }
+# With a window manager the window is activated; without one it is given the keyboard focus.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 
 # The keyboard is ready for a command without a click.
@@ -20,7 +27,8 @@ xdotool key Return
 xdotool type --delay 30 "2500000.123,5000000.456"
 xdotool key Return
 xdotool type --delay 30 "@10,0"
-xdotool key Return Return
+# Esc ends the command (Enter in the dynamic input would take the point its fields show).
+xdotool key Return Escape
 xdotool key ctrl+s
 for _ in $(seq 50); do [ -s "$drawing" ] && break; sleep 0.1; done
 xdotool key ctrl+q
@@ -35,7 +43,11 @@ pairs = list(zip(lines[0::2], lines[1::2]))
 found = False
 for i, (code, value) in enumerate(pairs):
     if code == "0" and value == "LINE":
-        group = dict(pairs[i + 1:i + 40])
+        group = {}
+        for c, v in pairs[i + 1:]:
+            if c == "0":
+                break
+            group.setdefault(c, v)
         x1, y1, x2 = float(group["10"]), float(group["20"]), float(group["11"])
         found = abs(x1 - 2500000.123) < 1e-6 and abs(y1 - 5000000.456) < 1e-6 and abs(x2 - 2500010.123) < 1e-6
         if found:
