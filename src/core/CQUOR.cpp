@@ -275,6 +275,13 @@ void CQUOR::OnEnd(krt::CSourceEvent* source)
         RefreshPolyDirMark();
 }
 
+void CQUOR::ForgetViewInOperations(const CQUORView* view) noexcept
+{
+    for (const krt::Ref<IOperation>* op : {&m_current, &m_suspended, &m_default})
+        if (*op)
+            (*op)->ForgetView(view);
+}
+
 void CQUOR::RefreshPolyDirMark()
 {
     if (m_polyDirMark) {

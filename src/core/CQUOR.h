@@ -148,6 +148,8 @@ public:
     IOperation* GetActiveOperation() const noexcept { return m_current.get(); }
     bool isCurOpDefault() const noexcept { return m_current == m_default; }
     bool HasOperationSuspended() const noexcept { return m_suspended != nullptr; }
+    // A view that goes: the current, suspended and default operations forget it.
+    void ForgetViewInOperations(const CQUORView* view) noexcept;
     // A new idle operation on this controller.
     virtual krt::Ref<IOperation> createIdle();
 

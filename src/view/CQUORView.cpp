@@ -87,6 +87,7 @@ CQUORView::~CQUORView()
         m_quor->SetActiveView(this, false);
     if (IOperation* current = m_quor->GetActiveOperation(); current && m_projector)
         current->ForgetProjector(m_projector.get());
+    m_quor->ForgetViewInOperations(this);
     if (m_ownSink && &m_quor->GetEventNotify() == m_ownSink)
         m_quor->SetEventNotify(nullptr);
     if (m_gripMark) {

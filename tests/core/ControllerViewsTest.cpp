@@ -3,9 +3,12 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "operations/base/IOperation.h"
 #include "operations/preview/CPolyDirMark.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
 #include "view/marks/TMARKINFO.h"
@@ -111,6 +114,24 @@ TEST_F(Views, PolylineDirectionArrowsFollowTheirSetting)
     SetPolyDir(*quor, false, 3, 8);
     EXPECT_EQ(PolyDirMark(), nullptr);
     EXPECT_FALSE(colourNear(70, 50, GetClrNo(*quor, 3)));
+}
+
+// The document outlives its only view: undo afterwards suspends the default operation, which worked in that
+// view, without reaching it.
+TEST_F(Views, UndoAfterTheLastViewWentReachesNoView)
+{
+    std::unique_ptr<CQUORView> view = MakeView();
+    quor->SetActiveView(view.get(), true);
+    quor->execute(144, 0, -1); // isolate: nothing to isolate yet
+    qor::CLayer* layer = qor::AddNewLayer(*quor->GetData(), "rilievo");
+    layer->SetOff(true);
+    quor->SetIsolatedLayers({layer});
+    quor->execute(144, 0, -1); // back from isolation: one undo step
+    ASSERT_EQ(transactions.GetNoUndo(), 1u);
+    view.reset();
+    EXPECT_EQ(quor->GetActiveOperation()->GetActiveView(), nullptr);
+    EXPECT_TRUE(transactions.Undo());
+    EXPECT_TRUE(layer->IsOff());
 }
 
 } // namespace

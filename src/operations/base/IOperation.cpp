@@ -78,6 +78,15 @@ void IOperation::ForgetProjector(const IProjector* projector) noexcept
         m_projector = nullptr;
 }
 
+void IOperation::ForgetView(const CQUORView* view) noexcept
+{
+    if (m_view != view)
+        return;
+    m_view = nullptr;
+    m_viewport = nullptr;
+    m_projector = nullptr;
+}
+
 IEventNotify& IOperation::GetEventNotify() const
 {
     return m_view ? m_view->GetEventNotify() : m_quor->GetEventNotify();

@@ -111,6 +111,8 @@ public:
     int GetSnapAperture() const noexcept { return m_snapAperture; }
     // The view's destructor clears the projector when it is that view's.
     void ForgetProjector(const IProjector* projector) noexcept;
+    // The view's destructor: an operation that worked in it keeps no pointer to it or to its viewport.
+    void ForgetView(const CQUORView* view) noexcept;
     // The view's sink when the operation has a view, else the controller's.
     IEventNotify& GetEventNotify() const;
 
