@@ -1,5 +1,6 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationHatchCreate.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
@@ -54,6 +55,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{COperationHatchCreate::kNumber, COperationHatchCreate::kNumber, &Make<COperationHatchCreate>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
