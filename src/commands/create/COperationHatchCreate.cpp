@@ -43,7 +43,7 @@ std::uint32_t MarkColour(const CQUOR& quor)
 } // namespace
 
 COperationHatchCreate::COperationHatchCreate(CQUOR* quor, std::int64_t param)
-    : COperationCreate(quor, kNumber, param, AcceptsDigitizer | DeselectAllAtStart | KeepsLastDraw, 0, 0)
+    : COperationCreate(quor, kNumber, param, AcceptsDigitizer | DeselectAllAtStart, 0, 0)
 {}
 
 // The marks are the controller's while the command runs; a command that ends in any way takes them back.
