@@ -25,6 +25,7 @@ protected:
     // The next pattern dialogs get this answer, with the scale typed first when one is given.
     void AnswerDialog(int answer, const char* scale = nullptr)
     {
+        m_seam.reset(); // a scope gives back the answerer it found, so the old one goes first
         m_seam = std::make_unique<krt::ModalSeam::Scope>([this, answer, scale](krt::ModalRequest& request) -> int {
             if (request.kind != krt::ModalRequest::Kind::Dialog || request.type != CDlgEditHatch::kFullTemplate)
                 return krt::id::Cancel;

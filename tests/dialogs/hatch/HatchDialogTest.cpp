@@ -5,6 +5,7 @@
 #include "platform/model/entities/CHatchTypeProvider.h"
 #include "platform/model/entities/HatchLegacyTable.h"
 #include "platform/window/ModalSeam.h"
+#include "support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,7 @@ protected:
     using Work = std::function<int(CDlgEditHatch&, int round)>;
     void Answer(Work work)
     {
+        m_seam.reset(); // a scope gives back the answerer it found, so the old one goes first
         m_seam = std::make_unique<krt::ModalSeam::Scope>([this, work](krt::ModalRequest& request) -> int {
             if (request.kind == krt::ModalRequest::Kind::MessageBox) {
                 messages.push_back(request.text.str());
