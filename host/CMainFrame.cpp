@@ -7,14 +7,17 @@
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
+#include <core/CQUORMetaClass.h>
 #include <core/CSystemVars.h>
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
 #include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
+#include <platform/window/Messages.h>
 #include <prompt/cmdline/CDlgPrompt.h>
 #include <view/ICoordConverter.h>
 
@@ -40,6 +43,28 @@
 namespace host {
 
 namespace {
+
+// The window the command line lives in: the typed commands it finds are asked about and run as the frame's
+// menu commands are.
+class CCommandLineHolder final : public krt::GWnd
+{
+public:
+    CCommandLineHolder(CMainFrame& frame, QWidget* parent) : krt::GWnd(parent), m_frame(frame) {}
+
+    std::intptr_t OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        if (message == krt::wm::QueryCommandEnabled)
+            return m_frame.IsCommandEnabled(static_cast<std::uint32_t>(wParam)) ? 1 : 0;
+        if (message == krt::wm::Command) {
+            m_frame.OnCommand(static_cast<std::uint32_t>(wParam));
+            return 0;
+        }
+        return krt::GWnd::OnMessage(message, wParam, lParam);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
 
 constexpr std::uint32_t kSnapKindBits = 0x7FF;
 // End point, midpoint, intersection, centre and node: the running snap F3 switches on when none was chosen.
@@ -129,6 +154,9 @@ CMainFrame::CMainFrame()
     m_tabs->setMovable(true);
     setCentralWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The windows outside the documents follow the document of the tab at once, before its view has the focus.
+        if (CHostDocument* document = ActiveDocument())
+            CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document->Cad(), true, false);
         UpdateLayers();
         UpdateActions();
         UpdateTitles();
@@ -148,7 +176,8 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     // The documents go with their pages, views first.
     while (m_tabs->count() > 0) {
-        QWidget* page = m_tabs->widget(0);
+        auto* page = static_cast<CDocumentPage*>(m_tabs->widget(0));
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&page->Document().Cad(), false, true);
         m_tabs->removeTab(0);
         delete page;
     }
@@ -271,11 +300,12 @@ void CMainFrame::BuildStatusBar()
 
 void CMainFrame::BuildDocks()
 {
-    // The library's command line, docked at the bottom; it follows the current document by itself.
+    // The library's command line, docked at the bottom, and its property palette on the right; both follow the
+    // current document by themselves.
     m_commandDock = new QDockWidget(QStringLiteral("Riga di comando"), this);
     m_commandDock->setObjectName(QStringLiteral("CommandLine"));
     m_commandDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    auto* holder = new krt::GWnd(m_commandDock);
+    auto* holder = new CCommandLineHolder(*this, m_commandDock);
     auto* fill = new QVBoxLayout(holder);
     fill->setContentsMargins(0, 0, 0, 0);
     if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
@@ -285,6 +315,7 @@ void CMainFrame::BuildDocks()
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
+    m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
     m_paletteDock->hide();
 }
@@ -472,6 +503,7 @@ bool CMainFrame::CloseDocument(int index)
         if (answer == krt::id::Cancel || (answer == krt::id::Yes && !Save(document)))
             return false;
     }
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&document.Cad(), false, true);
     m_tabs->removeTab(index);
     delete page;
     UpdateActions();
@@ -525,30 +557,26 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     const std::optional<Action> action = ActionOfCommandId(id);
     if (!action)
         return false;
-    const bool files = DrawingFilesAvailable();
     switch (*action) {
     case Action::New:
     case Action::Quit:
     case Action::About:
     case Action::DynamicInput:
-        return true;
     case Action::Open:
-        return files;
+        return true;
     case Action::Import:
     case Action::Save:
     case Action::SaveAs:
-        return document && files;
-    case Action::SaveSelection:
-        return document && files && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
-        return document != nullptr;
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
     case Action::Ortho:
         return document != nullptr;
+    case Action::SaveSelection:
+        return document && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::Undo:
         return document && document->Transactions().CanUndo();
     case Action::Redo:
@@ -558,8 +586,12 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::DetailView:
         return document && document->Cad().GetActiveView();
     case Action::CommandLine:
-    case Action::Palette:
         return m_commandDock && m_commandDock->widget();
+    case Action::Palette:
+        return m_paletteDock && m_paletteDock->widget();
+    case Action::QuickSelect:
+        return document && CCoolDialogBarProperty::GetDialog() &&
+               CCoolDialogBarProperty::GetDialog()->GetDocument() == &document->Cad();
     default:
         // The one-shot snaps, while a command asks for a point.
         return OneShotMask(*action) && document && !document->Cad().isCurOpDefault();
@@ -636,6 +668,10 @@ void CMainFrame::RunAction(Action action)
         break;
     case Action::Palette:
         m_paletteDock->setVisible(!m_paletteDock->isVisible());
+        break;
+    case Action::QuickSelect:
+        m_paletteDock->show();
+        CCoolDialogBarProperty::GetDialog()->OnQuickSelect();
         break;
     case Action::Settings:
         if (EditDocumentSettings(document->Cad(), this))

@@ -59,6 +59,7 @@ constexpr CommandRow kRows[] = {
     // --- edit
     Host(M::Edit, nullptr, A::Undo, "&Annulla", "undo", "Ctrl+Z"),
     Host(M::Edit, nullptr, A::Redo, "&Ripeti", "redo", "Ctrl+Y"),
+    Host(M::Edit, nullptr, A::QuickSelect, "Selezione &rapida...", nullptr, nullptr, nullptr, true),
     Lib(M::Edit, nullptr, 156, "&Incolla", "paste", "Ctrl+V", true),
     Lib(M::Edit, nullptr, 49, "&Seleziona", nullptr, nullptr, true),
     Lib(M::Edit, nullptr, 30, "&Proprietà"),
@@ -294,7 +295,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::SnapNone))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::QuickSelect))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }

@@ -67,6 +67,7 @@ enum class Action : std::uint32_t
     SnapNearest,
     SnapCoordinates,
     SnapNone,
+    QuickSelect,
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions

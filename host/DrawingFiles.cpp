@@ -5,12 +5,7 @@
 
 #include <QtCore/QStringList>
 
-#if __has_include(<core/io/DrawingFiles.h>)
 #include <core/io/DrawingFiles.h>
-#define QUOR_HAS_DRAWING_FILES 1
-#else
-#define QUOR_HAS_DRAWING_FILES 0
-#endif
 
 namespace host {
 
@@ -47,19 +42,10 @@ QString Text(const krt::String& text)
     return QStringLiteral("Errore sconosciuto durante la scrittura.");
 }
 
-const QString kUnavailable = QStringLiteral("La lettura e la scrittura dei file DXF non sono disponibili.");
-
 } // namespace
 
-bool DrawingFilesAvailable()
+FileOutcome ReadDrawing(CQUOR& cad, const QString& path, ReadMode mode)
 {
-    return QUOR_HAS_DRAWING_FILES;
-}
-
-FileOutcome ReadDrawing([[maybe_unused]] CQUOR& cad, [[maybe_unused]] const QString& path,
-                        [[maybe_unused]] ReadMode mode)
-{
-#if QUOR_HAS_DRAWING_FILES
     qor::CFileDXFReaderErrorDesc desc;
     const QByteArray file = path.toUtf8();
     const bool ok =
@@ -68,22 +54,14 @@ FileOutcome ReadDrawing([[maybe_unused]] CQUOR& cad, [[maybe_unused]] const QStr
     if (!ok)
         outcome.reason = desc.HasError() ? Text(desc.GetMessage()) : QStringLiteral("Il file non è stato letto.");
     return outcome;
-#else
-    return {false, kUnavailable, {}};
-#endif
 }
 
-FileOutcome WriteDrawing([[maybe_unused]] const CQUOR& cad, [[maybe_unused]] const QString& path,
-                         [[maybe_unused]] bool selectionOnly)
+FileOutcome WriteDrawing(const CQUOR& cad, const QString& path, bool selectionOnly)
 {
-#if QUOR_HAS_DRAWING_FILES
     const QByteArray file = path.toUtf8();
     const std::uint32_t flags = selectionOnly ? qor::exchangeflag::SelectionOnly : 0;
     const qor::enumWriteDxfResult result = SaveDXF(cad, file.constData(), qor::enumDxfVersion::dxf2018, flags, nullptr);
     return {result == qor::enumWriteDxfResult::wdxfOk, WriteFailure(result), {}};
-#else
-    return {false, kUnavailable, {}};
-#endif
 }
 
 } // namespace host

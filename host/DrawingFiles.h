@@ -25,7 +25,4 @@ FileOutcome ReadDrawing(CQUOR& cad, const QString& path, ReadMode mode);
 // Always in world coordinates; selectionOnly writes the selected entities only.
 FileOutcome WriteDrawing(const CQUOR& cad, const QString& path, bool selectionOnly);
 
-// Whether this build reads and writes drawing files at all.
-bool DrawingFilesAvailable();
-
 } // namespace host

@@ -1,10 +1,30 @@
 // The interactive commands by operation number: one row per class, with the numbers it serves and whether it
 // runs transparently over the running command. A new command is one row here.
+#include "commands/create/COperationArc.h"
+#include "commands/create/COperationCircle.h"
+#include "commands/create/COperationEditPolyline.h"
 #include "commands/create/COperationHatchCreate.h"
 #include "commands/create/COperationLine.h"
+#include "commands/create/COperationLineParallele.h"
+#include "commands/create/COperationPSQR.h"
+#include "commands/create/COperationPSQR3D.h"
 #include "commands/create/COperationPoint.h"
+#include "commands/create/COperationPolyline2D.h"
+#include "commands/create/COperationPolyline3D.h"
+#include "commands/create/COperationTgTgCircle.h"
+#include "commands/create/DimensionCommands.h"
+#include "commands/create/RectangleCommands.h"
 #include "commands/modify/COperationCopy.h"
 #include "commands/modify/COperationErase.h"
+#include "commands/modify/corner/COperationCima.h"
+#include "commands/modify/edit/COperationEdgeEdit.h"
+#include "commands/modify/explode/COperationExplode.h"
+#include "commands/modify/layers/LayerCommands.h"
+#include "commands/modify/mirror/COperationMirror.h"
+#include "commands/modify/offset/COperationOffset.h"
+#include "commands/modify/select/COperationUserSearch.h"
+#include "commands/modify/settings/COperationElevation.h"
+#include "commands/modify/transform/COperationScale.h"
 #include "commands/modify/view/COperationPan.h"
 #include "commands/modify/view/COperationZoomRealtime.h"
 #include "core/CQUOR.h"
@@ -59,10 +79,56 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
+        OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
+        OperationRow{COperationExtend::kNumber, COperationExtend::kNumber, &Make<COperationExtend>},
+        OperationRow{COperationTrim::kNumber, COperationTrim::kNumber, &Make<COperationTrim>},
+        OperationRow{COperationBreak::kNumber, COperationBreak::kNumber, &Make<COperationBreak>},
+        OperationRow{COperationCima::kNumber, COperationCima::kNumber, &Make<COperationCima>},
+        OperationRow{COperationOffset::kNumber, COperationOffset::kNumber, &Make<COperationOffset>},
+        OperationRow{COperationExplode::kNumber, COperationExplode::kNumber, &Make<COperationExplode>},
+        OperationRow{COperationInvertPolyDirection::kNumber, COperationInvertPolyDirection::kNumber,
+                     &Make<COperationInvertPolyDirection>},
+        OperationRow{COperationFillet::kNumber, COperationFillet::kNumber, &Make<COperationFillet>},
+        OperationRow{COperationElevation::kNumber, COperationElevation::kNumber, &Make<COperationElevation>},
+        OperationRow{COperationMakeObjectCurLayer::kNumber, COperationMakeObjectCurLayer::kNumber,
+                     &Make<COperationMakeObjectCurLayer>},
+        OperationRow{COperationLayerIsolate::kNumber, COperationLayerIsolate::kNumber, &Make<COperationLayerIsolate>},
+        OperationRow{COperationModifyLayerOff::kNumber, COperationModifyLayerOff::kNumber,
+                     &Make<COperationModifyLayerOff>},
+        OperationRow{COperationModifyLayerFreeze::kNumber, COperationModifyLayerFreeze::kNumber,
+                     &Make<COperationModifyLayerFreeze>},
+        OperationRow{COperationModifyLayerLock::kNumber, COperationModifyLayerLock::kNumber,
+                     &Make<COperationModifyLayerLock>},
+        OperationRow{COperationModifyLayerUnlock::kNumber, COperationModifyLayerUnlock::kNumber,
+                     &Make<COperationModifyLayerUnlock>},
+        OperationRow{COperationMirror::kNumber, COperationMirror::kNumber, &Make<COperationMirror>},
+        OperationRow{COperationMirrText::kNumber, COperationMirrText::kNumber, &Make<COperationMirrText>},
+        OperationRow{3, 6, &MakeNumbered<COperationCircle>},
+        OperationRow{COperationTgTgCircle::kNumber, COperationTgTgCircle::kNumber, &Make<COperationTgTgCircle>},
+        OperationRow{8, 10, &MakeNumbered<COperationArc>},
+        OperationRow{COperationRect::kNumber, COperationRect::kNumber, &Make<COperationRect>},
+        OperationRow{COperationParallelogramma::kNumber, COperationParallelogramma::kNumber,
+                     &Make<COperationParallelogramma>},
+        OperationRow{COperationPolyline3D::kNumber, COperationPolyline3D::kNumber, &Make<COperationPolyline3D>},
         OperationRow{COperationPan::kNumber, COperationPan::kNumber, &MakeNumbered<COperationPan>, true},
         OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
         OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
                      &MakeNumbered<COperationZoomRealtime>, true},
+        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
+        OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
+        OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
+        OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationLineParallele::kNumber, COperationLineParallele::kNumber,
+                     &Make<COperationLineParallele>},
+        OperationRow{COperationPolyline2D::kNumber, COperationPolyline2D::kNumber, &Make<COperationPolyline2D>},
+        OperationRow{80, 80, &MakeNumbered<COperationCircle>},
+        OperationRow{81, 81, &MakeNumbered<COperationArc>},
+        OperationRow{COperationPSQR::kNumber, COperationPSQR::kNumber, &Make<COperationPSQR>},
+        OperationRow{COperationPSQR3D::kNumber, COperationPSQR3D::kNumber, &Make<COperationPSQR3D>},
+        OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
+        OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
+        OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
     };
 
     replace = true;
@@ -84,10 +150,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
 
 krt::Ref<IOperation> CQUOR::createUserOperation(long number, IEntSelectorStrategy* strategy, std::int64_t param)
 {
-    // Only the host's selection command (49) is made here, over the host's filter; its class comes with the
-    // selecting commands, and until then no number has one.
-    (void)number;
-    (void)strategy;
-    (void)param;
-    return nullptr;
+    // Only the host's selection command is made here, over the host's filter; any other number is refused.
+    if (number != COperationUserSearch::kNumber)
+        return nullptr;
+    return krt::MakeRef<COperationUserSearch>(this, strategy, number, param);
 }

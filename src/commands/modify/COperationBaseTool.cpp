@@ -4,6 +4,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "prompt/protocol/CPromptInterface.h"
@@ -133,6 +134,14 @@ void COperationBaseTool::doLButtonDown(IOperationAdjustment adjustment)
     default:
         break;
     }
+}
+
+void COperationBaseTool::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    IOperationSelect::OnDrawOperationSkeleton(mark);
+    if (mark && GetNoState() == static_cast<short>(State::SecondPoint) &&
+        GetValueLong(static_cast<int>(ValueId::DrawCursorMark)) != 0)
+        mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
 }
 
 void COperationBaseTool::ApplyWithUndo()

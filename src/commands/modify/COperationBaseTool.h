@@ -30,11 +30,14 @@ protected:
     COperationBaseTool(CQUOR* quor, long number, std::int64_t param);
 
     void doLButtonDown(IOperationAdjustment adjustment) override;
+    // The selection window in state 2; in state 11 a construction line from the base point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using IOperationSelect::OnDrawOperationSkeleton;
 
     // Applies the transformation to the selection inside one change bracket; sets the finish flag when the
     // command ends after this application.
     virtual void ApplyToSelection() = 0;
-    virtual bool IsInputValid() const { return true; }
+    virtual bool IsInputValid() { return true; }
     // Typed values: the cursor switched off, one CEntAutoCmdExecuted around ApplyToSelection, then Finish.
     void ApplyWithUndo();
 

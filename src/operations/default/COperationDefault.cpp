@@ -53,6 +53,11 @@ void COperationDefault::SetPalettePick(IPalettePick* palette) noexcept
     g_palette = palette;
 }
 
+COperationDefault::IPalettePick* COperationDefault::GetPalettePick() noexcept
+{
+    return g_palette;
+}
+
 COperationDefault::COperationDefault(CQUOR* quor)
     : IOperationSelect(quor, kDefaultNumber, 0, static_cast<short>(State::Selecting),
                        static_cast<short>(State::Selecting), 0, true)
@@ -104,7 +109,8 @@ void COperationDefault::DoAction(long id)
         SetStateAndPurgePoints(static_cast<short>(State::Selecting));
         if (grips.GetNoGrips() > 0)
             grips.RemoveAllGrips();
-        grips.AddGrips(GetSelectedEntCollection(GetQUOR()));
+        if (CSystemVars::GetInstance().GetEnableGrips())
+            grips.AddGrips(GetSelectedEntCollection(GetQUOR()));
         break;
     default:
         IOperationSelect::DoAction(id);

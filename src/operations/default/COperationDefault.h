@@ -60,6 +60,7 @@ public:
     };
     // The palette registers itself while it exists (null when it goes).
     static void SetPalettePick(IPalettePick* palette) noexcept;
+    static IPalettePick* GetPalettePick() noexcept;
 
     // CGripHandler::INotifier
     void OnAddGrips(std::uint32_t first) override;

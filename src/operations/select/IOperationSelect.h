@@ -62,9 +62,10 @@ protected:
             m_cycleIndex = -1;
     }
 
-private:
     // The pick box about the current point: its view-plane position and the half sizes of the snap aperture.
     bool GetPickBox(krt::geom::PNT_2D& point, double& dx, double& dy) const;
+
+private:
     qor::enumSelectLayersLockedStatus LockMode() const;
     // Physical state 1: a pick, a cycle start or the first corner of a window.
     void PickAtCursor();

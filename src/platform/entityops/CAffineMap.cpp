@@ -52,6 +52,20 @@ CAffineMap CAffineMap::RotationXY(const PNT_3D& centre, double angle)
     return map;
 }
 
+CAffineMap CAffineMap::Reflection(const PNT_3D& point, const VECTOR_3D& normal)
+{
+    CAffineMap map;
+    const VECTOR_3D n = normal.Normalized();
+    const double c[3] = {n.x, n.y, n.z};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            map.m_l[r][k] = (r == k ? 1.0 : 0.0) - 2.0 * c[r] * c[k];
+    map.m_from = point;
+    map.m_to = point;
+    map.m_pureShift = false;
+    return map;
+}
+
 CAffineMap CAffineMap::FromMatrix(const Matrix44& matrix, double scale)
 {
     CAffineMap map;

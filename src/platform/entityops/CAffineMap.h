@@ -23,6 +23,8 @@ public:
     static CAffineMap Scaling(const krt::geom::PNT_3D& centre, double factor);
     // Counter-clockwise rotation about the axis through the centre parallel to Z.
     static CAffineMap RotationXY(const krt::geom::PNT_3D& centre, double angle);
+    // The reflection about the plane through the point with the (non-zero) normal.
+    static CAffineMap Reflection(const krt::geom::PNT_3D& point, const krt::geom::VECTOR_3D& normal);
     // The row-vector matrix preceded by a uniform scale about the origin: p -> (scale p) M. A projective last
     // column is ignored.
     static CAffineMap FromMatrix(const krt::geom::Matrix44& matrix, double scale = 1.0);

@@ -48,6 +48,23 @@ bool VECTOR_2D::Normalize()
     return true;
 }
 
+namespace {
+
+bool CoordinateMatches(double a, double b, double tolerance)
+{
+    if (!std::isfinite(b))
+        return a == b;
+    return std::abs(a - b) <= std::abs(b) * tolerance + tolerance;
+}
+
+} // namespace
+
+bool IsEqualPnt3D(const PNT_3D& a, const PNT_3D& b, double tolerance)
+{
+    return CoordinateMatches(a.x, b.x, tolerance) && CoordinateMatches(a.y, b.y, tolerance) &&
+           CoordinateMatches(a.z, b.z, tolerance);
+}
+
 double PNT_3D::dist(const PNT_3D& other) const
 {
     return std::hypot(other.x - x, other.y - y, other.z - z);

@@ -241,6 +241,10 @@ inline VECTOR_3D CrossProduct(const PNT_3D& origin, const PNT_3D& a, const PNT_3
     return (a - origin).Cross(b - origin);
 }
 
+// Whether two points are one: each coordinate c of a matches b's when |a.c - b.c| <= |b.c| * tolerance +
+// tolerance; a coordinate of b that is not finite matches only itself exactly (a NaN never matches).
+bool IsEqualPnt3D(const PNT_3D& a, const PNT_3D& b, double tolerance);
+
 // The midpoint of two points.
 constexpr PNT_3D MidPoint(const PNT_3D& a, const PNT_3D& b)
 {

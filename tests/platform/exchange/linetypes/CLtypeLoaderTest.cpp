@@ -353,9 +353,13 @@ TEST(SupportFiles, TheStarterAliasesNameCommandsAndHideNone)
 {
     const std::optional<std::string> text = krt::ReadWholeFile(GetSpecialFolderSubDirPath(1, kAliasFile).str());
     ASSERT_TRUE(text);
+    // Command names and their Italian aliases have the fixed ids of the command table, all below the ids of the
+    // library's own prompts, keywords and messages (20000 up), whose words ("3p") are typed at prompts only.
+    constexpr std::uint32_t kOwnTexts = 20000;
     std::set<std::string> commands;
     for (const krt::StringTableEntry& entry : LibraryStringTable())
-        commands.insert(krt::String(entry.text).ToLower().str());
+        if (entry.id < kOwnTexts)
+            commands.insert(krt::String(entry.text).ToLower().str());
 
     std::set<std::string> aliases;
     std::istringstream lines(*text);
