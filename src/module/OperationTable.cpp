@@ -3,6 +3,7 @@
 #include "commands/create/COperationArc.h"
 #include "commands/create/COperationCircle.h"
 #include "commands/create/COperationEditPolyline.h"
+#include "commands/create/COperationHatchCreate.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationLineParallele.h"
 #include "commands/create/COperationPSQR.h"
@@ -74,6 +75,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{-1, -1, [](CQUOR& document, long, std::int64_t) { return document.createIdle(); }},
         OperationRow{COperationPoint::kNumber, COperationPoint::kNumber, &Make<COperationPoint>},
         OperationRow{COperationLine::kNumber, COperationLine::kNumber, &Make<COperationLine>},
+        OperationRow{COperationHatchCreate::kNumber, COperationHatchCreate::kNumber, &Make<COperationHatchCreate>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},

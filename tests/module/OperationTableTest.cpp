@@ -1,3 +1,4 @@
+#include "commands/create/COperationHatchCreate.h"
 #include "commands/create/COperationLine.h"
 #include "commands/create/COperationPoint.h"
 #include "commands/modify/COperationCopy.h"
@@ -21,7 +22,7 @@ TEST_F(OperationTable, CommandNumbersRunTheirClasses)
     };
     for (const Row& row :
          {Row{1, typeid(COperationPoint)}, Row{2, typeid(COperationLine)}, Row{35, typeid(COperationErase)},
-          Row{36, typeid(COperationCopy)}, Row{37, typeid(COperationMove)}}) {
+          Row{36, typeid(COperationCopy)}, Row{37, typeid(COperationMove)}, Row{46, typeid(COperationHatchCreate)}}) {
         quor->execute(row.number);
         IOperation* op = quor->GetActiveOperation();
         ASSERT_TRUE(op) << row.number;

@@ -2,13 +2,18 @@
 
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
+#include "platform/exchange/hatch/UserHatchPatterns.h"
+#include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/GModule.h"
 #include "platform/kit/IRunOnceCommand.h"
 #include "platform/model/core/CoreLife.h"
+#include "platform/model/entities/CHatchTypeProvider.h"
 #include "platform/model/tables/CUcs.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "view/fonts/FontDC.h"
 #include "view/fonts/RegisterCADFonts.h"
+
+#include <QtCore/QDebug>
 
 #include <array>
 
@@ -49,10 +54,24 @@ public:
         qor::initCore();
         view::OpenFontDC();
         view::RegisterCADFonts();
+        LoadUserHatches();
         for (std::size_t index : kCreationOrder) {
             const PredefinedUcs& ucs = kPredefined[index];
             Predefined()[index] = qor::CUcs::Create(ucs.name, krt::geom::PNT_3D::Origin, ucs.xAxis, ucs.yAxis);
         }
+    }
+
+private:
+    // The user's own patterns come from the ".pat" files of the "Support" folder; a bad one is skipped and
+    // its file and line are told on the host's log, as no document exists yet to show them.
+    static void LoadUserHatches()
+    {
+        const krt::String folder = qor::GetSpecialFolderSubDirPath(1, "Support");
+        const std::u8string_view text(reinterpret_cast<const char8_t*>(folder.view().data()), folder.view().size());
+        for (const krt::String& message :
+             qor::LoadUserHatchPatterns(std::filesystem::path(text), qor::CHatchTypeProvider::GetInstance()))
+            qWarning().noquote() << QString::fromUtf8(message.view().data(),
+                                                      static_cast<qsizetype>(message.view().size()));
     }
 };
 

@@ -30,6 +30,9 @@ constexpr std::uint32_t GetLegacyHatchTab(std::uint32_t stringId) noexcept
     return stringId / 100 - 1;
 }
 
+// The text of the shipped pattern file, which holds the lines of legacy types 0 to 67 by name.
+std::string_view GetShippedHatchPatternText() noexcept;
+
 // The pattern of a legacy type (a solid fill for -1); the number must be one of the table.
 CHatchType MakeLegacyHatchType(std::int32_t number);
 
