@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# End to end: the real program under the test X server. It types a line command, saves with Ctrl+S and finds
-# the line in the written file. Usage: quor_e2e.sh path/to/quor  (DISPLAY must name a running X server).
+# End to end: the real program on an X server of its own, so that no other window takes its keys. It types a
+# line command, saves with Ctrl+S and finds the line in the written file. Usage: quor_e2e.sh path/to/quor
 set -euo pipefail
 quor=${1:?path to quor}
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+xvfb=
+trap 'kill "$pid" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "no X server"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 drawing="$work/rilievo.dxf"
 
 "$quor" "$drawing" >"$work/quor.log" 2>&1 &
@@ -32,7 +40,9 @@ xdotool key Return Escape
 xdotool key ctrl+s
 for _ in $(seq 50); do [ -s "$drawing" ] && break; sleep 0.1; done
 xdotool key ctrl+q
-wait "$pid" || true
+# The program ends by itself; one that does not within ten seconds fails the test.
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
 
 [ -s "$drawing" ] || { echo "nothing was saved"; cat "$work/quor.log"; exit 1; }
 # The line, in world coordinates, with its end 10 to the east.
