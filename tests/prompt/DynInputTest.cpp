@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
@@ -190,6 +191,22 @@ TEST_F(DynInput, HistoryWindowIsFetchedAtEachLine)
     Type("_line⏎1,1⏎2,2⏎⎋");
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{2, 2, 0})));
+}
+
+// The dotted dimension of the length (a line and its two extension lines) and of the angle (an arc and the line
+// along the x axis) join the preview; with the cursor on the last point there is nothing to dimension.
+TEST_F(DynInput, DimensionPreview)
+{
+    Type("_line⏎1,1⏎");
+    MoveTo({6, 4, 0});
+    ASSERT_TRUE(Set().LengthEdit().IsVisible());
+    const krt::Ref<COperationSkeletonMark> mark = COperationSkeletonMark::Create(7);
+    Dyn().AddSkeletonItems(*mark);
+    EXPECT_EQ(mark->GetSubEntities().size(), 5u);
+    MoveTo({1, 1, 0});
+    const krt::Ref<COperationSkeletonMark> none = COperationSkeletonMark::Create(7);
+    Dyn().AddSkeletonItems(*none);
+    EXPECT_FALSE(none->HasElements());
 }
 
 // A command that is not found is told beside the cursor; the next key takes the message away.
