@@ -5,6 +5,8 @@
 #include <core/CQUOR.h>
 #include <core/api/PickZoomSelect.h>
 #include <core/api/ViewApi.h>
+#include <displaylist/manager/CDisplayListManager.h>
+#include <platform/kit/Ref.h>
 #include <platform/window/GWnd.h>
 #include <view/CQUORView.h>
 
@@ -42,8 +44,9 @@ void CDocumentPage::ShowDrawing()
     CQUOR& cad = m_document->Cad();
     auto* area = new krt::GWnd(this);
     layout()->addWidget(area);
-    CDisplayListManager* lists = CreateDLMgr(cad, false, 1.0, kWireframe);
-    m_view = CreateNewView(cad, lists, nullptr, false, area, nullptr, kWireframe, false, false);
+    // The view holds the lists as one of their users; the creator's reference goes at the end of this call.
+    const auto lists = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(cad, false, 1.0, kWireframe));
+    m_view = CreateNewView(cad, lists.get(), nullptr, false, area, nullptr, kWireframe, false, false);
     if (!m_view)
         return;
     auto* fill = new QVBoxLayout(area);

@@ -152,8 +152,9 @@ CMainFrame::~CMainFrame()
         m_tabs->removeTab(0);
         delete page;
     }
-    // The command line goes before its dock.
+    // The command line and the dynamic input go before the windows they live in.
     CCoolDialogBarCommands::Destroy();
+    CCoolDialogBarCommands::DestroyDynamicInput();
 }
 
 // --- building

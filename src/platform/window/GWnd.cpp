@@ -184,8 +184,8 @@ void GWnd::DestroyWindow()
         m_destroying = true;
     }
     // The child windows go with it, after it; none of them handles anything more.
-    // GWnd has no meta-object of its own: findChildren<GWnd*> would answer every child widget.
     QList<QPointer<GWnd>> children;
+    // GWnd has no meta-object of its own, so a meta-object cast would take every widget.
     for (QWidget* widget : findChildren<QWidget*>())
         if (auto* child = dynamic_cast<GWnd*>(widget))
             children.append(child);
