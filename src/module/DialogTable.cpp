@@ -3,8 +3,13 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/options/COptPropertySheet.h"
+#include "dialogs/osnap/OSnapDialogs.h"
+#include "dialogs/pens/CQUORPenSettings.h"
+#include "dialogs/purge/CDlgPurge.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
+#include "operations/base/IOperation.h"
 #include "operations/default/COperationFoo.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
@@ -39,6 +44,15 @@ constexpr std::array kDialogs = {
                   CQUORLineWidthDialogDefault dialog(nullptr, document, GetCurLayer(document));
                   dialog.doModal();
               }},
+    // The options sheet, on its mouse, cursor, colour or dynamic-input page.
+    DialogRow{55, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 4); }},
+    DialogRow{79, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 3); }},
+    DialogRow{89, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 0); }},
+    DialogRow{154, [](CQUOR& document, krt::GWnd* parent) { RunOptions(document, parent, 7); }},
+    DialogRow{63, [](CQUOR& document, krt::GWnd* parent) { RunPenSettings(document, parent); }},
+    DialogRow{56, [](CQUOR& document, krt::GWnd*) { document.ShowOSnapperSettings(); }},
+    DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
+    DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
@@ -71,4 +85,20 @@ void CQUOR::executeDialog(long id)
     initOperation1(krt::MakeRef<COperationFoo>(this));
     runDialog(id, parent);
     operationTerminated();
+}
+
+void CQUOR::ShowOSnapperSettings()
+{
+    IOperation* operation = GetActiveOperation();
+    CQUORView* parent = GetViewForDialog();
+    if (!operation || !parent)
+        return;
+    const krt::Ref<IOperation> keep(operation);
+    operation->Suspend();
+    CQUOROSnapDialog dialog(parent, *this);
+    if (dialog.doModal() == krt::id::Ok) {
+        SetPlanimetricOSnapper(dialog.IsPlanOnly());
+        SetOSnapper(dialog.IsRunning(), dialog.GetMask());
+    }
+    operation->Resume();
 }

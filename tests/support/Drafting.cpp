@@ -50,6 +50,9 @@ void Settle()
 
 } // namespace
 
+Drafting::Drafting() = default;
+Drafting::~Drafting() = default;
+
 void Drafting::SetUp()
 {
     krt::ISingleton::DestroyAll();

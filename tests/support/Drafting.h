@@ -37,6 +37,8 @@ protected:
     static constexpr int kViewHeight = 301;
     static constexpr double kPixelsPerUnit = 10.0;
 
+    Drafting();
+    ~Drafting() override;
     void SetUp() override;
     void TearDown() override;
 

@@ -7,11 +7,18 @@
 
 namespace qor::test {
 
-// A host sink that logs the entities it is asked about and refuses those it is told to.
+// A host sink that logs the entities it is asked about and refuses those it is told to; it may also refuse
+// points and the progress of operations, and counts the right-button notices.
 class RecordingSink : public IEventNotify
 {
 public:
     void RefuseCreate(bool refuse = true) noexcept { m_refuseCreate = refuse; }
+    void RefusePoints(bool refuse = true) noexcept { m_refusePoints = refuse; }
+    void RefuseProgress(bool refuse = true) noexcept { m_refuseProgress = refuse; }
+
+    bool OnAcceptPoint(IOperation&, double, double, double) override { return !m_refusePoints; }
+    bool operationProgress(IOperation&, std::uint32_t) override { return !m_refuseProgress; }
+    void OnMouseRButtonDown(IOperation&) override { ++rightButtons; }
     void RefuseModify(const qor::CEnt* ent) { m_refuseModify.insert(ent); }
     void RefuseDelete(const qor::CEnt* ent) { m_refuseDelete.insert(ent); }
 
@@ -34,9 +41,12 @@ public:
     std::vector<const qor::CEnt*> created;
     std::vector<const qor::CEnt*> modified;
     std::vector<const qor::CEnt*> deleted;
+    int rightButtons = 0;
 
 private:
     bool m_refuseCreate = false;
+    bool m_refusePoints = false;
+    bool m_refuseProgress = false;
     std::set<const qor::CEnt*> m_refuseModify;
     std::set<const qor::CEnt*> m_refuseDelete;
 };

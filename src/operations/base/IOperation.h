@@ -299,6 +299,8 @@ private:
     bool AttractToGrip(const krt::geom::PNT_3D& cursor, krt::geom::PNT_3D& attracted, int& gripIndex) const;
     // Object snap of the current point, with planimetric height, magnet and tooltip.
     void SnapCurrent(krt::geom::PNT_3D& cursor, krt::geom::PNT_3D& current, CCursorParam& param) const;
+    // Clears the marks and adjusts the position into the cursor and current points; false without a projector.
+    bool AdjustOwnPoints(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam& param);
     // InsertPoint; a mouse click also takes the dynamic input's locked values, last.
     void InsertAdjustedPoint(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param,
                              bool dynamicInputLocks);

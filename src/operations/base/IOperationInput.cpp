@@ -200,14 +200,21 @@ void IOperation::SnapCurrent(krt::geom::PNT_3D& cursor, krt::geom::PNT_3D& curre
         m_view->HideToolTip();
 }
 
+bool IOperation::AdjustOwnPoints(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam& param)
+{
+    cancel();
+    if (!m_projector)
+        return false;
+    AdjustPosition(position, static_cast<IOperationAdjustment>(adjustment), m_cursor, m_current, param);
+    return true;
+}
+
 void IOperation::MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param)
 {
     CCursorParam local;
     CCursorParam& cursor = param ? *param : local;
-    cancel();
-    if (!m_projector)
+    if (!AdjustOwnPoints(position, adjustment, cursor))
         return;
-    AdjustPosition(position, static_cast<IOperationAdjustment>(adjustment), m_cursor, m_current, cursor);
     if (m_view && IsMasterView(*m_view))
         ApplyDynamicInputLocks(m_current);
     GetEventNotify().OnMouseMove(m_current.x, m_current.y, m_current.z);
@@ -230,10 +237,8 @@ void IOperation::InsertAdjustedPoint(const krt::geom::PNT_3D& position, std::uin
     }
     CCursorParam local;
     CCursorParam& cursor = param ? *param : local;
-    cancel();
-    if (!m_projector)
+    if (!AdjustOwnPoints(position, adjustment, cursor))
         return;
-    AdjustPosition(position, static_cast<IOperationAdjustment>(adjustment), m_cursor, m_current, cursor);
     // The locked values of the dynamic input come last, after grid, snap and ortho, as for a mouse move.
     if (dynamicInputLocks)
         ApplyDynamicInputLocks(m_current);

@@ -211,8 +211,8 @@ void CDlgPrompt::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
         if (!m_controller)
             return;
         if (!s.IsCommandRunning()) {
-            if (!GetSelectedEntCollection(*m_controller).IsEmpty())
-                NtfyDeselectAll(*m_controller);
+            // As Esc in the view: the selection goes with its grips (and a grip drag with them).
+            m_controller->DeselectEntsAndRemoveGrips();
         } else if (m_controller->GetActiveOperation()) {
             StopRunningCommand();
         }

@@ -9,6 +9,44 @@ bool CGrid::operator==(const CGrid& other) const
            gridSpacingY == other.gridSpacingY && gridOn == other.gridOn && snapOn == other.snapOn;
 }
 
+void CGrid::GetSnap(double& baseX, double& baseY, double& spacingX, double& spacingY, double& angle) const noexcept
+{
+    baseX = snapBase.x;
+    baseY = snapBase.y;
+    spacingX = snapSpacingX;
+    spacingY = snapSpacingY;
+    angle = snapAngle;
+}
+
+void CGrid::GetGrid(double& spacingX, double& spacingY) const noexcept
+{
+    spacingX = gridSpacingX;
+    spacingY = gridSpacingY;
+}
+
+void CGrid::SetSnap(bool on, double baseX, double baseY, double spacingX, double spacingY, double angle) noexcept
+{
+    snapOn = on;
+    snapBase = {baseX, baseY};
+    snapSpacingX = IsNearZero(spacingX) ? 1.0 : spacingX;
+    snapSpacingY = IsNearZero(spacingY) ? 1.0 : spacingY;
+    snapAngle = angle;
+}
+
+void CGrid::SetGrid(bool on, double spacingX, double spacingY) noexcept
+{
+    gridOn = on;
+    gridSpacingX = on && IsNearZero(spacingX) ? 1.0 : spacingX;
+    gridSpacingY = on && IsNearZero(spacingY) ? 1.0 : spacingY;
+}
+
+void CGrid::SetGridBySnap() noexcept
+{
+    gridOn = true;
+    gridSpacingX = 0.0;
+    gridSpacingY = 0.0;
+}
+
 CGridMemento::CGridMemento(const CGrid& grid)
     : snapBase(grid.snapBase), snapSpacingX(grid.snapSpacingX), snapSpacingY(grid.snapSpacingY),
       snapAngle(grid.snapAngle), gridSpacingX(grid.gridSpacingX), gridSpacingY(grid.gridSpacingY), gridOn(grid.gridOn),

@@ -16,6 +16,21 @@ public:
     bool operator==(const CGrid& other) const;
     bool Equals(const CGrid& other) const { return *this == other; }
 
+    // A spacing this close to 0 cannot space a lattice.
+    static bool IsNearZero(double spacing) noexcept { return spacing >= -1e-12 && spacing <= 1e-12; }
+
+    bool IsGridActive() const noexcept { return gridOn; }
+    bool IsSnapActive() const noexcept { return snapOn; }
+    void GetSnap(double& baseX, double& baseY, double& spacingX, double& spacingY, double& angle) const noexcept;
+    void GetGrid(double& spacingX, double& spacingY) const noexcept;
+    // Both grid spacings exactly 0: the grid shows the snap lattice.
+    bool IsGridBySnap() const noexcept { return gridSpacingX == 0.0 && gridSpacingY == 0.0; }
+    // A near-zero snap spacing is stored as 1.
+    void SetSnap(bool on, double baseX, double baseY, double spacingX, double spacingY, double angle) noexcept;
+    // With the grid on, a near-zero spacing is stored as 1; with it off the spacings are kept as given.
+    void SetGrid(bool on, double spacingX, double spacingY) noexcept;
+    void SetGridBySnap() noexcept;
+
     krt::Ref<krt::IMemento> CreateMemento() const override;
     bool HasChanged(const krt::IMemento& memento) const override;
 

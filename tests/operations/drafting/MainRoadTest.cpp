@@ -9,20 +9,17 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "support/Drafting.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using krt::geom::PNT_3D;
+using qor::test::IsLine;
+using qor::test::Near;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
-}
 
 using MainRoad = qor::test::Drafting;
 
@@ -82,11 +79,6 @@ std::vector<PNT_3D> GripPositions(CQUOR& doc)
         positions.push_back(grips.GetGrip(i)->GetPos(p));
     }
     return positions;
-}
-
-MATCHER_P(Near, p, "")
-{
-    return arg.dist(p) < 1e-6;
 }
 
 TEST_F(MainRoad, WindowSelectsWhatLiesInsideCrossingWhatItTouches)
@@ -161,15 +153,15 @@ TEST_F(SharedGrip, TypedRelativePointMovesBothLinesInOneUndoStep)
     const std::size_t steps = Transactions().GetNoUndo();
     ClickPixel(Pixel({10, 0, 0}) + QPoint(2, 0));
     Type("@3,4⏎");
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}),
-                                        IsLine(PNT_3D{13, 4, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}), IsLine(PNT_3D{13, 4, 0}, PNT_3D{10, 10, 0})));
     const std::vector<PNT_3D> grips = GripPositions(Doc());
     EXPECT_THAT(grips, testing::Contains(Near(PNT_3D{6.5, 2, 0})));
     EXPECT_THAT(grips, testing::Contains(Near(PNT_3D{11.5, 7, 0})));
     EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
     EXPECT_TRUE(Undo());
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}),
-                                        IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}), IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
 }
 
 TEST_F(SharedGrip, RefusedEntityStaysWhereItWas)
@@ -177,8 +169,8 @@ TEST_F(SharedGrip, RefusedEntityStaysWhereItWas)
     Sink().RefuseModify(Entities()[1]);
     ClickPixel(Pixel({10, 0, 0}) + QPoint(2, 0));
     Type("@3,4⏎");
-    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}),
-                                        IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{13, 4, 0}), IsLine(PNT_3D{10, 0, 0}, PNT_3D{10, 10, 0})));
 }
 
 TEST_F(SharedGrip, ClickedSecondPointCommitsAndRightButtonOrEscCancels)

@@ -131,7 +131,13 @@ TEST_F(GripDrag, RefusedEntityStaysAndNothingRefusedLeavesNoUndoStep)
     ASSERT_TRUE(transactions.Undo());
     EXPECT_TRUE(Near(first->GetEndPnt(), {10, 0, 0}));
 
-    // Every entity refused: nothing moves, no grips are remade and no undo step is kept.
+    // Every entity refused: nothing moves, no grips are remade and no undo step is kept. (Undo deselected
+    // everything, and the grips went with the selection.)
+    EXPECT_EQ(Handler().GetNoGrips(), 0u);
+    qor::CEntCollection both;
+    both.Add(first);
+    both.Add(second);
+    Handler().AddGrips(both);
     refusing.refused.insert(first);
     ASSERT_TRUE(StartAt(1));
     EXPECT_FALSE(drag.Commit(*op, {13, 4, 0}));
