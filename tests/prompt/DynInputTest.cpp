@@ -4,7 +4,6 @@
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
-#include "platform/model/entities/CEntLine.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/dyninput/CDynDlg.h"
@@ -13,6 +12,7 @@
 #include "prompt/protocol/CPromptInterface.h"
 #include "prompt/protocol/CPromptState.h"
 #include "support/Drafting.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
@@ -21,14 +21,9 @@
 namespace {
 
 using krt::geom::PNT_3D;
+using qor::test::IsLine;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
-}
 
 class DynInput : public qor::test::Drafting
 {
