@@ -3,7 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
-#include "platform/model/entities/CEntLine.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/dyninput/CDynDlg.h"
@@ -12,6 +12,7 @@
 #include "prompt/protocol/CPromptInterface.h"
 #include "prompt/protocol/CPromptState.h"
 #include "support/Drafting.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
@@ -20,14 +21,9 @@
 namespace {
 
 using krt::geom::PNT_3D;
+using qor::test::IsLine;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
-}
 
 class DynInput : public qor::test::Drafting
 {
@@ -190,6 +186,22 @@ TEST_F(DynInput, HistoryWindowIsFetchedAtEachLine)
     Type("_line⏎1,1⏎2,2⏎⎋");
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{2, 2, 0})));
+}
+
+// The dotted dimension of the length (a line and its two extension lines) and of the angle (an arc and the line
+// along the x axis) join the preview; with the cursor on the last point there is nothing to dimension.
+TEST_F(DynInput, DimensionPreview)
+{
+    Type("_line⏎1,1⏎");
+    MoveTo({6, 4, 0});
+    ASSERT_TRUE(Set().LengthEdit().IsVisible());
+    const krt::Ref<COperationSkeletonMark> mark = COperationSkeletonMark::Create(7);
+    Dyn().AddSkeletonItems(*mark);
+    EXPECT_EQ(mark->GetSubEntities().size(), 5u);
+    MoveTo({1, 1, 0});
+    const krt::Ref<COperationSkeletonMark> none = COperationSkeletonMark::Create(7);
+    Dyn().AddSkeletonItems(*none);
+    EXPECT_FALSE(none->HasElements());
 }
 
 // A command that is not found is told beside the cursor; the next key takes the message away.
