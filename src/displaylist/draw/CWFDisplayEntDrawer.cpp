@@ -404,11 +404,14 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
                 drawOne(*member);
         m_rendition->PopMatrix();
     }
-    // The attributes stand at their own places.
-    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent))
+    // The attributes, kept in the block's coordinates, stand once under the insert's placement.
+    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent); insert && insert->GetNoAttribs() > 0) {
+        m_rendition->PushMatrix(query->GetPlacement(pixelSize));
         for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i)
             if (!insert->GetAttrib(i)->IsInvisible())
                 drawOne(*insert->GetAttrib(i));
+        m_rendition->PopMatrix();
+    }
 }
 
 void CWFDisplayEntDrawer::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)

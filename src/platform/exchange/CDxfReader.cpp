@@ -1491,8 +1491,16 @@ struct CDxfReader::Impl
     }
 
     // MTEXT as one text per line, its formatting codes dropped.
-    void MText(const Record& r, Out& out)
+    void MText(const Record& whole, Out& out)
     {
+        // The column data after the embedded-object marker repeats codes of the text itself (10, 11, 40,
+        // 71...) with other meanings: read only what comes before it.
+        Record r = whole;
+        for (std::size_t i = 0; i < r.xdataBegin; ++i)
+            if (r.tags[i].code == 101) {
+                r.xdataBegin = i;
+                break;
+            }
         std::string raw;
         for (std::size_t i = 0; i < r.xdataBegin; ++i)
             if (r.tags[i].code == 3)

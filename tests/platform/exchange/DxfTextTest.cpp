@@ -2,6 +2,8 @@
 #include "DxfFixture.h"
 
 #include "platform/exchange/DxfText.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
@@ -121,6 +123,28 @@ TEST(DxfImport, ImportKeepsTheDocumentsItemsLoadTakesTheFiles)
         EXPECT_EQ(FindLayer(*data, "muri")->GetColor(), load ? 5 : 2);
         EXPECT_EQ(GetMainLayerTable(*data)->GetNoItems(), 2u);
     }
+}
+
+TEST(DxfText, MTextColumnDataDoesNotMoveOrTurnTheText)
+{
+    // After the embedded-object marker the column data repeats 10, 11, 40 and 71 with other meanings.
+    const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n 10\n5\n 20\n7\n 30\n0\n 40\n2\n 71\n1\n"
+                             "  1\nuno\\Pdue\n101\nEmbedded Object\n 70\n1\n 10\n1\n 20\n0\n 30\n0\n"
+                             " 11\n0\n 21\n1\n 31\n0\n 40\n9\n 41\n0\n 71\n2\n  0\nENDSEC\n  0\nEOF\n";
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    CEntCollection ents;
+    GetEntireEntCollection(*data, ents);
+    ASSERT_EQ(ents.GetNoEnts(), 2u);
+    const auto* first = dynamic_cast<const CEntText*>(ents.GetEnt(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetText().GetText(), "uno");
+    EXPECT_DOUBLE_EQ(first->GetText().Context().GetRotate(), 0.0);
+    EXPECT_DOUBLE_EQ(first->GetText().Context().GetHeight(), 2.0);
+    EXPECT_EQ(first->GetText().GetJust(), TextJust::TopLeft);
+    EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().x, 5.0);
+    EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().y, 7.0);
 }
 
 } // namespace
