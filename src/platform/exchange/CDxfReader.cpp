@@ -1465,10 +1465,14 @@ struct CDxfReader::Impl
         double rotation = r.Dbl(50) * kDegToRad;
         PNT_3D anchor = r.Pnt(10);
         TextJust just = JustOf(h, v);
-        if (h == 3 || h == 5) {
-            // Aligned and fitted texts keep their start point and the direction to their end point.
+        const bool spanned = h == 3 || h == 5;
+        double span = 0.0;
+        if (spanned) {
+            // Aligned and fitted texts run from their start point to their end point: kept as left-aligned texts
+            // in that direction, their height (aligned) or width (fitted) set so that they still end there.
             const PNT_3D end = r.Pnt(11);
-            if (end.dist2D(anchor) > 0.0)
+            span = end.dist2D(anchor);
+            if (span > 0.0)
                 rotation = anchor.angle(end);
             just = TextJust::Left;
             Count("testi allineati o adattati");
@@ -1479,8 +1483,21 @@ struct CDxfReader::Impl
         CTextContext ctx(Text(r.Str(1)), height > 0 ? height : 1.0, r.Dbl(51) * kDegToRad, r.Dbl(41, 1.0), rotation);
         if (ctx.GetWidthFactor() <= 0.0)
             ctx.SetWidthFactor(1.0);
-        return TEXT_3D(ctx, StyleByName(Text(r.Str(7))), anchor, just,
-                       static_cast<std::uint16_t>(r.Int(71) & (textflag::Backward | textflag::UpsideDown)));
+        TEXT_3D text(ctx, StyleByName(Text(r.Str(7))), anchor, just,
+                     static_cast<std::uint16_t>(r.Int(71) & (textflag::Backward | textflag::UpsideDown)));
+        if (spanned && span > 0.0) {
+            double x[4], y[4];
+            text.GetExtremes(x, y);
+            const double natural = std::hypot(x[1] - x[0], y[1] - y[0]);
+            const double factor = natural > 0.0 ? span / natural : 1.0;
+            if (std::isfinite(factor) && factor > 0.0) {
+                if (h == 3)
+                    text.Context().SetHeight(text.Context().GetHeight() * factor);
+                else
+                    text.Context().SetWidthFactor(text.Context().GetWidthFactor() * factor);
+            }
+        }
+        return text;
     }
 
     void SingleText(const Record& r, Out& out)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qor::test {
 namespace {
 
@@ -145,6 +147,33 @@ TEST(DxfText, MTextColumnDataDoesNotMoveOrTurnTheText)
     EXPECT_EQ(first->GetText().GetJust(), TextJust::TopLeft);
     EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().x, 5.0);
     EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().y, 7.0);
+}
+
+TEST(DxfText, AlignedAndFittedTextsStillEndAtTheirEndPoint)
+{
+    // 72 = 3 aligned (the height follows), 72 = 5 fitted (the width follows); both run from (2,1) to (14,6).
+    for (const int mode : {3, 5}) {
+        SCOPED_TRACE(mode);
+        const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n 10\n2\n 20\n1\n 30\n0\n 40\n2.5\n"
+                                 "  1\nHHHH\n 72\n" +
+                                 std::to_string(mode) + "\n 11\n14\n 21\n6\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        ASSERT_EQ(ents.GetNoEnts(), 1u);
+        const TEXT_3D& text = dynamic_cast<const CEntText*>(ents.GetEnt(0))->GetText();
+        double x[4], y[4];
+        text.GetExtremes(x, y);
+        EXPECT_NEAR(std::hypot(x[1] - x[0], y[1] - y[0]), 13.0, 1e-9);
+        EXPECT_NEAR(text.Context().GetRotate(), std::atan2(5.0, 12.0), 1e-12);
+        EXPECT_EQ(text.GetJust(), TextJust::Left);
+        if (mode == 5)
+            EXPECT_DOUBLE_EQ(text.Context().GetHeight(), 2.5);
+        else
+            EXPECT_DOUBLE_EQ(text.Context().GetWidthFactor(), 1.0);
+    }
 }
 
 } // namespace
