@@ -1934,9 +1934,15 @@ struct CDxfReader::Impl
             krt::Ref<CEntAttrib> att = factory.Create<CEntAttrib>();
             Common(*att, a);
             TEXT_3D text = TextRecord(a, 74);
-            // Attributes are kept in the block's coordinates.
-            const krt::geom::CEcs ecs(Normal(a));
-            text.SetBasePoint(toBlock.Transform(ecs.ToWorld(text.GetBasePoint())));
+            // Attributes are kept in the block's coordinates, and in their own extrusion system there when they
+            // do not lie in the plane of their insert (the usual attribute does, whatever its insert's normal).
+            const VECTOR_3D fileNormal = Normal(a);
+            const PNT_3D inBlock = toBlock.Transform(krt::geom::CEcs(fileNormal).ToWorld(text.GetBasePoint()));
+            VECTOR_3D normal = toBlock.TransformVector(fileNormal);
+            if (!normal.Normalize() || normal.z > 1.0 - 1e-12)
+                normal = VECTOR_3D::VctZAxis;
+            att->SetExtrusion(normal);
+            text.SetBasePoint(normal == VECTOR_3D::VctZAxis ? inBlock : krt::geom::CEcs(normal).ToRefSys(inBlock));
             text.Context().SetRotate(text.Context().GetRotate() - p.rotation);
             if (p.scaleY != 0.0)
                 text.Context().SetHeight(text.Context().GetHeight() / std::fabs(p.scaleY));

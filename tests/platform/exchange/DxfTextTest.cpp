@@ -2,6 +2,7 @@
 #include "DxfFixture.h"
 
 #include "platform/exchange/DxfText.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
@@ -173,6 +174,37 @@ TEST(DxfText, AlignedAndFittedTextsStillEndAtTheirEndPoint)
             EXPECT_DOUBLE_EQ(text.Context().GetHeight(), 2.5);
         else
             EXPECT_DOUBLE_EQ(text.Context().GetWidthFactor(), 1.0);
+    }
+}
+
+TEST(DxfText, AnAttributeOfATurnedOverInsertStaysWhereTheFilePutsIt)
+{
+    // Insert and attribute both on the normal (0,0,-1), whose system has X along world -X: the file's (12,6) is
+    // the world's (-12,6). Loaded, and loaded again after a save, the attribute stands there.
+    const std::string file =
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  0\nENDBLK\n"
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 66\n1\n  2\nB\n 10\n10\n 20\n5\n 30\n0\n"
+        "210\n0\n220\n0\n230\n-1\n  0\nATTRIB\n 10\n12\n 20\n6\n 30\n0\n 40\n1\n  1\nV\n  2\nT\n 70\n0\n"
+        "210\n0\n220\n0\n230\n-1\n  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        ASSERT_EQ(ents.GetNoEnts(), 1u);
+        const auto* insert = dynamic_cast<const CEntBlockInsert*>(ents.GetEnt(0));
+        ASSERT_TRUE(insert && insert->GetNoAttribs() == 1);
+        const CEntAttrib& attrib = *insert->GetAttrib(0);
+        const krt::geom::PNT_3D world = insert->GetPlacement(1.0).Transform(
+            krt::geom::CEcs(attrib.GetExtrusion()).ToWorld(attrib.GetText().GetBasePoint()));
+        EXPECT_NEAR(world.x, -12.0, 1e-9);
+        EXPECT_NEAR(world.y, 6.0, 1e-9);
+        EXPECT_NEAR(world.z, 0.0, 1e-9);
+        krt::Ref<CData> again = NewDocument();
+        ASSERT_TRUE(LoadText(*again, SaveText(*data, enumDxfVersion::dxf2018), err)) << err.GetMessage().str();
+        data = again;
     }
 }
 
