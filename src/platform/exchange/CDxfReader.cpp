@@ -1525,8 +1525,9 @@ struct CDxfReader::Impl
         for (std::size_t i = 0; i < r.xdataBegin; ++i)
             if (r.tags[i].code == 1)
                 raw += r.tags[i].text;
-        std::vector<std::string> lines = MTextLines(raw);
         const double height = r.Dbl(40, 1.0) > 0 ? r.Dbl(40, 1.0) : 1.0;
+        CStyle* style = StyleByName(Text(r.Str(7)));
+        std::vector<std::string> lines = WrapLines(MTextLines(raw), r.Dbl(41), height, style);
         const VECTOR_3D n = Normal(r);
         const krt::geom::CEcs ecs(n);
         double rotation = r.Dbl(50) * kDegToRad;
@@ -1543,7 +1544,6 @@ struct CDxfReader::Impl
         const double blockHeight = spacing * static_cast<double>(lines.size() - 1) + height;
         const double shift = row == 0 ? 0.0 : row == 1 ? blockHeight / 2.0 : blockHeight;
         PNT_3D base = ecs.ToRefSys(r.Pnt(10));
-        CStyle* style = StyleByName(Text(r.Str(7)));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const double down = static_cast<double>(i) * spacing - shift;
             PNT_3D p(base.x + std::sin(rotation) * down, base.y - std::cos(rotation) * down, base.z);
@@ -1552,6 +1552,39 @@ struct CDxfReader::Impl
             out.push_back(e);
         }
         Count("MTEXT come testi");
+    }
+
+    // The paragraphs broken at spaces so that no line is wider than the text's reference width (none: as they are).
+    std::vector<std::string> WrapLines(std::vector<std::string> paragraphs, double width, double height, CStyle* style)
+    {
+        if (!(width > 0.0) || !std::isfinite(width))
+            return paragraphs;
+        const auto wide = [&](const std::string& line) {
+            double x[4], y[4];
+            TEXT_3D(CTextContext(Text(line), height), style, PNT_3D()).GetExtremes(x, y);
+            return x[1] - x[0] > width;
+        };
+        std::vector<std::string> lines;
+        for (const std::string& paragraph : paragraphs) {
+            std::string line;
+            std::size_t start = 0;
+            while (start <= paragraph.size()) {
+                std::size_t end = paragraph.find(' ', start);
+                if (end == std::string::npos)
+                    end = paragraph.size();
+                const std::string word = paragraph.substr(start, end - start);
+                std::string longer = line.empty() ? word : line + ' ' + word;
+                if (!line.empty() && wide(longer)) {
+                    lines.push_back(std::move(line));
+                    line = word;
+                } else {
+                    line = std::move(longer);
+                }
+                start = end + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
     }
 
     static std::vector<std::string> MTextLines(std::string_view s)

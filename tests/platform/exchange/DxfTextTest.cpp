@@ -208,5 +208,20 @@ TEST(DxfText, AnAttributeOfATurnedOverInsertStaysWhereTheFilePutsIt)
     }
 }
 
+TEST(DxfText, MTextWrapsAtItsReferenceWidth)
+{
+    // No width: one line; a width narrower than any word: a word a line, never a word broken.
+    for (const auto& [width, lines] : {std::pair{"", 1u}, std::pair{" 41\n0.1\n", 3u}, std::pair{" 41\n1000\n", 1u}}) {
+        const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n 10\n0\n 20\n0\n 40\n1\n" +
+                                 std::string(width) + "  1\nuno due tre\n  0\nENDSEC\n  0\nEOF\n";
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        EXPECT_EQ(ents.GetNoEnts(), lines) << width;
+    }
+}
+
 } // namespace
 } // namespace qor::test
