@@ -1099,6 +1099,8 @@ struct CDxfReader::Impl
             out.push_back(e);
         } else if (t == "HATCH") {
             Hatch(r, out);
+        } else if (t == "MESH") {
+            Mesh(r, out);
         } else {
             Count(t);
         }
@@ -1891,6 +1893,57 @@ struct CDxfReader::Impl
             out.push_back(e);
         }
         Count("maglie poligonali come facce 3D");
+    }
+
+    // A subdivision mesh as 3D faces of its base level: faces of more than four sides split in a fan whose
+    // inner edges are hidden.
+    void Mesh(const Record& r, Out& out)
+    {
+        Cursor c{r};
+        if (!c.SeekTo(92))
+            return;
+        const std::int64_t count = static_cast<std::int64_t>(c.Num(92));
+        std::vector<PNT_3D> vertices;
+        for (std::int64_t i = 0; i < count && c.Peek() && c.Peek()->code == 10; ++i) {
+            const PNT_2D xy = c.Pnt(10);
+            vertices.emplace_back(xy.x, xy.y, c.Num(30));
+        }
+        if (!c.SeekTo(93))
+            return;
+        const std::int64_t size = static_cast<std::int64_t>(c.Num(93));
+        std::vector<std::int64_t> list;
+        for (std::int64_t i = 0; i < size && c.Peek() && c.Peek()->code == 90; ++i)
+            list.push_back(static_cast<std::int64_t>(c.Num(90)));
+        const auto valid = [&](std::int64_t index) {
+            return index >= 0 && index < static_cast<std::int64_t>(vertices.size());
+        };
+        for (std::size_t at = 0; at < list.size();) {
+            const std::int64_t sides = list[at];
+            if (sides < 3 || sides > static_cast<std::int64_t>(list.size() - at - 1))
+                break;
+            const std::int64_t* face = &list[at + 1];
+            at += static_cast<std::size_t>(sides) + 1;
+            if (!std::all_of(face, face + sides, valid))
+                continue;
+            const auto v = [&](std::int64_t k) { return vertices[static_cast<std::size_t>(face[k])]; };
+            if (sides <= 4) {
+                auto e = Make<CEnt3DFace>(r);
+                e->Set3DFace({v(0), v(1), v(2), v(sides - 1)}, 0);
+                out.push_back(e);
+                continue;
+            }
+            for (std::int64_t k = 1; k + 1 < sides; ++k) {
+                std::uint32_t hidden = 4; // the third corner is given twice
+                if (k > 1)
+                    hidden |= 1;
+                if (k + 2 < sides)
+                    hidden |= 8;
+                auto e = Make<CEnt3DFace>(r);
+                e->Set3DFace({v(0), v(k), v(k + 1), v(k + 1)}, hidden);
+                out.push_back(e);
+            }
+        }
+        Count("MESH come facce 3D");
     }
 
     void PolygonMesh(const Record& r, const std::vector<Record>& seq, Out& out)
