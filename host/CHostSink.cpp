@@ -3,6 +3,7 @@
 #include "CHostDocument.h"
 
 #include <core/CQUOR.h>
+#include <core/api/DrawMgrApi.h>
 #include <view/CQUORView.h>
 
 #include <QtCore/QTimer>
@@ -24,6 +25,14 @@ void CHostSink::OnMouseMove(double x, double y, double z)
 {
     if (m_cursor)
         m_cursor(x, y, z);
+}
+
+void CHostSink::OnPaintBegin(CQUORView* view, CQuorViewDrawMgr& drawer)
+{
+    // At the start of the picture: the raster renderers have no depth, so the panel goes below the drawing.
+    IEventNotify::OnPaintBegin(view, drawer);
+    if (const std::optional<krt::geom::RECT_2D>& paper = m_document.Paper(); view && paper)
+        DoDrawPlotPanel(*view, {paper->xmin, paper->ymin}, paper->xmax - paper->xmin, paper->ymax - paper->ymin);
 }
 
 void CHostSink::OnMouseRButtonDown(IOperation& op)

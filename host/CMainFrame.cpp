@@ -141,7 +141,7 @@ bool IsSwitch(Action action)
 {
     return action == Action::RunningSnap || action == Action::Grid || action == Action::Ortho ||
            action == Action::DynamicInput || action == Action::NorthOriented || action == Action::CommandLine ||
-           action == Action::Palette || action == Action::DetailView;
+           action == Action::Palette || action == Action::DetailView || action == Action::PaperPanel;
 }
 
 int Ask(QWidget* parent, const QString& text, std::uint32_t type)
@@ -577,6 +577,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
+    case Action::PaperPanel:
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
@@ -665,6 +666,13 @@ void CMainFrame::RunAction(Action action)
     case Action::PrintPdf:
         PrintPdf(*document);
         break;
+    case Action::PaperPanel:
+        if (CQUORView* view = document->Cad().GetActiveView()) {
+            document->SetPaper(document->Paper() ? std::nullopt
+                                                 : std::optional<krt::geom::RECT_2D>(PaperOfView(*view)));
+            RedrawView(*view);
+        }
+        break;
     case Action::RunningSnap:
         ToggleRunningSnap(*document);
         break;
@@ -752,8 +760,9 @@ void CMainFrame::PrintPreview(CHostDocument& document)
     printer.setPageOrientation(view->width() >= view->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Anteprima di stampa"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&document, view](QPrinter* target) { PrintView(document.Cad(), *view, *target); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&document, view](QPrinter* target) {
+        PrintView(document.Cad(), *view, *target, document.Paper() ? &*document.Paper() : nullptr);
+    });
     preview.resize(size() * 4 / 5);
     preview.exec();
 }
@@ -775,7 +784,7 @@ void CMainFrame::PrintPdf(CHostDocument& document)
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(view->width() >= view->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    PrintView(document.Cad(), *view, printer);
+    PrintView(document.Cad(), *view, printer, document.Paper() ? &*document.Paper() : nullptr);
     if (!QFileInfo(path).isFile())
         Ask(this, QStringLiteral("Impossibile scrivere il documento %1.").arg(QDir::toNativeSeparators(path)),
             krt::mb::Ok | krt::mb::IconError);
@@ -807,6 +816,7 @@ void CMainFrame::UpdateActions()
     CQUORView* view = document ? document->Cad().GetActiveView() : nullptr;
     check(Action::Grid, view && GetViewGrid(*view).IsGridActive());
     check(Action::DetailView, document && PageOf(*document)->HasDetailView());
+    check(Action::PaperPanel, document && document->Paper());
     check(Action::DynamicInput, CSystemVars::GetInstance().HasDynamicInput());
     check(Action::CommandLine, m_commandDock->isVisible());
     check(Action::Palette, m_paletteDock->isVisible());

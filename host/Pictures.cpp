@@ -33,6 +33,15 @@ krt::geom::RECT_2D Widened(const krt::geom::RECT_2D& window, double w, double h)
 
 } // namespace
 
+krt::geom::RECT_2D PaperOfView(const CQUORView& view)
+{
+    krt::geom::RECT_2D window = GetViewWndVpt(view).GetWindowRect();
+    const double marginX = (window.xmax - window.xmin) * 0.1;
+    const double marginY = (window.ymax - window.ymin) * 0.1;
+    window = {window.xmin + marginX, window.ymin + marginY, window.xmax - marginX, window.ymax - marginY};
+    return Widened(window, 297.0, 210.0);
+}
+
 bool ExportViewPicture(CQUOR& cad, CQUORView& view, const QString& path)
 {
     const krt::geom::CWndVpt& viewport = GetViewWndVpt(view);
@@ -47,7 +56,7 @@ bool ExportViewPicture(CQUOR& cad, CQUORView& view, const QString& path)
     return picture.save(path);
 }
 
-void PrintView(CQUOR& cad, CQUORView& view, QPrinter& printer)
+void PrintView(CQUOR& cad, CQUORView& view, QPrinter& printer, const krt::geom::RECT_2D* area)
 {
     QPainter painter(&printer);
     if (!painter.isActive())
@@ -56,7 +65,7 @@ void PrintView(CQUOR& cad, CQUORView& view, QPrinter& printer)
     if (page.width() <= 0 || page.height() <= 0)
         return;
     const krt::geom::RECT_2D window =
-        Widened(GetViewWndVpt(view).GetWindowRect(), static_cast<double>(page.width()), page.height());
+        Widened(area ? *area : GetViewWndVpt(view).GetWindowRect(), static_cast<double>(page.width()), page.height());
     const krt::geom::CWndVpt viewport(window, page.width(), page.height());
     const double dotsPerMm = printer.resolution() / 25.4;
     CQuorViewDrawMgr* drawer = CreatePrinterDrawer(GetProjSys(view), &painter, dotsPerMm, nullptr, viewport, window,
