@@ -317,14 +317,15 @@ void CMainFrame::BuildDocks()
     fill->setContentsMargins(0, 0, 0, 0);
     if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
         fill->addWidget(commandLine->GetPane());
-    holder->setMinimumHeight(fontMetrics().height() * 5);
+    holder->setMinimumHeight(fontMetrics().height() * 8);
     m_commandDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
-    m_paletteDock->hide();
+    // Wide enough for a name and a value side by side.
+    resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 46}, Qt::Horizontal);
 }
 
 // --- documents
