@@ -324,8 +324,6 @@ void CMainFrame::BuildDocks()
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
-    // Wide enough for a name and a value side by side.
-    resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 46}, Qt::Horizontal);
 }
 
 // --- documents
