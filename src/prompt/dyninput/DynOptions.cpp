@@ -303,6 +303,10 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
     const bool acceptAny = s.defaultOption != -1;
     const TShortRange counts = s.countRange;
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
+    // Fields that nobody typed into only stand for the cursor; when they would answer the last point itself,
+    // nothing was given, and the answer is empty, as on the command line, not a segment of no length.
+    if (answerNothing || RepeatsLastPoint())
+        return true;
     if (!polar) {
         bool valid = true;
         // A field's text goes in as typed; an invalid one is marked and reported, and sent all the same.
