@@ -111,6 +111,15 @@ TEST_F(DynInput, EnterWithoutAValueGivesNoSegmentOfNoLength)
     EXPECT_LT(line->GetEndPnt().dist(PNT_3D{13, 24, 0}), 1e-3);
 }
 
+// Coordinates typed into the first and the second field are a point, as on the command line, though the first
+// alone would choose a keyword ("3" is "3p").
+TEST_F(DynInput, CoordinatesAreNoKeyword)
+{
+    Type("_circle⏎3\t4⏎");
+    EXPECT_THAT(History(), testing::EndsWith("Specificare centro del cerchio o [3p/2p/No ucs 3p]: 3,4"));
+    EXPECT_THAT(Set().PointLabel().GetText().str(), testing::Not(HasSubstr("primo punto sul cerchio")));
+}
+
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.
 TEST_F(DynInput, TypingFreezesTheCursor)
 {
