@@ -11,6 +11,9 @@
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 #include "support/ModelEntities.h"
+#include "view/CQUORView.h"
+#include "view/marks/IMarkDrawer.h"
+#include "view/marks/Marks.h"
 
 #include <gmock/gmock.h>
 
@@ -30,7 +33,7 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 
 struct V
 {
-    double x, y, bulge = 0.0;
+    double x, y, bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
 };
 
 class PolylineEditor : public qor::test::Drafting
@@ -84,8 +87,29 @@ protected:
             EXPECT_NEAR(poly->GetCtrlPnt(i).pos.x, v.x, 1e-9) << "vertex " << i;
             EXPECT_NEAR(poly->GetCtrlPnt(i).pos.y, v.y, 1e-9) << "vertex " << i;
             EXPECT_NEAR(poly->GetCtrlPnt(i).bulge, v.bulge, 1e-6) << "vertex " << i;
+            EXPECT_EQ(poly->GetCtrlPnt(i).startWidth, v.startWidth) << "vertex " << i;
+            EXPECT_EQ(poly->GetCtrlPnt(i).endWidth, v.endWidth) << "vertex " << i;
             ++i;
         }
+    }
+
+    qor::CEntPolyline2D* AddPolyline(std::initializer_list<V> vertices)
+    {
+        auto* poly = Add<qor::CEntPolyline2D>();
+        std::vector<qor::CVertex2D> ctrl;
+        for (const V& v : vertices)
+            ctrl.push_back(qor::CVertex2D::Create({v.x, v.y}, v.bulge, v.startWidth, v.endWidth));
+        poly->SetCtrlPnts(std::move(ctrl));
+        return poly;
+    }
+    // The cross marks of the view: the current vertex's while the vertex menu works.
+    int CrossMarks() const
+    {
+        int n = 0;
+        const IMarkDrawer& marks = View().GetMarkDrawer();
+        for (std::size_t i = 0; i < marks.GetNoMarks(); ++i)
+            n += dynamic_cast<const CCrossMark*>(marks.GetMark(i).mark.get()) != nullptr;
+        return n;
     }
 
     int conversions = 0;
@@ -120,6 +144,170 @@ TEST_F(PolylineEditor, ConvertedLineJoinsTwoPiecesAndReversesInOneUndoStep)
     ExpectVertices(ents[1], {{0, 10}, {10, 10, -1}, {10, 0}, {0, 0}});
     EXPECT_TRUE(Undo());
     EXPECT_THAT(Entities(), UnorderedElementsAre(first, upper, apart, arc));
+}
+
+constexpr const char* kMainMenu =
+    "Digitare un'opzione [Chiudi/Larghezza/Aggiunge/Esplode/Inverte/Spline/CUrva/Tipolinea gen./EDita vertici]: ";
+
+TEST_F(PolylineEditor, VertexWalkMovesInsertsAppendsAndDeletesInOneUndoStep)
+{
+    qor::CEntPolyline2D* poly = AddPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Type("_editpline⏎");
+    Click({5, 0, 0});
+    Type("ed⏎");
+    EXPECT_EQ(Line(), "Digitare un'opzione [Seguente/Cancella/Larghezza/Inserisci/Aggiunge/SPosta/Esci] <S>: ");
+    EXPECT_EQ(CrossMarks(), 1);
+    Type("⏎"); // the default: on to vertex 1
+    EXPECT_EQ(Line(),
+              "Digitare un'opzione [Seguente/Precedente/Cancella/Larghezza/Inserisci/Aggiunge/SPosta/Esci] <S>: ");
+
+    Type("sp⏎");
+    EXPECT_EQ(Line(), "Specificare la nuova posizione del vertice contrassegnato: ");
+    Click({12, 2, 0});
+    ExpectVertices(poly, {{0, 0}, {12, 2}, {10, 10}, {0, 10}});
+    Type("sp⏎12,5⏎");
+    ExpectVertices(poly, {{0, 0}, {12, 5}, {10, 10}, {0, 10}});
+
+    // Inserted before the current vertex, which the new one becomes; appended after it, likewise.
+    Type("i⏎");
+    EXPECT_EQ(Line(), "Specificare la posizione del nuovo vertice: ");
+    Click({6, 1, 0});
+    ExpectVertices(poly, {{0, 0}, {6, 1}, {12, 5}, {10, 10}, {0, 10}});
+    Type("a⏎");
+    EXPECT_EQ(Line(), "Aggiunge: ");
+    Click({8, 3, 0});
+    ExpectVertices(poly, {{0, 0}, {6, 1}, {8, 3}, {12, 5}, {10, 10}, {0, 10}});
+    Type("sp⏎9,2⏎");
+    ExpectVertices(poly, {{0, 0}, {6, 1}, {9, 2}, {12, 5}, {10, 10}, {0, 10}});
+
+    // Deleted: the walk goes on at the vertex that followed.
+    Type("c⏎");
+    ExpectVertices(poly, {{0, 0}, {6, 1}, {12, 5}, {10, 10}, {0, 10}});
+    Type("sp⏎13,5⏎");
+    ExpectVertices(poly, {{0, 0}, {6, 1}, {13, 5}, {10, 10}, {0, 10}});
+
+    Type("e⏎");
+    EXPECT_EQ(Line(), kMainMenu);
+    EXPECT_EQ(CrossMarks(), 0);
+    RightClick({30, 20, 0});
+    EXPECT_EQ(Transactions().GetNoUndo(), 1u);
+    EXPECT_TRUE(Undo());
+    ExpectVertices(poly, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+}
+
+TEST_F(PolylineEditor, VertexWidthsAndTheWidthsOfNewVertices)
+{
+    qor::CEntPolyline2D* poly = AddPolyline({{0, 0, 0, 1, 2}, {10, 0, 0.5, 3, 4}, {20, 0, 0, 5, 6}});
+    Type("_editpline⏎");
+    Click({5, 0, 0});
+    Type("ed⏎l⏎");
+    EXPECT_EQ(Line(), "Specificare larghezza iniziale <1.000000>: ");
+    Type("7⏎");
+    // The end width offers the start width just given.
+    EXPECT_EQ(Line(), "Specificare larghezza finale <7.000000>: ");
+    Type("⏎");
+    ExpectVertices(poly, {{0, 0, 0, 7, 7}, {10, 0, 0.5, 3, 4}, {20, 0, 0, 5, 6}});
+
+    // A vertex inserted before the first has no bulge and no widths.
+    Type("i⏎");
+    Click({0, 5, 0});
+    ExpectVertices(poly, {{0, 5}, {0, 0, 0, 7, 7}, {10, 0, 0.5, 3, 4}, {20, 0, 0, 5, 6}});
+    // Inserted within: the bulge and start width of the vertex before, the end width of the one after.
+    Type("s⏎s⏎s⏎i⏎");
+    Click({15, 2, 0});
+    ExpectVertices(poly, {{0, 5}, {0, 0, 0, 7, 7}, {10, 0, 0.5, 3, 4}, {15, 2, 0.5, 3, 6}, {20, 0, 0, 5, 6}});
+    // Appended after the last: its start width twice.
+    Type("s⏎a⏎");
+    Click({25, 2, 0});
+    ExpectVertices(
+        poly, {{0, 5}, {0, 0, 0, 7, 7}, {10, 0, 0.5, 3, 4}, {15, 2, 0.5, 3, 6}, {20, 0, 0, 5, 6}, {25, 2, 0, 5, 5}});
+    // The last vertex offers only the way back, and that stays the default on the way.
+    EXPECT_EQ(Line(), "Digitare un'opzione [Precedente/Cancella/Larghezza/Inserisci/Aggiunge/Sposta/Esci] <P>: ");
+    Type("p⏎");
+    EXPECT_THAT(Line(), testing::EndsWith("<P>: "));
+}
+
+TEST_F(PolylineEditor, EnterAndTheRightButtonStepBackOneMenu)
+{
+    qor::CEntPolyline2D* poly = AddPolyline({{0, 0}, {10, 0}, {10, 10}});
+    Type("_editpline⏎");
+    Click({5, 0, 0});
+    Type("ed⏎sp⏎");
+    // Moving given up: back to the vertex menu, the vertex where it was.
+    RightClick({20, 20, 0});
+    EXPECT_THAT(Line(), testing::StartsWith("Digitare un'opzione [Seguente/"));
+    EXPECT_EQ(CrossMarks(), 1);
+    Type("i⏎⏎");
+    EXPECT_THAT(Line(), testing::StartsWith("Digitare un'opzione [Seguente/"));
+    // Out of the vertex menu: the main menu, without the mark; its keywords answer again.
+    RightClick({20, 20, 0});
+    EXPECT_EQ(Line(), kMainMenu);
+    EXPECT_EQ(CrossMarks(), 0);
+    Type("ch⏎");
+    EXPECT_TRUE(poly->IsClosed());
+    ExpectVertices(poly, {{0, 0}, {10, 0}, {10, 10}});
+    RightClick({20, 20, 0});
+    EXPECT_EQ(Line(), "Comando: ");
+    EXPECT_EQ(Transactions().GetNoUndo(), 1u);
+
+    // A vertex moved onto itself changes nothing and leaves no undo step.
+    Transactions().FreeUndoList();
+    Type("_editpline⏎");
+    Click({5, 0, 0});
+    Type("ed⏎sp⏎");
+    Click({0, 0, 0});
+    Type("e⏎");
+    RightClick({20, 20, 0});
+    EXPECT_EQ(Transactions().GetNoUndo(), 0u);
+}
+
+TEST_F(PolylineEditor, TheWalkStepsOverVerticesOutOfTheView)
+{
+    // The view shows (0, 0) to (40, 30).
+    qor::CEntPolyline2D* poly = AddPolyline({{5, 5}, {100, 5}, {15, 5}, {15, 15}});
+    Type("_editpline⏎");
+    Click({10, 15, 0}); // nothing there
+    Click({15, 10, 0});
+    Type("ed⏎⏎sp⏎16,6⏎");
+    ExpectVertices(poly, {{5, 5}, {100, 5}, {16, 6}, {15, 15}});
+    Type("p⏎sp⏎6,6⏎");
+    ExpectVertices(poly, {{6, 6}, {100, 5}, {16, 6}, {15, 15}});
+}
+
+TEST_F(PolylineEditor, DeletingTheLastVisibleVertexReturnsToTheMainMenu)
+{
+    qor::CEntPolyline2D* poly = AddPolyline({{5, 5}, {100, 100}, {200, 0}});
+    Type("_editpline⏎");
+    Click({10, 10, 0});
+    Type("ed⏎");
+    // A lone vertex in the view: no way to walk, so no default either.
+    EXPECT_EQ(Line(), "Digitare un'opzione [Cancella/Larghezza/Inserisci/Aggiunge/Sposta/Esci]: ");
+    Type("c⏎");
+    ExpectVertices(poly, {{100, 100}, {200, 0}});
+    EXPECT_EQ(Line(), kMainMenu);
+    EXPECT_EQ(CrossMarks(), 0);
+    // No vertex left in the view to walk to: the main menu is asked again.
+    Type("ed⏎");
+    EXPECT_EQ(Line(), kMainMenu);
+    Type("ch⏎");
+    RightClick({20, 20, 0});
+    EXPECT_TRUE(poly->IsClosed());
+    EXPECT_TRUE(Undo());
+    ExpectVertices(poly, {{5, 5}, {100, 100}, {200, 0}});
+    EXPECT_FALSE(poly->IsClosed());
+}
+
+TEST_F(PolylineEditor, CurveOnTooFewVerticesSaysSoAndAsksAgain)
+{
+    qor::CEntPolyline2D* poly = AddPolyline({{0, 0}, {10, 0}, {10, 10}});
+    Type("_editpline⏎");
+    Click({5, 0, 0});
+    Type("s⏎");
+    EXPECT_THAT(History(), HasSubstr("Non è possibile curvare la polilinea."));
+    EXPECT_EQ(Line(), kMainMenu);
+    EXPECT_EQ(poly->GetCurve(), qor::PolyCurve::None);
+    Type("ed⏎");
+    EXPECT_THAT(Line(), testing::StartsWith("Digitare un'opzione [Seguente/"));
 }
 
 } // namespace
