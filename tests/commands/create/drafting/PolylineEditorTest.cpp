@@ -11,6 +11,7 @@
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 #include "support/ModelEntities.h"
+#include "support/UcsCases.h"
 #include "view/CQUORView.h"
 #include "view/marks/IMarkDrawer.h"
 #include "view/marks/Marks.h"
@@ -308,6 +309,105 @@ TEST_F(PolylineEditor, CurveOnTooFewVerticesSaysSoAndAsksAgain)
     EXPECT_EQ(poly->GetCurve(), qor::PolyCurve::None);
     Type("ed⏎");
     EXPECT_THAT(Line(), testing::StartsWith("Digitare un'opzione [Seguente/"));
+}
+
+// The examples under moved and turned systems and at map coordinates: the same figures, placed by the UCS.
+class PolylineEditorUnderUcs : public PolylineEditor, public testing::WithParamInterface<qor::test::UcsCase>
+{
+protected:
+    void SetUp() override
+    {
+        PolylineEditor::SetUp();
+        m_ucs = qor::test::UseUcs(Doc(), View(), GetParam());
+    }
+    PNT_3D W(double x, double y) const { return m_ucs.ToWorld({x, y, 0}); }
+    // An arc of the UCS plane, counter-clockwise from one UCS point to another about a UCS centre.
+    qor::CEntArc* AddUcsArc(V centre, V from, V to)
+    {
+        const krt::geom::CEcs ecs(m_ucs.GetZAxis());
+        const PNT_3D c = ecs.ToRefSys(W(centre.x, centre.y));
+        const PNT_3D a = ecs.ToRefSys(W(from.x, from.y));
+        const PNT_3D b = ecs.ToRefSys(W(to.x, to.y));
+        auto* arc = Add<qor::CEntArc>();
+        arc->SetExtrusion(m_ucs.GetZAxis());
+        arc->SetArc(c, a.xy().dist(c.xy()), std::atan2(a.y - c.y, a.x - c.x), std::atan2(b.y - c.y, b.x - c.x));
+        return arc;
+    }
+    void ExpectWorldVertices(const qor::CEnt* ent, std::initializer_list<V> expected)
+    {
+        const auto* poly = dynamic_cast<const qor::CEntPolyline2D*>(ent);
+        ASSERT_TRUE(poly);
+        ASSERT_EQ(poly->GetNoCtrlPnts(), expected.size());
+        const qor::CEntPolyline2DWorldConverter world(*poly);
+        std::uint32_t i = 0;
+        for (const V& v : expected) {
+            EXPECT_LT(world.GetCtrlPntWorldPos(i).dist(W(v.x, v.y)), 1e-6) << "vertex " << i;
+            EXPECT_NEAR(poly->GetCtrlPnt(i).bulge, v.bulge, 1e-6) << "vertex " << i;
+            ++i;
+        }
+    }
+
+    krt::geom::CRightRefSys m_ucs;
+};
+
+TEST_P(PolylineEditorUnderUcs, ConvertedLineJoinsTwoPiecesAndReverses)
+{
+    qor::CEntLine* first = AddLine(W(0, 0), W(10, 0));
+    qor::CEntLine* upper = AddLine(W(0, 10), W(10, 10));
+    qor::CEntLine* apart = AddLine(W(20, 0), W(25, 0));
+    qor::CEntArc* arc = AddUcsArc({10, 5}, {10, 0}, {10, 10});
+    AnswerConversion(0);
+    Type("_editpline⏎");
+    Click(W(5, 0));
+    Type("a⏎");
+    Click(W(5, 10));
+    Click(W(22, 0));
+    Click(W(15, 5));
+    RightClick(W(15, 5));
+    EXPECT_THAT(History(), HasSubstr("2 segmenti aggiunti alla polilinea."));
+    Type("i⏎");
+    RightClick(W(15, 5));
+    const auto ents = Entities();
+    ASSERT_EQ(ents.size(), 2u);
+    EXPECT_EQ(ents[0], apart);
+    ExpectWorldVertices(ents[1], {{0, 10}, {10, 10, -1}, {10, 0}, {0, 0}});
+    EXPECT_TRUE(Undo());
+    EXPECT_THAT(Entities(), UnorderedElementsAre(first, upper, apart, arc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ucs, PolylineEditorUnderUcs, testing::ValuesIn(qor::test::ucs::kFlat), qor::test::UcsCaseName);
+
+// In a tilted plane: a closing arc that continues the last one in the polyline's own plane, and vertices moved,
+// inserted and appended where they are typed in the UCS.
+TEST_F(PolylineEditor, PolylineInATiltedPlaneClosesAndTakesVerticesWhereTheyAreTyped)
+{
+    const krt::geom::CRightRefSys ucs = qor::test::UseUcs(Doc(), View(), qor::test::ucs::kTilted);
+    const auto w = [&](double x, double y) { return ucs.ToWorld({x, y, 0}); };
+    Type("_pline⏎0,0⏎10,0⏎a⏎10,10⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    auto* poly = dynamic_cast<qor::CEntPolyline2D*>(Entities().front());
+    ASSERT_TRUE(poly);
+    const auto at = [&](std::uint32_t i) { return qor::CEntPolyline2DWorldConverter(*poly).GetCtrlPntWorldPos(i); };
+    Type("_editpline⏎");
+    Click(w(5, 0));
+    Type("ch⏎");
+    EXPECT_TRUE(poly->IsClosed());
+    ASSERT_EQ(poly->GetNoCtrlPnts(), 3u);
+    EXPECT_LT(at(2).dist(w(10, 10)), 1e-9);
+    EXPECT_NEAR(poly->GetCtrlPnt(2).bulge, std::tan(std::numbers::pi / 8), 1e-9);
+
+    Type("ed⏎s⏎sp⏎11,1⏎i⏎5,-1⏎s⏎s⏎a⏎8,12⏎e⏎");
+    ASSERT_EQ(poly->GetNoCtrlPnts(), 5u);
+    EXPECT_LT(at(0).dist(w(0, 0)), 1e-9);
+    EXPECT_LT(at(1).dist(w(5, -1)), 1e-9);
+    EXPECT_LT(at(2).dist(w(11, 1)), 1e-9);
+    EXPECT_LT(at(3).dist(w(10, 10)), 1e-9);
+    EXPECT_LT(at(4).dist(w(8, 12)), 1e-9);
+    RightClick(w(20, 20));
+    EXPECT_TRUE(Undo());
+    ASSERT_EQ(poly->GetNoCtrlPnts(), 3u);
+    EXPECT_FALSE(poly->IsClosed());
+    EXPECT_EQ(poly->GetCtrlPnt(2).bulge, 0.0);
 }
 
 } // namespace
