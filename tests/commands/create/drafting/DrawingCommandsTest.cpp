@@ -5,8 +5,11 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/ViewApi.h"
 #include "platform/geometry/RefSys.h"
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "support/Drafting.h"
 #include "support/UcsCases.h"
 
@@ -84,6 +87,41 @@ TEST_P(DrawingCommands, ParallelLines)
 {
     Type("_paralline⏎0,0⏎10,0⏎d⏎5⏎16,8⏎⏎");
     ExpectParallelLines();
+}
+
+TEST_P(DrawingCommands, CirclesArcsAndRectanglesLieInTheUcsPlane)
+{
+    const krt::geom::CEcs ecs(m_ucs.GetZAxis());
+    // A typed radius and a typed diameter are measured along the UCS X axis.
+    Type("_circle⏎5,5⏎3⏎_circle⏎5,5⏎d⏎6⏎");
+    // Centre (0, 0) (its prompt takes 3D points only), start on the radius at (10, 0), end toward (0, 5): a
+    // quarter of radius 10.
+    Type("_arc⏎0,0,0⏎10,0⏎0,5⏎");
+    Type("_rect⏎1,1⏎4,3⏎");
+    const auto ents = Entities();
+    ASSERT_EQ(ents.size(), 4u) << History();
+    for (int i : {0, 1}) {
+        const auto* circle = dynamic_cast<const qor::CEntCircle*>(ents[i]);
+        ASSERT_TRUE(circle) << i;
+        EXPECT_NEAR(circle->GetRadius(), 3.0, 1e-9) << i;
+        EXPECT_LT(ecs.ToWorld(circle->GetCenter()).dist(W(5, 5)), 1e-6) << i;
+        EXPECT_LT(circle->GetExtrusion().dist(m_ucs.GetZAxis()), 1e-12) << i;
+    }
+    const auto* arc = dynamic_cast<const qor::CEntArc*>(ents[2]);
+    ASSERT_TRUE(arc);
+    const PNT_3D c = arc->GetCenter();
+    const auto onArc = [&](double a) {
+        return ecs.ToWorld({c.x + arc->GetRadius() * std::cos(a), c.y + arc->GetRadius() * std::sin(a), c.z});
+    };
+    EXPECT_LT(onArc(arc->GetStartAngle()).dist(W(10, 0)), 1e-6);
+    EXPECT_LT(onArc(arc->GetEndAngle()).dist(W(0, 10)), 1e-6);
+    const auto* rect = dynamic_cast<const qor::CEntPolyline3D*>(ents[3]);
+    ASSERT_TRUE(rect);
+    ASSERT_EQ(rect->GetNoCtrlPnts(), 4u);
+    const PNT_3D corners[] = {W(1, 1), W(1, 3), W(4, 3), W(4, 1)};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_LT(rect->GetCtrlPntPos(i).dist(corners[i]), 1e-6) << i;
+    EXPECT_TRUE(rect->IsClosed());
 }
 
 // Clicked where integer UCS points fall on pixels of the plan view.
