@@ -67,6 +67,13 @@ krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t)
     return krt::MakeRef<Op>(&document, number);
 }
 
+// The row maker of a command class constructed with (controller, number, param).
+template <class Op>
+krt::Ref<IOperation> MakeNumberedWithParam(CQUOR& document, long number, std::int64_t param)
+{
+    return krt::MakeRef<Op>(&document, number, param);
+}
+
 } // namespace
 
 krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, bool& replace)
@@ -115,7 +122,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
         OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
                      &MakeNumbered<COperationZoomRealtime>, true},
-        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
+        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber,
+                     &MakeNumberedWithParam<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
