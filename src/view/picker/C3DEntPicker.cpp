@@ -597,17 +597,21 @@ void C3DEntPicker::VisitComplexEnt(const qor::CEnt& ent)
             part->Accept(*this);
             report(*part, m_code);
         }
-        if (insert)
-            for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i) {
-                const qor::CEntAttrib* attrib = insert->GetAttrib(i);
-                if (!attrib || attrib->IsInvisible() || !PassesDrawingFilter(*attrib) || !layerPasses(*attrib) ||
-                    !m_strategy->AcceptEnt(m_inserts, attrib))
-                    continue;
-                SetMiss();
-                attrib->Accept(*this);
-                report(*attrib, 0);
-            }
         Pop();
+    }
+    // The attributes stand at their own places, as they are drawn: once, not per cell, and not through the
+    // insert's matrix; they are still reached inside the insert.
+    if (insert && insert->GetNoAttribs() > 0) {
+        qor::CEntInsertStack inside(m_inserts, const_cast<qor::CEnt*>(&ent), Matrix44::Identity());
+        for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i) {
+            const qor::CEntAttrib* attrib = insert->GetAttrib(i);
+            if (!attrib || attrib->IsInvisible() || !PassesDrawingFilter(*attrib) || !layerPasses(*attrib) ||
+                !m_strategy->AcceptEnt(m_inserts, attrib))
+                continue;
+            SetMiss();
+            attrib->Accept(*this);
+            report(*attrib, 0);
+        }
     }
     m_distance = lastReported;
 }
