@@ -18,7 +18,6 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/window/Messages.h"
-#include "prompt/dyninput/CDynInput.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "select/filter/CEntSelectorStrategies.h"
 #include "select/pick/CEntWindowSelector.h"
@@ -152,13 +151,13 @@ void COperationBaseAttrib::OnEnter()
 
 void COperationBaseAttrib::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
+    // Control only says how the next pick counts; every other key goes on to the command line, which gets
+    // the view's keys only through the running command.
     if (key == kControlKey) {
         m_ctrl = true;
         return;
     }
-    const CDynInput* dynamicInput = CDynInput::GetInstance();
-    if (dynamicInput && dynamicInput->IsDynInputActive(false))
-        IOperation::OnKeyDown(key, repeat, flags);
+    IOperation::OnKeyDown(key, repeat, flags);
 }
 
 void COperationBaseAttrib::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
@@ -173,6 +172,13 @@ void COperationBaseAttrib::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std:
 void COperationBaseAttrib::SetCtrlPressed(bool pressed)
 {
     m_ctrl = pressed;
+}
+
+void COperationBaseAttrib::OnLButtonDown(std::uint32_t flags, TViewPixel point)
+{
+    if ((flags & krt::mk::Control) != 0)
+        m_ctrl = true;
+    IOperationSelect::OnLButtonDown(flags, point);
 }
 
 std::uint32_t COperationBaseAttrib::GetCursorType() const

@@ -37,6 +37,8 @@ public:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void SetCtrlPressed(bool pressed) override;
+    // The button's own Control flag counts as Control held, whatever key message came before.
+    void OnLButtonDown(std::uint32_t flags, TViewPixel point) override;
     std::uint32_t GetCursorType() const override;
     krt::Ref<IEntSelectorStrategy> GetSelectFilterStrategy() const override;
 

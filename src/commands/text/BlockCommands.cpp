@@ -195,7 +195,7 @@ void COperationMakeBlock::SetDlgPromptNextState(int state)
     switch (static_cast<Action>(id)) {
     case Action::Start:
     case Action::Dialog:
-        Ask(Action::Dialog, qor::Str::SpecifyDialogChoices);
+        Ask(Action::Dialog, qor::Str::SpecifyDialogChoices, {}, answer::kKeywords);
         return;
     case Action::Select:
         Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kSelection, answer::kAnyNumber, true);

@@ -6,6 +6,7 @@
 #include "dialogs/blocks/BlockListDialog.h"
 #include "dialogs/common/ColorControls.h"
 #include "dialogs/common/EntryDialogs.h"
+#include "dialogs/text/TextFields.h"
 #include "platform/kit/Numbers.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/window/MessageBox.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr int kMaxChosenName = 127;
 constexpr int kMaxName = 511;
-
-template <class T>
-T* Named(T* control, std::uint32_t id)
-{
-    krt::GDlg::SetControlId(control, id);
-    return control;
-}
-
-// A coordinate: a number strictly within +-1e100 (the field rule); nothing for an empty or other text.
-std::optional<double> Coordinate(const QLineEdit& edit)
-{
-    return ReadFieldNumber(KStr(edit.text().trimmed()).view());
-}
 
 } // namespace
 
@@ -110,8 +98,10 @@ bool CQUORInsertDialog::OnInitDialog()
     m_nameEdit->setText(QStr(*m_name));
     const double coordinates[3] = {m_point->x, m_point->y, m_point->z};
     for (int axis = 0; axis < 3; ++axis) {
-        m_axes[axis]->setText(coordinates[axis] == kNotGiven ? QString()
-                                                             : QStr(krt::ExactDoubleText(coordinates[axis])));
+        if (coordinates[axis] == kNotGiven)
+            m_axes[axis]->clear();
+        else
+            ShowCoordinate(m_document, *m_axes[axis], coordinates[axis]);
         m_scaleEdits[axis]->setText(QStr(krt::ExactDoubleText(*m_scales[axis])));
     }
     m_rotationEdit->setText(QStr(GetAngleConverter(m_document).RadAngleToString(*m_rotation)));
@@ -140,7 +130,7 @@ CQUORInsertDialog::FieldError CQUORInsertDialog::ReadFields()
         *m_name = KStr(name);
     double* coordinates[3] = {&m_point->x, &m_point->y, &m_point->z};
     for (int axis = 0; axis < 3; ++axis) {
-        if (const std::optional<double> value = Coordinate(*m_axes[axis]))
+        if (const std::optional<double> value = ReadCoordinate(*m_axes[axis]))
             *coordinates[axis] = *value;
         else
             fail(static_cast<FieldError>(static_cast<int>(FieldError::X) + axis));

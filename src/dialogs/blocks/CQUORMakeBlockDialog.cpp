@@ -5,6 +5,7 @@
 #include "dialogs/blocks/BlockListDialog.h"
 #include "dialogs/common/ColorControls.h"
 #include "dialogs/common/EntryDialogs.h"
+#include "dialogs/text/TextFields.h"
 #include "platform/kit/Numbers.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCollection.h"
@@ -28,13 +29,6 @@ using qor::Str;
 namespace {
 
 constexpr int kMaxName = 127;
-
-template <class T>
-T* Named(T* control, std::uint32_t id)
-{
-    krt::GDlg::SetControlId(control, id);
-    return control;
-}
 
 // Only table names the drawing accepts can be typed.
 class CTableNameValidator final : public QValidator
@@ -131,7 +125,7 @@ bool CQUORMakeBlockDialog::OnInitDialog()
     m_nameEdit->setText(QStr(*m_name));
     const double coordinates[3] = {m_base->x, m_base->y, m_base->z};
     for (int axis = 0; axis < 3; ++axis)
-        m_axes[axis]->setText(QStr(krt::ExactDoubleText(coordinates[axis])));
+        ShowCoordinate(m_document, *m_axes[axis], coordinates[axis]);
     m_keepBox->setChecked(*m_keep);
     m_count->setText(QString::number(GetNoSelectedEnts(m_document)));
     return true;
@@ -142,7 +136,7 @@ void CQUORMakeBlockDialog::ReadFields()
     *m_name = KStr(m_nameEdit->text().trimmed().left(kMaxName));
     double* coordinates[3] = {&m_base->x, &m_base->y, &m_base->z};
     for (int axis = 0; axis < 3; ++axis)
-        *coordinates[axis] = ReadFieldNumber(KStr(m_axes[axis]->text()).view()).value_or(0.0);
+        *coordinates[axis] = ReadCoordinate(*m_axes[axis]).value_or(0.0);
     *m_keep = m_keepBox->isChecked();
 }
 

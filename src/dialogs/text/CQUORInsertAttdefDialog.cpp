@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kMaxTag = 127;
 
-template <class T>
-T* Named(T* control, std::uint32_t id)
-{
-    krt::GDlg::SetControlId(control, id);
-    return control;
-}
-
 double PlainNumber(const QLineEdit& edit)
 {
     return ReadFieldNumber(KStr(edit.text()).view()).value_or(0.0);
@@ -135,7 +128,7 @@ bool CQUORInsertAttdefDialog::OnInitDialog()
     const krt::geom::PNT_3D& point = m_text->GetBasePoint();
     const double coordinates[3] = {point.x, point.y, point.z};
     for (int axis = 0; axis < 3; ++axis)
-        m_axes[axis]->setText(QStr(krt::ExactDoubleText(coordinates[axis])));
+        ShowCoordinate(m_document, *m_axes[axis], coordinates[axis]);
 
     // A dialog opened again after a pick shows every option as it was left.
     FillJustificationList(*m_justification);
@@ -219,7 +212,8 @@ bool CQUORInsertAttdefDialog::ReadFields(bool checked)
         double height = PlainNumber(*m_height);
         if (checked && !CheckEditDouble(*m_height, true, &height))
             return false;
-        record.SetBasePoint({PlainNumber(*m_axes[0]), PlainNumber(*m_axes[1]), PlainNumber(*m_axes[2])});
+        record.SetBasePoint({ReadCoordinate(*m_axes[0]).value_or(0.0), ReadCoordinate(*m_axes[1]).value_or(0.0),
+                             ReadCoordinate(*m_axes[2]).value_or(0.0)});
         record.Context().SetHeight(height);
         record.Context().SetRotate(WrapAngle(GetAngleConverter(m_document).UnitsToRadians(PlainNumber(*m_rotation))));
         qor::CStyle* style = SelectedStyle(*m_style);

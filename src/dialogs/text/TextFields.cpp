@@ -3,11 +3,16 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORDialog.h"
+#include "platform/kit/Numbers.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "view/ICoordConverter.h"
+
+#include "dialogs/common/EntryDialogs.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <vector>
@@ -42,4 +47,31 @@ void FillStyleList(const CQUOR& document, QComboBox& list)
 qor::CStyle* SelectedStyle(const QComboBox& list)
 {
     return static_cast<qor::CStyle*>(list.currentData().value<void*>());
+}
+
+QString CoordinateText(const CQUOR& document, double value)
+{
+    const ICoordConverter* units = GetUnitConverter(document);
+    return QStr(units ? units->ToString(value) : krt::ExactDoubleText(value));
+}
+
+namespace {
+constexpr const char* kExactValue = "qorExactValue";
+constexpr const char* kShownText = "qorShownText";
+} // namespace
+
+void ShowCoordinate(const CQUOR& document, QLineEdit& edit, double value)
+{
+    const QString text = CoordinateText(document, value);
+    edit.setText(text);
+    edit.setProperty(kExactValue, value);
+    edit.setProperty(kShownText, text);
+}
+
+std::optional<double> ReadCoordinate(const QLineEdit& edit)
+{
+    const QVariant shown = edit.property(kShownText);
+    if (shown.isValid() && shown.toString() == edit.text())
+        return edit.property(kExactValue).toDouble();
+    return ReadFieldNumber(KStr(edit.text().trimmed()).view());
 }

@@ -71,10 +71,11 @@ TEST_F(BlockCommands, ANewBlockTakesTheEntitiesAwayAsOneUndoStep)
 TEST_F(BlockCommands, ThePickButtonsLeaveTheDialogAndComeBackToIt)
 {
     Type("_line 1,1 5,1 ⏎");
-    std::vector<std::string> bases;
+    std::vector<PNT_3D> bases;
     OnDialog(CQUORMakeBlockDialog::kTemplate, [&](krt::GDlg& dialog, int) {
         const int round = opened[CQUORMakeBlockDialog::kTemplate];
-        bases.push_back(Text(dialog, CQUORMakeBlockDialog::kX) + "," + Text(dialog, CQUORMakeBlockDialog::kY));
+        bases.push_back(
+            {std::stod(Text(dialog, CQUORMakeBlockDialog::kX)), std::stod(Text(dialog, CQUORMakeBlockDialog::kY)), 0});
         SetText(dialog, CQUORMakeBlockDialog::kName, "L");
         if (round == 1)
             Press(dialog, CQUORMakeBlockDialog::kPickPoint);
@@ -88,10 +89,15 @@ TEST_F(BlockCommands, ThePickButtonsLeaveTheDialogAndComeBackToIt)
     Click({3, 7, 0}); // the base point
     SelectWindow({0, 0, 0}, {6, 2, 0});
     Enter(); // back to the dialog
-    EXPECT_THAT(bases, ElementsAre("0,0", "3,7", "3,7"));
+    ASSERT_EQ(bases.size(), 3u);
+    EXPECT_EQ(bases[0], (PNT_3D{0, 0, 0}));
+    EXPECT_NEAR(bases[1].x, 3, 1e-6);
+    EXPECT_NEAR(bases[1].y, 7, 1e-6);
+    EXPECT_EQ(bases[2], bases[1]);
     qor::CBlock* block = Block("L");
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->GetBasePoint(), (PNT_3D{3, 7, 0}));
+    EXPECT_NEAR(block->GetBasePoint().x, 3, 1e-6);
+    EXPECT_NEAR(block->GetBasePoint().y, 7, 1e-6);
     EXPECT_EQ(block->GetNoEnts(), 1u);
     EXPECT_THAT(Entities(), SizeIs(1)); // kept
 }

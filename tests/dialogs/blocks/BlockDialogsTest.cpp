@@ -85,7 +85,9 @@ TEST_F(BlockDialogs, InsertRefusesAMissingCoordinateOnItsField)
         return round < 1 ? krt::id::Ok : krt::id::Cancel;
     });
     EXPECT_EQ(RunInsert(), krt::id::Cancel);
-    EXPECT_THAT(shown, ElementsAre("4", ""));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::stod(shown[0]), 4);
+    EXPECT_EQ(shown[1], "");
     EXPECT_THAT(messages, ElementsAre("Coordinata non valida."));
     EXPECT_THAT(focus, ElementsAre(std::to_string(CQUORInsertDialog::kZ)));
 }
