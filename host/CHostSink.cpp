@@ -12,8 +12,11 @@ namespace host {
 bool CHostSink::OnActivateView(CQUORView* view, IOperation* op, int state)
 {
     // state 1: the view got the keyboard. The library only tells; making it active is the host's call.
-    if (view && state == 1)
+    if (view && state == 1) {
         view->ActivateView(true);
+        // What the window's switches can act on follows the active view.
+        emit m_document.changed();
+    }
     return IEventNotify::OnActivateView(view, op, state);
 }
 

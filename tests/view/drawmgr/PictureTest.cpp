@@ -181,6 +181,33 @@ TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
     }
 }
 
+// An attribute is kept in its block's coordinates: it stands under the insert's placement, once.
+TEST_F(Pictures, AttributesStandWhereTheirInsertPlacesThem)
+{
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("B");
+    qor::GetMainBlockTable(Data())->Add(block.get());
+    krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(Data());
+    line->SetLine({0, -5, 0}, {0, -10, 0});
+    block->GetEntTable().Add(line.get());
+    auto* insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {50, 50, 0};
+    placement.rows = 2;
+    placement.rowSpacing = -30.0;
+    insert->SetInsert(block.get(), placement);
+    krt::Ref<qor::CEntAttrib> attrib = qor::test::MakeEnt<qor::CEntAttrib>(Data());
+    attrib->SetColor(2);
+    attrib->SetText(qor::TEXT_3D(qor::CTextContext("HHHH", 10.0), qor::GetStyleStandard(Data()), {0, 0, 0}));
+    insert->AddAttrib(attrib.get());
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        EXPECT_GT(Count(picture, Palette(2), 50, 50, 100, 60), 20);
+        EXPECT_EQ(Count(picture, Palette(2), 0, 0, 48, 100), 0);
+        EXPECT_EQ(Count(picture, Palette(2), 50, 0, 100, 48), 0); // not repeated in the second row
+    }
+}
+
 // A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing
 // added to the lists.
 TEST_F(Pictures, DashedLinesShowTheirDashes)
