@@ -25,6 +25,7 @@
 #include "view/projector/IProjector.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -450,11 +451,17 @@ COperationMoveAttrib::COperationMoveAttrib(CQUOR* quor, std::int64_t param) : CO
 void COperationMoveAttrib::FollowTo(const krt::geom::PNT_3D& at)
 {
     const krt::geom::VECTOR_3D world{at.x - m_last.x, at.y - m_last.y, at.z - m_last.z};
+    const krt::geom::CWndVpt* viewport = GetViewport();
+    const double pixelSize = viewport ? viewport->GetPixelSize() : 1.0;
     for (const TPickedAttrib& picked : Picked()) {
         if (!picked.previewAttrib)
             continue;
+        // The frame is in the block's coordinates, and in its own system there when off the block's plane.
+        const std::optional<krt::geom::Matrix44> toBlock = picked.preview->GetPlacement(pixelSize).Inverse();
+        krt::geom::VECTOR_3D d = toBlock ? toBlock->TransformVector(world) : world;
         const krt::geom::VECTOR_3D& extrusion = ExtrusionOf(*picked.previewAttrib);
-        const krt::geom::VECTOR_3D d = extrusion.z < 1.0 ? krt::geom::CEcs(extrusion).VectorToRefSys(world) : world;
+        if (extrusion.z < 1.0)
+            d = krt::geom::CEcs(extrusion).VectorToRefSys(d);
         qor::TEXT_3D text = picked.previewAttrib->GetText();
         const krt::geom::PNT_3D& base = text.GetBasePoint();
         text.SetBasePoint({base.x + d.x, base.y + d.y, base.z + d.z});
@@ -500,11 +507,9 @@ void COperationRotateAttrib::FollowTo(const krt::geom::PNT_3D& at)
     for (const TPickedAttrib& picked : Picked()) {
         if (!picked.previewAttrib)
             continue;
-        const krt::geom::PNT_3D centre =
-            krt::geom::CEcs(ExtrusionOf(*picked.insert)).ToWorld(picked.insert->GetInsertPnt());
         qor::TEXT_3D text = picked.previewAttrib->GetText();
         krt::geom::PNT_3D base = text.GetBasePoint();
-        base.rotate(turn, centre);
+        base.rotate(turn, krt::geom::PNT_3D::Origin);
         text.SetBasePoint(base);
         text.Context().SetRotate(WrapAngle(text.Context().GetRotate() + turn));
         picked.previewAttrib->DoSetText(text);

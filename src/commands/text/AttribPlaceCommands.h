@@ -111,7 +111,7 @@ private:
 };
 
 // Turns attributes ("_eattrot", op 86) by the direction from where placing began to the cursor, measured in
-// the current UCS; each turns about its insert's insertion point, and its text turns with it.
+// the current UCS; each turns about the origin of its block's coordinates, and its text turns with it.
 class COperationRotateAttrib final : public COperationBaseAttrib
 {
 public:

@@ -9,8 +9,6 @@
 #include "dialogs/text/CQUORInsertAttdefDialog.h"
 #include "dialogs/text/CQUORInsertTextDialog.h"
 #include "dialogs/text/TextPlacement.h"
-#include "platform/entityops/CAffineMap.h"
-#include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntText.h"
@@ -33,19 +31,6 @@ krt::String DefaultBlockName(const CQUOR& quor)
         return last->GetName();
     const std::vector<qor::CBlock*> blocks = quor.GetData() ? UserBlocks(*quor.GetData()) : std::vector<qor::CBlock*>{};
     return blocks.size() == 1 ? blocks.front()->GetName() : krt::String();
-}
-
-// An attribute made from its definition, carried from the block's coordinates to where the insert puts it.
-krt::Ref<qor::CEntAttrib> PlacedAttribute(CQUOR& quor, const qor::CEntAttdef& definition,
-                                          const qor::CEntBlockInsert& insert)
-{
-    krt::Ref<qor::CEntAttrib> attribute = CreateEntAttrib(quor, definition.GetText().GetText(), definition);
-    if (attribute) {
-        qor::CEntTransformVisitor place(quor.GetData()->GetObjectFactory(),
-                                        qor::CAffineMap::FromMatrix(insert.GetPlacement()));
-        attribute->Accept(place);
-    }
-    return attribute;
 }
 
 } // namespace
@@ -275,7 +260,9 @@ void COperationInsert::MakeInsert()
     if (block->GetNoAttdefs() > 0) {
         qor::CBlock::CAttdefIterator walk(*block);
         while (const qor::CEntAttdef* definition = walk.GetNext())
-            if (krt::Ref<qor::CEntAttrib> attribute = PlacedAttribute(quor, *definition, *insert))
+            // In the block's coordinates, as its definition: the insert's placement shows it.
+            if (krt::Ref<qor::CEntAttrib> attribute =
+                    CreateEntAttrib(quor, definition->GetText().GetText(), *definition))
                 insert->AddAttrib(attribute.get());
         EnterInsertAttributes(GetActiveView(), insert.get());
     }

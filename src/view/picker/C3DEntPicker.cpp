@@ -599,10 +599,11 @@ void C3DEntPicker::VisitComplexEnt(const qor::CEnt& ent)
         }
         Pop();
     }
-    // The attributes stand at their own places, as they are drawn: once, not per cell, and not through the
-    // insert's matrix; they are still reached inside the insert.
+    // The attributes stand as they are drawn: once under the insert's placement, not per cell.
     if (insert && insert->GetNoAttribs() > 0) {
-        qor::CEntInsertStack inside(m_inserts, const_cast<qor::CEnt*>(&ent), Matrix44::Identity());
+        const Matrix44 placement = query->GetPlacement(pixelSize);
+        qor::CEntInsertStack inside(m_inserts, const_cast<qor::CEnt*>(&ent), placement);
+        Push(placement);
         for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i) {
             const qor::CEntAttrib* attrib = insert->GetAttrib(i);
             if (!attrib || attrib->IsInvisible() || !PassesDrawingFilter(*attrib) || !layerPasses(*attrib) ||
@@ -612,6 +613,7 @@ void C3DEntPicker::VisitComplexEnt(const qor::CEnt& ent)
             attrib->Accept(*this);
             report(*attrib, 0);
         }
+        Pop();
     }
     m_distance = lastReported;
 }

@@ -18,7 +18,8 @@ using qor::test::TextDrafting;
 
 constexpr std::uint32_t kAttributeDialog = 10262;
 
-// One insert at (10, 10) of a block with two attributes, A at the insertion point and B one unit above it.
+// One insert at (10, 10) of a block with two attributes, A at the insertion point and B one unit above it;
+// attributes keep their frames in the block's coordinates.
 class AttribPlace : public TextDrafting
 {
 protected:
@@ -51,15 +52,14 @@ TEST_F(AttribPlace, MoveTakesThePickedAttributeByTheCursorsWayAsOneUndoStep)
     MoveTo({15, 12, 0});
     Click({20.2, 15.2, 0});
     EXPECT_FALSE(Running());
-    EXPECT_NEAR(At(0).x, 20, 1e-6);
-    EXPECT_NEAR(At(0).y, 15, 1e-6);
-    EXPECT_NEAR(At(1).y, 11, 1e-9); // B stays
+    EXPECT_NEAR(At(0).x, 10, 1e-6);
+    EXPECT_NEAR(At(0).y, 5, 1e-6);
+    EXPECT_NEAR(At(1).y, 1, 1e-9); // B stays
     EXPECT_EQ(insert->GetInsertPnt(), (PNT_3D{10, 10, 0}));
     EXPECT_FALSE(insert->GetAttrib(0)->IsSelected());
 
     ASSERT_TRUE(Undo());
-    EXPECT_NEAR(At(0).x, 10, 1e-9);
-    EXPECT_NEAR(At(0).y, 10, 1e-9);
+    EXPECT_EQ(At(0), (PNT_3D{0, 0, 0}));
 }
 
 // A point typed right after the pick places the attribute there, though no preview frame was drawn.
@@ -69,8 +69,8 @@ TEST_F(AttribPlace, ATypedPointPlacesTheAttributeWithoutAPreviewFrame)
     Click({10.2, 10.2, 0});
     Type("30.2,20.2⏎");
     EXPECT_FALSE(Running());
-    EXPECT_NEAR(At(0).x, 30, 1e-6);
-    EXPECT_NEAR(At(0).y, 20, 1e-6);
+    EXPECT_NEAR(At(0).x, 20, 1e-6);
+    EXPECT_NEAR(At(0).y, 10, 1e-6);
 }
 
 TEST_F(AttribPlace, CtrlPicksAddAndEscLeavesNothingMarked)
@@ -86,20 +86,20 @@ TEST_F(AttribPlace, CtrlPicksAddAndEscLeavesNothingMarked)
     EXPECT_FALSE(Running());
     EXPECT_FALSE(insert->GetAttrib(0)->IsSelected());
     EXPECT_FALSE(insert->GetAttrib(1)->IsSelected());
-    EXPECT_NEAR(At(0).x, 10, 1e-9);
+    EXPECT_EQ(At(0), (PNT_3D{0, 0, 0}));
 }
 
-TEST_F(AttribPlace, RotateTurnsTheAttributeAboutItsInsertWithItsText)
+TEST_F(AttribPlace, RotateTurnsTheAttributeAboutTheBlockOriginWithItsText)
 {
     Type("_eattrot⏎");
     Click({10.2, 11.2, 0}); // on B, placing starts here
     MoveTo({5, 11.2, 0});
     Click({10.2, 16, 0}); // straight up from the start: a quarter turn
     EXPECT_FALSE(Running());
-    EXPECT_NEAR(At(1).x, 9, 1e-6);
-    EXPECT_NEAR(At(1).y, 10, 1e-6);
+    EXPECT_NEAR(At(1).x, -1, 1e-6);
+    EXPECT_NEAR(At(1).y, 0, 1e-6);
     EXPECT_NEAR(insert->GetAttrib(1)->GetText().Context().GetRotate(), std::numbers::pi / 2, 1e-6);
-    EXPECT_NEAR(At(0).x, 10, 1e-9);
+    EXPECT_EQ(At(0), (PNT_3D{0, 0, 0}));
 }
 
 } // namespace

@@ -267,11 +267,13 @@ TEST_F(TextCommands, InsertPlacesTheAttributesOfItsDefinitionsAndIsOneUndoStep)
     EXPECT_EQ(insert.GetAttrib(0)->GetTag(), "NOME");
     EXPECT_EQ(insert.GetAttrib(0)->GetText().GetText(), "Rossi");
     EXPECT_EQ(insert.GetAttrib(1)->GetText().GetText(), "dQUOTA");
-    // The second definition stands one unit above the base: scaled by 2 and carried to the insertion point.
-    const PNT_3D placed = insert.GetAttrib(1)->GetText().GetBasePoint();
+    // The second definition stands one unit above the base, in the block's coordinates as its definition;
+    // the insert's placement scales it by 2 and carries it to the insertion point.
+    const PNT_3D inBlock = insert.GetAttrib(1)->GetText().GetBasePoint();
+    EXPECT_EQ(inBlock, (PNT_3D{0, 1, 0}));
+    const PNT_3D placed = insert.GetPlacement().Transform(inBlock);
     EXPECT_NEAR(placed.x, 20, 1e-9);
     EXPECT_NEAR(placed.y, 12, 1e-9);
-    EXPECT_NEAR(insert.GetAttrib(1)->GetText().Context().GetHeight(), 2, 1e-12);
     EXPECT_EQ(Doc().GetLastBlockInserted()->GetName(), "CASA");
 
     ASSERT_TRUE(Undo());
