@@ -15,7 +15,6 @@
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "prompt/protocol/CPromptInterface.h"
-#include "select/snap/SnapKinds.h"
 #include "view/CQUORView.h"
 
 namespace {
@@ -175,11 +174,6 @@ void COperationMakeBlock::OnEnter()
     const short physical = GetPhysicalState();
     if (physical == kPickState || physical == static_cast<short>(State::Pick))
         BackToDialog();
-}
-
-std::uint32_t COperationMakeBlock::AcceptGlobalOSnapper(std::uint32_t mask) const
-{
-    return mask & ~snapmask::kCoordDialog;
 }
 
 std::uint32_t COperationMakeBlock::GetCursorType() const

@@ -86,7 +86,6 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
-    std::uint32_t AcceptGlobalOSnapper(std::uint32_t mask) const override;
     std::uint32_t GetCursorType() const override;
 
 protected:

@@ -18,7 +18,6 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CHatchTypeProvider.h"
 #include "prompt/protocol/CPromptInterface.h"
-#include "select/snap/SnapKinds.h"
 #include "view/CQUORView.h"
 
 #include <cmath>
@@ -187,11 +186,6 @@ void COperationHatchFill::OnEnter()
     }
     SetDlgPromptNextState(-1);
     prompt.UpdatePrompt(true);
-}
-
-std::uint32_t COperationHatchFill::AcceptGlobalOSnapper(std::uint32_t mask) const
-{
-    return mask & ~snapmask::kCoordDialog;
 }
 
 krt::Ref<IEntSelectorStrategy> COperationHatchFill::GetSelectFilterStrategy() const

@@ -57,7 +57,6 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
-    std::uint32_t AcceptGlobalOSnapper(std::uint32_t mask) const override;
     krt::Ref<IEntSelectorStrategy> GetSelectFilterStrategy() const override;
 
 protected:

@@ -14,7 +14,6 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "prompt/protocol/CPromptInterface.h"
-#include "select/snap/SnapKinds.h"
 #include "view/CQUORView.h"
 
 namespace {
@@ -35,13 +34,13 @@ krt::String DefaultBlockName(const CQUOR& quor)
 
 } // namespace
 
-// --- text
+// --- the insertion point
 
-COperationText::COperationText(CQUOR* quor, std::int64_t param)
-    : COperationCreate(quor, kNumber, param, DeselectAllAtStart, 0, 0)
+CTextPointCommand::CTextPointCommand(CQUOR* quor, long number, std::int64_t param)
+    : COperationCreate(quor, number, param, DeselectAllAtStart, 0, 0)
 {}
 
-bool COperationText::AcceptAction(long id) const
+bool CTextPointCommand::AcceptAction(long id) const
 {
     switch (static_cast<Action>(id)) {
     case Action::Point:
@@ -51,7 +50,7 @@ bool COperationText::AcceptAction(long id) const
     return COperationCreate::AcceptAction(id);
 }
 
-void COperationText::DoAction(long id)
+void CTextPointCommand::DoAction(long id)
 {
     if (!AcceptAction(id))
         return;
@@ -62,7 +61,7 @@ void COperationText::DoAction(long id)
         COperationCreate::DoAction(id);
 }
 
-void COperationText::SetDlgPromptNextState(int state)
+void CTextPointCommand::SetDlgPromptNextState(int state)
 {
     const long id = state == -1 ? GetCurrentAction() : state;
     switch (static_cast<Action>(id)) {
@@ -73,6 +72,10 @@ void COperationText::SetDlgPromptNextState(int state)
     }
     COperationCreate::SetDlgPromptNextState(state);
 }
+
+// --- text
+
+COperationText::COperationText(CQUOR* quor, std::int64_t param) : CTextPointCommand(quor, kNumber, param) {}
 
 void COperationText::doLButtonDown(IOperationAdjustment)
 {
@@ -88,35 +91,14 @@ void COperationText::doLButtonDown(IOperationAdjustment)
 // --- attribute definition
 
 COperationAttdef::COperationAttdef(CQUOR* quor, std::int64_t param)
-    : COperationCreate(quor, kNumber, param, DeselectAllAtStart, 0, 0),
+    : CTextPointCommand(quor, kNumber, param),
       m_text(qor::CTextContext({}, 2.5, 0.0, 1.0, 0.0), GetCurStyle(*quor), krt::geom::PNT_3D::Origin)
 {}
 
 void COperationAttdef::Init(CQUORView* view)
 {
-    COperationCreate::Init(view);
+    CTextPointCommand::Init(view);
     RunDialog();
-}
-
-bool COperationAttdef::AcceptAction(long id) const
-{
-    switch (static_cast<Action>(id)) {
-    case Action::Point:
-    case Action::Start:
-        return true;
-    }
-    return COperationCreate::AcceptAction(id);
-}
-
-void COperationAttdef::DoAction(long id)
-{
-    if (!AcceptAction(id))
-        return;
-    SetCurrentAction(id);
-    if (static_cast<Action>(id) == Action::Point)
-        GetPntByDlgPrompt(2, 3);
-    else
-        COperationCreate::DoAction(id);
 }
 
 void COperationAttdef::OnEnter()
@@ -128,24 +110,12 @@ void COperationAttdef::OnEnter()
 
 std::uint32_t COperationAttdef::AcceptGlobalOSnapper(std::uint32_t mask) const
 {
-    return mask & ~snapmask::kCoordDialog;
+    return IOperation::AcceptGlobalOSnapper(mask); // not the coordinate-entry dialog
 }
 
 std::uint32_t COperationAttdef::GetCursorType() const
 {
     return static_cast<std::uint32_t>(GetPhysicalState() == kPickState ? CursorType::Drawing : CursorType::None);
-}
-
-void COperationAttdef::SetDlgPromptNextState(int state)
-{
-    const long id = state == -1 ? GetCurrentAction() : state;
-    switch (static_cast<Action>(id)) {
-    case Action::Point:
-    case Action::Start:
-        Ask(Action::Point, qor::Str::SpecifyTextInsertPoint);
-        return;
-    }
-    COperationCreate::SetDlgPromptNextState(state);
 }
 
 void COperationAttdef::doLButtonDown(IOperationAdjustment)
@@ -213,7 +183,7 @@ void COperationInsert::OnEnter()
 
 std::uint32_t COperationInsert::AcceptGlobalOSnapper(std::uint32_t mask) const
 {
-    return mask & ~snapmask::kCoordDialog;
+    return IOperation::AcceptGlobalOSnapper(mask); // not the coordinate-entry dialog
 }
 
 std::uint32_t COperationInsert::GetCursorType() const

@@ -4,54 +4,56 @@
 #include "platform/kit/String.h"
 #include "platform/model/tables/TEXT_3D.h"
 
-// Writes texts ("_text", "testo", op 15): the insertion point, then the text dialog, whose texts are added one
-// undo step each. The command ends with the dialog, whatever its answer.
-class COperationText final : public COperationCreate
+// What the text and attribute-definition commands share: they ask for the insertion point of a text, typed
+// or clicked.
+class CTextPointCommand : public COperationCreate
 {
 public:
-    static constexpr long kNumber = 15;
     enum class Action : long
     {
         Point = 1,
         Start = action::kStart,
     };
 
-    explicit COperationText(CQUOR* quor, std::int64_t param = 0);
-
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
 
 protected:
+    CTextPointCommand(CQUOR* quor, long number, std::int64_t param);
     void SetDlgPromptNextState(int state) override;
+};
+
+// Writes texts ("_text", "testo", op 15): the insertion point, then the text dialog, whose texts are added one
+// undo step each. The command ends with the dialog, whatever its answer.
+class COperationText final : public CTextPointCommand
+{
+public:
+    static constexpr long kNumber = 15;
+
+    explicit COperationText(CQUOR* quor, std::int64_t param = 0);
+
+protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 };
 
 // Defines attributes ("_attdef", op 16) through the attribute-definition dialog, which opens at once and
 // comes back after its pick button let the user click the insertion point. A run of these commands keeps the
 // last definition, so that the next one can go below it.
-class COperationAttdef final : public COperationCreate
+class COperationAttdef final : public CTextPointCommand
 {
 public:
     static constexpr long kNumber = 16;
-    enum class Action : long
-    {
-        Point = 1,
-        Start = action::kStart,
-    };
     static constexpr short kDialogState = 10;
     static constexpr short kPickState = 11;
 
     explicit COperationAttdef(CQUOR* quor, std::int64_t param = 0);
 
     void Init(CQUORView* view) override;
-    bool AcceptAction(long id) const override;
-    void DoAction(long id) override;
     void OnEnter() override;
     std::uint32_t AcceptGlobalOSnapper(std::uint32_t mask) const override;
     std::uint32_t GetCursorType() const override;
 
 protected:
-    void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
