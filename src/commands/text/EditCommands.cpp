@@ -123,9 +123,12 @@ krt::Ref<IEntSelectorStrategy> COperationEditAttrib::Filter() const
 bool COperationEditAttrib::Edit(qor::CEnt& picked, qor::CEnt* hit, const qor::CEntInsertStackState&)
 {
     qor::CEntBlockInsert* insert = OwnerInsert(picked, hit);
-    qor::CEnt& asked = hit ? *hit : picked;
+    if (!insert)
+        return false;
+    // The host is asked about what was picked: the attribute, or else its insert.
+    qor::CEnt& asked = dynamic_cast<qor::CEntAttrib*>(hit) ? *hit : static_cast<qor::CEnt&>(*insert);
     IEventNotify& host = GetEventNotify();
-    if (!insert || !host.entitySelect(*this, asked) || !host.entityModify(*this, asked) || insert->GetNoAttribs() == 0)
+    if (!host.entitySelect(*this, asked) || !host.entityModify(*this, asked) || insert->GetNoAttribs() == 0)
         return false;
     SetState(kDialogState);
     if (EditInsertAttributes(GetActiveView(), insert))

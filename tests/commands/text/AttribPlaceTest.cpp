@@ -89,6 +89,19 @@ TEST_F(AttribPlace, CtrlPicksAddAndEscLeavesNothingMarked)
     EXPECT_EQ(At(0), (PNT_3D{0, 0, 0}));
 }
 
+TEST_F(AttribPlace, AWindowTakesEveryAttributeOfTheInsertsInIt)
+{
+    Type("_eattmove⏎");
+    Click({5, 5, 0}); // nothing there: a window starts
+    Click({16, 14, 0});
+    Click({25, 10, 0}); // the placing started where the window closed
+    EXPECT_FALSE(Running());
+    EXPECT_NEAR(At(0).x, 9, 1e-6);
+    EXPECT_NEAR(At(0).y, -4, 1e-6);
+    EXPECT_NEAR(At(1).x, 9, 1e-6);
+    EXPECT_NEAR(At(1).y, -3, 1e-6);
+}
+
 TEST_F(AttribPlace, RotateTurnsTheAttributeAboutTheBlockOriginWithItsText)
 {
     Type("_eattrot⏎");
