@@ -27,6 +27,11 @@
 #include "commands/modify/transform/COperationScale.h"
 #include "commands/modify/view/COperationPan.h"
 #include "commands/modify/view/COperationZoomRealtime.h"
+#include "commands/text/AttribPlaceCommands.h"
+#include "commands/text/BlockCommands.h"
+#include "commands/text/COperationHatchFill.h"
+#include "commands/text/EditCommands.h"
+#include "commands/text/TextCommands.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -137,6 +142,16 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
         OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
         OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
+        // texts, blocks, attributes and fills
+        OperationRow{COperationText::kNumber, COperationText::kNumber, &Make<COperationText>},
+        OperationRow{COperationAttdef::kNumber, COperationAttdef::kNumber, &Make<COperationAttdef>},
+        OperationRow{COperationInsert::kNumber, COperationInsert::kNumber, &Make<COperationInsert>},
+        OperationRow{COperationMakeBlock::kNumber, COperationMakeBlock::kNumber, &Make<COperationMakeBlock>},
+        OperationRow{COperationEditAttrib::kNumber, COperationEditAttrib::kNumber, &Make<COperationEditAttrib>},
+        OperationRow{COperationHatchFill::kNumber, COperationHatchFill::kNumber, &Make<COperationHatchFill>},
+        OperationRow{COperationEditHatch::kNumber, COperationEditHatch::kNumber, &Make<COperationEditHatch>},
+        OperationRow{COperationMoveAttrib::kNumber, COperationMoveAttrib::kNumber, &Make<COperationMoveAttrib>},
+        OperationRow{COperationRotateAttrib::kNumber, COperationRotateAttrib::kNumber, &Make<COperationRotateAttrib>},
     };
 
     replace = true;
