@@ -2,6 +2,7 @@
 // refusals, and one undo step per copy.
 #include "ModifyDrafting.h"
 
+#include "platform/model/core/CQuorUserType.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
 
@@ -68,6 +69,24 @@ TEST_F(Offset, ThroughATypedOrClickedPoint)
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_TRUE(Undo());
     EXPECT_THAT(Entities(), ElementsAre(circle, IsCircle(PNT_3D{10, 10, 0}, 5)));
+}
+
+TEST_F(Offset, AnEntityThatMayNotBeCopiedGetsNoCopyInEitherMode)
+{
+    // A user type outlives every entity that uses it.
+    static qor::CQuorUserType noCopy(qor::right::Ordinary & ~qor::right::Copy);
+    qor::CEntLine* line = AddLine({0, 5, 0}, {10, 5, 0});
+    line->SetUserType(&noCopy);
+    Type("_offset⏎2⏎");
+    Click({5, 5, 0});
+    EXPECT_THAT(History(), testing::HasSubstr("L'entita' selezionata non può essere copiata."));
+    EXPECT_EQ(Line(), "Selezionare oggetto di cui eseguire l'offset o [Esci] <E>: ");
+    Esc();
+    Type("_offset⏎p⏎");
+    Click({5, 5, 0});
+    Click({5, 8, 0});
+    EXPECT_THAT(Entities(), ElementsAre(line));
+    Esc();
 }
 
 } // namespace
