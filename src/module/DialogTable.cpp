@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/entry/CSnapSelectPntDialog.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "dialogs/osnap/OSnapDialogs.h"
 #include "dialogs/pens/CQUORPenSettings.h"
@@ -11,6 +12,7 @@
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
 #include "operations/base/IOperation.h"
+#include "operations/base/PointInput.h"
 #include "operations/default/COperationFoo.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
@@ -103,4 +105,9 @@ void CQUOR::ShowOSnapperSettings()
         SetOSnapper(dialog.IsRunning(), dialog.GetMask());
     }
     operation->Resume();
+}
+
+int DoSnapSelectPntDialog(CQUOR& quor, CQUORView* parent, krt::geom::PNT_3D& point)
+{
+    return RunSnapSelectPntDialog(parent, quor, point);
 }
