@@ -165,8 +165,9 @@ CDrawingsPage::CDrawingsPage(CQUOR* quor, QWidget* parent)
             });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCommands(); });
 
+    const bool grouped = s_treeView;
     BuildFlatList();
-    if (s_treeView)
+    if (grouped)
         BuildTreeList();
 }
 
@@ -912,6 +913,9 @@ void CDrawingsPage::SendKeyToEditor(int key)
     }
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &press);
+    // The delegate ends an edit by Enter through a queued call: it is delivered now, so that the name is
+    // taken before the sheet goes on.
+    QCoreApplication::sendPostedEvents(m_list->itemDelegate(), QEvent::MetaCall);
     m_editing = false;
     m_list->setFocus();
 }

@@ -38,6 +38,14 @@ void CDrawingsSheet::OnCancel()
     CQUORDialog::OnCancel();
 }
 
+bool CDrawingsSheet::PreTranslateMessage(krt::GMsg& msg)
+{
+    if (m_page->IsEditingName() && msg.message == krt::wm::KeyDown &&
+        (msg.wParam == krt::vk::Return || msg.wParam == krt::vk::Escape))
+        return false;
+    return CQUORDialog::PreTranslateMessage(msg);
+}
+
 void RunDrawingsDialog(CQUOR& document, QWidget* parent)
 {
     CDrawingsSheet sheet(&document, parent);

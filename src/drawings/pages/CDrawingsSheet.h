@@ -18,6 +18,8 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    // While a name is being edited, Enter and Escape belong to its editor.
+    bool PreTranslateMessage(krt::GMsg& msg) override;
 
 private:
     CDrawingsPage* m_page;

@@ -6,8 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
-#include <QtWidgets/QAction>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 
@@ -59,6 +60,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(QString::fromUtf8(name));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -93,7 +95,7 @@ TEST_F(DrawingsPage, OrderRenameDeleteAndUndoAsTheUserDoesThem)
     ASSERT_TRUE(Undo());
     EXPECT_THAT(Order(), ElementsAre("A", "B", "C"));
     EXPECT_EQ(Current(), "B");
-    EXPECT_EQ(b->GetEntTable().GetNoEnts(), 1u);
+    EXPECT_THAT(Entities(), ElementsAre(line));
     ASSERT_TRUE(Redo());
     EXPECT_THAT(Order(), ElementsAre("A", "C"));
     EXPECT_EQ(Current(), "A");
@@ -158,8 +160,9 @@ TEST_F(DrawingsPage, TheTypeRowFollowsTheNewColourOfItsDrawings)
     OpenDrawings([](CDrawingsPage& page, int) {
         Trigger(page, CDrawingsPage::kTreeView);
         QTreeWidgetItem* terrain = Row(page, "Terreno");
-        ASSERT_NE(terrain, nullptr);
-        ASSERT_NE(terrain->parent(), nullptr);
+        EXPECT_TRUE(terrain && terrain->parent());
+        if (!terrain || !terrain->parent())
+            return krt::id::Cancel;
         ClickCell(page, terrain, CDrawingsPage::kColColor);
         EXPECT_EQ(Image(terrain->parent(), CDrawingsPage::kColColor), static_cast<int>(Cell::None));
         EXPECT_EQ(page.RowColor(terrain->parent()), 5u);

@@ -1,3 +1,4 @@
+#include "core/CQUOR.h"
 #include "platform/entityops/CCalcVolumeVisitor.h"
 #include "platform/exchange/DwgEntryPoints.h"
 #include "platform/kit/SpecialFolders.h"
@@ -6,6 +7,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/window/GClipboard.h"
+#include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
@@ -53,7 +55,7 @@ protected:
     void SetUp() override
     {
         Drafting::SetUp();
-        seam = std::make_unique<krt::ModalSeam::Scope>([this](krt::ModalRequest& request) {
+        seam = std::make_unique<krt::ModalSeam::Scope>([this](krt::ModalRequest& request) -> int {
             if (request.kind == krt::ModalRequest::Kind::MessageBox)
                 messages.push_back(request.caption.str() + ": " + request.text.str());
             return krt::id::Ok;
