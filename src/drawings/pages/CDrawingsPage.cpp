@@ -31,8 +31,9 @@ using drawingicons::Cell;
 // The view mode lives for the process only: the dialog opens grouped or flat as it was last left.
 bool s_treeView = false;
 
-constexpr int kFixedWidths[] = {40, 50, 65, 60, 50}; // columns 1 to 5; the name takes the rest
-constexpr int kFixedTotal = 285;
+// Columns 1 to 5; the name takes the rest. The colour column is wide enough for the swatch and its name.
+constexpr int kFixedWidths[] = {40, 50, 65, 60, 120};
+constexpr int kFixedTotal = 335;
 
 int Img(Cell cell)
 {
@@ -537,8 +538,6 @@ void CDrawingsPage::BuildFlatList()
         for (CDrawingRecord* record : m_order)
             InsertRecordRow(record, nullptr, -1);
     }
-    if (QTreeWidgetItem* first = m_list->topLevelItem(0))
-        m_list->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
     UpdateCommands();
 }
 
