@@ -246,19 +246,15 @@ void COperationPaste::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 
 void COperationPaste::doLButtonDown(IOperationAdjustment adjustment)
 {
+    // A pre-selection's base point goes on as the base's; the paste point is this command's own.
+    if (GetNoState() != kSecondPoint) {
+        COperationBaseTool::doLButtonDown(adjustment);
+        return;
+    }
     IOperationSelect::doLButtonDown(adjustment);
-    switch (static_cast<State>(GetNoState())) {
-    case State::BasePoint:
-        EnterSecondPoint();
-        SetDlgPromptNextState(-1);
-        CPromptInterface::GetInstance().UpdatePrompt(true);
-        break;
-    case State::SecondPoint:
+    if (GetNoState() == kSecondPoint) {
         m_pastePoint = GetCurrentPoint();
         ApplyToSelection();
-        break;
-    default:
-        break;
     }
 }
 

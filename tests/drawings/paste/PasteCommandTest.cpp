@@ -1,4 +1,5 @@
 #include "core/CQUOR.h"
+#include "drawings/SignatureCodec.h"
 #include "platform/entityops/CCalcVolumeVisitor.h"
 #include "platform/exchange/DwgEntryPoints.h"
 #include "platform/kit/SpecialFolders.h"
@@ -17,37 +18,11 @@
 #include <filesystem>
 #include <fstream>
 
+using drawings::test::SignatureCodec;
 using krt::geom::PNT_3D;
 using testing::HasSubstr;
 
 namespace {
-
-// Reads a drawing file that begins with the drawing signature: one line 10 long at the northing in its text.
-class SignatureCodec final : public qor::IDwgCodec
-{
-public:
-    bool Read(qor::CData& data, qor::CACADSystemVars*, const char* path, std::uint32_t,
-              qor::CFileDWGReaderErrorDesc& errorDesc, qor::IFileReaderMessageLogger&,
-              qor::IFileReaderPasswordRequest*) override
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string version;
-        double northing = 0;
-        in >> version >> northing;
-        if (version.rfind("AC10", 0) != 0) {
-            errorDesc.SetError(0, "non è un disegno");
-            return false;
-        }
-        qor::CEntLine* line = qor::test::AddNewEnt<qor::CEntLine>(data, *data.GetDrawingManager().GetActiveDrawing(0));
-        line->SetLine({0, northing, 0}, {10, northing, 0});
-        return true;
-    }
-    qor::enumWriteDwgResult Write(const char*, qor::enumDwgVersion, const krt::geom::CRightRefSys*, std::uint32_t,
-                                  const qor::CData&, const qor::CACADSystemVars&, const qor::CEntCollection&) override
-    {
-        return qor::enumWriteDwgResult::wdwgNoCodec;
-    }
-};
 
 class PasteCommand : public qor::test::Drafting
 {
