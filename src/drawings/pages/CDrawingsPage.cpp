@@ -691,6 +691,8 @@ void CDrawingsPage::OnDelete()
         ForgetRemembered();
     delete row;
     if (typeRow && typeRow->childCount() == 0) {
+        if (m_remembered == typeRow)
+            ForgetRemembered();
         delete typeRow;
         typeRow = nullptr;
     }
