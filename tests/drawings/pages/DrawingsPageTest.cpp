@@ -174,6 +174,11 @@ TEST_F(DrawingsPage, TheTypeRowFollowsTheNewColourOfItsDrawings)
     // The grouped view is remembered for the next opening, of any document.
     OpenDrawings([](CDrawingsPage& page, int) {
         EXPECT_TRUE(page.State().GetTreeView());
+        // Deleting the only drawing of a type takes its type row away.
+        ClickCell(page, Row(page, "Terreno"), CDrawingsPage::kColName);
+        Trigger(page, CDrawingsPage::kDelete);
+        EXPECT_EQ(Row(page, "Strato DTM"), nullptr);
+        EXPECT_THAT(Rows(page), ElementsAre("Strato grafico"));
         Trigger(page, CDrawingsPage::kListView);
         return krt::id::Cancel;
     });
