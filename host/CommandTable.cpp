@@ -174,7 +174,7 @@ constexpr CommandRow kRows[] = {
     Lib(M::Layer, nullptr, 148, "Sc&ongela tutti"),
     Lib(M::Layer, nullptr, 149, "&Blocca"),
     Lib(M::Layer, nullptr, 150, "Sbl&occa"),
-    Lib(M::Layer, nullptr, 155, "S&trati...", nullptr, nullptr, true),
+    Lib(M::Layer, nullptr, 155, "Gestione s&trati grafici...", nullptr, nullptr, true),
 
     // --- user coordinate systems
     Lib(M::Ucs, nullptr, 73, "&Gestione UCS..."),

@@ -11,6 +11,7 @@
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
+#include "drawings/pages/CDrawingsSheet.h"
 #include "operations/base/IOperation.h"
 #include "operations/base/PointInput.h"
 #include "operations/default/COperationFoo.h"
@@ -57,6 +58,7 @@ constexpr std::array kDialogs = {
     DialogRow{56, [](CQUOR& document, krt::GWnd*) { document.ShowOSnapperSettings(); }},
     DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
     DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
+    DialogRow{155, [](CQUOR& document, krt::GWnd* parent) { RunDrawingsDialog(document, parent); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},

@@ -33,6 +33,7 @@
 #include "commands/text/EditCommands.h"
 #include "commands/text/TextCommands.h"
 #include "core/CQUOR.h"
+#include "drawings/paste/COperationPaste.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
 
@@ -91,6 +92,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationPaste::kNumber, COperationPaste::kNumber, &Make<COperationPaste>},
         OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
         OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
         OperationRow{COperationExtend::kNumber, COperationExtend::kNumber, &Make<COperationExtend>},

@@ -205,6 +205,7 @@ struct DrawingInfo
     std::uint32_t type = 0;
     std::uint32_t flags = drawingflag::Visible;
     std::uint32_t color = 7;
+    bool current = false;
 };
 
 struct PendingImage
@@ -555,6 +556,8 @@ struct CDxfReader::Impl
                     info.flags = static_cast<std::uint32_t>(v[2].number);
                 if (v.size() > 3)
                     info.color = static_cast<std::uint32_t>(v[3].number);
+                if (v.size() > 4)
+                    info.current = v[4].number != 0;
                 if (drawings.size() < 100000)
                     drawings.push_back(info);
             });
@@ -2340,14 +2343,26 @@ struct CDxfReader::Impl
         std::vector<CDrawing*> targets;
         for (const DrawingInfo& info : drawings) {
             CDrawing* d = manager.FindDrawing(info.type, info.name);
-            if (!d) {
-                d = manager.AddDrawing(info.type, info.name, (info.flags & drawingflag::Visible) != 0,
-                                       (info.flags & drawingflag::Locked) != 0, false, false);
+            // An import leaves the document's own drawings as they are; a load takes the file's values.
+            if (!d || load) {
+                const bool made = !d;
+                if (made)
+                    d = manager.AddDrawing(info.type, info.name, (info.flags & drawingflag::Visible) != 0,
+                                           (info.flags & drawingflag::Locked) != 0, false, false);
+                d->SetVisible((info.flags & drawingflag::Visible) != 0);
+                d->SetLocked((info.flags & drawingflag::Locked) != 0);
                 d->SetHidden((info.flags & drawingflag::Hidden) != 0);
                 d->SetUseColor((info.flags & drawingflag::UseColor) != 0);
                 d->SetColor(info.color);
             }
             targets.push_back(d);
+        }
+        if (load) {
+            // The file's drawings keep their order and their current ones, ahead of any the document had.
+            manager.ChangeOrder(targets);
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                if (drawings[i].current)
+                    manager.SetActiveDrawing(targets[i]);
         }
         CDrawing* fallback = manager.GetActiveDrawing(0);
         if (!fallback && !modelEnts.empty())
