@@ -10,6 +10,7 @@
 #include "platform/model/build/DimensionBuilder.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
@@ -17,6 +18,7 @@
 #include "platform/model/entities/EntityCreation.h"
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "resources/strings/Str.h"
 #include "view/CQUORView.h"
 
 #include <QtCore/QRect>
@@ -59,7 +61,12 @@ CDimStylePreview::CDimStylePreview(CQUOR& owner)
       m_transactions(std::make_unique<krt::CChangeTransactionManager>())
 {
     m_document = CreateQUOR(m_transactions.get(), m_sink.get(), nullptr, nullptr, nullptr, true);
+    m_document->DontSaveQuorVars(); // a private document leaves the application settings alone
     m_document->execute(-1, 0, 0);
+    // The samples live in a graphic drawing of their own.
+    qor::CDrawingManager& drawings = m_document->GetData()->GetDrawingManager();
+    if (!drawings.GetActiveDrawing(0))
+        drawings.AddDrawing(0, qor::LoadStr(qor::Str::DstyPreviewDrawing), true, false, true, true);
     BuildOutline();
     BuildSamples();
 }
