@@ -146,6 +146,16 @@ CQUORView* CDimStylePreview::CreateView(krt::GWnd* parent, const QRect& rect)
     CQUORView* view = CreateNewView(*m_document, nullptr, nullptr, true, parent, nullptr, 0, false, false);
     view->setGeometry(rect);
     SetViewUcsOn(*view, false);
-    ZoomExtents(*view, false);
+    ZoomToSamples(*view);
     return view;
+}
+
+void CDimStylePreview::ZoomToSamples(CQUORView& view)
+{
+    constexpr double kMargin = 0.06; // of the extents, on every side
+    krt::geom::RECT_2D extents = GetExtentRect(view);
+    if (!extents.validRegion())
+        return;
+    const double dx = (extents.xmax - extents.xmin) * kMargin, dy = (extents.ymax - extents.ymin) * kMargin;
+    ZoomRegion(view, krt::geom::RECT_2D(extents.xmin - dx, extents.ymin - dy, extents.xmax + dx, extents.ymax + dy));
 }

@@ -30,6 +30,8 @@ public:
     // A view of the private document in the rectangle of the parent, zoomed to the samples; the caller owns it.
     CQUORView* CreateView(krt::GWnd* parent, const QRect& rect);
     void ShowDimStyle(const qor::TDimStyle& record);
+    // Zooms a preview view to the samples with a margin, so that no text touches the frame.
+    static void ZoomToSamples(CQUORView& view);
 
     CQUOR& Document() const noexcept { return *m_document; }
     // The four sample dimensions, in the order they are built.

@@ -219,7 +219,7 @@ void CDlgDimStyMgr::ShowInPreview(const qor::TDimStyle& data)
 {
     m_preview.ShowDimStyle(data);
     RedrawView(*m_view);
-    ZoomExtents(*m_view, true);
+    CDimStylePreview::ZoomToSamples(*m_view);
 }
 
 void CDlgDimStyMgr::UpdateLabels()

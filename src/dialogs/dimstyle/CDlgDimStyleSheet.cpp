@@ -60,8 +60,11 @@ CPreviewFrame::CPreviewFrame(QWidget* parent) : krt::GWnd(parent)
 void CPreviewFrame::OnSize(std::uint32_t type, int cx, int cy)
 {
     krt::GWnd::OnSize(type, cx, cy);
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->setGeometry(rect());
+        if (auto* view = dynamic_cast<CQUORView*>(child))
+            CDimStylePreview::ZoomToSamples(*view);
+    }
 }
 
 // --- the page base
@@ -81,13 +84,13 @@ CDlgDimStylePage::~CDlgDimStylePage()
 
 void CDlgDimStylePage::OnSetActive()
 {
-    ZoomExtents(*m_view, true);
+    CDimStylePreview::ZoomToSamples(*m_view);
 }
 
 void CDlgDimStylePage::UpdatePreview()
 {
     m_data.preview.ShowDimStyle(m_data.record);
-    ZoomExtents(*m_view, true);
+    CDimStylePreview::ZoomToSamples(*m_view);
 }
 
 void CDlgDimStylePage::OnFieldChanged()

@@ -297,7 +297,7 @@ void CTextStyleDialog::ShowStyle(qor::CStyle* style)
     FillFontStyles(style->IsBold(), style->IsItalic());
     m_height->setText(Lf(style->GetHeight()));
     m_width->setText(Lf(style->GetWidthFactor()));
-    m_oblique->setText(QStr(GetAngleConverter(m_document).RadAngleToString(style->GetOblique())));
+    m_oblique->setText(QStr(GetAngleConverter(m_document).RadLenAngleToString(style->GetOblique())));
     m_vertical->setChecked(!style->IsHoriz());
 }
 
@@ -393,7 +393,8 @@ std::optional<double> CTextStyleDialog::ReadOblique(double& typed) const
     if (!v)
         return std::nullopt;
     typed = *v;
-    double radians = GetAngleConverter(m_document).UnitsToRadians(*v);
+    // A slant, not a direction: the units' size counts, not their start angle or sense.
+    double radians = GetAngleConverter(m_document).LenUnitsToRadians(*v);
     if (radians > std::numbers::pi)
         radians -= 2 * std::numbers::pi;
     if (radians < -kMaxOblique || radians > kMaxOblique)

@@ -117,6 +117,18 @@ TEST_F(TextStyleDialog, OkRefusesAValueOutsideItsRangeAndStaysOpen)
     }
 }
 
+TEST_F(TextStyleDialog, TheObliqueAngleIsASlantWhateverTheAngleSystem)
+{
+    SetAngleSystem(Doc(), IAngleConverter::Grads, std::numbers::pi / 2, true); // north, clockwise
+    Run([](krt::GDlg& dialog, int) {
+        auto& oblique = Control<QLineEdit>(dialog, Dlg::kOblique);
+        EXPECT_EQ(oblique.text().toDouble(), 0.0);
+        oblique.setText("5");
+        return krt::id::Ok;
+    });
+    EXPECT_NEAR(style->GetOblique(), 5 * std::numbers::pi / 200, 1e-12);
+}
+
 TEST_F(TextStyleDialog, OnlyATrueTypeFontOffersItsFaces)
 {
     Run([](krt::GDlg& dialog, int) {
