@@ -392,6 +392,13 @@ krt::String CDlgDimStyMgrNewName::ProposedName(const CDimStyleCtrlDlg& controlle
             return name;
 }
 
+bool CDlgDimStyMgrNewName::OnInitDialog()
+{
+    m_edit->setFocus();
+    m_edit->selectAll();
+    return false; // the name, ready to be typed over
+}
+
 void CDlgDimStyMgrNewName::OnOK()
 {
     const krt::String name = KStr(m_edit->text().trimmed());

@@ -111,6 +111,7 @@ public:
     // "Stile" with the smallest number that no item has as its name.
     static krt::String ProposedName(const CDimStyleCtrlDlg& controller);
 
+    bool OnInitDialog() override;
     void OnOK() override;
 
 private:

@@ -174,6 +174,8 @@ CTextStyleDialog::CTextStyleDialog(CQUOR& document, CStyleCtrlDlg& controller, Q
         m_fonts->addItem(IsTrueType(*font) ? trueTypeIcon : vectorIcon, QStr(font->GetName()),
                          QVariant::fromValue(static_cast<void*>(font)));
     m_fonts->setMaxVisibleItems(16);
+    // Wide enough for the longest face, also while the list is empty.
+    m_fontStyles->setMinimumWidth(m_fontStyles->fontMetrics().horizontalAdvance(QStr(Str::TstyFontBoldItalic)) + 40);
 
     auto* nameGroup = new QGroupBox(QStr(Str::TstyNameGroup), this);
     auto* nameLayout = new QHBoxLayout(nameGroup);
