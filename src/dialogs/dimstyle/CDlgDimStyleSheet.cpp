@@ -149,6 +149,18 @@ QLineEdit* CDlgDimStylePage::NumberEdit(std::uint32_t id, std::uint32_t spinId, 
     return edit;
 }
 
+void CDlgDimStylePage::AddRow(QGridLayout& grid, int row, QWidget* parent, qor::Str label, QWidget* field)
+{
+    grid.addWidget(new QLabel(QStr(label), parent), row, 0);
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(2);
+    cell->addWidget(field);
+    if (auto* spin = qobject_cast<QWidget*>(field->property("spin").value<QObject*>()))
+        cell->addWidget(spin);
+    cell->addStretch(1);
+    grid.addLayout(cell, row, 1);
+}
+
 QCheckBox* CDlgDimStylePage::Check(qor::Str text, std::uint32_t id)
 {
     auto* check = new QCheckBox(QStr(text), this);
@@ -198,19 +210,6 @@ namespace {
 QGroupBox* Group(QWidget* parent, qor::Str title)
 {
     return new QGroupBox(QStr(title), parent);
-}
-
-// A label and a field (with its spin when it has one) on one row of a grid.
-void AddRow(QGridLayout& grid, int row, QWidget* parent, qor::Str label, QWidget* field)
-{
-    grid.addWidget(new QLabel(QStr(label), parent), row, 0);
-    auto* cell = new QHBoxLayout;
-    cell->setSpacing(2);
-    cell->addWidget(field);
-    if (auto* spin = qobject_cast<QWidget*>(field->property("spin").value<QObject*>()))
-        cell->addWidget(spin);
-    cell->addStretch(1);
-    grid.addLayout(cell, row, 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ class CQUORColorCombo;
 class CQUORView;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -70,6 +71,8 @@ protected:
     // A number edit with its up-down pair; the edit is stored on focus loss.
     QLineEdit* NumberEdit(std::uint32_t id, std::uint32_t spinId, double& field);
     QCheckBox* Check(qor::Str text, std::uint32_t id);
+    // A label and a field (with its up-down pair when it has one) on one row of a grid.
+    static void AddRow(QGridLayout& grid, int row, QWidget* parent, qor::Str label, QWidget* field);
     // A number read from the edit into the field; false (with a message) when the text is not a number.
     bool StoreNumber(QLineEdit& edit, double& field);
 

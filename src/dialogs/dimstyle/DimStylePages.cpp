@@ -45,18 +45,6 @@ QRadioButton* Radio(QWidget* parent, Str text, std::uint32_t id)
     return radio;
 }
 
-void AddLabelled(QGridLayout& grid, int row, QWidget* parent, Str label, QWidget* field)
-{
-    grid.addWidget(new QLabel(QStr(label), parent), row, 0);
-    auto* cell = new QHBoxLayout;
-    cell->setSpacing(2);
-    cell->addWidget(field);
-    if (auto* spin = qobject_cast<QWidget*>(field->property("spin").value<QObject*>()))
-        cell->addWidget(spin);
-    cell->addStretch(1);
-    grid.addLayout(cell, row, 1);
-}
-
 void SelectData(QComboBox& combo, std::int64_t data)
 {
     const QSignalBlocker quiet(&combo);
@@ -116,14 +104,14 @@ CDlgDimStylePageText::CDlgDimStylePageText(CDimStyleSheetData& data)
 
     auto* text = new QGroupBox(QStr(Str::DstyPageText), this);
     auto* textGrid = new QGridLayout(text);
-    AddLabelled(*textGrid, 0, text, Str::DstyTextStyle, m_style);
-    AddLabelled(*textGrid, 1, text, Str::DstyTextColour, m_color);
-    AddLabelled(*textGrid, 2, text, Str::DstyTextHeight, m_height);
+    AddRow(*textGrid, 0, text, Str::DstyTextStyle, m_style);
+    AddRow(*textGrid, 1, text, Str::DstyTextColour, m_color);
+    AddRow(*textGrid, 2, text, Str::DstyTextHeight, m_height);
     auto* placement = new QGroupBox(QStr(Str::DstyGroupTextPlacement), this);
     auto* placementGrid = new QGridLayout(placement);
-    AddLabelled(*placementGrid, 0, placement, Str::DstyTextVertical, m_vertical);
-    AddLabelled(*placementGrid, 1, placement, Str::DstyTextHorizontal, m_horizontal);
-    AddLabelled(*placementGrid, 2, placement, Str::DstyTextGap, m_gap);
+    AddRow(*placementGrid, 0, placement, Str::DstyTextVertical, m_vertical);
+    AddRow(*placementGrid, 1, placement, Str::DstyTextHorizontal, m_horizontal);
+    AddRow(*placementGrid, 2, placement, Str::DstyTextGap, m_gap);
     auto* align = new QGroupBox(QStr(Str::DstyGroupTextAlign), this);
     auto* alignLayout = new QVBoxLayout(align);
     for (QRadioButton* radio : m_align)
@@ -290,13 +278,13 @@ CDlgDimStylePagePrUni::CDlgDimStylePagePrUni(CDimStyleSheetData& data)
 
     auto* linear = new QGroupBox(QStr(Str::DstyGroupLinearUnits), this);
     auto* linearGrid = new QGridLayout(linear);
-    AddLabelled(*linearGrid, 0, linear, Str::DstyUnitFormat, m_linearFormat);
-    AddLabelled(*linearGrid, 1, linear, Str::DstyPrecision, m_linearPrecision);
-    AddLabelled(*linearGrid, 2, linear, Str::DstySeparator, m_separator);
-    AddLabelled(*linearGrid, 3, linear, Str::DstyIncrement, m_increment);
-    AddLabelled(*linearGrid, 4, linear, Str::DstyPrefix, m_prefix);
-    AddLabelled(*linearGrid, 5, linear, Str::DstySuffix, m_suffix);
-    AddLabelled(*linearGrid, 6, linear, Str::DstyLinearScale, m_scale);
+    AddRow(*linearGrid, 0, linear, Str::DstyUnitFormat, m_linearFormat);
+    AddRow(*linearGrid, 1, linear, Str::DstyPrecision, m_linearPrecision);
+    AddRow(*linearGrid, 2, linear, Str::DstySeparator, m_separator);
+    AddRow(*linearGrid, 3, linear, Str::DstyIncrement, m_increment);
+    AddRow(*linearGrid, 4, linear, Str::DstyPrefix, m_prefix);
+    AddRow(*linearGrid, 5, linear, Str::DstySuffix, m_suffix);
+    AddRow(*linearGrid, 6, linear, Str::DstyLinearScale, m_scale);
     auto* linearZeros = new QGroupBox(QStr(Str::DstyGroupZeros), linear);
     auto* linearZerosLayout = new QHBoxLayout(linearZeros);
     for (QCheckBox* check : m_linearZeros)
@@ -305,8 +293,8 @@ CDlgDimStylePagePrUni::CDlgDimStylePagePrUni(CDimStyleSheetData& data)
 
     auto* angular = new QGroupBox(QStr(Str::DstyGroupAngularUnits), this);
     auto* angularGrid = new QGridLayout(angular);
-    AddLabelled(*angularGrid, 0, angular, Str::DstyUnitFormat, m_angularFormat);
-    AddLabelled(*angularGrid, 1, angular, Str::DstyPrecision, m_angularPrecision);
+    AddRow(*angularGrid, 0, angular, Str::DstyUnitFormat, m_angularFormat);
+    AddRow(*angularGrid, 1, angular, Str::DstyPrecision, m_angularPrecision);
     auto* angularZeros = new QGroupBox(QStr(Str::DstyGroupZeros), angular);
     auto* angularZerosLayout = new QHBoxLayout(angularZeros);
     for (QCheckBox* check : m_angularZeros)
