@@ -2,6 +2,7 @@
 // running command ends first and the default operation comes back afterwards. A new dialog command is one row.
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "core/api/PickZoomSelect.h"
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "dialogs/osnap/OSnapDialogs.h"
@@ -10,8 +11,10 @@
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
+#include "imagecalib/linear/CImageCalibraLineareDialog.h"
 #include "operations/base/IOperation.h"
 #include "operations/default/COperationFoo.h"
+#include "platform/image/CQUORImage.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
 
@@ -58,6 +61,13 @@ constexpr std::array kDialogs = {
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
+    // The linear calibration of the current image; without one there is nothing to place.
+    DialogRow{50,
+              [](CQUOR& document, krt::GWnd* parent) {
+                  if (CQUORImage* image = document.GetCurImage();
+                      image && RunImageCalibraLineareDialog(parent, document, *image) == krt::id::Ok)
+                      redrawAllViews(document);
+              }},
 };
 
 const DialogRow* FindDialog(long id)
