@@ -235,7 +235,8 @@ constexpr CommandRow kRows[] = {
     Lib(M::Tools, kDigitizer, 59, "&Sospendi"),
 
     // --- raster images
-    Lib(M::Image, nullptr, 53, "&Mostra le immagini"),
+    Host(M::Image, nullptr, A::InsertImage, "&Inserisci immagine..."),
+    Lib(M::Image, nullptr, 53, "&Mostra le immagini", nullptr, nullptr, true),
     Lib(M::Image, nullptr, 54, "&Nascondi le immagini"),
     Lib(M::Image, nullptr, 50, "Calibrazione &lineare", nullptr, nullptr, true),
     Lib(M::Image, nullptr, 51, "Calibrazione su &griglia"),
