@@ -296,7 +296,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::QuickSelect))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::InsertImage))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }

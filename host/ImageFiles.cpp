@@ -3,6 +3,7 @@
 #include <core/CQUOR.h>
 #include <core/CSystemVars.h>
 #include <core/api/PickZoomSelect.h>
+#include <core/api/ViewApi.h>
 #include <platform/image/CQUORImage.h>
 #include <platform/kit/CSourceEvent.h>
 #include <platform/model/core/CQuorSourceEvent.h>
@@ -10,6 +11,8 @@
 #include <platform/model/data/CDrawing.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <view/CQUORView.h>
+
+#include <algorithm>
 
 namespace host {
 
@@ -37,8 +40,16 @@ bool InsertImageFile(CQUOR& document, const QString& path, QString& reason)
         data.AddImage(*drawing, image.get());
         data.SetCurImage(image.get());
     }
-    if (CQUORView* view = document.GetActiveView())
-        ZoomExtents(*view, true);
+    // The view goes to the image, which may lie far from what the drawing shows.
+    if (CQUORView* view = document.GetActiveView()) {
+        krt::geom::PNT_3D corners[4];
+        image->GetImageWorldBdry(corners);
+        krt::geom::RECT_2D extent(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+        for (const krt::geom::PNT_3D& corner : corners)
+            extent = krt::geom::RECT_2D(std::min(extent.xmin, corner.x), std::min(extent.ymin, corner.y),
+                                        std::max(extent.xmax, corner.x), std::max(extent.ymax, corner.y));
+        SetViewWindowRect(*view, extent);
+    }
     redrawAllViews(document);
     return true;
 }
