@@ -31,6 +31,7 @@ public:
     CPointDialog(QWidget* parent, const CQUOR& document, double x, double y, const std::string& text) : GDlg(parent)
     {
         setWindowTitle(QStringLiteral("Coordinate del punto di controllo"));
+        setMinimumWidth(360);
         auto* layout = new QVBoxLayout(this);
         if (!text.empty())
             layout->addWidget(new QLabel(QString::fromStdString(text), this));

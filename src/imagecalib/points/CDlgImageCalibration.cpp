@@ -137,18 +137,32 @@ void CDlgImageCalibration::setupWindow()
     m_list->setHeaderLabels(titles);
     for (int c = ColX; c < ColumnCount; ++c)
         m_list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    const int number = m_list->fontMetrics().horizontalAdvance(QStr(Str::CalibColNum).left(3)) + 4;
-    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int share = std::max(60, (m_list->viewport()->width() - number - scroll - 4) / 4);
-    m_list->setColumnWidth(ColNumber, std::max(number, 40));
-    for (int c = ColX; c < ColumnCount; ++c)
-        m_list->setColumnWidth(c, share);
+    m_list->header()->setStretchLastSection(false);
+    FitColumns();
     m_method->clear();
     for (const MethodRow& row : kMethods)
         m_method->addItem(QStr(row.text), static_cast<int>(row.method));
     m_method->setCurrentIndex(0);
     m_requested = kMethods[0].method;
     Compute();
+}
+
+void CDlgImageCalibration::resizeEvent(QResizeEvent* event)
+{
+    CQUORDialog::resizeEvent(event);
+    FitColumns();
+}
+
+void CDlgImageCalibration::FitColumns()
+{
+    // The number column fits its title; each value column gets a quarter of the rest beside the vertical scroll
+    // bar, so the list scrolls sideways to its pixel columns.
+    const int number = m_list->fontMetrics().horizontalAdvance(QStr(Str::CalibColNum).left(3)) + 4;
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int share = std::max(60, (m_list->width() - number - scroll - 4) / 4);
+    m_list->setColumnWidth(ColNumber, std::max(number, 40));
+    for (int c = ColX; c < ColumnCount; ++c)
+        m_list->setColumnWidth(c, share);
 }
 
 void CDlgImageCalibration::RequestNewPoint()

@@ -102,7 +102,11 @@ public:
     void OnCancel() override;
     void OnOK() override {}
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FitColumns();
     void RequestNewPoint();
     void OnRowSelected();
     void OnDeleteRow();
