@@ -9,6 +9,7 @@
 #include "platform/kit/Numbers.h"
 #include "platform/window/MessageBox.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -71,6 +72,7 @@ CDlgAdapt2D::CDlgAdapt2D(QWidget* parent, qor::CAdapt2DSolver& solver, IDlgAdapt
 
     m_pairs = new QTreeWidget(this);
     SetControlId(m_pairs, Pairs);
+    m_pairs->installEventFilter(this);
     m_pairs->setRootIsDecorated(false);
     m_pairs->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pairs->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -126,10 +128,11 @@ void CDlgAdapt2D::setupWindow()
     FitColumns();
 }
 
-void CDlgAdapt2D::resizeEvent(QResizeEvent* event)
+bool CDlgAdapt2D::eventFilter(QObject* watched, QEvent* event)
 {
-    CQUORDialog::resizeEvent(event);
-    FitColumns();
+    if (watched == m_pairs && event->type() == QEvent::Resize)
+        FitColumns();
+    return CQUORDialog::eventFilter(watched, event);
 }
 
 void CDlgAdapt2D::showEvent(QShowEvent* event)
@@ -141,7 +144,7 @@ void CDlgAdapt2D::showEvent(QShowEvent* event)
 void CDlgAdapt2D::FitColumns()
 {
     // The six value columns share what the check column leaves: the list scrolls sideways when they do not fit.
-    const int share = (m_pairs->viewport()->width() - kActiveColumnWidth) / 4;
+    const int share = (m_pairs->width() - 2 * m_pairs->frameWidth() - kActiveColumnWidth) / 4;
     m_pairs->setColumnWidth(ColActive, kActiveColumnWidth);
     for (int c = ColSourceX; c < ColumnCount; ++c)
         m_pairs->setColumnWidth(c, std::max(share, 40));

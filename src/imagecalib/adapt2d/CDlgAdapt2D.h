@@ -74,7 +74,8 @@ public:
     void OnCancel() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The list's columns follow its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Points are typed and picked in the view: showing the dialog leaves it the keyboard.
     void showEvent(QShowEvent* event) override;
 

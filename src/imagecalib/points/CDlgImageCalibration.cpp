@@ -6,6 +6,7 @@
 #include "imagecalib/transforms/FrameModel.h"
 #include "platform/kit/Numbers.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -76,6 +77,7 @@ CDlgImageCalibration::CDlgImageCalibration(QWidget* parent, CQUOR& document, IIm
     auto* layout = new QVBoxLayout(this);
     m_list = new QTreeWidget(this);
     SetControlId(m_list, List);
+    m_list->installEventFilter(this);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -147,10 +149,11 @@ void CDlgImageCalibration::setupWindow()
     Compute();
 }
 
-void CDlgImageCalibration::resizeEvent(QResizeEvent* event)
+bool CDlgImageCalibration::eventFilter(QObject* watched, QEvent* event)
 {
-    CQUORDialog::resizeEvent(event);
-    FitColumns();
+    if (watched == m_list && event->type() == QEvent::Resize)
+        FitColumns();
+    return CQUORDialog::eventFilter(watched, event);
 }
 
 void CDlgImageCalibration::FitColumns()
@@ -159,7 +162,7 @@ void CDlgImageCalibration::FitColumns()
     // bar, so the list scrolls sideways to its pixel columns.
     const int number = m_list->fontMetrics().horizontalAdvance(QStr(Str::CalibColNum).left(3)) + 4;
     const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int share = std::max(60, (m_list->width() - number - scroll - 4) / 4);
+    const int share = std::max(60, (m_list->width() - 2 * m_list->frameWidth() - number - scroll - 4) / 4);
     m_list->setColumnWidth(ColNumber, std::max(number, 40));
     for (int c = ColX; c < ColumnCount; ++c)
         m_list->setColumnWidth(c, share);

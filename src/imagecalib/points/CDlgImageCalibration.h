@@ -103,7 +103,8 @@ public:
     void OnOK() override {}
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The list's columns follow its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FitColumns();
