@@ -107,7 +107,10 @@ protected:
         CQUORImage* image = Doc().GetCurImage();
         ASSERT_NE(image, nullptr);
         const PNT_2D plane = image->Pixel2Plane(pixel.x, pixel.y);
-        SetViewWindowRect(View(), krt::geom::RECT_2D(plane.x - 5.0, plane.y - 3.75, plane.x + 5.0, plane.y + 3.75));
+        // Each click lands on another view pixel: two on one spot in a row would make a double click.
+        const double shift = 0.25 * (m_clicks++ % 8);
+        SetViewWindowRect(View(), krt::geom::RECT_2D(plane.x - 5.0 + shift, plane.y - 3.75 + shift,
+                                                     plane.x + 5.0 + shift, plane.y + 3.75 + shift));
         Click(PNT_3D(plane.x, plane.y, 0.0));
     }
 
@@ -149,6 +152,7 @@ protected:
 
 private:
     std::unique_ptr<krt::ModalSeam::Scope> m_seam;
+    int m_clicks = 0;
 };
 
 void SetText(krt::GDlg& dialog, std::uint32_t id, double value)
@@ -358,6 +362,43 @@ TEST_F(Calibration, ClicksOffTheImageAreToldAndAdvanceNothing)
                 testing::ElementsAre("Il punto che hai inserito e' fuori dall'immagine. Inserisci un nuovo punto."));
     EXPECT_EQ(command->GetValueLong(COperationImageCalibraGrid::NodeI), 0);
     EXPECT_EQ(command->GetValueLong(COperationImageCalibraGrid::NodeJ), 0);
+}
+
+TEST_F(Calibration, FrameTicksRunRoundTheSheetAndTheTickButtonsWrap)
+{
+    InsertScan(&Turned);
+    Doc().execute(COperationImageCalibraCornice::kNumber, 0, -1);
+    auto* command = dynamic_cast<COperationImageCalibraCornice*>(Doc().GetActiveOperation());
+    ASSERT_NE(command, nullptr);
+    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
+    SetText(grid, CImageCalibraGrigliaDialog::Count1, 3);
+    SetText(grid, CImageCalibraGrigliaDialog::Count2, 2);
+    SetText(grid, CImageCalibraGrigliaDialog::Start1, 1000);
+    SetText(grid, CImageCalibraGrigliaDialog::Start2, 500);
+    SetText(grid, CImageCalibraGrigliaDialog::Step1, 100);
+    SetText(grid, CImageCalibraGrigliaDialog::Step2, 50);
+    grid.RunOk();
+    std::vector<double> values;
+    for (const TFramePoint& tick : command->GetFramePoints().points)
+        values.push_back(tick.value);
+    EXPECT_THAT(values, testing::ElementsAre(1000, 1100, 1200, 500, 550, 1200, 1100, 1000, 550, 500));
+    CImageCalibraCorniceDialog& frame = *command->GetFrameDialog();
+    frame.Control<QPushButton>(CImageCalibraCorniceDialog::Previous)->click();
+    EXPECT_EQ(command->GetFramePoints().currentIndex, 9);
+    frame.Control<QPushButton>(CImageCalibraCorniceDialog::Next)->click();
+    EXPECT_EQ(command->GetFramePoints().currentIndex, 0);
+    // Four picks on the X sides enable Esegui, which then refuses: the sheet is not determined.
+    for (const int k : {0, 1, 2, 5}) {
+        while (command->GetFramePoints().currentIndex != k)
+            frame.Control<QPushButton>(CImageCalibraCorniceDialog::Next)->click();
+        ClickScanPixel(PNT_2D(100 + 20 * k, 100 + 5 * k));
+    }
+    QPushButton* run = frame.Control<QPushButton>(CImageCalibraCorniceDialog::Run);
+    ASSERT_TRUE(run->isEnabled());
+    run->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], testing::HasSubstr("i punti sono allineati"));
+    EXPECT_EQ(command->GetFrameDialog(), &frame); // the dialogs stay for more picks
 }
 
 } // namespace
