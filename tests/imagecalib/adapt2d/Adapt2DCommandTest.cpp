@@ -5,12 +5,21 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "imagecalib/adapt2d/COperationAdapt2D.h"
+#include "platform/geometry/PntCld.h"
 #include "platform/geometry/RefSys.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntHatch.h"
+#include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPntCld.h"
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
+#include "support/ModelEntities.h"
 
 #include <gmock/gmock.h>
 
@@ -299,6 +308,84 @@ TEST_F(Adapt2D, OkWarnsOnceAboutEntitiesOffTheUserPlaneOnlyWhenScaling)
     Dialog().RunOk();
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(Command(), nullptr);
+}
+
+TEST_F(Adapt2D, CloudImageAndTiltedHatchFollowTheFitAndComeBackWithUndo)
+{
+    // At map coordinates: a point cloud (its points stay within a millimetre), an image already turned by its own
+    // angle (it keeps that angle and turns further), a hatch on a tilted plane (its boundary stays on its plane).
+    CData& data = *Doc().GetData();
+    CDrawing& drawing = *data.GetDrawingManager().GetActiveDrawing(0);
+    constexpr double kE = 512345.678, kN = 5012345.678;
+    auto cloud = krt::Ref<krt::CPntCld>::Adopt(new krt::CPntCld(PNT_3D(kE, kN, 100)));
+    for (int i = 0; i < 10; ++i)
+        cloud->AddPnt({kE + 3.1 * i, kN + 0.7 * i, 100 + 0.1 * i});
+    cloud->ComputeTree();
+    auto* points = AddNewEnt<CEntPntCld>(data, drawing);
+    points->SetPntCld(cloud);
+    auto* image = AddNewEnt<CEntImage>(data, drawing);
+    TImagePlacement placement;
+    placement.insertPnt = {kE + 10, kN + 10, 0};
+    placement.scaleX = placement.scaleY = 0.5;
+    placement.rotation = 0.3;
+    image->SetImageInfo(CRasterImage::Create("ortofoto.tif", 40, 30).get(), placement);
+    auto* hatch = AddNewEnt<CEntHatch>(data, drawing);
+    const krt::geom::VECTOR_3D tilted(0, 0.6, 0.8);
+    hatch->SetExtrusion(tilted);
+    THatchDef def;
+    THatchBdry loop;
+    loop.flags = 1 | 2;
+    const PNT_3D corner = krt::geom::CEcs(tilted).ToRefSys({kE, kN, 0});
+    loop.vertices = {{corner.x, corner.y}, {corner.x + 5, corner.y}, {corner.x + 5, corner.y + 4}};
+    loop.bulges = {0, 0, 0};
+    def.boundaries.Add(loop);
+    def.elevation = corner.z;
+    hatch->SetDef(def, data.GetObjectFactory());
+    const auto hatchWorld = [&] {
+        const THatchDef& d = hatch->GetDef();
+        const krt::geom::CEcs ecs(hatch->GetExtrusion());
+        std::vector<PNT_3D> world;
+        for (const krt::geom::PNT_2D& v : d.boundaries.GetBdry(0).vertices)
+            world.push_back(ecs.ToWorld({v.x, v.y, d.elevation}));
+        return world;
+    };
+    const std::vector<PNT_3D> hatchBefore = hatchWorld();
+    std::vector<PNT_3D> cloudBefore;
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        cloudBefore.push_back(points->GetPntCld()->GetPnt(i));
+    for (CEnt* ent : std::initializer_list<CEnt*>{points, image, hatch})
+        DoSelectEnt(Doc(), ent, true);
+    ASSERT_EQ(GetNoSelectedEnts(Doc()), 3u);
+
+    // A quarter turn about (kE, kN) and a move of (10, 20), scale 1: every kind turns rigidly.
+    Doc().execute(COperationAdapt2D::kNumber, 0, -1);
+    ASSERT_NE(Command(), nullptr);
+    ASSERT_NE(Command()->GetDialog(), nullptr) << GetNoSelectedEnts(Doc());
+    const auto typed = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
+    Pair(typed(kE, kN).c_str(), typed(kE + 10, kN + 20).c_str());
+    Pair(typed(kE + 100, kN).c_str(), typed(kE + 10, kN + 120).c_str());
+    ASSERT_EQ(Pairs().topLevelItemCount(), 2) << History();
+    EXPECT_EQ(Text(CDlgAdapt2D::Scale), "1.000");
+    AnswerMessages(krt::id::Yes); // the tilted hatch does not lie in the user plane: go on all the same
+    Dialog().RunOk();
+    EXPECT_EQ(questions.size(), 1u);
+    const auto fitted = [&](const PNT_3D& p) { return PNT_3D(kE + 10 - (p.y - kN), kN + 20 + (p.x - kE), p.z); };
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        EXPECT_LT(points->GetPntCld()->GetPnt(i).dist(fitted(cloudBefore[i])), 1e-3);
+    EXPECT_LT(image->GetImageParams().insertPnt.dist(fitted(placement.insertPnt)), 1e-6);
+    EXPECT_NEAR(image->GetImageParams().rotation, 0.3 + krt::geom::kPi / 2, 1e-9);
+    const std::vector<PNT_3D> hatchAfter = hatchWorld();
+    for (std::size_t i = 0; i < hatchBefore.size(); ++i)
+        EXPECT_LT(hatchAfter[i].dist(fitted(hatchBefore[i])), 1e-6);
+
+    ASSERT_TRUE(Undo());
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        EXPECT_EQ(points->GetPntCld()->GetPnt(i), cloudBefore[i]);
+    EXPECT_EQ(image->GetImageParams().insertPnt, placement.insertPnt);
+    EXPECT_EQ(image->GetImageParams().rotation, 0.3);
+    const std::vector<PNT_3D> hatchUndone = hatchWorld();
+    for (std::size_t i = 0; i < hatchBefore.size(); ++i)
+        EXPECT_LT(hatchUndone[i].dist(hatchBefore[i]), 1e-9);
 }
 
 } // namespace
