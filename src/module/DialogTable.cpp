@@ -4,6 +4,7 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
 #include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/entry/CSnapSelectPntDialog.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "dialogs/osnap/OSnapDialogs.h"
 #include "dialogs/pens/CQUORPenSettings.h"
@@ -11,8 +12,10 @@
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
+#include "drawings/pages/CDrawingsSheet.h"
 #include "imagecalib/linear/CImageCalibraLineareDialog.h"
 #include "operations/base/IOperation.h"
+#include "operations/base/PointInput.h"
 #include "operations/default/COperationFoo.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/tables/CLayer.h"
@@ -58,6 +61,7 @@ constexpr std::array kDialogs = {
     DialogRow{56, [](CQUOR& document, krt::GWnd*) { document.ShowOSnapperSettings(); }},
     DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
     DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
+    DialogRow{155, [](CQUOR& document, krt::GWnd* parent) { RunDrawingsDialog(document, parent); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
@@ -113,4 +117,9 @@ void CQUOR::ShowOSnapperSettings()
         SetOSnapper(dialog.IsRunning(), dialog.GetMask());
     }
     operation->Resume();
+}
+
+int DoSnapSelectPntDialog(CQUOR& quor, CQUORView* parent, krt::geom::PNT_3D& point)
+{
+    return RunSnapSelectPntDialog(parent, quor, point);
 }

@@ -27,7 +27,13 @@
 #include "commands/modify/transform/COperationScale.h"
 #include "commands/modify/view/COperationPan.h"
 #include "commands/modify/view/COperationZoomRealtime.h"
+#include "commands/text/AttribPlaceCommands.h"
+#include "commands/text/BlockCommands.h"
+#include "commands/text/COperationHatchFill.h"
+#include "commands/text/EditCommands.h"
+#include "commands/text/TextCommands.h"
 #include "core/CQUOR.h"
+#include "drawings/paste/COperationPaste.h"
 #include "imagecalib/adapt2d/COperationAdapt2D.h"
 #include "imagecalib/frame/COperationImageCalibraCornice.h"
 #include "imagecalib/grid/COperationImageCalibraGrid.h"
@@ -71,6 +77,13 @@ krt::Ref<IOperation> MakeNumbered(CQUOR& document, long number, std::int64_t)
     return krt::MakeRef<Op>(&document, number);
 }
 
+// The row maker of a command class constructed with (controller, number, param).
+template <class Op>
+krt::Ref<IOperation> MakeNumberedWithParam(CQUOR& document, long number, std::int64_t param)
+{
+    return krt::MakeRef<Op>(&document, number, param);
+}
+
 } // namespace
 
 krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, bool& replace)
@@ -83,6 +96,7 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
+        OperationRow{COperationPaste::kNumber, COperationPaste::kNumber, &Make<COperationPaste>},
         OperationRow{COperationScale::kNumber, COperationScale::kNumber, &Make<COperationScale>},
         OperationRow{COperationRotate::kNumber, COperationRotate::kNumber, &Make<COperationRotate>},
         OperationRow{COperationExtend::kNumber, COperationExtend::kNumber, &Make<COperationExtend>},
@@ -119,7 +133,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationZoom::kNumber, COperationZoom::kNumber, &MakeNumbered<COperationZoom>, true},
         OperationRow{COperationZoomRealtime::kPanNumber, COperationZoomRealtime::kZoomNumber,
                      &MakeNumbered<COperationZoomRealtime>, true},
-        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber, &Make<COperationEditPolyline>},
+        OperationRow{COperationEditPolyline::kNumber, COperationEditPolyline::kNumber,
+                     &MakeNumberedWithParam<COperationEditPolyline>},
         OperationRow{COperationErase::kNumber, COperationErase::kNumber, &Make<COperationErase>},
         OperationRow{COperationCopy::kNumber, COperationCopy::kNumber, &Make<COperationCopy>},
         OperationRow{COperationMove::kNumber, COperationMove::kNumber, &Make<COperationMove>},
@@ -140,6 +155,16 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
                      &Make<COperationImageCalibraPtiSparsi>},
         OperationRow{COperationImageCalibraCornice::kNumber, COperationImageCalibraCornice::kNumber,
                      &Make<COperationImageCalibraCornice>},
+        // texts, blocks, attributes and fills
+        OperationRow{COperationText::kNumber, COperationText::kNumber, &Make<COperationText>},
+        OperationRow{COperationAttdef::kNumber, COperationAttdef::kNumber, &Make<COperationAttdef>},
+        OperationRow{COperationInsert::kNumber, COperationInsert::kNumber, &Make<COperationInsert>},
+        OperationRow{COperationMakeBlock::kNumber, COperationMakeBlock::kNumber, &Make<COperationMakeBlock>},
+        OperationRow{COperationEditAttrib::kNumber, COperationEditAttrib::kNumber, &Make<COperationEditAttrib>},
+        OperationRow{COperationHatchFill::kNumber, COperationHatchFill::kNumber, &Make<COperationHatchFill>},
+        OperationRow{COperationEditHatch::kNumber, COperationEditHatch::kNumber, &Make<COperationEditHatch>},
+        OperationRow{COperationMoveAttrib::kNumber, COperationMoveAttrib::kNumber, &Make<COperationMoveAttrib>},
+        OperationRow{COperationRotateAttrib::kNumber, COperationRotateAttrib::kNumber, &Make<COperationRotateAttrib>},
     };
 
     replace = true;

@@ -186,6 +186,22 @@ TEST_F(OperationSwitch, TheFactoryMakesOnlyNumbersWithAClass)
     }
 }
 
+TEST_F(OperationSwitch, EveryCommandCarriesTheNumberItWasMadeFor)
+{
+    // The command line tells a running command from the idle prompt by this number: a command that reported 0
+    // would have its keywords taken for command names and its clicks for the default operation's.
+    int made = 0;
+    for (long number = 1; number <= 158; ++number) {
+        bool replace = false;
+        const krt::Ref<IOperation> op = quor->createOperation(number, 0, replace);
+        if (!op)
+            continue;
+        ++made;
+        EXPECT_EQ(op->GetNoOperation(), number);
+    }
+    EXPECT_GT(made, 40);
+}
+
 TEST_F(OperationSwitch, AnIdWithoutAnOperationKeepsTheRunningCommand)
 {
     TestOperation& line = Run(2);

@@ -4,6 +4,7 @@
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
+#include "platform/model/entities/CEntLine.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/dyninput/CDynDlg.h"
@@ -85,6 +86,40 @@ TEST_F(DynInput, LengthAndAngleAnswerAsTheCommandLine)
     EXPECT_THAT(History(), HasSubstr("Specificare punto successivo o [Annulla]: 13.535534,23.535534,0.000000\n"));
 }
 
+// Enter with nothing typed, while the length and angle fields would only give the last point again (they still
+// hold their starting zeros, or the cursor stands on that point), answers nothing, as an empty command line does:
+// the line ends without a segment of no length. Once the cursor is elsewhere, Enter takes the cursor.
+TEST_F(DynInput, EnterWithoutAValueGivesNoSegmentOfNoLength)
+{
+    Type("_line⏎10,20⏎");
+    ASSERT_EQ(Set().focused, &Set().LengthEdit());
+    Type("⏎");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    Type("_line⏎");
+    Click({10, 20, 0});
+    Type("⏎");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_THAT(Entities(), testing::IsEmpty());
+    Type("_line⏎10,20⏎");
+    MoveTo({13, 24, 0});
+    Type("⏎");
+    // The fields show three decimals, and that is what is sent.
+    ASSERT_EQ(Entities().size(), 1u);
+    const auto* line = dynamic_cast<const qor::CEntLine*>(Entities().front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(line->GetStartPnt().dist(PNT_3D{10, 20, 0}), 1e-9);
+    EXPECT_LT(line->GetEndPnt().dist(PNT_3D{13, 24, 0}), 1e-3);
+}
+
+// Coordinates typed into the first and the second field are a point, as on the command line, though the first
+// alone would choose a keyword ("3" is "3p").
+TEST_F(DynInput, CoordinatesAreNoKeyword)
+{
+    Type("_circle⏎3\t4⏎");
+    EXPECT_THAT(History(), testing::EndsWith("Specificare centro del cerchio o [3p/2p/No ucs 3p]: 3,4"));
+    EXPECT_THAT(Set().PointLabel().GetText().str(), testing::Not(HasSubstr("primo punto sul cerchio")));
+}
+
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.
 TEST_F(DynInput, TypingFreezesTheCursor)
 {
@@ -134,6 +169,11 @@ TEST_F(DynInput, AbsolutePolarEntryIsSentFromTheOrigin)
     ASSERT_EQ(Set().focused, &Set().LengthEdit());
     Type("#5<");
     ASSERT_TRUE(Set().SecondEdit().IsAngleForm());
+    // The locked length counts from the origin too: straight up from the last point, 5 from the origin.
+    PNT_3D cursor{10, 30, 0};
+    Dyn().TrackPoint(cursor);
+    EXPECT_NEAR(cursor.x, 0, 1e-9);
+    EXPECT_NEAR(cursor.y, 5, 1e-9);
     Set().ThirdEdit().SetText("0");
     Type("100⏎");
     ASSERT_FALSE(Entities().empty());

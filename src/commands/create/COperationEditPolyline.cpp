@@ -33,9 +33,9 @@ using A = COperationEditPolyline::Action;
 using krt::geom::PNT_3D;
 
 constexpr int kPickedEntity = static_cast<int>(ValueId::Command);
-constexpr std::uint32_t kRightShape = 0x2000;    // close, width, join, curve, linetype generation
-constexpr std::uint32_t kRightVertices = 0x4000; // insert and delete vertices
-constexpr std::uint32_t kRightMove = 0x1000;     // move and append vertices
+constexpr std::uint32_t kRightShape = qor::right::Modify;      // close, width, join, curve, linetype generation
+constexpr std::uint32_t kRightVertices = qor::right::Vertices; // insert and delete vertices
+constexpr std::uint32_t kRightMove = qor::right::GeometryRows; // move and append vertices
 constexpr TDoubleRange kWidths{0.0, std::numeric_limits<double>::max()};
 constexpr TDoubleRange kNoNumber{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
 
@@ -212,9 +212,14 @@ void COperationEditPolyline::SetVertexMenu()
     if (next == -1)
         m_forward = false;
     std::vector<TAction> actions;
-    // The menu's own entry is 14: an answer that is no keyword reaches "cancella" and is refused there.
-    SetActionWithOptDef(actions, static_cast<long>(A::Delete), qor::Str::EnterAnOption,
-                        static_cast<long>(m_forward ? A::Next : A::Previous));
+    // The menu's own entry is 14: an answer that is no keyword reaches "cancella" and is refused there. The
+    // default is the way the walk goes, while there is a vertex that way.
+    if (next == -1 && previous == -1)
+        InsertInActionsVector(actions, std::initializer_list<std::pair<long, qor::Str>>{
+                                           {static_cast<long>(A::Delete), qor::Str::EnterAnOption}});
+    else
+        SetActionWithOptDef(actions, static_cast<long>(A::Delete), qor::Str::EnterAnOption,
+                            static_cast<long>(m_forward ? A::Next : A::Previous));
     std::vector<std::pair<long, qor::Str>> keywords;
     const auto add = [&](A a, qor::Str text) { keywords.emplace_back(static_cast<long>(a), text); };
     if (next != -1)
@@ -250,6 +255,7 @@ bool COperationEditPolyline::AcceptAction(long id) const
 
 void COperationEditPolyline::DoAction(long id)
 {
+    const long previous = GetCurrentAction();
     SetCurrentAction(id);
     CPromptInterface& prompt = CPromptInterface::GetInstance();
     if (!prompt.IsPromptVisible() && id == static_cast<long>(A::Width)) {
@@ -267,9 +273,18 @@ void COperationEditPolyline::DoAction(long id)
         Finish();
         return;
     default:
+        break;
+    }
+    if (!m_state->AcceptAction(id)) {
+        // A keyword offered but refused now ("Edita vertici" with no vertex in the view, a curve on too few
+        // vertices): its message stays, and the prompt that offered it is asked again.
         m_state->DoAction(id);
+        SetCurrentAction(previous);
+        SetDlgPromptNextState(-1);
+        prompt.UpdatePrompt(true);
         return;
     }
+    m_state->DoAction(id);
 }
 
 void COperationEditPolyline::OnEnter()
@@ -289,16 +304,22 @@ void COperationEditPolyline::OnEnter()
         Finish();
         return;
     case VertexMenu:
+        // Out of the vertex menu: the main menu is asked again, so that its keywords answer.
         cancel();
         SetState(Menu);
         RemoveVertexMark();
+        SetDlgPromptNextState(static_cast<int>(A::MainMenu));
+        CPromptInterface::GetInstance().UpdatePrompt(true);
         return;
     case Moving:
     case Inserting:
     case Appending:
+        // The point given up: back to the vertex menu.
         cancel();
         purgePoints(0);
         SetState(VertexMenu);
+        SetDlgPromptNextState(static_cast<int>(A::EditVertices));
+        CPromptInterface::GetInstance().UpdatePrompt(true);
         return;
     default:
         return;

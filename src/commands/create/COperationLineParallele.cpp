@@ -2,6 +2,7 @@
 
 #include "commands/create/ParallelGeometry.h"
 #include "core/CQUOR.h"
+#include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "dialogs/common/EntryDialogs.h"
@@ -132,7 +133,7 @@ void COperationLineParallele::ClickReference()
             return;
         }
         purgePoints(2);
-        StartChains(krt::geom::PAR_LINE_2D::create(p0.xy(), p1.xy()).dist(through.xy()));
+        StartChains(PlanDistance(Plane(), p0, p1, through));
     }
 }
 
@@ -140,8 +141,8 @@ void COperationLineParallele::ClickChains()
 {
     if (GetNoPntSelected() < 3)
         return;
-    const krt::geom::LINE_3D next = ParallelSegment(GetPntSelected(1), GetPntSelected(2), m_distance);
-    const std::optional<krt::geom::PNT_3D> corner = MitreCorner(m_parallel, next);
+    const krt::geom::LINE_3D next = ParallelSegment(Plane(), GetPntSelected(1), GetPntSelected(2), m_distance);
+    const std::optional<krt::geom::PNT_3D> corner = MitreCorner(Plane(), m_parallel, next);
     if (!corner) {
         rejectPoint();
         return;
@@ -163,11 +164,16 @@ void COperationLineParallele::ClickChains()
     ShowMarks();
 }
 
+const krt::geom::CRefSys& COperationLineParallele::Plane() const
+{
+    return GetCurUcsRefSys(GetQUOR());
+}
+
 void COperationLineParallele::StartChains(double distance)
 {
     m_distance = distance;
     SetState(Chains);
-    m_parallel = ParallelSegment(GetPntSelected(0), GetPntSelected(1), m_distance);
+    m_parallel = ParallelSegment(Plane(), GetPntSelected(0), GetPntSelected(1), m_distance);
     ShowMarks();
 }
 
@@ -271,15 +277,14 @@ void COperationLineParallele::OnDrawOperationSkeleton(COperationSkeletonMark* ma
     if (m_physicalState == Chains) {
         if (current == p1)
             return;
-        const krt::geom::LINE_3D offset = ParallelSegment(p1, current, m_distance);
+        const krt::geom::LINE_3D offset = ParallelSegment(Plane(), p1, current, m_distance);
         mark->AddConstructionLine(p1, current);
         mark->AddConstructionLine(offset.p1, offset.p2);
     } else if (GetNoPntSelected() == 2) {
         mark->AddConstructionLine(p0, p1);
         if (krt::geom::IsEqualPnt3D(p0, p1, kDegenerate))
             return;
-        const double distance = krt::geom::PAR_LINE_2D::create(p0.xy(), p1.xy()).dist(current.xy());
-        const krt::geom::LINE_3D offset = ParallelSegment(p0, p1, distance);
+        const krt::geom::LINE_3D offset = ParallelSegment(Plane(), p0, p1, PlanDistance(Plane(), p0, p1, current));
         mark->AddConstructionLine(offset.p1, offset.p2);
     } else if (GetNoPntSelected() == 1) {
         mark->AddConstructionLine(p0, current);

@@ -45,6 +45,8 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // The plane the chains are offset in: the current UCS's.
+    const krt::geom::CRefSys& Plane() const;
     void StartChains(double distance);
     void ClickReference();
     void ClickChains();

@@ -18,7 +18,7 @@ constexpr std::uint32_t kBackspace = 8;
 
 } // namespace
 
-COperationPSQR3D::COperationPSQR3D(CQUOR* quor, std::int64_t param) : COperationPolyline3D(quor, param) {}
+COperationPSQR3D::COperationPSQR3D(CQUOR* quor, std::int64_t param) : COperationPolyline3D(quor, kNumber, param) {}
 
 std::optional<krt::geom::PNT_3D> COperationPSQR3D::StepTo(const krt::geom::PNT_3D& from,
                                                           const krt::geom::PNT_3D& to) const

@@ -25,9 +25,11 @@ constexpr TDoubleRange kWidthRange{0.0, std::numeric_limits<double>::max()};
 
 } // namespace
 
-COperationPolyline3D::COperationPolyline3D(CQUOR* quor, std::int64_t param)
-    : COperationGrowingPolyline(quor, kNumber, param, static_cast<long>(Action::StartPoint)),
-      m_width(GetPLineWid(*quor))
+COperationPolyline3D::COperationPolyline3D(CQUOR* quor, std::int64_t param) : COperationPolyline3D(quor, kNumber, param)
+{}
+
+COperationPolyline3D::COperationPolyline3D(CQUOR* quor, long number, std::int64_t param)
+    : COperationGrowingPolyline(quor, number, param, static_cast<long>(Action::StartPoint)), m_width(GetPLineWid(*quor))
 {}
 
 std::uint32_t COperationPolyline3D::CountForClose() const

@@ -30,6 +30,9 @@ public:
     void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
 
 protected:
+    // A command built on this one, under its own number.
+    COperationPolyline3D(CQUOR* quor, long number, std::int64_t param);
+
     void SetDlgPromptNextState(int state) override;
     void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;

@@ -9,6 +9,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "dialogs/common/EntryDialogs.h"
 #include "platform/entityops/PolylineJoin.h"
+#include "platform/entityops/edit/CEntExploderVisitor.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/CPolyValue.h"
 #include "platform/kit/CSourceEvent.h"
@@ -16,9 +17,7 @@
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
-#include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCollection.h"
-#include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntModifiers.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CModifyingEnt.h"
@@ -524,46 +523,16 @@ void TOperationEditPolyline<K>::Explode()
     qor::CData* data = m_polyline->GetData();
     if (!table || !data)
         return;
-    // The pieces are the segments as drawn: lines, and arcs in a 2D polyline's own plane.
-    std::vector<krt::Ref<qor::CEnt>> pieces;
-    const std::uint32_t n = m_polyline->GetNoVisibleVertex();
-    const auto common = [&](qor::CEnt& piece) {
-        piece.SetLayer(m_polyline->GetLayer());
-        piece.SetLtype(m_polyline->GetLtype());
-        piece.SetColor(m_polyline->GetColor());
-        piece.SetLineWidth(m_polyline->GetLineWidth());
-        piece.SetLtScale(m_polyline->GetLtScale());
-    };
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-        if constexpr (K::k2D) {
-            const qor::CVertex2D& from = m_polyline->GetVisVertex(i);
-            const qor::CVertex2D& to = m_polyline->GetVisVertex(i + 1);
-            qor::TPolyArcTrait trait;
-            if (qor::GetArcTraitOfPoly(from.pos, to.pos, from.bulge, trait)) {
-                auto arc = data->GetObjectFactory()->Create<qor::CEntArc>();
-                common(*arc);
-                arc->SetExtrusion(m_polyline->GetExtrusion());
-                arc->SetArc({trait.center.x, trait.center.y, m_polyline->GetElevation()}, trait.radius,
-                            trait.startAngle, trait.endAngle);
-                pieces.emplace_back(arc.get());
-                continue;
-            }
-        }
-        PNT_3D a;
-        PNT_3D b;
-        if constexpr (K::k2D)
-            qor::CEntPolyline2DWorldConverter(*m_polyline).GetWorldLine(i, a, b);
-        else
-            qor::CEntPolyline3DWorldConverter(*m_polyline).GetWorldLine(i, a, b);
-        auto line = data->GetObjectFactory()->Create<qor::CEntLine>();
-        common(*line);
-        line->SetLine(a, b);
-        pieces.emplace_back(line.get());
-    }
+    const krt::geom::CWndVpt* viewport = m_op.GetViewport();
+    qor::CEntExploderVisitor exploder(*data, viewport ? viewport->GetPixelSize() : 1.0, false, false, false, false,
+                                      true);
+    if (exploder.Explode(*m_polyline) != 0)
+        return;
     const krt::CEventBracket change(m_quor.GetQuorSourceEvent());
     NtfyDeselectedEnt(m_quor, m_polyline);
-    for (const krt::Ref<qor::CEnt>& piece : pieces)
-        table->Add(piece.get(), true);
+    const qor::CEntCollection& pieces = exploder.GetResult();
+    for (std::uint32_t i = 0; i < pieces.GetNoEnts(); ++i)
+        table->Add(pieces.GetEnt(i), true);
     table->Remove(m_polyline, true, true);
     m_polyline = nullptr;
     m_op.MarkChanged();

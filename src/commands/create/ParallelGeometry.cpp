@@ -34,3 +34,39 @@ std::optional<krt::geom::PNT_3D> MitreCorner(const krt::geom::LINE_3D& pending, 
     }
     return b.calcPt(tb);
 }
+
+namespace {
+
+krt::geom::LINE_3D ToPlane(const krt::geom::CRefSys& plane, const krt::geom::LINE_3D& line)
+{
+    return {plane.ToRefSys(line.p1), plane.ToRefSys(line.p2)};
+}
+
+krt::geom::LINE_3D ToWorld(const krt::geom::CRefSys& plane, const krt::geom::LINE_3D& line)
+{
+    return {plane.ToWorld(line.p1), plane.ToWorld(line.p2)};
+}
+
+} // namespace
+
+krt::geom::LINE_3D ParallelSegment(const krt::geom::CRefSys& plane, const krt::geom::PNT_3D& p,
+                                   const krt::geom::PNT_3D& q, double distance)
+{
+    return ToWorld(plane, ParallelSegment(plane.ToRefSys(p), plane.ToRefSys(q), distance));
+}
+
+std::optional<krt::geom::PNT_3D> MitreCorner(const krt::geom::CRefSys& plane, const krt::geom::LINE_3D& pending,
+                                             const krt::geom::LINE_3D& next)
+{
+    const std::optional<krt::geom::PNT_3D> corner = MitreCorner(ToPlane(plane, pending), ToPlane(plane, next));
+    if (!corner)
+        return std::nullopt;
+    return plane.ToWorld(*corner);
+}
+
+double PlanDistance(const krt::geom::CRefSys& plane, const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& q,
+                    const krt::geom::PNT_3D& point)
+{
+    return krt::geom::PAR_LINE_2D::create(plane.ToRefSys(p).xy(), plane.ToRefSys(q).xy())
+        .dist(plane.ToRefSys(point).xy());
+}

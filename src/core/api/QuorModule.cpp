@@ -9,7 +9,9 @@
 #include "platform/model/core/CoreLife.h"
 #include "platform/model/entities/CHatchTypeProvider.h"
 #include "platform/model/tables/CUcs.h"
+#include "platform/window/MessageBox.h"
 #include "prompt/cmdline/CDlgPrompt.h"
+#include "resources/strings/Str.h"
 #include "view/fonts/FontDC.h"
 #include "view/fonts/RegisterCADFonts.h"
 
@@ -62,16 +64,26 @@ public:
     }
 
 private:
-    // The user's own patterns come from the ".pat" files of the "Support" folder; a bad one is skipped and
-    // its file and line are told on the host's log, as no document exists yet to show them.
+    // The user's own patterns come from the ".pat" files of the "Support" folder; a bad one is skipped, and
+    // its file and line are told to the user in one message (and on the host's log).
     static void LoadUserHatches()
     {
         const krt::String folder = qor::GetSpecialFolderSubDirPath(1, "Support");
         const std::u8string_view text(reinterpret_cast<const char8_t*>(folder.view().data()), folder.view().size());
-        for (const krt::String& message :
-             qor::LoadUserHatchPatterns(std::filesystem::path(text), qor::CHatchTypeProvider::GetInstance()))
+        const std::vector<krt::String> messages =
+            qor::LoadUserHatchPatterns(std::filesystem::path(text), qor::CHatchTypeProvider::GetInstance());
+        if (messages.empty())
+            return;
+        std::string report;
+        for (const krt::String& message : messages) {
             qWarning().noquote() << QString::fromUtf8(message.view().data(),
                                                       static_cast<qsizetype>(message.view().size()));
+            if (!report.empty())
+                report += '\n';
+            report += message.view();
+        }
+        krt::MessageBox(nullptr, krt::String(report), qor::LoadStr(qor::Str::HatchPatternLoadTitle),
+                        krt::mb::Ok | krt::mb::IconWarning);
     }
 };
 

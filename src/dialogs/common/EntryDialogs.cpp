@@ -1,5 +1,7 @@
 #include "dialogs/common/EntryDialogs.h"
 
+#include "core/IAngleConverter.h"
+#include "core/api/DocumentSettings.h"
 #include "platform/kit/Numbers.h"
 #include "platform/window/MessageBox.h"
 
@@ -9,6 +11,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <numbers>
 
 using qor::Str;
 
@@ -167,6 +171,46 @@ bool CheckEditDouble(QLineEdit& edit, bool requirePositive, double* value)
     }
     if (value)
         *value = *read;
+    return true;
+}
+
+bool CheckEditDoubleRange(QLineEdit& edit, double minimum, double maximum, double* value)
+{
+    const std::optional<double> read = ReadFieldNumber(edit.text().toStdString());
+    if (!read) {
+        RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
+        return false;
+    }
+    if (*read < minimum || *read > maximum) {
+        RefuseField(edit, krt::krt_sprintf(qor::LoadStr(Str::ValueNotInRange).c_str(), minimum, maximum),
+                    qor::LoadStr(Str::Warning));
+        return false;
+    }
+    if (value)
+        *value = *read;
+    return true;
+}
+
+bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radians, double* typed)
+{
+    // A hair under 85 degrees, so that a typed 85 is refused.
+    constexpr double kBound = 1.4835298641949;
+    const std::optional<double> read = ReadFieldNumber(edit.text().toStdString());
+    if (!read) {
+        RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Error));
+        return false;
+    }
+    double angle = GetAngleConverter(document).UnitsToRadians(*read);
+    if (angle > std::numbers::pi)
+        angle -= 2.0 * std::numbers::pi;
+    if (!(angle >= -kBound && angle <= kBound)) {
+        RefuseField(edit, qor::LoadStr(Str::AngleNotWithin85), qor::LoadStr(Str::Error));
+        return false;
+    }
+    if (radians)
+        *radians = angle;
+    if (typed)
+        *typed = *read;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class CQUOR;
 class QLineEdit;
 class QWidget;
 
@@ -17,6 +18,12 @@ std::optional<double> ReadFieldNumber(std::string_view text);
 // The number rule with a message: "Valore inserito non valido!", and with requirePositive "Il valore deve
 // essere positivo." for a value not above 0.
 bool CheckEditDouble(QLineEdit& edit, bool requirePositive, double* value);
+
+// The number rule and minimum <= value <= maximum: "Il valore non e' compreso tra ..." outside.
+bool CheckEditDoubleRange(QLineEdit& edit, double minimum, double maximum, double* value);
+// An angle in the document's unit within +-85 degrees (an oblique angle): radians out (above pi taken from the
+// other side), and the value as typed.
+bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radians, double* typed);
 
 // Asks for one number; 1 after OK (with the value written), 2 after Cancel (value untouched). A value the
 // flags refuse keeps the dialog open with its text selected.

@@ -67,7 +67,9 @@ CQUOROSnapDialog::CQUOROSnapDialog(QWidget* parent, const CQUOR& document)
     });
     connect(m_modes[1], &QRadioButton::clicked, this, [this] {
         m_running = true;
-        m_mask |= kCoordInputBit;
+        // Free drawing is a one-shot mode for the next point: left in a running mask it would win over
+        // coordinate input.
+        m_mask = (m_mask & ~kFreeDrawingBit) | kCoordInputBit;
         EnableKinds(false);
     });
     connect(m_modes[2], &QRadioButton::clicked, this, [this] {

@@ -24,6 +24,8 @@ public:
                                    kPlanOnly = 3493;
     // The bit of coordinate-input mode in the mask.
     static constexpr std::uint32_t kCoordInputBit = 0x20000;
+    // The one-shot free-drawing bit, which a new document's mask holds.
+    static constexpr std::uint32_t kFreeDrawingBit = 0x10000;
     // The snap kinds with a check box, in the order of the boxes 3483 to 3492.
     static constexpr std::uint32_t kKindBits[10] = {0x1, 0x2, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400};
 

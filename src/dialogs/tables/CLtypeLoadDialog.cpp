@@ -63,6 +63,9 @@ void CLtypeLoadDialog::setupWindow()
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    // One line a row: a long description ends in an ellipsis rather than wrapping into a cut second line.
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 180);
     m_list->setMinimumSize(440, 220);
@@ -89,6 +92,7 @@ void CLtypeLoadDialog::setupWindow()
     layout->addWidget(listLabel);
     layout->addLayout(middle, 1);
     layout->addWidget(CreateOkCancel());
+    resize(640, 440);
 
     connect(file, &QPushButton::clicked, this, [this] { OnChooseFile(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteRows(); });

@@ -105,7 +105,8 @@ CQUORLayerLtypePropertySheet::CQUORLayerLtypePropertySheet(QWidget* parent, CQUO
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_sheet, 1);
     layout->addWidget(CreateOkCancel());
-    resize(720, 560);
+    // Wide enough for every column of the layer list without scrolling.
+    resize(820, 580);
 }
 
 CQUORLayerLtypePropertyPage& CQUORLayerLtypePropertySheet::Page(int index) const

@@ -164,6 +164,7 @@ CQUORLayerPropertyPage::CQUORLayerPropertyPage(CLayerLtypeCtrlDlg& run, CQUOR& d
     m_list->setMinimumHeight(180);
     QHeaderView* header = m_list->horizontalHeader();
     header->setMinimumSectionSize(28);
+    header->setStretchLastSection(true);
     for (const auto& [column, width] : {std::pair{1, 40}, std::pair{2, 56}, std::pair{3, 48}, std::pair{4, 110},
                                         std::pair{5, 110}, std::pair{6, 110}})
         m_list->setColumnWidth(column, width);

@@ -228,8 +228,6 @@ void CQUORCopy::copyDrawingTypes()
     qor::CDrawingManager& to = m_destData->GetDrawingManager();
     for (std::uint32_t pos = 0; pos < from.GetNoDrawingTypes(); ++pos) {
         const qor::CDrawingType* type = from.GetDrawingTypeAtPos(pos);
-        if (to.FindDrawingType(type->GetId()))
-            continue;
         const qor::TDrawingTypeRights rights{type->CanModifyDrawing(), type->CanDeleteDrawing(),
                                              type->CanDeleteDrawingCur(), type->CanDeleteDrawingWithEnts()};
         to.AddDrawingType(
@@ -244,10 +242,8 @@ void CQUORCopy::copyDrawings()
     for (std::uint32_t pos = 0; pos < from.GetNoDrawings(); ++pos) {
         const qor::CDrawing* drawing = from.GetDrawingAtPos(pos);
         // A drawing the destination has already receives the copy: pasting twice adds no drawings.
-        qor::CDrawing* target = to.FindDrawing(drawing->GetTypeId(), drawing->GetName().str());
-        if (!target)
-            target = to.AddDrawing(drawing->GetTypeId(), drawing->GetName(), drawing->IsVisible(), drawing->IsLocked(),
-                                   false, true);
+        qor::CDrawing* target = to.AddDrawing(drawing->GetTypeId(), drawing->GetName(), drawing->IsVisible(),
+                                              drawing->IsLocked(), false, true);
         if (!target)
             continue;
         target->SetUseColor(drawing->UseColor());

@@ -7,6 +7,7 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "operations/base/PointInput.h"
 #include "platform/kit/CPolyValue.h"
 #include "platform/kit/ICmdExecuted.h"
 #include "platform/kit/Numbers.h"
@@ -17,6 +18,7 @@
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/window/GWnd.h"
+#include "platform/window/Messages.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
 
@@ -324,6 +326,25 @@ void IOperation::OnSize(std::uint32_t type, int cx, int cy)
 void IOperation::Init(CQUORView* view)
 {
     (void)view;
+    // With coordinate input running, every point of a command that takes it comes from the dialog.
+    if (!m_quor->IsOSnapperOn() || (m_quor->GetOSnapperMask() & snapmask::kCoordDialog) == 0 ||
+        AcceptTemporayOSnapper(snapmask::kCoordDialog) == 0 || AcceptGlobalOSnapper(snapmask::kCoordDialog) == 0)
+        return;
+    const krt::Ref<IOperation> alive(this);
+    bool cancelledBefore = false;
+    while (!IsFinished()) {
+        if (InsertPoint()) {
+            cancelledBefore = false;
+            continue;
+        }
+        // A cancelled dialog is an Enter; cancelled twice in a row with the command still running, the user
+        // goes on with the mouse and the keyboard instead of meeting the dialog again.
+        if (cancelledBefore)
+            break;
+        cancelledBefore = true;
+        if (!IsFinished())
+            OnEnter();
+    }
 }
 
 void IOperation::Attach(CQUORView* view)
@@ -516,7 +537,18 @@ void IOperation::SetTemporayOSnapper(std::uint32_t mask, ISnapper* snapper)
 
 bool IOperation::InsertPoint()
 {
-    return false;
+    // The operation may end while the dialog runs (its view closed): it stays alive until the point is in.
+    const krt::Ref<IOperation> alive(this);
+    krt::geom::PNT_3D point;
+    if (DoSnapSelectPntDialog(*m_quor, m_view, point) != krt::id::Ok)
+        return false;
+    if (!m_detached)
+        OnClearOperationSkeleton();
+    // A typed point is not snapped to what lies near it.
+    m_temporarySnapper.reset();
+    m_temporaryMask = snapmask::kCoordDialog;
+    InsertPoint(point, 0xFFFF, nullptr);
+    return true;
 }
 
 void IOperation::Seen()

@@ -842,7 +842,7 @@ public:
         BeginEntry("APPID", "AcDbRegAppTableRecord", t, New());
         out.Raw(2, dxf::kAppName);
         out.Int(70, 0);
-        // The document's drawings, in order: name, type, flags, colour.
+        // The document's drawings, in order: name, type, flags, colour, and 1 for the current one of its type.
         const CDrawingManager& manager = data.GetDrawingManager();
         if (manager.GetNoDrawings() > 0) {
             out.Raw(1001, dxf::kAppName);
@@ -853,6 +853,7 @@ public:
                 out.Int(1071, d->GetTypeId());
                 out.Int(1071, d->GetFlags());
                 out.Int(1071, d->GetColor());
+                out.Int(1071, manager.GetActiveDrawing(d->GetTypeId()) == d ? 1 : 0);
             }
         }
         EndTable();

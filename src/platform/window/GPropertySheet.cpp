@@ -70,25 +70,21 @@ void GPropertySheet::TabChosen(int index)
     if (m_reverting || index == ActiveIndex() || index < 0)
         return;
     QPointer<GPropertySheet> alive(this);
+    // While the active page is asked whether it may be left (its answer may be a message box), the bar shows it.
+    ShowTab(ActiveIndex());
     GPropertyPage* leaving = ActivePage();
-    if (leaving && !leaving->OnKillActive()) {
-        if (!alive)
-            return;
-        // The page stays: the tab bar goes back to it.
-        m_reverting = true;
-        m_tabs->setCurrentIndex(ActiveIndex());
-        m_reverting = false;
-        return;
-    }
-    if (!alive)
+    if ((leaving && !leaving->OnKillActive()) || !alive)
         return;
     m_stack->setCurrentIndex(index);
-    if (m_tabs->currentIndex() != index) {
-        m_reverting = true;
-        m_tabs->setCurrentIndex(index);
-        m_reverting = false;
-    }
+    ShowTab(index);
     Page(index)->OnSetActive();
+}
+
+void GPropertySheet::ShowTab(int index)
+{
+    m_reverting = true;
+    m_tabs->setCurrentIndex(index);
+    m_reverting = false;
 }
 
 } // namespace krt

@@ -45,6 +45,8 @@ public:
 
 private:
     void TabChosen(int index);
+    // Puts the bar on the tab without asking any page.
+    void ShowTab(int index);
 
     QTabBar* m_tabs;
     QStackedWidget* m_stack;

@@ -506,6 +506,7 @@ void CDynWindowSet::ArrangeFields(bool showText)
             const unsigned format = Controller() ? GetAngleConverter(*Controller()).GetFormat() : 0u;
             m_lengthEdit->SetFieldValue(0.0, false, format);
             m_angleEdit->SetFieldValue(0.0, true, format);
+            m_dimensionsUnset = true;
             if (first && !keywordsOnly)
                 m_firstEdit->SetVisible(true);
             if (second)

@@ -109,6 +109,8 @@ public:
     void RefreshFields(const krt::geom::PNT_3D& p, bool force);
     void DisplayPolar(const krt::geom::PNT_3D& p, CDynDlgEditDouble& field, bool isLength);
     bool PointFromPolarFields(krt::geom::PNT_3D& out);
+    // In mode 2, no field holds a typed or locked value and the fields would answer the last point itself.
+    bool RepeatsLastPoint() const;
     void AddSkeletonItems(COperationSkeletonMark& mark);
     qor::CLtype* LoadDotLinetype(qor::CData& data);
     // The windows follow another document's prompt state (null: none); what was loaded for the old one goes.
@@ -140,6 +142,8 @@ public:
     int lengthAnchor[2] = {0, 0};
     int angleAnchor[2] = {0, 0};
     bool anyEnabled = false;
+    // Set by Enter before it takes (and so locks) the focused field's value, when that answer gave nothing.
+    bool answerNothing = false;
 
 private:
     std::array<CDynDlgBase*, 9> All() const noexcept;
@@ -165,4 +169,7 @@ private:
     int m_cursorX = 0;
     int m_cursorY = 0;
     bool m_fontsReady = false;
+    // The length and angle fields still hold the zeros they were arranged with: neither the cursor nor a key
+    // has given them a value, so they stand for no point.
+    bool m_dimensionsUnset = false;
 };

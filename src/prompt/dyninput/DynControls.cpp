@@ -276,12 +276,16 @@ bool CDynEditDouble::LineKey(std::uint32_t key, bool blockInvalid)
     }
     if (key != vk::Return && key != vk::Space && key != vk::Escape)
         return false;
-    // Enter takes the field's value first, as Tab would.
+    // Enter takes the field's value first, as Tab would; whether anything was given is known before that.
     const QPointer<CDynEditDouble> alive(this);
-    if (key == vk::Return)
+    if (key == vk::Return) {
+        const bool nothing = set.RepeatsLastPoint();
         set.ProcessFieldKey(false, false, false, false, false);
+        set.answerNothing = nothing;
+    }
     if (alive && Field())
         EndLine(key, blockInvalid);
+    set.answerNothing = false;
     return true;
 }
 

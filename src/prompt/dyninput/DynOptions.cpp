@@ -291,7 +291,14 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
 
     int selected = m_optionList->GetSelectedIndex();
     bool chosen = selected != -1;
-    if (focused == m_firstEdit.get() || focused == m_lengthEdit.get())
+    // A value typed or locked in the fields that follow makes the answer a point, as "3,4" is on the command
+    // line: the text of the first (or length) field alone is then no keyword, though "3" would choose "3p".
+    const auto holdsValue = [](const CDynDlgEditDouble& field) {
+        return field.IsVisible() && (field.IsTyped() || field.IsLocked());
+    };
+    const bool pointGiven =
+        focused == m_firstEdit.get() ? holdsValue(*m_secondEdit) || holdsValue(*m_thirdEdit) : holdsValue(*m_angleEdit);
+    if ((focused == m_firstEdit.get() || focused == m_lengthEdit.get()) && !pointGiven)
         chosen = MatchOption(*static_cast<CDynDlgEditDouble*>(focused), *m_optionList, selected);
     if (chosen && selected >= 0 && selected < static_cast<int>(entries.size())) {
         // The default entry answers with nothing, which takes the default; its text is not an answer.
@@ -303,6 +310,10 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
     const bool acceptAny = s.defaultOption != -1;
     const TShortRange counts = s.countRange;
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
+    // Fields that nobody typed into only stand for the cursor; when they would answer the last point itself,
+    // nothing was given, and the answer is empty, as on the command line, not a segment of no length.
+    if (answerNothing || RepeatsLastPoint())
+        return true;
     if (!polar) {
         bool valid = true;
         // A field's text goes in as typed; an invalid one is marked and reported, and sent all the same.

@@ -176,7 +176,7 @@ void CDynWindowSet::TrackPoint(PNT_3D& point)
         bool changed = false;
         if (lengthField.IsLocked())
             if (const std::optional<double> length = LengthOf(lengthField)) {
-                ApplyLengthConstraint(p, *last, *length, Vars().HasAbsoluteDynPnt());
+                ApplyLengthConstraint(p, *last, *length, !IsRelativeEntry());
                 changed = true;
             }
         if (angleField.IsLocked())
@@ -191,7 +191,7 @@ void CDynWindowSet::TrackPoint(PNT_3D& point)
     if (single) {
         if (promptState->countRange.max == 1 && m_firstEdit->IsLocked() && last)
             if (const std::optional<double> length = LengthOf(*m_firstEdit)) {
-                ApplyLengthConstraint(p, *last, *length, Vars().HasAbsoluteDynPnt());
+                ApplyLengthConstraint(p, *last, *length, !IsRelativeEntry());
                 trackedPoint = p;
             }
         return;
@@ -233,6 +233,8 @@ void CDynWindowSet::DisplayPolar(const PNT_3D& p, CDynDlgEditDouble& field, bool
     const IAngleConverter& angles = GetAngleConverter(*Controller());
     const double value = isLength ? base.dist(p) : angles.RadiansToUnits(base.angle(p));
     field.SetFieldValue(value, !isLength, angles.GetFormat());
+    if (&field == m_lengthEdit.get() || &field == m_angleEdit.get())
+        m_dimensionsUnset = false;
 }
 
 void CDynWindowSet::RefreshFields(const PNT_3D& p, bool force)
@@ -274,6 +276,25 @@ void CDynWindowSet::RefreshFields(const PNT_3D& p, bool force)
     }
     if (CDynDlgEditDouble* field = FocusedNumeric())
         field->SelectAll();
+}
+
+bool CDynWindowSet::RepeatsLastPoint() const
+{
+    // Only a point answer of a further point: the length and angle, or two coordinates.
+    const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
+    if (mode != 2 || !(polar || m_secondEdit->IsVisible()))
+        return false;
+    for (const CDynDlgEditDouble* field :
+         {m_firstEdit.get(), m_secondEdit.get(), m_thirdEdit.get(), m_lengthEdit.get(), m_angleEdit.get()})
+        if (field->IsVisible() && (field->IsTyped() || field->IsLocked()))
+            return false;
+    const std::optional<PNT_3D> last = LastPointInPlane();
+    if (!last)
+        return false;
+    // The length and angle fields start at zero, the last point, until the cursor gives them a value.
+    if (m_lengthEdit->IsVisible() && m_dimensionsUnset)
+        return true;
+    return Same(trackedPoint.x, last->x) && Same(trackedPoint.y, last->y) && Same(trackedPoint.z, last->z);
 }
 
 bool CDynWindowSet::PointFromPolarFields(PNT_3D& out)

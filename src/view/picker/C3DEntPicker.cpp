@@ -597,16 +597,22 @@ void C3DEntPicker::VisitComplexEnt(const qor::CEnt& ent)
             part->Accept(*this);
             report(*part, m_code);
         }
-        if (insert)
-            for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i) {
-                const qor::CEntAttrib* attrib = insert->GetAttrib(i);
-                if (!attrib || attrib->IsInvisible() || !PassesDrawingFilter(*attrib) || !layerPasses(*attrib) ||
-                    !m_strategy->AcceptEnt(m_inserts, attrib))
-                    continue;
-                SetMiss();
-                attrib->Accept(*this);
-                report(*attrib, 0);
-            }
+        Pop();
+    }
+    // The attributes stand as they are drawn: once under the insert's placement, not per cell.
+    if (insert && insert->GetNoAttribs() > 0) {
+        const Matrix44 placement = query->GetPlacement(pixelSize);
+        qor::CEntInsertStack inside(m_inserts, const_cast<qor::CEnt*>(&ent), placement);
+        Push(placement);
+        for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i) {
+            const qor::CEntAttrib* attrib = insert->GetAttrib(i);
+            if (!attrib || attrib->IsInvisible() || !PassesDrawingFilter(*attrib) || !layerPasses(*attrib) ||
+                !m_strategy->AcceptEnt(m_inserts, attrib))
+                continue;
+            SetMiss();
+            attrib->Accept(*this);
+            report(*attrib, 0);
+        }
         Pop();
     }
     m_distance = lastReported;

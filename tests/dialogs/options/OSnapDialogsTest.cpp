@@ -78,6 +78,18 @@ TEST_F(OSnap, RunningWithoutAKindIsRefusedButCoordinateInputIsAccepted)
     EXPECT_EQ(dialog->GetMask() & CQUOROSnapDialog::kCoordInputBit, CQUOROSnapDialog::kCoordInputBit);
 }
 
+TEST_F(OSnap, CoordinateInputChosenOnANewDocumentReachesTheController)
+{
+    // A new document's mask is the free-drawing bit, which would win over coordinate input.
+    Run([](CQUOROSnapDialog& d, int) {
+        Click(d, CQUOROSnapDialog::kCoordInput);
+        return krt::id::Ok;
+    });
+    quor->SetOSnapper(dialog->IsRunning(), dialog->GetMask());
+    EXPECT_TRUE(quor->IsOSnapperOn());
+    EXPECT_EQ(quor->GetOSnapperMask(), CQUOROSnapDialog::kCoordInputBit);
+}
+
 TEST_F(OSnap, PolyDirectionDialogWritesTheDocumentSettingsOnOk)
 {
     SetPolyDir(*quor, false, 3, 5);

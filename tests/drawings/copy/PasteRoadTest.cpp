@@ -3,6 +3,7 @@
 #include "core/io/DrawingFiles.h"
 #include "core/undo/CPasteCmdExecuted.h"
 #include "drawings/CDlgLoadDxfDwg.h"
+#include "drawings/SignatureCodec.h"
 #include "drawings/clipboard/CClipboardCadReader.h"
 #include "drawings/copy/CQUORCopy.h"
 #include "platform/exchange/DwgEntryPoints.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+using drawings::test::SignatureCodec;
 using krt::geom::PNT_3D;
 using testing::HasSubstr;
 
@@ -45,33 +47,6 @@ protected:
 
     // Answers the progress dialog's wait after a refused read.
     krt::ModalSeam::Scope answerWait{[](krt::ModalRequest&) { return krt::id::Cancel; }};
-};
-
-// Reads a drawing file that begins with the drawing signature: one line to the northing in its text.
-class SignatureCodec final : public qor::IDwgCodec
-{
-public:
-    bool Read(qor::CData& data, qor::CACADSystemVars*, const char* path, std::uint32_t,
-              qor::CFileDWGReaderErrorDesc& errorDesc, qor::IFileReaderMessageLogger&,
-              qor::IFileReaderPasswordRequest*) override
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string version;
-        double northing = 0;
-        in >> version >> northing;
-        if (version.rfind("AC10", 0) != 0) {
-            errorDesc.SetError(0, "non è un disegno");
-            return false;
-        }
-        qor::CEntLine* line = qor::test::AddNewEnt<qor::CEntLine>(data, *data.GetDrawingManager().GetActiveDrawing(0));
-        line->SetLine({0, northing, 0}, {10, northing, 0});
-        return true;
-    }
-    qor::enumWriteDwgResult Write(const char*, qor::enumDwgVersion, const krt::geom::CRightRefSys*, std::uint32_t,
-                                  const qor::CData&, const qor::CACADSystemVars&, const qor::CEntCollection&) override
-    {
-        return qor::enumWriteDwgResult::wdwgNoCodec;
-    }
 };
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
 
 #include <cmath>
 #include <random>
@@ -502,6 +505,112 @@ TEST_F(EditTest, ExplodeTurnsCirclesUnderAnUnevenScaleIntoEllipsesAndPolylinesIn
     EXPECT_LT(Deviation(DecomposeAll(exploder.GetResult()), Decompose(*poly)), 1e-6);
 
     EXPECT_NE(exploder.Explode(*Line(At(0, 0), At(1, 1))), 0);
+}
+
+// The properties a piece is drawn with.
+struct Seen
+{
+    CLayer* layer;
+    CLtype* ltype;
+    std::int16_t colour;
+    enumLineWidth width;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+Seen SeenOf(const CEnt& ent)
+{
+    return {ent.GetLayer(), ent.GetLtype(), ent.GetColor(), ent.GetLineWidth()};
+}
+
+TEST_F(EditTest, ExplodedPiecesTakeWhatTheyHoldByBlockFromTheirOwnersOnlyWhenAsked)
+{
+    CLayer* road = AddNewLayer(*data, "STRADA");
+    CLayer* wells = AddNewLayer(*data, "POZZETTI");
+    CLtype* dashed = AddNewLtype(*data, "TRATTEGGIO");
+    // The inner block: a line all by block on layer 0, and a circle of its own on layer STRADA.
+    CBlock* inner = NewBlock("CHIUSINO");
+    krt::Ref<CEntLine> byBlock = Make<CEntLine>();
+    byBlock->SetLine({0, 0, 0}, {1, 0, 0});
+    byBlock->SetLtype(data->GetLtypeByBlock());
+    byBlock->SetColor(color::ByBlock);
+    byBlock->SetLineWidth(lwByBlock);
+    inner->AddEnt(byBlock.get());
+    krt::Ref<CEntCircle> own = Make<CEntCircle>();
+    own->SetCircle({0, 0, 0}, 1);
+    own->SetLayer(road);
+    own->SetColor(3);
+    inner->AddEnt(own.get());
+    // The outer block holds the inner insert on layer 0 by block, coloured 5 itself.
+    CBlock* outer = NewBlock("POZZETTO");
+    krt::Ref<CEntInsert> nested = Make<CEntInsert>();
+    nested->SetInsert(inner, {{2, 0, 0}, 1, 1, 1, 0, 1, 1, 0, 0});
+    nested->SetColor(5);
+    nested->SetLtype(data->GetLtypeByBlock());
+    nested->SetLineWidth(lwByBlock);
+    outer->AddEnt(nested.get());
+    CEntInsert* insert = AddNew<CEntInsert>();
+    insert->SetInsert(outer, {At(0, 0), 1, 1, 1, 0, 1, 1, 0, 0});
+    insert->SetLayer(wells);
+    insert->SetLtype(dashed);
+    insert->SetColor(1);
+    insert->SetLineWidth(static_cast<enumLineWidth>(7));
+
+    for (const bool owners : {false, true}) {
+        SCOPED_TRACE(owners ? "owner's properties" : "block's properties");
+        CEntExploderVisitor exploder(*data, 1.0, false, true, true, owners);
+        ASSERT_EQ(exploder.Explode(*insert), 0);
+        ASSERT_EQ(exploder.GetResult().GetNoEnts(), 2u);
+        const CEnt& line = *exploder.GetResult().GetEnt(0);
+        const CEnt& circle = *exploder.GetResult().GetEnt(1);
+        // The line stands by block through the nested insert: its colour is the nested insert's own 5, its
+        // layer, linetype and width the outer insert's.
+        const Seen expected = owners ? Seen{wells, dashed, 5, static_cast<enumLineWidth>(7)}
+                                     : Seen{data->GetLayer0(), data->GetLtypeByBlock(), color::ByBlock, lwByBlock};
+        EXPECT_TRUE(SeenOf(line) == expected);
+        EXPECT_TRUE(SeenOf(circle) == SeenOf(*own));
+    }
+}
+
+TEST_F(EditTest, ExplodedHatchesGiveTheirBoundaryLoopsWhenAsked)
+{
+    CHatchBdryCollection loops;
+    loops.AddNewBdry(2);
+    for (const PNT_2D& corner : {PNT_2D{0, 0}, PNT_2D{6, 0}, PNT_2D{6, 4}, PNT_2D{0, 4}})
+        loops.AddPolylinePntToCurBdry(At(corner.x, corner.y).xy(), corner.x == 6 && corner.y == 0 ? 0.5 : 0.0);
+    loops.AddNewBdry(0);
+    loops.AddLineToCurBdry(At(1, 1).xy(), At(2, 1).xy());
+    loops.AddArcToCurBdry(At(2, 1.5).xy(), 0.5, -kPi / 2, kPi / 2, false);
+    loops.AddLineToCurBdry(At(2, 2).xy(), At(1, 2).xy());
+    loops.AddEllipseArcToCurBdry(At(1, 1.5).xy(), {0, 0.5}, 0.4, 0, kPi);
+    bool cut = false;
+    const krt::Ref<CEntHatch> hatch = CreateEntHatch(data.get(), CHatchType::Solid(), 1, 0, 3, loops, cut);
+    drawing->GetEntTable().Add(hatch.get());
+
+    CEntExploderVisitor patternOnly(*data, 1.0, false, false, true);
+    ASSERT_EQ(patternOnly.Explode(*hatch), 0);
+    const std::uint32_t patternPieces = patternOnly.GetResult().GetNoEnts();
+
+    CEntExploderVisitor withLoops(*data, 1.0, false, false, true, false, true);
+    ASSERT_EQ(withLoops.Explode(*hatch), 0);
+    const CEntCollection& pieces = withLoops.GetResult();
+    ASSERT_EQ(pieces.GetNoEnts(), patternPieces + 5);
+    const auto& outline = dynamic_cast<const CEntPolyline2D&>(*pieces.GetEnt(patternPieces));
+    EXPECT_TRUE(outline.IsClosed());
+    EXPECT_EQ(outline.GetElevation(), 3.0);
+    ASSERT_EQ(outline.GetNoCtrlPnts(), 4u);
+    EXPECT_EQ(outline.GetCtrlPnt(1).bulge, 0.5);
+    const auto& bottom = dynamic_cast<const CEntLine&>(*pieces.GetEnt(patternPieces + 1));
+    ExpectNear(bottom.GetStartPnt(), At(1, 1, 3));
+    // The clockwise arc is the counter-clockwise one from its end to its start: it passes (1.5, 1.5) to the left.
+    const auto& arc = dynamic_cast<const CEntArc&>(*pieces.GetEnt(patternPieces + 2));
+    ExpectNear(arc.GetCenter(), At(2, 1.5, 3));
+    EXPECT_NEAR(arc.GetStartAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(arc.GetEndAngle(), 3 * kPi / 2, 1e-12);
+    const auto& ellipse = dynamic_cast<const CEntEllipse&>(*pieces.GetEnt(patternPieces + 4)).GetEllipse();
+    EXPECT_NEAR(ellipse.radius1, 0.5, 1e-12);
+    EXPECT_NEAR(ellipse.radius2, 0.2, 1e-12);
+    EXPECT_NEAR(ellipse.rotation, kPi / 2, 1e-12);
+    for (std::uint32_t i = patternPieces; i < pieces.GetNoEnts(); ++i)
+        EXPECT_EQ(pieces.GetEnt(i)->GetLayer(), hatch->GetLayer());
 }
 
 } // namespace

@@ -292,8 +292,10 @@ TEST_F(Dialogs, APageCanVetoATabChange)
     sheet.AddPage(second);
     sheet.show();
     int boxes = 0;
+    std::vector<int> tabsWhileAsked;
     ModalSeam::Scope answer([&](ModalRequest&) {
         ++boxes;
+        tabsWhileAsked.push_back(sheet.TabBar()->currentIndex());
         return id::Ok;
     });
 
@@ -304,6 +306,8 @@ TEST_F(Dialogs, APageCanVetoATabChange)
     EXPECT_FALSE(sheet.SetActivePage(1));
     EXPECT_FALSE(sheet.ValidateActivePage());
     EXPECT_EQ(boxes, 3);
+    // While the page says why it stays, the bar shows it, not the tab that was clicked.
+    EXPECT_THAT(tabsWhileAsked, testing::Each(0));
 
     first->value = 2;
     EXPECT_TRUE(sheet.SetActivePage(1));

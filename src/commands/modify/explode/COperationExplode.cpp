@@ -47,9 +47,9 @@ long COperationExplode::GetValueLong(int id) const
     case Switch::A:
         return m_nested ? 1 : 0;
     case Switch::B:
-        return m_keepGroups ? 1 : 0;
+        return m_ownerProperties ? 1 : 0;
     case Switch::C:
-        return m_hatchBounds ? 1 : 0;
+        return m_hatchBoundaries ? 1 : 0;
     case Switch::D:
         return m_attributes ? 1 : 0;
     }
@@ -63,10 +63,10 @@ void COperationExplode::SetValueLong(int id, long value)
         m_nested = value != 0;
         return;
     case Switch::B:
-        m_keepGroups = value != 0;
+        m_ownerProperties = value != 0;
         return;
     case Switch::C:
-        m_hatchBounds = value != 0;
+        m_hatchBoundaries = value != 0;
         return;
     case Switch::D:
         m_attributes = value != 0;
@@ -146,8 +146,8 @@ void COperationExplode::ExplodeSelection(bool keepSelecting)
     IEventNotify& host = quor.GetEventNotify();
     const krt::geom::CWndVpt* viewport = GetViewport();
     const double pixelSize = viewport ? viewport->GetPixelSize() : 1.0;
-    qor::CEntExploderVisitor exploder(*quor.GetData(), pixelSize, false, m_nested, m_attributes, m_keepGroups,
-                                      m_hatchBounds);
+    qor::CEntExploderVisitor exploder(*quor.GetData(), pixelSize, false, m_nested, m_attributes, m_ownerProperties,
+                                      m_hatchBoundaries);
     int exploded = 0;
     {
         const krt::CEventBracket change(quor.GetQuorSourceEvent());

@@ -41,10 +41,10 @@ protected:
 private:
     void ExplodeSelection(bool keepSelecting);
 
-    bool m_nested = false;      // A: inserts within inserts down to simple entities
-    bool m_attributes = true;   // D: the insert's attributes become texts
-    bool m_keepGroups = false;  // B
-    bool m_hatchBounds = false; // C
+    bool m_nested = false;          // A: inserts within inserts down to simple entities
+    bool m_attributes = true;       // D: the insert's attributes become texts
+    bool m_ownerProperties = false; // B: what pieces hold by block becomes the exploded entity's
+    bool m_hatchBoundaries = false; // C: hatches give their boundary loops too
 };
 
 // Reverses the vertex order of each selected 2D and 3D polyline, in one undo step ("_polyinv", op 88).

@@ -3,6 +3,7 @@
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/entityops/CPrimitiveEntDecomposerVisitor.h"
 #include "platform/entityops/edit/EntityPieces.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
 #include "platform/model/entities/CEntArc.h"
@@ -18,6 +19,8 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
+
+#include <cmath>
 
 namespace qor {
 
@@ -59,10 +62,64 @@ krt::Ref<CEnt> AsEllipse(CObjectFactory& factory, const CEnt& ent)
 } // namespace
 
 CEntExploderVisitor::CEntExploderVisitor(CData& data, double pixelSize, bool /*fixedOnly*/, bool nested,
-                                         bool attributesToText, bool /*keepGroups*/, bool /*keepHatchBoundary*/)
+                                         bool attributesToText, bool ownerProperties, bool hatchBoundaries)
     : m_data(&data), m_factory(data.GetObjectFactory()), m_pixelSize(pixelSize), m_nested(nested),
-      m_attributesToText(attributesToText)
+      m_attributesToText(attributesToText), m_ownerProperties(ownerProperties), m_hatchBoundaries(hatchBoundaries)
 {}
+
+class CEntExploderVisitor::COwnerScope
+{
+public:
+    COwnerScope(CEntExploderVisitor& exploder, const CEnt& ent) : m_exploder(exploder), m_saved(exploder.m_owner)
+    {
+        exploder.m_owner = exploder.Resolved(ent);
+    }
+    ~COwnerScope() { m_exploder.m_owner = m_saved; }
+    COwnerScope(const COwnerScope&) = delete;
+    COwnerScope& operator=(const COwnerScope&) = delete;
+
+private:
+    CEntExploderVisitor& m_exploder;
+    TOwner m_saved;
+};
+
+CEntExploderVisitor::TOwner CEntExploderVisitor::OwnerOf(const CEnt& ent)
+{
+    return {ent.GetLayer(), ent.GetLtype(), ent.GetColor(), ent.GetLineWidth()};
+}
+
+CEntExploderVisitor::TOwner CEntExploderVisitor::Resolved(const CEnt& ent) const
+{
+    TOwner own = OwnerOf(ent);
+    // The outermost entity has no owner: its own properties stand.
+    if (!m_owner.layer)
+        return own;
+    if (own.layer == m_data->GetLayer0())
+        own.layer = m_owner.layer;
+    if (own.ltype == m_data->GetLtypeByBlock())
+        own.ltype = m_owner.ltype;
+    if (own.colour == color::ByBlock)
+        own.colour = m_owner.colour;
+    if (own.width == lwByBlock)
+        own.width = m_owner.width;
+    return own;
+}
+
+void CEntExploderVisitor::Resolve(CEnt& piece) const
+{
+    const TOwner own = Resolved(piece);
+    piece.SetLayer(own.layer);
+    piece.SetLtype(own.ltype);
+    piece.SetColor(own.colour);
+    piece.SetLineWidth(own.width);
+}
+
+void CEntExploderVisitor::AddPlaced(CEnt& piece)
+{
+    if (m_ownerProperties && m_owner.layer)
+        Resolve(piece);
+    Add(piece);
+}
 
 int CEntExploderVisitor::Explode(CEnt& ent)
 {
@@ -146,30 +203,107 @@ void CEntExploderVisitor::visit(CEntFixedInsert& ent)
 void CEntExploderVisitor::visit(CEntHatch& ent)
 {
     m_status = 0;
+    const COwnerScope owner(*this, ent);
     Block(ent, CAffineMap(), 0);
+    if (m_hatchBoundaries)
+        HatchBoundaries(ent);
+}
+
+void CEntExploderVisitor::HatchBoundaries(const CEntHatch& hatch)
+{
+    const CHatchBdryCollection& loops = hatch.GetBdrys();
+    const double z = hatch.GetElevation();
+    const krt::geom::CEcs ecs = hatch.GetEcs();
+    // The loops lie in the hatch's own system, which the pieces share through its extrusion.
+    const auto common = [&](CEnt& piece) { CopyCommonAttributes(hatch, piece); };
+    for (std::uint32_t i = 0; i < loops.GetNoBdrys(); ++i) {
+        const THatchBdry& loop = loops.GetBdry(i);
+        if (!loop.vertices.empty()) {
+            std::vector<CVertex2D> vertices;
+            vertices.reserve(loop.vertices.size());
+            for (std::size_t v = 0; v < loop.vertices.size(); ++v)
+                vertices.push_back(CVertex2D::Create(loop.vertices[v], v < loop.bulges.size() ? loop.bulges[v] : 0.0));
+            const krt::Ref<CEntPolyline2D> poly = m_factory->Create<CEntPolyline2D>();
+            common(*poly);
+            poly->SetElevation(z);
+            poly->SetCtrlPnts(std::move(vertices));
+            poly->Close(true);
+            Add(*poly);
+            continue;
+        }
+        for (const THatchEdge& edge : loop.edges) {
+            switch (edge.kind) {
+            case THatchEdge::Kind::Line: {
+                const krt::Ref<CEntLine> line = m_factory->Create<CEntLine>();
+                common(*line);
+                line->SetLine(ecs.ToWorld({edge.start.x, edge.start.y, z}), ecs.ToWorld({edge.end.x, edge.end.y, z}));
+                Add(*line);
+                break;
+            }
+            case THatchEdge::Kind::Arc: {
+                // A clockwise edge is the counter-clockwise arc from its end to its start.
+                const bool full = edge.startAngle == edge.endAngle;
+                const double from = edge.ccw ? edge.startAngle : edge.endAngle;
+                const double to = edge.ccw ? edge.endAngle : edge.startAngle;
+                krt::Ref<CEnt> piece;
+                if (full) {
+                    const krt::Ref<CEntCircle> circle = m_factory->Create<CEntCircle>();
+                    circle->SetCircle({edge.center.x, edge.center.y, z}, edge.radius);
+                    piece = circle;
+                } else {
+                    const krt::Ref<CEntArc> arc = m_factory->Create<CEntArc>();
+                    arc->SetArc({edge.center.x, edge.center.y, z}, edge.radius, krt::geom::NormalizeAngle(from),
+                                krt::geom::NormalizeAngle(to));
+                    piece = arc;
+                }
+                common(*piece);
+                Add(*piece);
+                break;
+            }
+            case THatchEdge::Kind::EllipseArc: {
+                CEntEllipse::Values values;
+                values.center = {edge.center.x, edge.center.y, z};
+                values.radius1 = std::hypot(edge.majorAxis.x, edge.majorAxis.y);
+                values.radius2 = values.radius1 * edge.ratio;
+                values.rotation = std::atan2(edge.majorAxis.y, edge.majorAxis.x);
+                values.startParam = edge.ccw ? edge.startAngle : edge.endAngle;
+                values.endParam = edge.ccw ? edge.endAngle : edge.startAngle;
+                const krt::Ref<CEntEllipse> ellipse = m_factory->Create<CEntEllipse>();
+                common(*ellipse);
+                ellipse->SetEllipse(values);
+                Add(*ellipse);
+                break;
+            }
+            }
+        }
+    }
 }
 
 void CEntExploderVisitor::visit(CEntDimensionLinear& ent)
 {
     m_status = 0;
+    const COwnerScope owner(*this, ent);
     Block(ent, CAffineMap(), 0);
 }
 
 void CEntExploderVisitor::visit(CEntDimensionAligned& ent)
 {
     m_status = 0;
+    const COwnerScope owner(*this, ent);
     Block(ent, CAffineMap(), 0);
 }
 
 void CEntExploderVisitor::visit(CEntDimensionAngular3Pt& ent)
 {
     m_status = 0;
+    const COwnerScope owner(*this, ent);
     Block(ent, CAffineMap(), 0);
 }
 
 void CEntExploderVisitor::Insert(CEntBlockInsert& ent)
 {
     m_status = 0;
+    const COwnerScope owner(*this, ent);
     Block(ent, CAffineMap(), 0);
     if (!m_attributesToText)
         return;
@@ -180,7 +314,7 @@ void CEntExploderVisitor::Insert(CEntBlockInsert& ent)
         const krt::Ref<CEntText> text = m_factory->Create<CEntText>();
         CopyCommonAttributes(*attrib, *text);
         text->SetText(attrib->GetText());
-        Add(*text);
+        AddPlaced(*text);
     }
 }
 
@@ -204,6 +338,7 @@ void CEntExploderVisitor::Place(const CEnt& ent, const CAffineMap& map, std::uin
         return; // the template of the insert's attributes
     const bool insert = ent.GetType() == EntType::Insert || ent.GetType() == EntType::FixedInsert;
     if (insert && m_nested) {
+        const COwnerScope owner(*this, ent);
         Block(*ent.GetBlockQuery(), map, depth + 1);
         return;
     }
@@ -216,14 +351,16 @@ void CEntExploderVisitor::Place(const CEnt& ent, const CAffineMap& map, std::uin
         if (piece)
             piece->Accept(transform);
         if (!piece || transform.GetNoRefused() > 1) {
-            if (insert)
+            if (insert) {
+                const COwnerScope owner(*this, ent);
                 Block(*ent.GetBlockQuery(), map, depth + 1);
-            else
+            } else {
                 Lines(ent, map);
+            }
             return;
         }
     }
-    Add(*piece);
+    AddPlaced(*piece);
 }
 
 void CEntExploderVisitor::Lines(const CEnt& ent, const CAffineMap& map)
@@ -235,7 +372,7 @@ void CEntExploderVisitor::Lines(const CEnt& ent, const CAffineMap& map)
         const krt::Ref<CEntLine> line = m_factory->Create<CEntLine>();
         CopyCommonAttributes(ent, *line);
         line->SetLine(map.Point(seg.p1), map.Point(seg.p2));
-        Add(*line);
+        AddPlaced(*line);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/entityops/CAffineMap.h"
+#include "platform/model/core/ModelTypes.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/IEntVisitor.h"
 
@@ -11,6 +12,9 @@ namespace qor {
 class CData;
 class CEnt;
 class CEntBlockInsert;
+class CEntHatch;
+class CLayer;
+class CLtype;
 class CObjectFactory;
 class IBlockQuery;
 
@@ -26,15 +30,19 @@ class IBlockQuery;
 //   become texts when asked; the block's attribute definitions give nothing.
 // - Fixed inserts give their block at the pixel size; hatches give their pattern's lines, dimensions the
 //   entities of their block.
-// Pieces keep the properties they had in the block (or those of the polyline or polygon).
+// Pieces keep the properties they had in the block (or those of the polyline or polygon), unless the owner's
+// properties are asked for: then what a piece holds by block (layer 0, colour, linetype and line width by block)
+// becomes what the entity it comes out of holds, through every level of nesting, so the pieces look as the
+// entity did. A hatch may also give its boundary loops: closed 2D polylines, or the lines, arcs and elliptical
+// arcs of its edges, in the hatch's plane.
 class CEntExploderVisitor : public IEntVisitor
 {
 public:
     // The pixel size places fixed inserts (1.0 without a view). `nested` explodes inserts within inserts down
-    // to simple entities; `attributesToText` turns the insert's visible attributes into texts. The remaining
-    // switches are accepted for the commands that pass them and change nothing in the pieces.
+    // to simple entities; `attributesToText` turns the insert's visible attributes into texts; `ownerProperties`
+    // resolves what the pieces hold by block; `hatchBoundaries` adds the boundary loops of hatches.
     CEntExploderVisitor(CData& data, double pixelSize, bool fixedOnly, bool nested, bool attributesToText,
-                        bool keepGroups = false, bool keepHatchBoundary = false);
+                        bool ownerProperties = false, bool hatchBoundaries = false);
 
     // 0: exploded, the pieces are in GetResult; 1: the kind cannot be exploded; 2: it yields nothing.
     int Explode(CEnt& ent);
@@ -51,19 +59,39 @@ public:
     void visit(CEntDimensionAngular3Pt& ent) override;
 
 private:
+    // The properties that pieces held by block take (the entity they come out of, resolved outwards).
+    struct TOwner
+    {
+        CLayer* layer = nullptr;
+        CLtype* ltype = nullptr;
+        std::int16_t colour = 0;
+        enumLineWidth width = lwByBlock;
+    };
+    static TOwner OwnerOf(const CEnt& ent);
+    TOwner Resolved(const CEnt& ent) const;
+    void Resolve(CEnt& piece) const;
+    // The owner's properties for the pieces of one entity's block, restored afterwards.
+    class COwnerScope;
+
     void Insert(CEntBlockInsert& ent);
+    void HatchBoundaries(const CEntHatch& hatch);
     // Places the block's entities by each cell, after the outer map (block of a nested insert to world).
     void Block(const IBlockQuery& query, const CAffineMap& outer, std::uint32_t depth);
     // One entity of a block under the map: transformed, distorted into its nearest kind, or drawn as lines.
     void Place(const CEnt& ent, const CAffineMap& map, std::uint32_t depth);
     void Lines(const CEnt& ent, const CAffineMap& map);
     void Add(CEnt& piece);
+    // A piece of a block: its by-block properties resolved when asked, then added.
+    void AddPlaced(CEnt& piece);
 
     CData* m_data;
     CObjectFactory* m_factory;
     double m_pixelSize;
     bool m_nested;
     bool m_attributesToText;
+    bool m_ownerProperties;
+    bool m_hatchBoundaries;
+    TOwner m_owner;
     CEntCollection m_result;
     int m_status = 1;
 };

@@ -91,6 +91,7 @@ constexpr std::uint32_t ThicknessRow = 0x400;
 constexpr std::uint32_t NormalRows = 0x800;
 constexpr std::uint32_t GeometryRows = 0x1000;
 constexpr std::uint32_t Modify = 0x2000;
+constexpr std::uint32_t Vertices = 0x4000; // insert and delete vertices
 constexpr std::uint32_t VerticalProfile = 0x8000;
 constexpr std::uint32_t StandardGrips = 0x10000;
 constexpr std::uint32_t UserGrips = 0x20000;
@@ -101,8 +102,8 @@ constexpr std::uint32_t Clothoid = 0x200000;
 constexpr std::uint32_t ClothoidContinuity = 0x400000;
 // What an ordinary entity may do: everything but the host's alignment and profile rights.
 constexpr std::uint32_t Ordinary = Erase | Copy | QuickSelect | LtScaleRow | LayerRow | LtypeRow | LineWidthRow |
-                                   ColorRow | ThicknessRow | NormalRows | GeometryRows | Modify | StandardGrips |
-                                   DrawingRow;
+                                   ColorRow | ThicknessRow | NormalRows | GeometryRows | Modify | Vertices |
+                                   StandardGrips | DrawingRow;
 } // namespace right
 
 // Flags of a layer (ITableItem::GetFlags).

@@ -20,10 +20,14 @@ CDrawingManager::~CDrawingManager()
     }
 }
 
-void CDrawingManager::AddDrawingType(CDrawingType* type)
+CDrawingType* CDrawingManager::AddDrawingType(CDrawingType* type)
 {
-    if (type && !FindDrawingType(type->GetId()))
-        m_types.emplace_back(type);
+    if (!type)
+        return nullptr;
+    if (CDrawingType* present = FindDrawingType(type->GetId()))
+        return present;
+    m_types.emplace_back(type);
+    return type;
 }
 
 CDrawingType* CDrawingManager::FindDrawingType(std::uint32_t typeId) const
@@ -59,6 +63,11 @@ std::int32_t CDrawingManager::GetDrawingPos(const CDrawing* drawing) const
 CDrawing* CDrawingManager::AddDrawing(std::uint32_t typeId, const krt::String& name, bool visible, bool locked,
                                       bool activate, bool announce)
 {
+    if (CDrawing* present = FindDrawing(typeId, name.view())) {
+        if (activate)
+            SetActiveDrawing(present);
+        return present;
+    }
     krt::Ref<CDrawing> drawing = krt::Ref<CDrawing>::Adopt(new CDrawing(
         name, &m_data, m_data.GetHandleGestor(), m_data.GetTableFlags(), TypeForNewDrawing(typeId), false));
     drawing->SetVisible(visible);

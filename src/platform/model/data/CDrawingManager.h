@@ -28,7 +28,9 @@ public:
     CData& GetData() const noexcept { return m_data; }
 
     // --- types
-    void AddDrawingType(CDrawingType* type);
+    // Registers the type and gives it back; a type of the same id registered before stays and is given back
+    // instead (null for a null type).
+    CDrawingType* AddDrawingType(CDrawingType* type);
     std::uint32_t GetNoDrawingTypes() const noexcept { return static_cast<std::uint32_t>(m_types.size()); }
     CDrawingType* GetDrawingTypeAtPos(std::uint32_t pos) const { return m_types.at(pos).get(); }
     CDrawingType* FindDrawingType(std::uint32_t typeId) const;
@@ -40,8 +42,9 @@ public:
     std::int32_t GetDrawingPos(const CDrawing* drawing) const;
     bool IsDrawingPresent(const CDrawing* drawing) const { return GetDrawingPos(drawing) >= 0; }
     // Makes a drawing of the type and appends it. activate makes it the active drawing of its type;
-    // announce false adds it silently. A type id the host has not registered gives a drawing of that id with
-    // default rights (FindDrawingType still answers null for it).
+    // announce false adds it silently. A drawing of that type and name (ignoring case) that the manager holds
+    // already is given back instead, unchanged but for activate. A type id the host has not registered gives a drawing
+    // of that id with default rights (FindDrawingType still answers null for it).
     CDrawing* AddDrawing(std::uint32_t typeId, const krt::String& name, bool visible, bool locked, bool activate,
                          bool announce);
     // Appends an existing drawing (undo); false when it is present already.

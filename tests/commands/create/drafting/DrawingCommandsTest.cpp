@@ -1,66 +1,164 @@
-// The drawing commands as the user runs them: typed on the command line and clicked in a real view.
+// The drawing commands as the user runs them: typed on the command line and clicked in a real view, under the
+// world UCS and under moved, turned and tilted ones, near the origin and at map coordinates.
+#include "core/CQUOR.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
+#include "core/api/ViewApi.h"
+#include "platform/geometry/RefSys.h"
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "support/Drafting.h"
+#include "support/UcsCases.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using krt::geom::PNT_3D;
-
-MATCHER_P2(IsLine, a, b, "")
-{
-    const auto* line = dynamic_cast<const qor::CEntLine*>(arg);
-    return line && line->GetStartPnt().dist(a) < 1e-9 && line->GetEndPnt().dist(b) < 1e-9;
-}
+using krt::geom::VECTOR_3D;
 
 struct V
 {
     double x, y, bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
 };
 
-class DrawingCommands : public qor::test::Drafting
+class DrawingCommands : public qor::test::Drafting, public testing::WithParamInterface<qor::test::UcsCase>
 {
 protected:
+    void SetUp() override
+    {
+        Drafting::SetUp();
+        m_ucs = qor::test::UseUcs(Doc(), View(), GetParam());
+    }
+    PNT_3D W(double x, double y) const { return m_ucs.ToWorld({x, y, 0}); }
+    void ClickUcs(double x, double y) { Click(W(x, y)); }
+
+    testing::Matcher<const qor::CEnt*> IsLineUcs(double x0, double y0, double x1, double y1) const
+    {
+        const PNT_3D a = W(x0, y0);
+        const PNT_3D b = W(x1, y1);
+        return testing::Truly([a, b](const qor::CEnt* ent) {
+            const auto* line = dynamic_cast<const qor::CEntLine*>(ent);
+            return line && line->GetStartPnt().dist(a) < 1e-6 && line->GetEndPnt().dist(b) < 1e-6;
+        });
+    }
+    // The vertices of a 2D polyline as they lie in the world, against the example's UCS values.
     void ExpectVertices(const qor::CEnt* ent, std::initializer_list<V> expected)
     {
         const auto* poly = dynamic_cast<const qor::CEntPolyline2D*>(ent);
         ASSERT_TRUE(poly);
         ASSERT_EQ(poly->GetNoCtrlPnts(), expected.size());
+        EXPECT_NEAR(poly->GetExtrusion().dist(m_ucs.GetZAxis()), 0.0, 1e-12);
+        const qor::CEntPolyline2DWorldConverter world(*poly);
         std::uint32_t i = 0;
         for (const V& v : expected) {
             const qor::CVertex2D& got = poly->GetCtrlPnt(i);
-            EXPECT_NEAR(got.pos.x, v.x, 1e-9) << "vertex " << i;
-            EXPECT_NEAR(got.pos.y, v.y, 1e-9) << "vertex " << i;
+            EXPECT_LT(world.GetCtrlPntWorldPos(i).dist(W(v.x, v.y)), 1e-6) << "vertex " << i;
             EXPECT_NEAR(got.bulge, v.bulge, 1e-6) << "vertex " << i;
-            EXPECT_NEAR(got.startWidth, v.startWidth, 1e-12) << "vertex " << i;
-            EXPECT_NEAR(got.endWidth, v.endWidth, 1e-12) << "vertex " << i;
+            EXPECT_EQ(got.startWidth, v.startWidth) << "vertex " << i;
+            EXPECT_EQ(got.endWidth, v.endWidth) << "vertex " << i;
             ++i;
         }
     }
+    void ExpectParallelLines()
+    {
+        EXPECT_THAT(Entities(), testing::ElementsAre(IsLineUcs(0, 0, 10, 0), IsLineUcs(0, -5, 12.5, -5),
+                                                     IsLineUcs(10, 0, 16, 8), IsLineUcs(12.5, -5, 20, 5)));
+        EXPECT_TRUE(Undo());
+        EXPECT_THAT(Entities(), testing::IsEmpty());
+    }
+    void ExpectWidePolyline()
+    {
+        ASSERT_EQ(Entities().size(), 1u);
+        ExpectVertices(Entities().front(), {{0, 0, 0, 1, 2}, {8, 0, 0.414214, 2, 2}, {12, 4, 1.387426, 2, 2}});
+        EXPECT_TRUE(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->IsClosed());
+        EXPECT_EQ(GetPLineWid(Doc()), 2.0);
+        EXPECT_TRUE(Undo());
+        EXPECT_THAT(Entities(), testing::IsEmpty());
+    }
+
+    krt::geom::CRightRefSys m_ucs;
 };
 
-TEST_F(DrawingCommands, ParallelLinesTypedAreOneUndoStep)
+TEST_P(DrawingCommands, ParallelLines)
 {
     Type("_paralline⏎0,0⏎10,0⏎d⏎5⏎16,8⏎⏎");
-    EXPECT_THAT(Entities(), testing::ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}),
-                                                 IsLine(PNT_3D{0, -5, 0}, PNT_3D{12.5, -5, 0}),
-                                                 IsLine(PNT_3D{10, 0, 0}, PNT_3D{16, 8, 0}),
-                                                 IsLine(PNT_3D{12.5, -5, 0}, PNT_3D{20, 5, 0})));
-    EXPECT_TRUE(Undo());
-    EXPECT_THAT(Entities(), testing::IsEmpty());
+    ExpectParallelLines();
 }
 
-TEST_F(DrawingCommands, PolylineWithWidthsAndATangentArcClosesWithAnArc)
+TEST_P(DrawingCommands, CirclesArcsAndRectanglesLieInTheUcsPlane)
+{
+    const krt::geom::CEcs ecs(m_ucs.GetZAxis());
+    // A typed radius and a typed diameter are measured along the UCS X axis.
+    Type("_circle⏎5,5⏎3⏎_circle⏎5,5⏎d⏎6⏎");
+    // Centre (0, 0) (its prompt takes 3D points only), start on the radius at (10, 0), end toward (0, 5): a
+    // quarter of radius 10.
+    Type("_arc⏎0,0,0⏎10,0⏎0,5⏎");
+    Type("_rect⏎1,1⏎4,3⏎");
+    const auto ents = Entities();
+    ASSERT_EQ(ents.size(), 4u) << History();
+    for (int i : {0, 1}) {
+        const auto* circle = dynamic_cast<const qor::CEntCircle*>(ents[i]);
+        ASSERT_TRUE(circle) << i;
+        EXPECT_NEAR(circle->GetRadius(), 3.0, 1e-9) << i;
+        EXPECT_LT(ecs.ToWorld(circle->GetCenter()).dist(W(5, 5)), 1e-6) << i;
+        EXPECT_LT(circle->GetExtrusion().dist(m_ucs.GetZAxis()), 1e-12) << i;
+    }
+    const auto* arc = dynamic_cast<const qor::CEntArc*>(ents[2]);
+    ASSERT_TRUE(arc);
+    const PNT_3D c = arc->GetCenter();
+    const auto onArc = [&](double a) {
+        return ecs.ToWorld({c.x + arc->GetRadius() * std::cos(a), c.y + arc->GetRadius() * std::sin(a), c.z});
+    };
+    EXPECT_LT(onArc(arc->GetStartAngle()).dist(W(10, 0)), 1e-6);
+    EXPECT_LT(onArc(arc->GetEndAngle()).dist(W(0, 10)), 1e-6);
+    const auto* rect = dynamic_cast<const qor::CEntPolyline3D*>(ents[3]);
+    ASSERT_TRUE(rect);
+    ASSERT_EQ(rect->GetNoCtrlPnts(), 4u);
+    const PNT_3D corners[] = {W(1, 1), W(1, 3), W(4, 3), W(4, 1)};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_LT(rect->GetCtrlPntPos(i).dist(corners[i]), 1e-6) << i;
+    EXPECT_TRUE(rect->IsClosed());
+}
+
+// Clicked where integer UCS points fall on pixels of the plan view.
+class ClickedDrawingCommands : public DrawingCommands
+{};
+
+TEST_P(ClickedDrawingCommands, ParallelLines)
+{
+    Type("_paralline⏎");
+    ClickUcs(0, 0);
+    ClickUcs(10, 0);
+    Type("d⏎5⏎");
+    ClickUcs(16, 8);
+    Enter();
+    ExpectParallelLines();
+}
+
+TEST_P(DrawingCommands, PolylineWithWidthsAndATangentArc)
 {
     Type("_pline⏎0,0⏎l⏎1⏎2⏎8,0⏎a⏎12,4⏎c⏎");
-    ASSERT_EQ(Entities().size(), 1u);
-    ExpectVertices(Entities().front(), {{0, 0, 0, 1, 2}, {8, 0, 0.414214, 2, 2}, {12, 4, 1.387426, 2, 2}});
-    EXPECT_EQ(GetPLineWid(Doc()), 2.0);
-    EXPECT_TRUE(Undo());
-    EXPECT_THAT(Entities(), testing::IsEmpty());
+    ExpectWidePolyline();
 }
+
+TEST_P(ClickedDrawingCommands, PolylineWithWidthsAndATangentArc)
+{
+    Type("_pline⏎");
+    ClickUcs(0, 0);
+    Type("l⏎1⏎2⏎");
+    ClickUcs(8, 0);
+    Type("a⏎");
+    ClickUcs(12, 4);
+    Type("c⏎");
+    ExpectWidePolyline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, DrawingCommands, testing::ValuesIn(qor::test::ucs::kAll), qor::test::UcsCaseName);
+INSTANTIATE_TEST_SUITE_P(Clicked, ClickedDrawingCommands, testing::ValuesIn(qor::test::ucs::kOnPixels),
+                         qor::test::UcsCaseName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -110,6 +111,39 @@ TEST_F(ExplodeCommand, PolylineDirectionReversesPolylinesOnlyAndLeavesNoRecordWh
     EXPECT_FALSE(refused->IsFinished());
     EXPECT_EQ(GetNoSelectedEnts(*quor), 0u);
     EXPECT_EQ(transactions.GetNoUndo(), 1u);
+}
+
+TEST_F(ExplodeCommand, TheHatchBoundarySwitchAddsTheLoopsAsPolylines)
+{
+    qor::CHatchBdryCollection loops;
+    loops.AddNewBdry(2);
+    for (const krt::geom::PNT_2D& corner : {krt::geom::PNT_2D{10, 0}, {16, 0}, {16, 4}, {10, 4}})
+        loops.AddPolylinePntToCurBdry(corner);
+    bool cut = false;
+    const krt::Ref<qor::CEntHatch> hatch =
+        qor::CreateEntHatch(quor->GetData(), qor::CHatchType::Solid(), 1, 0, 0, loops, cut);
+    table->Add(hatch.get());
+    const auto closedPolylines = [&] {
+        int n = 0;
+        qor::CEntTable::Walk walk(*table);
+        while (const qor::CEnt* ent = walk.GetNext())
+            if (ent != poly && ent->GetType() == qor::EntType::Polyline2D &&
+                static_cast<const qor::CEntPolyline2D*>(ent)->IsClosed())
+                ++n;
+        return n;
+    };
+    for (const long on : {0L, 1L}) {
+        SCOPED_TRACE(on);
+        Select({hatch.get()});
+        const auto explode = krt::MakeRef<COperationExplode>(quor.get());
+        explode->SetValueLong(static_cast<int>(COperationExplode::Switch::C), on);
+        EXPECT_EQ(explode->GetValueLong(static_cast<int>(COperationExplode::Switch::C)), on);
+        explode->Init(nullptr);
+        EXPECT_FALSE(table->Contains(hatch.get()));
+        EXPECT_EQ(closedPolylines(), on);
+        EXPECT_TRUE(transactions.Undo());
+        EXPECT_TRUE(table->Contains(hatch.get()));
+    }
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+#include "TextDrafting.h"
+
+#include "core/CQUOR.h"
+#include "core/api/DocumentApi.h"
+#include "dialogs/blocks/CQUORInsertDialog.h"
+#include "dialogs/blocks/CQUORMakeBlockDialog.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntLine.h"
+
+#include <gmock/gmock.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+using krt::geom::PNT_3D;
+using qor::test::TextDrafting;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::uint32_t kAttributeDialog = 10262;
+
+class BlockCommands : public TextDrafting
+{
+protected:
+    qor::CBlock* Block(const char* name) const { return qor::GetMainBlockTable(*Doc().GetData())->Find(name); }
+    // A window from corner to corner in the idle command selects what lies inside.
+    void SelectWindow(const PNT_3D& from, const PNT_3D& to)
+    {
+        Click(from);
+        Click(to);
+    }
+    // The block dialog names the block and keeps or drops the entities.
+    void AnswerMakeBlock(const char* name, bool keep)
+    {
+        OnDialog(CQUORMakeBlockDialog::kTemplate, [=, this](krt::GDlg& dialog, int) {
+            SetText(dialog, CQUORMakeBlockDialog::kName, name);
+            dialog.Control<QCheckBox>(CQUORMakeBlockDialog::kKeep)->setChecked(keep);
+            counts.push_back(dialog.Control<QLabel>(CQUORMakeBlockDialog::kSelectedCount)->text().toStdString());
+            return krt::id::Ok;
+        });
+    }
+    std::vector<std::string> counts;
+};
+
+TEST_F(BlockCommands, ANewBlockTakesTheEntitiesAwayAsOneUndoStep)
+{
+    Type("_line 1,1 5,1 5,4 1,1 ⏎");
+    ASSERT_THAT(Entities(), SizeIs(3));
+    SelectWindow({0, 0, 0}, {6, 5, 0});
+    AnswerMakeBlock("TRIANGOLO", false);
+    Type("_block⏎");
+    EXPECT_THAT(counts, ElementsAre("3"));
+    qor::CBlock* block = Block("TRIANGOLO");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetNoEnts(), 3u);
+    EXPECT_THAT(Entities(), IsEmpty());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_THAT(Entities(), SizeIs(3));
+    EXPECT_EQ(Block("TRIANGOLO"), nullptr);
+    ASSERT_TRUE(Redo());
+    EXPECT_THAT(Entities(), IsEmpty());
+    EXPECT_EQ(Block("TRIANGOLO"), block);
+}
+
+TEST_F(BlockCommands, ThePickButtonsLeaveTheDialogAndComeBackToIt)
+{
+    Type("_line 1,1 5,1 ⏎");
+    std::vector<PNT_3D> bases;
+    OnDialog(CQUORMakeBlockDialog::kTemplate, [&](krt::GDlg& dialog, int) {
+        const int round = opened[CQUORMakeBlockDialog::kTemplate];
+        bases.push_back(
+            {std::stod(Text(dialog, CQUORMakeBlockDialog::kX)), std::stod(Text(dialog, CQUORMakeBlockDialog::kY)), 0});
+        SetText(dialog, CQUORMakeBlockDialog::kName, "L");
+        if (round == 1)
+            Press(dialog, CQUORMakeBlockDialog::kPickPoint);
+        else if (round == 2)
+            Press(dialog, CQUORMakeBlockDialog::kSelect);
+        else
+            return krt::id::Ok;
+        return dialog.EndCode();
+    });
+    Type("_block⏎");
+    Click({3, 7, 0}); // the base point
+    SelectWindow({0, 0, 0}, {6, 2, 0});
+    Enter(); // back to the dialog
+    ASSERT_EQ(bases.size(), 3u);
+    EXPECT_EQ(bases[0], (PNT_3D{0, 0, 0}));
+    EXPECT_NEAR(bases[1].x, 3, 1e-6);
+    EXPECT_NEAR(bases[1].y, 7, 1e-6);
+    EXPECT_EQ(bases[2], bases[1]);
+    qor::CBlock* block = Block("L");
+    ASSERT_NE(block, nullptr);
+    EXPECT_NEAR(block->GetBasePoint().x, 3, 1e-6);
+    EXPECT_NEAR(block->GetBasePoint().y, 7, 1e-6);
+    EXPECT_EQ(block->GetNoEnts(), 1u);
+    EXPECT_THAT(Entities(), SizeIs(1)); // kept
+}
+
+TEST_F(BlockCommands, RedefiningABlockIsUndoneToItsFormerContent)
+{
+    Type("_circle 10,10 2 ");
+    SelectWindow({7, 7, 0}, {13, 13, 0});
+    AnswerMakeBlock("B", false);
+    Type("_block⏎");
+    ASSERT_EQ(Block("B")->GetNoEnts(), 1u);
+    ASSERT_EQ(Block("B")->GetEntTable().GetFirst()->GetType(), qor::EntType::Circle);
+
+    Type("_line 1,1 5,1 ⏎");
+    SelectWindow({0, 0, 0}, {6, 2, 0});
+    messageAnswer = krt::id::Yes;
+    Type("_block⏎");
+    EXPECT_THAT(messages, ElementsAre("Un blocco con lo stesso nome esiste gia' nel disegno.\nVuoi ridefinirlo?"));
+    qor::CBlock* block = Block("B");
+    ASSERT_EQ(block->GetNoEnts(), 1u);
+    EXPECT_EQ(block->GetEntTable().GetFirst()->GetType(), qor::EntType::Line);
+    EXPECT_THAT(Entities(), IsEmpty());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(block->GetEntTable().GetFirst()->GetType(), qor::EntType::Circle);
+    EXPECT_THAT(Entities(), SizeIs(1));
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(block->GetEntTable().GetFirst()->GetType(), qor::EntType::Line);
+    EXPECT_THAT(Entities(), IsEmpty());
+}
+
+TEST_F(BlockCommands, UndoingTheLastInsertedBlockForgetsIt)
+{
+    Type("_line 1,1 5,1 ⏎");
+    SelectWindow({0, 0, 0}, {6, 2, 0});
+    AnswerMakeBlock("B", true);
+    Type("_block⏎");
+    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
+        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
+            SetText(dialog, id, "0");
+        return krt::id::Ok;
+    });
+    Type("_insert⏎");
+    ASSERT_EQ(Doc().GetLastBlockInserted(), Block("B"));
+    ASSERT_TRUE(Undo()); // the insert
+    ASSERT_TRUE(Undo()); // the block
+    EXPECT_EQ(Doc().GetLastBlockInserted(), nullptr);
+}
+
+// Ten attributes, the second constant, on two inserts: the values of one are edited over two pages.
+TEST_F(BlockCommands, AttributeEditingPagesThroughTheValuesAsOneUndoStep)
+{
+    std::vector<std::string> tags;
+    for (int i = 1; i <= 10; ++i)
+        tags.push_back("T" + std::to_string(i));
+    MakeBlock("DIECI", tags, {"T2"});
+    OnDialog(CQUORInsertDialog::kTemplate, [this](krt::GDlg& dialog, int) {
+        SetText(dialog, CQUORInsertDialog::kX, opened[CQUORInsertDialog::kTemplate] == 1 ? "5" : "25");
+        SetText(dialog, CQUORInsertDialog::kY, "5");
+        SetText(dialog, CQUORInsertDialog::kZ, "0");
+        return krt::id::Ok;
+    });
+    OnDialog(kAttributeDialog, [](krt::GDlg&, int) { return krt::id::Ok; });
+    Type("_insert⏎");
+    Type("_insert⏎");
+    const auto inserts = Entities();
+    ASSERT_THAT(inserts, SizeIs(2));
+    auto* first = dynamic_cast<qor::CEntInsert*>(inserts[0]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetNoAttribs(), 10u);
+
+    struct Page
+    {
+        int rows;
+        bool secondRowEnabled, next, previous;
+    };
+    std::vector<Page> pages;
+    const auto page = [&pages](krt::GDlg& dialog) {
+        int rows = 0;
+        for (std::uint32_t id = 2802; id <= 2816; id += 2)
+            rows += dialog.Control<QWidget>(id)->isVisibleTo(&dialog) ? 1 : 0;
+        pages.push_back({rows, dialog.Control<QWidget>(2804)->isEnabled(),
+                         dialog.Control<QPushButton>(2818)->isEnabled(),
+                         dialog.Control<QPushButton>(2817)->isEnabled()});
+    };
+    OnDialog(kAttributeDialog, [&](krt::GDlg& dialog, int) {
+        page(dialog);
+        SetText(dialog, 2802, "A");
+        Press(dialog, 2818);
+        page(dialog);
+        SetText(dialog, 2804, "B");
+        return krt::id::Ok;
+    });
+    Type("_eattedit⏎");
+    Click({5, 5, 0}); // the first attribute of the first insert stands at its insertion point
+    ASSERT_THAT(pages, SizeIs(2));
+    EXPECT_EQ(pages[0].rows, 8);
+    EXPECT_FALSE(pages[0].secondRowEnabled);
+    EXPECT_TRUE(pages[0].next);
+    EXPECT_FALSE(pages[0].previous);
+    EXPECT_EQ(pages[1].rows, 2);
+    EXPECT_FALSE(pages[1].next);
+    EXPECT_TRUE(pages[1].previous);
+    EXPECT_EQ(first->GetAttrib(0)->GetText().GetText(), "A");
+    EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "B");
+    EXPECT_EQ(first->GetAttrib(8)->GetText().GetText(), "dT9");
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(first->GetAttrib(0)->GetText().GetText(), "dT1");
+    EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "dT10");
+}
+
+TEST_F(BlockCommands, AttributeEditingIgnoresAnInsertWithoutAttributes)
+{
+    MakeBlock("VUOTO", {});
+    Type("_line 0,0 0,1 ⏎");
+    SelectWindow({-1, -1, 0}, {1, 2, 0});
+    AnswerMakeBlock("SEGNO", true);
+    Type("_block⏎");
+    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
+        SetText(dialog, CQUORInsertDialog::kName, "SEGNO");
+        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
+            SetText(dialog, id, "10");
+        return krt::id::Ok;
+    });
+    Type("_insert⏎");
+    Type("_eattedit⏎");
+    Click({10, 10.5, 0});
+    EXPECT_EQ(opened[kAttributeDialog], 0);
+    EXPECT_EQ(Doc().GetActiveOperation()->GetNoOperation(), 33); // still waiting for a click
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "DrawingsFixture.h"
+
+#include "dialogs/common/CQUORColorDialog.h"
+#include "drawings/pages/DrawingIcons.h"
+#include "platform/model/data/CDrawingType.h"
+
+#include <gmock/gmock.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+
+using testing::ElementsAre;
+using Cell = drawingicons::Cell;
+
+namespace {
+
+class DrawingsPage : public DrawingsDocument
+{
+protected:
+    static QTreeWidgetItem* Row(CDrawingsPage& page, const char* name)
+    {
+        const QList<QTreeWidgetItem*> found =
+            page.List().findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    static std::vector<std::string> Rows(CDrawingsPage& page)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < page.List().topLevelItemCount(); ++i)
+            rows.push_back(page.List().topLevelItem(i)->text(0).toStdString());
+        return rows;
+    }
+    static int Image(const QTreeWidgetItem* item, int column)
+    {
+        return item->data(column, CDrawingsPage::kImageRole).toInt();
+    }
+    // A click of the mouse in the middle of a cell.
+    static void ClickCell(CDrawingsPage& page, QTreeWidgetItem* item, int column)
+    {
+        ASSERT_NE(item, nullptr);
+        QTreeWidget& list = page.List();
+        list.scrollToItem(item);
+        const QRect row = list.visualItemRect(item);
+        const int x = list.header()->sectionViewportPosition(column) + list.header()->sectionSize(column) / 2;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, row.center().y()));
+    }
+    static void Trigger(CDrawingsPage& page, std::uint32_t command)
+    {
+        QAction* action = page.Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    static void TypeName(CDrawingsPage& page, const char* name)
+    {
+        QLineEdit* editor = page.NameEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(name));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingsPage, OrderRenameDeleteAndUndoAsTheUserDoesThem)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_THAT(Rows(page), ElementsAre("A", "B", "C"));
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("A", "B", "C")); // an untouched list keeps the order
+
+    OpenDrawings([this](CDrawingsPage& page, int) {
+        QTreeWidgetItem* a = Row(page, "A");
+        ClickCell(page, a, CDrawingsPage::kColName);
+        ClickCell(page, a, CDrawingsPage::kColName);
+        EXPECT_TRUE(page.IsEditingName());
+        TypeName(page, " c ");
+        EXPECT_EQ(a->text(0), "A"); // C is taken, in any case and with blanks around it
+
+        ClickCell(page, Row(page, "B"), CDrawingsPage::kColName);
+        Trigger(page, CDrawingsPage::kDelete);
+        EXPECT_EQ(messages.size(), 1u); // current and holding a line: asked, answered Yes
+        EXPECT_EQ(Image(Row(page, "A"), CDrawingsPage::kColCurrent), static_cast<int>(Cell::Current));
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C"));
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("A", "C"));
+    EXPECT_EQ(Current(), "A");
+
+    ASSERT_TRUE(Undo());
+    EXPECT_THAT(Order(), ElementsAre("A", "B", "C"));
+    EXPECT_EQ(Current(), "B");
+    EXPECT_THAT(Entities(), ElementsAre(line));
+    ASSERT_TRUE(Redo());
+    EXPECT_THAT(Order(), ElementsAre("A", "C"));
+    EXPECT_EQ(Current(), "A");
+}
+
+TEST_F(DrawingsPage, MovedAndNewDrawingsTakeTheirPlaceInTheDrawingOrder)
+{
+    menuAnswer = CDrawingsPage::kNewGraphic;
+    OpenDrawings([](CDrawingsPage& page, int) {
+        ClickCell(page, Row(page, "C"), CDrawingsPage::kColName); // a first click on a name selects it
+        Trigger(page, CDrawingsPage::kMoveUp);
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C", "B"));
+        Trigger(page, CDrawingsPage::kNew);
+        EXPECT_TRUE(page.IsEditingName()); // the new drawing's name is edited at once
+        TypeName(page, "Rilievo");
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C", "B", "Rilievo"));
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("A", "C", "B", "Rilievo"));
+    EXPECT_EQ(Current(), "Rilievo");
+
+    ASSERT_TRUE(Undo());
+    EXPECT_THAT(Order(), ElementsAre("A", "B", "C"));
+    EXPECT_EQ(Current(), "B");
+}
+
+TEST_F(DrawingsPage, CancelLeavesEverythingAsItWas)
+{
+    OpenDrawings([this](CDrawingsPage& page, int) {
+        ClickCell(page, Row(page, "A"), CDrawingsPage::kColLocked);
+        ClickCell(page, Row(page, "C"), CDrawingsPage::kColCurrent);
+        ClickCell(page, Row(page, "B"), CDrawingsPage::kColOn);
+        EXPECT_TRUE(messages.empty()); // B is no longer the current drawing when it is switched off
+        return krt::id::Cancel;
+    });
+    EXPECT_FALSE(Manager().GetDrawingAtPos(0)->IsLocked());
+    EXPECT_EQ(Current(), "B");
+    EXPECT_TRUE(b->IsVisible());
+    EXPECT_FALSE(Undo());
+}
+
+TEST_F(DrawingsPage, SwitchingOffTheCurrentDrawingWarnsAndGoesAhead)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        ClickCell(page, Row(page, "B"), CDrawingsPage::kColOn);
+        EXPECT_EQ(Image(Row(page, "B"), CDrawingsPage::kColOn), static_cast<int>(Cell::Off));
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(b->IsVisible());
+}
+
+// A drawing's new colour decides its type row: with one drawing, the type row shows that colour, not "mixed".
+TEST_F(DrawingsPage, TheTypeRowFollowsTheNewColourOfItsDrawings)
+{
+    Manager().AddDrawingType(krt::MakeRef<qor::CDrawingType>(2, "Strato DTM").get());
+    Manager().AddDrawing(2, "Terreno", true, false, true, false);
+    onOther = [](krt::GDlg& dialog) {
+        static_cast<CQUORColorDialog&>(dialog).SetColor(5);
+        return krt::id::Ok;
+    };
+    OpenDrawings([](CDrawingsPage& page, int) {
+        Trigger(page, CDrawingsPage::kTreeView);
+        QTreeWidgetItem* terrain = Row(page, "Terreno");
+        EXPECT_TRUE(terrain && terrain->parent());
+        if (!terrain || !terrain->parent())
+            return krt::id::Cancel;
+        ClickCell(page, terrain, CDrawingsPage::kColColor);
+        EXPECT_EQ(Image(terrain->parent(), CDrawingsPage::kColColor), static_cast<int>(Cell::None));
+        EXPECT_EQ(page.RowColor(terrain->parent()), 5u);
+        EXPECT_FALSE(page.Action(CDrawingsPage::kMoveUp)->isEnabled());
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(Manager().FindDrawing(2, "Terreno")->GetColor(), 5u);
+
+    // The grouped view is remembered for the next opening, of any document.
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_TRUE(page.State().GetTreeView());
+        // Deleting the only drawing of a type takes its type row away.
+        ClickCell(page, Row(page, "Terreno"), CDrawingsPage::kColName);
+        Trigger(page, CDrawingsPage::kDelete);
+        EXPECT_EQ(Row(page, "Strato DTM"), nullptr);
+        EXPECT_THAT(Rows(page), ElementsAre("Strato grafico"));
+        Trigger(page, CDrawingsPage::kListView);
+        return krt::id::Cancel;
+    });
+    EXPECT_FALSE(CDrawingsPage::IsTreeViewRemembered());
+}
