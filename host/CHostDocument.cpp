@@ -1,5 +1,7 @@
 #include "CHostDocument.h"
 
+#include "CHostPointRequest.h"
+
 #include <core/CQUOR.h>
 #include <platform/model/core/CQuorSourceEvent.h>
 #include <platform/model/data/CData.h>
@@ -26,6 +28,9 @@ constexpr DrawingTypeRow kDrawingTypes[] = {
 };
 
 constexpr std::uint32_t kGraphicDrawing = 0;
+constexpr long kSelectCommand = 49;
+constexpr long kPointsCalibration = 52;
+constexpr long kAdaptCommand = 100;
 
 int NextUntitledNumber()
 {
@@ -112,10 +117,19 @@ void CHostDocument::SetModified(bool modified)
 void CHostDocument::Execute(long number)
 {
     m_lastCommand = number;
-    // The selection command is the host's, with the library's default filters.
-    if (number == 49)
+    // The selection command is the host's, with the library's default filters; the 2D adaptation runs with its live
+    // preview; the scattered-points calibration gets the host's point request.
+    if (number == kSelectCommand)
         m_cad->executeUser(number, nullptr, 0);
-    else
+    else if (number == kAdaptCommand)
+        m_cad->execute(number, 1, -1);
+    else if (number == kPointsCalibration) {
+        if (!m_pointRequest)
+            m_pointRequest = std::make_unique<CHostPointRequest>(*m_cad);
+        // The command owns the record from now on.
+        auto* record = new TCalibPointRequestRecord{m_pointRequest.get(), 0};
+        m_cad->execute(number, reinterpret_cast<std::int64_t>(record), -1);
+    } else
         m_cad->execute(number, 0, -1);
 }
 

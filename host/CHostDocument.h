@@ -16,6 +16,8 @@ class CQUOR;
 
 namespace host {
 
+class CHostPointRequest;
+
 // One open document of the host: its undo manager, its sink, its controller, the file it belongs to and
 // whether it changed since it was read or written.
 class CHostDocument final : public QObject
@@ -92,6 +94,8 @@ private:
     QString m_approximated;
     QString m_approximationWarnedFor;
     std::optional<long> m_lastCommand;
+    // Answers the scattered-points calibration's requests for control points.
+    std::unique_ptr<CHostPointRequest> m_pointRequest;
 };
 
 // The title of a document in its tab and in the window: its name, marked with " *" when it changed.

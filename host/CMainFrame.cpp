@@ -4,6 +4,7 @@
 #include "CHostDocument.h"
 #include "CSettingsDialog.h"
 #include "DrawingFiles.h"
+#include "ImageFiles.h"
 #include "Pictures.h"
 
 #include <core/CQUOR.h>
@@ -431,6 +432,18 @@ void CMainFrame::ImportFile()
             QStringLiteral("Elementi omessi o approssimati nella lettura: %1").arg(outcome.approximate));
 }
 
+void CMainFrame::InsertImage(CHostDocument& document)
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Inserisci immagine"), QString(),
+                                                      ImageOpenFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!InsertImageFile(document.Cad(), path, reason))
+        Ask(this, QStringLiteral("Impossibile inserire l'immagine «%1».\n\n%2").arg(path, reason),
+            krt::mb::Ok | krt::mb::IconError);
+}
+
 QString CMainFrame::AskSavePath(const QString& title, const QString& proposed)
 {
     QFileDialog dialog(this, title, proposed, kDxfFilter);
@@ -571,6 +584,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Open:
         return true;
     case Action::Import:
+    case Action::InsertImage:
     case Action::Save:
     case Action::SaveAs:
     case Action::ExportPicture:
@@ -634,6 +648,9 @@ void CMainFrame::RunAction(Action action)
     }
     case Action::Import:
         ImportFile();
+        break;
+    case Action::InsertImage:
+        InsertImage(*document);
         break;
     case Action::Save:
         Save(*document);

@@ -58,6 +58,7 @@ private:
     CDocumentPage* PageOf(const CHostDocument& document) const;
     bool OpenFile(const QString& path);
     void ImportFile();
+    void InsertImage(CHostDocument& document);
     bool Save(CHostDocument& document);
     bool SaveAs(CHostDocument& document);
     void SaveSelection(CHostDocument& document);

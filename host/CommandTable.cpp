@@ -236,7 +236,8 @@ constexpr CommandRow kRows[] = {
     Lib(M::Tools, kDigitizer, 59, "&Sospendi"),
 
     // --- raster images
-    Lib(M::Image, nullptr, 53, "&Mostra le immagini"),
+    Host(M::Image, nullptr, A::InsertImage, "&Inserisci immagine..."),
+    Lib(M::Image, nullptr, 53, "&Mostra le immagini", nullptr, nullptr, true),
     Lib(M::Image, nullptr, 54, "&Nascondi le immagini"),
     Lib(M::Image, nullptr, 50, "Calibrazione &lineare", nullptr, nullptr, true),
     Lib(M::Image, nullptr, 51, "Calibrazione su &griglia"),
@@ -296,7 +297,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::QuickSelect))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::InsertImage))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }

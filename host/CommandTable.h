@@ -69,6 +69,7 @@ enum class Action : std::uint32_t
     SnapCoordinates,
     SnapNone,
     QuickSelect,
+    InsertImage,
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions

@@ -2,6 +2,7 @@
 // running command ends first and the default operation comes back afterwards. A new dialog command is one row.
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "core/api/PickZoomSelect.h"
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/dimstyle/CDlgDimStyMgr.h"
 #include "dialogs/entry/CSnapSelectPntDialog.h"
@@ -14,9 +15,11 @@
 #include "dialogs/tables/TableDialogs.h"
 #include "dialogs/textstyle/CTextStyleDialog.h"
 #include "drawings/pages/CDrawingsSheet.h"
+#include "imagecalib/linear/CImageCalibraLineareDialog.h"
 #include "operations/base/IOperation.h"
 #include "operations/base/PointInput.h"
 #include "operations/default/COperationFoo.h"
+#include "platform/image/CQUORImage.h"
 #include "platform/model/tables/CLayer.h"
 #include "view/CQUORView.h"
 
@@ -70,6 +73,13 @@ constexpr std::array kDialogs = {
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
+    // The linear calibration of the current image; without one there is nothing to place.
+    DialogRow{50,
+              [](CQUOR& document, krt::GWnd* parent) {
+                  if (CQUORImage* image = document.GetCurImage();
+                      image && RunImageCalibraLineareDialog(parent, document, *image) == krt::id::Ok)
+                      redrawAllViews(document);
+              }},
 };
 
 const DialogRow* FindDialog(long id)

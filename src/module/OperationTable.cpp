@@ -34,6 +34,10 @@
 #include "commands/text/TextCommands.h"
 #include "core/CQUOR.h"
 #include "drawings/paste/COperationPaste.h"
+#include "imagecalib/adapt2d/COperationAdapt2D.h"
+#include "imagecalib/frame/COperationImageCalibraCornice.h"
+#include "imagecalib/grid/COperationImageCalibraGrid.h"
+#include "imagecalib/points/COperationImageCalibraPtiSparsi.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
 
@@ -144,6 +148,13 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
         OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
         OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
+        OperationRow{COperationAdapt2D::kNumber, COperationAdapt2D::kNumber, &Make<COperationAdapt2D>},
+        OperationRow{COperationImageCalibraGrid::kNumber, COperationImageCalibraGrid::kNumber,
+                     &Make<COperationImageCalibraGrid>},
+        OperationRow{COperationImageCalibraPtiSparsi::kNumber, COperationImageCalibraPtiSparsi::kNumber,
+                     &Make<COperationImageCalibraPtiSparsi>},
+        OperationRow{COperationImageCalibraCornice::kNumber, COperationImageCalibraCornice::kNumber,
+                     &Make<COperationImageCalibraCornice>},
         // texts, blocks, attributes and fills
         OperationRow{COperationText::kNumber, COperationText::kNumber, &Make<COperationText>},
         OperationRow{COperationAttdef::kNumber, COperationAttdef::kNumber, &Make<COperationAttdef>},
