@@ -27,6 +27,8 @@
 #include "commands/modify/transform/COperationScale.h"
 #include "commands/modify/view/COperationPan.h"
 #include "commands/modify/view/COperationZoomRealtime.h"
+#include "commands/properties/COperationMatchProp.h"
+#include "commands/properties/COperationProperty.h"
 #include "core/CQUOR.h"
 #include "operations/base/IOperation.h"
 #include "select/filter/IEntSelectorStrategy.h"
@@ -129,6 +131,8 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationDimLinear::kNumber, COperationDimLinear::kNumber, &Make<COperationDimLinear>},
         OperationRow{COperationDimAligned::kNumber, COperationDimAligned::kNumber, &Make<COperationDimAligned>},
         OperationRow{COperationDimAngular::kNumber, COperationDimAngular::kNumber, &Make<COperationDimAngular>},
+        OperationRow{COperationProperty::kNumber, COperationProperty::kNumber, &Make<COperationProperty>},
+        OperationRow{COperationMatchProp::kNumber, COperationMatchProp::kNumber, &Make<COperationMatchProp>},
     };
 
     replace = true;

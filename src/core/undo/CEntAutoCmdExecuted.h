@@ -80,7 +80,7 @@ public:
 };
 
 // The record of entities that the caller changes itself, each given with the memento it took before the change.
-class CChangeEntitiesCmdExecuted final : public CEntAutoCmdExecuted
+class CChangeEntitiesCmdExecuted : public CEntAutoCmdExecuted
 {
 public:
     explicit CChangeEntitiesCmdExecuted(CQUOR* quor);
