@@ -11,6 +11,7 @@
 #include <view/CQUORView.h>
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
 namespace host {
@@ -18,6 +19,8 @@ namespace host {
 namespace {
 
 constexpr std::uint16_t kWireframe = 0;
+// How much more the detail view magnifies than the plan view.
+constexpr double kDetailMagnification = 8.0;
 
 } // namespace
 
@@ -42,8 +45,11 @@ void CDocumentPage::ShowDrawing()
     if (m_view)
         return;
     CQUOR& cad = m_document->Cad();
-    auto* area = new krt::GWnd(this);
-    layout()->addWidget(area);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setChildrenCollapsible(false);
+    layout()->addWidget(m_split);
+    auto* area = new krt::GWnd(m_split);
+    m_split->addWidget(area);
     // The view holds the lists as one of their users; the creator's reference goes at the end of this call.
     const auto lists = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(cad, false, 1.0, kWireframe));
     m_view = CreateNewView(cad, lists.get(), nullptr, false, area, nullptr, kWireframe, false, false);
@@ -57,6 +63,54 @@ void CDocumentPage::ShowDrawing()
     m_fitting = true;
     m_view->installEventFilter(this);
     m_view->SetKeyboardFocus();
+}
+
+void CDocumentPage::ToggleDetailView()
+{
+    if (!m_view)
+        return;
+    if (m_detail) {
+        QWidget* area = m_detail->parentWidget();
+        delete std::exchange(m_detail, nullptr);
+        delete area;
+        m_view->SetKeyboardFocus();
+        return;
+    }
+    CQUOR& cad = m_document->Cad();
+    auto* area = new krt::GWnd(m_split);
+    m_split->addWidget(area);
+    m_detail = CreateNewView(cad, GetDLMgr(*m_view), m_view, false, area, nullptr, kWireframe, false, false);
+    if (!m_detail) {
+        delete area;
+        return;
+    }
+    auto* fill = new QVBoxLayout(area);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_detail);
+    const int total = m_split->width();
+    m_split->setSizes({total * 7 / 10, total - total * 7 / 10});
+    const krt::geom::PNT_2D centre = GetViewWndVpt(*m_view).GetWindowRect().center();
+    QMetaObject::invokeMethod(
+        this, [this, centre] { CentreDetailView(centre.x, centre.y); }, Qt::QueuedConnection);
+    m_view->SetKeyboardFocus();
+}
+
+void CDocumentPage::FollowCursor(double x, double y)
+{
+    if (m_detail && m_view && m_view->GetSlaveView() == m_detail)
+        CentreDetailView(x, y);
+}
+
+void CDocumentPage::CentreDetailView(double x, double y)
+{
+    if (!m_detail || !m_view || m_view->width() <= 0 || m_detail->width() <= 0 || m_detail->height() <= 0)
+        return;
+    const krt::geom::RECT_2D master = GetViewWndVpt(*m_view).GetWindowRect();
+    // The plan view's scale, magnified, over the detail view's own size.
+    const double perPixel = (master.xmax - master.xmin) / m_view->width() / kDetailMagnification;
+    const double halfW = perPixel * m_detail->width() / 2.0;
+    const double halfH = perPixel * m_detail->height() / 2.0;
+    SetViewWindowRect(*m_detail, {x - halfW, y - halfH, x + halfW, y + halfH});
 }
 
 bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
@@ -87,7 +141,8 @@ bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
 
 void CDocumentPage::CloseViews()
 {
-    // The views leave their controller before it goes.
+    // The views leave their controller before it goes, the detail view before the view it follows.
+    delete std::exchange(m_detail, nullptr);
     delete std::exchange(m_view, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CQUORView;
+class QSplitter;
 
 namespace host {
 
@@ -23,15 +24,23 @@ public:
     // The plan view, zoomed to the drawing's extents, with the keyboard; null while the document has none.
     CQUORView* View() const noexcept { return m_view; }
     void ShowDrawing();
+    // A second view beside the plan view, its slave: it follows the plan view's cursor while Shift is held there.
+    void ToggleDetailView();
+    bool HasDetailView() const noexcept { return m_detail != nullptr; }
+    // While the plan view drives its detail view (Shift held), the detail view shows the cursor's surroundings.
+    void FollowCursor(double x, double y);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CloseViews();
+    void CentreDetailView(double x, double y);
 
     std::unique_ptr<CHostDocument> m_document;
     CQUORView* m_view = nullptr;
+    CQUORView* m_detail = nullptr;
+    QSplitter* m_split = nullptr;
     bool m_fitting = false; // zoomed to the extents at each resize until first used
 };
 

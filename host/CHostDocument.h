@@ -2,6 +2,7 @@
 
 #include "CHostSink.h"
 
+#include <platform/geometry/Rect.h>
 #include <platform/kit/CChangeTransactionManager.h>
 #include <platform/kit/CSourceEvent.h>
 
@@ -48,6 +49,10 @@ public:
     bool IsModified() const noexcept { return m_modified; }
     void SetModified(bool modified);
 
+    // --- the paper panel: the area that is printed, shown on the views while set
+    const std::optional<krt::geom::RECT_2D>& Paper() const noexcept { return m_paper; }
+    void SetPaper(std::optional<krt::geom::RECT_2D> paper) { m_paper = paper; }
+
     // --- library commands, by operation number
     void Execute(long number);
     std::optional<long> LastCommand() const noexcept { return m_lastCommand; }
@@ -78,6 +83,7 @@ private:
     // Declared in the order they must come: the controller goes before its sink and its undo manager.
     krt::CChangeTransactionManager m_transactions;
     CHostSink m_sink;
+    std::optional<krt::geom::RECT_2D> m_paper;
     std::unique_ptr<CQUOR> m_cad;
     ChangeWatch m_watch;
     QString m_path;

@@ -26,6 +26,7 @@ public:
     void OnMouseMove(double x, double y, double z) override;
     using IEventNotify::OnMouseMove;
     void OnMouseRButtonDown(IOperation& op) override;
+    void OnPaintBegin(CQUORView* view, CQuorViewDrawMgr& drawer) override;
 
 private:
     CHostDocument& m_document;

@@ -4,6 +4,7 @@
 #include "CHostDocument.h"
 #include "CSettingsDialog.h"
 #include "DrawingFiles.h"
+#include "Pictures.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -12,6 +13,7 @@
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <core/api/ViewApi.h>
 #include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
@@ -19,13 +21,18 @@
 #include <platform/window/MessageBox.h>
 #include <platform/window/Messages.h>
 #include <prompt/cmdline/CDlgPrompt.h>
+#include <view/CQUORView.h>
 #include <view/ICoordConverter.h>
+#include <view/grid/CGrid.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeyEvent>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
@@ -134,7 +141,7 @@ bool IsSwitch(Action action)
 {
     return action == Action::RunningSnap || action == Action::Grid || action == Action::Ortho ||
            action == Action::DynamicInput || action == Action::NorthOriented || action == Action::CommandLine ||
-           action == Action::Palette || action == Action::DetailView;
+           action == Action::Palette || action == Action::DetailView || action == Action::PaperPanel;
 }
 
 int Ask(QWidget* parent, const QString& text, std::uint32_t type)
@@ -310,14 +317,15 @@ void CMainFrame::BuildDocks()
     fill->setContentsMargins(0, 0, 0, 0);
     if (CDlgPrompt* commandLine = CCoolDialogBarCommands::Create(holder))
         fill->addWidget(commandLine->GetPane());
-    holder->setMinimumHeight(fontMetrics().height() * 5);
+    holder->setMinimumHeight(fontMetrics().height() * 8);
     m_commandDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, m_commandDock);
     m_paletteDock = new QDockWidget(QStringLiteral("Proprietà"), this);
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
-    m_paletteDock->hide();
+    // Wide enough for a name and a value side by side.
+    resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 46}, Qt::Horizontal);
 }
 
 // --- documents
@@ -570,6 +578,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::ExportPicture:
     case Action::PrintPreview:
     case Action::PrintPdf:
+    case Action::PaperPanel:
     case Action::Close:
     case Action::Settings:
     case Action::RunningSnap:
@@ -649,8 +658,30 @@ void CMainFrame::RunAction(Action action)
     case Action::Redo:
         document->Transactions().Redo();
         break;
+    case Action::ExportPicture:
+        ExportPicture(*document);
+        break;
+    case Action::PrintPreview:
+        PrintPreview(*document);
+        break;
+    case Action::PrintPdf:
+        PrintPdf(*document);
+        break;
+    case Action::PaperPanel:
+        if (CQUORView* view = document->Cad().GetActiveView()) {
+            document->SetPaper(document->Paper() ? std::nullopt
+                                                 : std::optional<krt::geom::RECT_2D>(PaperOfView(*view)));
+            RedrawView(*view);
+        }
+        break;
     case Action::RunningSnap:
         ToggleRunningSnap(*document);
+        break;
+    case Action::Grid:
+        ToggleGrid(*document->Cad().GetActiveView());
+        break;
+    case Action::DetailView:
+        PageOf(*document)->ToggleDetailView();
         break;
     case Action::Ortho:
         SetOrtho(document->Cad(), !IsOrtho(document->Cad()));
@@ -692,6 +723,74 @@ void CMainFrame::RunAction(Action action)
     }
 }
 
+void CMainFrame::ToggleGrid(CQUORView& view)
+{
+    CGrid grid = GetViewGrid(view);
+    double x = 0.0;
+    double y = 0.0;
+    grid.GetGrid(x, y);
+    grid.SetGrid(!grid.IsGridActive(), x, y);
+    SetViewGrid(view, grid);
+    RedrawView(view);
+}
+
+void CMainFrame::ExportPicture(CHostDocument& document)
+{
+    CQUORView* view = document.Cad().GetActiveView();
+    if (!view)
+        return;
+    const QString base =
+        document.Path().isEmpty() ? QStringLiteral("vista") : QFileInfo(document.Path()).completeBaseName();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Esporta la vista come immagine"), base + QStringLiteral(".png"),
+        QStringLiteral("Immagini PNG (*.png);;Immagini JPEG (*.jpg);;Immagini TIFF (*.tif)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    if (!ExportViewPicture(document.Cad(), *view, path))
+        Ask(this, QStringLiteral("Impossibile scrivere l'immagine %1.").arg(QDir::toNativeSeparators(path)),
+            krt::mb::Ok | krt::mb::IconError);
+}
+
+void CMainFrame::PrintPreview(CHostDocument& document)
+{
+    CQUORView* view = document.Cad().GetActiveView();
+    if (!view)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(view->width() >= view->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&document, view](QPrinter* target) {
+        PrintView(document.Cad(), *view, *target, document.Paper() ? &*document.Paper() : nullptr);
+    });
+    preview.resize(size() * 4 / 5);
+    preview.exec();
+}
+
+void CMainFrame::PrintPdf(CHostDocument& document)
+{
+    CQUORView* view = document.Cad().GetActiveView();
+    if (!view)
+        return;
+    const QString base =
+        document.Path().isEmpty() ? QStringLiteral("disegno") : QFileInfo(document.Path()).completeBaseName();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Stampa su PDF"), base + QStringLiteral(".pdf"), QStringLiteral("Documenti PDF (*.pdf)"),
+        nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(view->width() >= view->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    PrintView(document.Cad(), *view, printer, document.Paper() ? &*document.Paper() : nullptr);
+    if (!QFileInfo(path).isFile())
+        Ask(this, QStringLiteral("Impossibile scrivere il documento %1.").arg(QDir::toNativeSeparators(path)),
+            krt::mb::Ok | krt::mb::IconError);
+}
+
 void CMainFrame::ToggleRunningSnap(CHostDocument& document)
 {
     CQUOR& cad = document.Cad();
@@ -715,6 +814,10 @@ void CMainFrame::UpdateActions()
     };
     check(Action::RunningSnap, document && document->Cad().IsOSnapperOn());
     check(Action::Ortho, document && IsOrtho(document->Cad()));
+    CQUORView* view = document ? document->Cad().GetActiveView() : nullptr;
+    check(Action::Grid, view && GetViewGrid(*view).IsGridActive());
+    check(Action::DetailView, document && PageOf(*document)->HasDetailView());
+    check(Action::PaperPanel, document && document->Paper());
     check(Action::DynamicInput, CSystemVars::GetInstance().HasDynamicInput());
     check(Action::CommandLine, m_commandDock->isVisible());
     check(Action::Palette, m_paletteDock->isVisible());
@@ -761,6 +864,8 @@ void CMainFrame::ShowCursor(double x, double y, double z)
         return units ? FromUtf8(units->ToString(value)) : QString::number(value, 'f', 3);
     };
     m_coordinates->setText(QStringLiteral("X %1   Y %2   Z %3").arg(text(x), text(y), text(z)));
+    if (document)
+        PageOf(*document)->FollowCursor(x, y);
 }
 
 } // namespace host

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+class CQUORView;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -66,6 +67,10 @@ private:
 
     void RunAction(Action action);
     void ToggleRunningSnap(CHostDocument& document);
+    void ToggleGrid(CQUORView& view);
+    void ExportPicture(CHostDocument& document);
+    void PrintPreview(CHostDocument& document);
+    void PrintPdf(CHostDocument& document);
     void UpdateActions();
     void UpdateTitles();
     void UpdateLayers();

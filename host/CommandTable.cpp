@@ -39,7 +39,7 @@ constexpr const char* kNewUcs = "Nuovo UCS";
 constexpr const char* kAttributes = "Attributi";
 constexpr const char* kSnap = "Snap a oggetto singolo";
 constexpr const char* kDigitizer = "Tavoletta";
-constexpr const char* kPrint = "Stampa";
+constexpr const char* kPrint = "S&tampa";
 constexpr const char* kWindows = "Finestre";
 
 constexpr CommandRow kRows[] = {
@@ -50,9 +50,10 @@ constexpr CommandRow kRows[] = {
     Host(M::File, nullptr, A::Save, "&Salva", "save", "Ctrl+S", nullptr, true),
     Host(M::File, nullptr, A::SaveAs, "Salva &con nome...", nullptr, "Ctrl+Shift+S"),
     Host(M::File, nullptr, A::SaveSelection, "Salva la se&lezione...", nullptr),
-    Host(M::File, nullptr, A::ExportPicture, "&Esporta la vista come immagine...", nullptr, nullptr, nullptr, true),
+    Host(M::File, nullptr, A::ExportPicture, "Es&porta la vista come immagine...", nullptr, nullptr, nullptr, true),
     Host(M::File, kPrint, A::PrintPreview, "&Anteprima di stampa...", "print", "Ctrl+P"),
     Host(M::File, kPrint, A::PrintPdf, "Stampa su &PDF..."),
+    Host(M::File, kPrint, A::PaperPanel, "&Foglio di stampa"),
     Host(M::File, nullptr, A::Close, "C&hiudi", nullptr, "Ctrl+W", nullptr, true),
     Host(M::File, nullptr, A::Quit, "&Esci", nullptr, "Ctrl+Q"),
 

@@ -39,6 +39,7 @@ enum class Action : std::uint32_t
     ExportPicture,
     PrintPreview,
     PrintPdf,
+    PaperPanel,
     Close,
     Quit,
     Undo,

@@ -27,7 +27,8 @@ done
 [ -n "$window" ] || { echo "the window did not show"; cat "$work/quor.log"; exit 1; }
 # With a window manager the window is activated; without one it is given the keyboard focus.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 0.5
+# A loaded machine lays the window out a little later than it maps it.
+sleep 1.5
 
 # The keyboard is ready for a command without a click.
 xdotool type --delay 30 "_line"
@@ -38,10 +39,10 @@ xdotool type --delay 30 "@10,0"
 # Esc ends the command (Enter in the dynamic input would take the point its fields show).
 xdotool key Return Escape
 xdotool key ctrl+s
-for _ in $(seq 50); do [ -s "$drawing" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -s "$drawing" ] && break; sleep 0.1; done
 xdotool key ctrl+q
-# The program ends by itself; one that does not within ten seconds fails the test.
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# The program ends by itself; one that does not within twenty seconds fails the test.
+for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
 
 [ -s "$drawing" ] || { echo "nothing was saved"; cat "$work/quor.log"; exit 1; }

@@ -133,17 +133,22 @@ void CWFDisplayEntDrawer::CreateLineLtEnt(qor::CEnt* ent, qor::CLtype*, std::uin
     }
 }
 
+void CWFDisplayEntDrawer::DrawOutline(std::span<const PNT_3D> chain)
+{
+    if (m_linetype && m_ltypeDrawer && !m_linetype->IsContinuous() && m_linetype->GetNoDashes() > 0)
+        m_ltypeDrawer->DrawSegment(displaylist::GetStdLtypeIndex(m_linetype->GetName()), chain, 1.0, false, false,
+                                   nullptr);
+    else
+        m_renderer->DrawPolyline3D(*m_rendition, chain);
+}
+
 void CWFDisplayEntDrawer::DrawQuadFace(const std::array<PNT_3D, 4>& c, bool outline, bool fill)
 {
     if (!m_renderer || !m_rendition)
         return;
     if (outline) {
         const PNT_3D closed[5] = {c[0], c[1], c[2], c[3], c[0]};
-        if (m_linetype && m_ltypeDrawer && !m_linetype->IsContinuous() && m_linetype->GetNoDashes() > 0)
-            m_ltypeDrawer->DrawSegment(displaylist::GetStdLtypeIndex(m_linetype->GetName()), closed, 1.0, false, false,
-                                       nullptr);
-        else
-            m_renderer->DrawPolyline3D(*m_rendition, closed);
+        DrawOutline(closed);
     }
     if (fill)
         m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
@@ -338,6 +343,16 @@ void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, cons
         FillFace(corners);
 }
 
+void CWFDisplayEntDrawer::CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
+                                             std::span<const std::vector<PNT_3D>> chains, bool)
+{
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    for (const std::vector<PNT_3D>& chain : chains)
+        DrawOutline(chain);
+}
+
 void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
 {
     if (!m_renderer || !m_rendition)
@@ -404,11 +419,14 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
                 drawOne(*member);
         m_rendition->PopMatrix();
     }
-    // The attributes stand at their own places.
-    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent))
+    // The attributes, kept in the block's coordinates, stand once under the insert's placement.
+    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent); insert && insert->GetNoAttribs() > 0) {
+        m_rendition->PushMatrix(query->GetPlacement(pixelSize));
         for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i)
             if (!insert->GetAttrib(i)->IsInvisible())
                 drawOne(*insert->GetAttrib(i));
+        m_rendition->PopMatrix();
+    }
 }
 
 void CWFDisplayEntDrawer::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)

@@ -49,6 +49,8 @@ public:
                            bool filled, bool complex, bool openGL, CDisplayListVisitor* visitor) override;
     void CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners, bool filled,
                        bool complex, bool openGL, CDisplayListVisitor* visitor) override;
+    void CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word, std::span<const std::vector<krt::geom::PNT_3D>> chains,
+                            bool dashed) override;
     void CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,
                             double height, bool triangle, bool openGL, CDisplayListVisitor* visitor) override;
     // Texts are drawn by the drawing manager's text path.
@@ -85,6 +87,7 @@ public:
 protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.
     bool PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor* visitor);
+    void DrawOutline(std::span<const krt::geom::PNT_3D> chain);
     void DrawQuadFace(const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
     // A filled solid, face or polygon in wireframe: the projected outline filled, as the display lists draw it (the
     // renderer's 3D faces are outlines unless shaded).

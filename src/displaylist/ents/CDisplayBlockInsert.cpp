@@ -74,8 +74,16 @@ void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
             ctx.rendition->PopMatrix();
         ctx.countdown -= start - copy.countdown;
     }
-    for (const auto& child : m_children)
-        child->DrawNested(ctx, highlight);
+    // The attributes are drawn from the model, in their block's coordinates: under the insert's placement.
+    if (!m_children.empty()) {
+        const bool push = ctx.rendition && query;
+        if (push)
+            ctx.rendition->PushMatrix(query->GetPlacement(1.0));
+        for (const auto& child : m_children)
+            child->DrawNested(ctx, highlight);
+        if (push)
+            ctx.rendition->PopMatrix();
+    }
     if (visitor) {
         visitor->PopInsertState();
         visitor->EndInsert(outermost);

@@ -390,6 +390,18 @@ void CWFDisplayEntFactory::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, con
         MakePolylineEnt(ent, word, corners, true, false, false, false, 0);
 }
 
+void CWFDisplayEntFactory::CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
+                                              std::span<const std::vector<PNT_3D>> chains, bool dashed)
+{
+    const TSavedTarget saved = BeginPieces();
+    std::vector<std::unique_ptr<CDisplayEnt>> pieces;
+    for (const std::vector<PNT_3D>& chain : chains) {
+        MakePolylineEnt(ent, word, chain, false, false, false, dashed, 0);
+        CollectPiece(pieces);
+    }
+    EndPieces(ent, word, saved, std::move(pieces));
+}
+
 void CWFDisplayEntFactory::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,
                                               double height, bool triangle, bool openGL, CDisplayListVisitor* visitor)
 {

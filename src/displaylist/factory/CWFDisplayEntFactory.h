@@ -39,6 +39,8 @@ public:
                            bool filled, bool complex, bool openGL, CDisplayListVisitor* visitor) override;
     void CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners, bool filled,
                        bool complex, bool openGL, CDisplayListVisitor* visitor) override;
+    void CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word, std::span<const std::vector<krt::geom::PNT_3D>> chains,
+                            bool dashed) override;
     void CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,
                             double height, bool triangle, bool openGL, CDisplayListVisitor* visitor) override;
     void CreateTextEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,

@@ -61,6 +61,9 @@ public:
     virtual void CreatePolygonEnt(qor::CEnt* ent, std::uint32_t word) = 0;
     virtual void CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 3>& corners,
                                    bool filled, bool complex, bool openGL, CDisplayListVisitor* visitor) = 0;
+    // The visible edges of a 3D face whose flags hide some: open chains, drawn as one entity.
+    virtual void CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
+                                    std::span<const std::vector<krt::geom::PNT_3D>> chains, bool dashed) = 0;
     virtual void CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,
                                bool filled, bool complex, bool openGL, CDisplayListVisitor* visitor) = 0;
     virtual void CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,

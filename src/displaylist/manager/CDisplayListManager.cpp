@@ -458,12 +458,14 @@ krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& inser
     krt::Ref<CDisplayBlock> block = BuildDisplayBlock(*this, insert, 1.0, visitor, ok);
     if (!ok)
         return nullptr;
-    // The attributes: visible texts of the insert's own, built at their places (they do not repeat per cell).
+    // The attributes: visible texts of the insert's own, kept in the block's coordinates and built under the
+    // insert's placement (they do not repeat per cell).
     const auto* blockInsert = dynamic_cast<const qor::CEntBlockInsert*>(&insert);
-    if (!blockInsert)
+    if (!blockInsert || !m_projector)
         return block;
     const std::uint32_t insertWord = visitor.GetWord();
     const TTarget saved = SwapTarget({nullptr, nullptr});
+    m_projector->PushMatrix(blockInsert->GetPlacement(1.0));
     for (std::uint32_t i = 0; i < blockInsert->GetNoAttribs(); ++i) {
         qor::CEntAttrib* attrib = blockInsert->GetAttrib(i);
         qor::CLayer* layer = attrib->GetLayer();
@@ -483,6 +485,7 @@ krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& inser
             attributes.push_back(std::move(text));
         visitor.SetWord(insertWord);
     }
+    m_projector->PopMatrix();
     SwapTarget(saved);
     return block;
 }

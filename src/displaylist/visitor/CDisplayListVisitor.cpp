@@ -7,6 +7,7 @@
 #include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/FaceEdges.h"
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/Tessellation.h"
 #include "platform/geometry/Arc.h"
@@ -535,10 +536,18 @@ void CDisplayListVisitor::visit(qor::CEnt3DFace& ent)
     for (std::uint32_t i = 0; i < 4; ++i)
         c[i] = ent.GetVertexPos(i);
     const bool dashed = HasDashedLinetype();
-    if (ent.GetFlags() & kFaceTriangleFlag)
+    const bool triangle = (ent.GetFlags() & kFaceTriangleFlag) != 0;
+    // Hidden edges stay hidden in a wireframe; a filled face shows its whole area.
+    if (!m_flat && (ent.GetFlags() & displaylist::kFaceHiddenEdges) != 0) {
+        if (triangle)
+            c[3] = c[2];
+        const auto chains = displaylist::VisibleFaceEdges(c, ent.GetFlags());
+        m_target->CreateFaceEdgesEnt(&ent, m_word, chains, dashed);
+    } else if (triangle) {
         m_target->CreateTriangleEnt(&ent, m_word, {c[0], c[1], c[2]}, m_flat, dashed, OpenGL(), this);
-    else
+    } else {
         m_target->CreateQuadEnt(&ent, m_word, c, m_flat, dashed, OpenGL(), this);
+    }
 }
 
 void CDisplayListVisitor::VisitText(qor::CEnt& ent)

@@ -1099,6 +1099,8 @@ struct CDxfReader::Impl
             out.push_back(e);
         } else if (t == "HATCH") {
             Hatch(r, out);
+        } else if (t == "MESH") {
+            Mesh(r, out);
         } else {
             Count(t);
         }
@@ -1465,10 +1467,14 @@ struct CDxfReader::Impl
         double rotation = r.Dbl(50) * kDegToRad;
         PNT_3D anchor = r.Pnt(10);
         TextJust just = JustOf(h, v);
-        if (h == 3 || h == 5) {
-            // Aligned and fitted texts keep their start point and the direction to their end point.
+        const bool spanned = h == 3 || h == 5;
+        double span = 0.0;
+        if (spanned) {
+            // Aligned and fitted texts run from their start point to their end point: kept as left-aligned texts
+            // in that direction, their height (aligned) or width (fitted) set so that they still end there.
             const PNT_3D end = r.Pnt(11);
-            if (end.dist2D(anchor) > 0.0)
+            span = end.dist2D(anchor);
+            if (span > 0.0)
                 rotation = anchor.angle(end);
             just = TextJust::Left;
             Count("testi allineati o adattati");
@@ -1479,8 +1485,21 @@ struct CDxfReader::Impl
         CTextContext ctx(Text(r.Str(1)), height > 0 ? height : 1.0, r.Dbl(51) * kDegToRad, r.Dbl(41, 1.0), rotation);
         if (ctx.GetWidthFactor() <= 0.0)
             ctx.SetWidthFactor(1.0);
-        return TEXT_3D(ctx, StyleByName(Text(r.Str(7))), anchor, just,
-                       static_cast<std::uint16_t>(r.Int(71) & (textflag::Backward | textflag::UpsideDown)));
+        TEXT_3D text(ctx, StyleByName(Text(r.Str(7))), anchor, just,
+                     static_cast<std::uint16_t>(r.Int(71) & (textflag::Backward | textflag::UpsideDown)));
+        if (spanned && span > 0.0) {
+            double x[4], y[4];
+            text.GetExtremes(x, y);
+            const double natural = std::hypot(x[1] - x[0], y[1] - y[0]);
+            const double factor = natural > 0.0 ? span / natural : 1.0;
+            if (std::isfinite(factor) && factor > 0.0) {
+                if (h == 3)
+                    text.Context().SetHeight(text.Context().GetHeight() * factor);
+                else
+                    text.Context().SetWidthFactor(text.Context().GetWidthFactor() * factor);
+            }
+        }
+        return text;
     }
 
     void SingleText(const Record& r, Out& out)
@@ -1491,8 +1510,16 @@ struct CDxfReader::Impl
     }
 
     // MTEXT as one text per line, its formatting codes dropped.
-    void MText(const Record& r, Out& out)
+    void MText(const Record& whole, Out& out)
     {
+        // The column data after the embedded-object marker repeats codes of the text itself (10, 11, 40,
+        // 71...) with other meanings: read only what comes before it.
+        Record r = whole;
+        for (std::size_t i = 0; i < r.xdataBegin; ++i)
+            if (r.tags[i].code == 101) {
+                r.xdataBegin = i;
+                break;
+            }
         std::string raw;
         for (std::size_t i = 0; i < r.xdataBegin; ++i)
             if (r.tags[i].code == 3)
@@ -1500,8 +1527,9 @@ struct CDxfReader::Impl
         for (std::size_t i = 0; i < r.xdataBegin; ++i)
             if (r.tags[i].code == 1)
                 raw += r.tags[i].text;
-        std::vector<std::string> lines = MTextLines(raw);
         const double height = r.Dbl(40, 1.0) > 0 ? r.Dbl(40, 1.0) : 1.0;
+        CStyle* style = StyleByName(Text(r.Str(7)));
+        std::vector<std::string> lines = WrapLines(MTextLines(raw), r.Dbl(41), height, style);
         const VECTOR_3D n = Normal(r);
         const krt::geom::CEcs ecs(n);
         double rotation = r.Dbl(50) * kDegToRad;
@@ -1518,7 +1546,6 @@ struct CDxfReader::Impl
         const double blockHeight = spacing * static_cast<double>(lines.size() - 1) + height;
         const double shift = row == 0 ? 0.0 : row == 1 ? blockHeight / 2.0 : blockHeight;
         PNT_3D base = ecs.ToRefSys(r.Pnt(10));
-        CStyle* style = StyleByName(Text(r.Str(7)));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const double down = static_cast<double>(i) * spacing - shift;
             PNT_3D p(base.x + std::sin(rotation) * down, base.y - std::cos(rotation) * down, base.z);
@@ -1527,6 +1554,39 @@ struct CDxfReader::Impl
             out.push_back(e);
         }
         Count("MTEXT come testi");
+    }
+
+    // The paragraphs broken at spaces so that no line is wider than the text's reference width (none: as they are).
+    std::vector<std::string> WrapLines(std::vector<std::string> paragraphs, double width, double height, CStyle* style)
+    {
+        if (!(width > 0.0) || !std::isfinite(width))
+            return paragraphs;
+        const auto wide = [&](const std::string& line) {
+            double x[4], y[4];
+            TEXT_3D(CTextContext(Text(line), height), style, PNT_3D()).GetExtremes(x, y);
+            return x[1] - x[0] > width;
+        };
+        std::vector<std::string> lines;
+        for (const std::string& paragraph : paragraphs) {
+            std::string line;
+            std::size_t start = 0;
+            while (start <= paragraph.size()) {
+                std::size_t end = paragraph.find(' ', start);
+                if (end == std::string::npos)
+                    end = paragraph.size();
+                const std::string word = paragraph.substr(start, end - start);
+                std::string longer = line.empty() ? word : line + ' ' + word;
+                if (!line.empty() && wide(longer)) {
+                    lines.push_back(std::move(line));
+                    line = word;
+                } else {
+                    line = std::move(longer);
+                }
+                start = end + 1;
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
     }
 
     static std::vector<std::string> MTextLines(std::string_view s)
@@ -1835,6 +1895,57 @@ struct CDxfReader::Impl
         Count("maglie poligonali come facce 3D");
     }
 
+    // A subdivision mesh as 3D faces of its base level: faces of more than four sides split in a fan whose
+    // inner edges are hidden.
+    void Mesh(const Record& r, Out& out)
+    {
+        Cursor c{r};
+        if (!c.SeekTo(92))
+            return;
+        const std::int64_t count = static_cast<std::int64_t>(c.Num(92));
+        std::vector<PNT_3D> vertices;
+        for (std::int64_t i = 0; i < count && c.Peek() && c.Peek()->code == 10; ++i) {
+            const PNT_2D xy = c.Pnt(10);
+            vertices.emplace_back(xy.x, xy.y, c.Num(30));
+        }
+        if (!c.SeekTo(93))
+            return;
+        const std::int64_t size = static_cast<std::int64_t>(c.Num(93));
+        std::vector<std::int64_t> list;
+        for (std::int64_t i = 0; i < size && c.Peek() && c.Peek()->code == 90; ++i)
+            list.push_back(static_cast<std::int64_t>(c.Num(90)));
+        const auto valid = [&](std::int64_t index) {
+            return index >= 0 && index < static_cast<std::int64_t>(vertices.size());
+        };
+        for (std::size_t at = 0; at < list.size();) {
+            const std::int64_t sides = list[at];
+            if (sides < 3 || sides > static_cast<std::int64_t>(list.size() - at - 1))
+                break;
+            const std::int64_t* face = &list[at + 1];
+            at += static_cast<std::size_t>(sides) + 1;
+            if (!std::all_of(face, face + sides, valid))
+                continue;
+            const auto v = [&](std::int64_t k) { return vertices[static_cast<std::size_t>(face[k])]; };
+            if (sides <= 4) {
+                auto e = Make<CEnt3DFace>(r);
+                e->Set3DFace({v(0), v(1), v(2), v(sides - 1)}, 0);
+                out.push_back(e);
+                continue;
+            }
+            for (std::int64_t k = 1; k + 1 < sides; ++k) {
+                std::uint32_t hidden = 4; // the third corner is given twice
+                if (k > 1)
+                    hidden |= 1;
+                if (k + 2 < sides)
+                    hidden |= 8;
+                auto e = Make<CEnt3DFace>(r);
+                e->Set3DFace({v(0), v(k), v(k + 1), v(k + 1)}, hidden);
+                out.push_back(e);
+            }
+        }
+        Count("MESH come facce 3D");
+    }
+
     void PolygonMesh(const Record& r, const std::vector<Record>& seq, Out& out)
     {
         const std::int64_t m = r.Int(71), n = r.Int(72);
@@ -1909,9 +2020,15 @@ struct CDxfReader::Impl
             krt::Ref<CEntAttrib> att = factory.Create<CEntAttrib>();
             Common(*att, a);
             TEXT_3D text = TextRecord(a, 74);
-            // Attributes are kept in the block's coordinates.
-            const krt::geom::CEcs ecs(Normal(a));
-            text.SetBasePoint(toBlock.Transform(ecs.ToWorld(text.GetBasePoint())));
+            // Attributes are kept in the block's coordinates, and in their own extrusion system there when they
+            // do not lie in the plane of their insert (the usual attribute does, whatever its insert's normal).
+            const VECTOR_3D fileNormal = Normal(a);
+            const PNT_3D inBlock = toBlock.Transform(krt::geom::CEcs(fileNormal).ToWorld(text.GetBasePoint()));
+            VECTOR_3D normal = toBlock.TransformVector(fileNormal);
+            if (!normal.Normalize() || normal.z > 1.0 - 1e-12)
+                normal = VECTOR_3D::VctZAxis;
+            att->SetExtrusion(normal);
+            text.SetBasePoint(normal == VECTOR_3D::VctZAxis ? inBlock : krt::geom::CEcs(normal).ToRefSys(inBlock));
             text.Context().SetRotate(text.Context().GetRotate() - p.rotation);
             if (p.scaleY != 0.0)
                 text.Context().SetHeight(text.Context().GetHeight() / std::fabs(p.scaleY));

@@ -1066,9 +1066,13 @@ private:
         PainterScope p(*this, rendition);
         if (!p)
             return;
+        // The writer samples a pixel at its integer coordinate and keeps a sample on the left or top edge,
+        // Qt samples at the pixel's middle and keeps one on the right or bottom edge: a shift just short of half
+        // a pixel makes both fill the same pixels, a rectangle from its first to before its last coordinate.
+        constexpr double kToPainter = 0.5 - 1.0 / 1024.0;
         QPolygonF qpoly;
         for (const PixelF& v : poly)
-            qpoly << QPointF(v.x + 0.5, v.y + 0.5);
+            qpoly << QPointF(v.x + kToPainter, v.y + kToPainter);
         p->setPen(Qt::NoPen);
         if (pattern && !pattern->isNull()) {
             QBrush brush(*pattern);

@@ -370,9 +370,10 @@ void CQuorViewDrawMgr::FillRectAtBackPlane(const render::TPixelRect& rect, rende
 {
     rendition.SetRGBColor(colour.Ref(), 0, false, false, drawer.GetDrawState());
     const double depth = rendition.GetBackClipPlane();
+    // The rectangle's last column and row are its own: the polygon runs to the far edges of those pixels.
     const render::TPixelPoint points[4] = {{rect.left, rect.top, depth},
-                                           {rect.right, rect.top, depth},
-                                           {rect.right, rect.bottom, depth},
-                                           {rect.left, rect.bottom, depth}};
+                                           {rect.right + 1, rect.top, depth},
+                                           {rect.right + 1, rect.bottom + 1, depth},
+                                           {rect.left, rect.bottom + 1, depth}};
     drawer.DrawFilledPolygon(rendition, points);
 }

@@ -3,6 +3,7 @@
 #include "DxfFixture.h"
 
 #include "platform/exchange/DwgEntryPoints.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
@@ -293,6 +294,30 @@ TEST(DwgEntryPoints, WithoutACodecTheyRefuseAndTouchNothing)
     EXPECT_EQ(SaveDWG("b.dwg", enumDwgVersion::dwg2018, nullptr, 0, *data, vars, none), enumWriteDwgResult::wdwgOk);
     EXPECT_EQ(codec.lastPath, "b.dwg");
     SetDwgCodec(nullptr);
+}
+
+TEST(DxfRead, AMeshComesAsTheFacesOfItsBaseLevel)
+{
+    // Six vertices; a pentagon (split in a fan with its inner edges hidden) and a triangle; a face that names a
+    // vertex beyond the list is left out.
+    std::string body = "  0\nMESH\n 71\n2\n 72\n0\n 91\n0\n 92\n6\n";
+    for (int i = 0; i < 6; ++i)
+        body += " 10\n" + std::to_string(i) + "\n 20\n" + std::to_string(i * i) + "\n 30\n0\n";
+    body += " 93\n14\n 90\n5\n 90\n0\n 90\n1\n 90\n2\n 90\n3\n 90\n4\n 90\n3\n 90\n0\n 90\n4\n 90\n5\n"
+            " 90\n3\n 90\n0\n 90\n1\n 90\n9\n";
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, Entities(body), err)) << err.GetMessage().str();
+    CEntCollection ents;
+    GetEntireEntCollection(*data, ents);
+    ASSERT_EQ(ents.GetNoEnts(), 4u);
+    const std::uint32_t hidden[] = {4 | 8, 1 | 4 | 8, 1 | 4, 0};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const auto* face = dynamic_cast<const CEnt3DFace*>(ents.GetEnt(i));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->GetFlags() & 0xF, hidden[i]) << i;
+    }
+    EXPECT_EQ(err.Report().GetCount("MESH come facce 3D"), 1u);
 }
 
 } // namespace

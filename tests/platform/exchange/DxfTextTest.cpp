@@ -2,10 +2,15 @@
 #include "DxfFixture.h"
 
 #include "platform/exchange/DxfText.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace qor::test {
 namespace {
@@ -120,6 +125,101 @@ TEST(DxfImport, ImportKeepsTheDocumentsItemsLoadTakesTheFiles)
         ASSERT_TRUE(LoadText(*data, file, err, load ? &vars : nullptr));
         EXPECT_EQ(FindLayer(*data, "muri")->GetColor(), load ? 5 : 2);
         EXPECT_EQ(GetMainLayerTable(*data)->GetNoItems(), 2u);
+    }
+}
+
+TEST(DxfText, MTextColumnDataDoesNotMoveOrTurnTheText)
+{
+    // After the embedded-object marker the column data repeats 10, 11, 40 and 71 with other meanings.
+    const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n 10\n5\n 20\n7\n 30\n0\n 40\n2\n 71\n1\n"
+                             "  1\nuno\\Pdue\n101\nEmbedded Object\n 70\n1\n 10\n1\n 20\n0\n 30\n0\n"
+                             " 11\n0\n 21\n1\n 31\n0\n 40\n9\n 41\n0\n 71\n2\n  0\nENDSEC\n  0\nEOF\n";
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    CEntCollection ents;
+    GetEntireEntCollection(*data, ents);
+    ASSERT_EQ(ents.GetNoEnts(), 2u);
+    const auto* first = dynamic_cast<const CEntText*>(ents.GetEnt(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetText().GetText(), "uno");
+    EXPECT_DOUBLE_EQ(first->GetText().Context().GetRotate(), 0.0);
+    EXPECT_DOUBLE_EQ(first->GetText().Context().GetHeight(), 2.0);
+    EXPECT_EQ(first->GetText().GetJust(), TextJust::TopLeft);
+    EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().x, 5.0);
+    EXPECT_DOUBLE_EQ(first->GetText().GetBasePoint().y, 7.0);
+}
+
+TEST(DxfText, AlignedAndFittedTextsStillEndAtTheirEndPoint)
+{
+    // 72 = 3 aligned (the height follows), 72 = 5 fitted (the width follows); both run from (2,1) to (14,6).
+    for (const int mode : {3, 5}) {
+        SCOPED_TRACE(mode);
+        const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n 10\n2\n 20\n1\n 30\n0\n 40\n2.5\n"
+                                 "  1\nHHHH\n 72\n" +
+                                 std::to_string(mode) + "\n 11\n14\n 21\n6\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        ASSERT_EQ(ents.GetNoEnts(), 1u);
+        const TEXT_3D& text = dynamic_cast<const CEntText*>(ents.GetEnt(0))->GetText();
+        double x[4], y[4];
+        text.GetExtremes(x, y);
+        EXPECT_NEAR(std::hypot(x[1] - x[0], y[1] - y[0]), 13.0, 1e-9);
+        EXPECT_NEAR(text.Context().GetRotate(), std::atan2(5.0, 12.0), 1e-12);
+        EXPECT_EQ(text.GetJust(), TextJust::Left);
+        if (mode == 5)
+            EXPECT_DOUBLE_EQ(text.Context().GetHeight(), 2.5);
+        else
+            EXPECT_DOUBLE_EQ(text.Context().GetWidthFactor(), 1.0);
+    }
+}
+
+TEST(DxfText, AnAttributeOfATurnedOverInsertStaysWhereTheFilePutsIt)
+{
+    // Insert and attribute both on the normal (0,0,-1), whose system has X along world -X: the file's (12,6) is
+    // the world's (-12,6). Loaded, and loaded again after a save, the attribute stands there.
+    const std::string file =
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  0\nENDBLK\n"
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 66\n1\n  2\nB\n 10\n10\n 20\n5\n 30\n0\n"
+        "210\n0\n220\n0\n230\n-1\n  0\nATTRIB\n 10\n12\n 20\n6\n 30\n0\n 40\n1\n  1\nV\n  2\nT\n 70\n0\n"
+        "210\n0\n220\n0\n230\n-1\n  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        ASSERT_EQ(ents.GetNoEnts(), 1u);
+        const auto* insert = dynamic_cast<const CEntBlockInsert*>(ents.GetEnt(0));
+        ASSERT_TRUE(insert && insert->GetNoAttribs() == 1);
+        const CEntAttrib& attrib = *insert->GetAttrib(0);
+        const krt::geom::PNT_3D world = insert->GetPlacement(1.0).Transform(
+            krt::geom::CEcs(attrib.GetExtrusion()).ToWorld(attrib.GetText().GetBasePoint()));
+        EXPECT_NEAR(world.x, -12.0, 1e-9);
+        EXPECT_NEAR(world.y, 6.0, 1e-9);
+        EXPECT_NEAR(world.z, 0.0, 1e-9);
+        krt::Ref<CData> again = NewDocument();
+        ASSERT_TRUE(LoadText(*again, SaveText(*data, enumDxfVersion::dxf2018), err)) << err.GetMessage().str();
+        data = again;
+    }
+}
+
+TEST(DxfText, MTextWrapsAtItsReferenceWidth)
+{
+    // No width: one line; a width narrower than any word: a word a line, never a word broken.
+    for (const auto& [width, lines] : {std::pair{"", 1u}, std::pair{" 41\n0.1\n", 3u}, std::pair{" 41\n1000\n", 1u}}) {
+        const std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n 10\n0\n 20\n0\n 40\n1\n" +
+                                 std::string(width) + "  1\nuno due tre\n  0\nENDSEC\n  0\nEOF\n";
+        krt::Ref<CData> data = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        CEntCollection ents;
+        GetEntireEntCollection(*data, ents);
+        EXPECT_EQ(ents.GetNoEnts(), lines) << width;
     }
 }
 

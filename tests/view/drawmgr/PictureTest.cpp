@@ -4,6 +4,7 @@
 #include "core/CQuorIniFile.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
+#include "core/api/DrawMgrApi.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -33,11 +34,25 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 using krt::geom::PNT_3D;
+
+// A sink that lays a paper panel under the picture, as a host does before printing.
+class PanelSink final : public IEventNotify
+{
+public:
+    void OnPaintBegin(CQUORView* view, CQuorViewDrawMgr& drawer) override
+    {
+        IEventNotify::OnPaintBegin(view, drawer);
+        if (view && paper)
+            DoDrawPlotPanel(*view, {paper->xmin, paper->ymin}, paper->xmax - paper->xmin, paper->ymax - paper->ymin);
+    }
+    std::optional<krt::geom::RECT_2D> paper;
+};
 
 // A top view of 101 x 101 pixels whose window is (0,0)-(100,100), so that world (x, y) is pixel (x, 100 - y),
 // and the off-screen picture of the same window.
@@ -115,7 +130,7 @@ protected:
     static constexpr TRoad kRoads[] = {{"view", &Pictures::ViewPicture}, {"off-screen", &Pictures::OffscreenPicture}};
 
     krt::CChangeTransactionManager transactions;
-    IEventNotify sink;
+    PanelSink sink;
     std::unique_ptr<CQUOR> quor;
     qor::CDrawing* drawing = nullptr;
     CQUORView* view = nullptr;
@@ -179,6 +194,56 @@ TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(picture.pixel(40, 80 - 10 * i), Palette(expected[i])) << "line " << i;
     }
+}
+
+// An attribute is kept in its block's coordinates: it stands under the insert's placement, once.
+TEST_F(Pictures, AttributesStandWhereTheirInsertPlacesThem)
+{
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("B");
+    qor::GetMainBlockTable(Data())->Add(block.get());
+    krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(Data());
+    line->SetLine({0, -5, 0}, {0, -10, 0});
+    block->GetEntTable().Add(line.get());
+    auto* insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {50, 50, 0};
+    placement.rows = 2;
+    placement.rowSpacing = -30.0;
+    insert->SetInsert(block.get(), placement);
+    krt::Ref<qor::CEntAttrib> attrib = qor::test::MakeEnt<qor::CEntAttrib>(Data());
+    attrib->SetColor(2);
+    attrib->SetText(qor::TEXT_3D(qor::CTextContext("HHHH", 10.0), qor::GetStyleStandard(Data()), {0, 0, 0}));
+    insert->AddAttrib(attrib.get());
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        EXPECT_GT(Count(picture, Palette(2), 50, 50, 100, 60), 20);
+        EXPECT_EQ(Count(picture, Palette(2), 0, 0, 48, 100), 0);
+        EXPECT_EQ(Count(picture, Palette(2), 50, 0, 100, 48), 0); // not repeated in the second row
+    }
+}
+
+// The paper in the background colour with its outline, the rest of the window in the panel colour: every pixel
+// row and column of the bands is filled, the last ones too.
+TEST_F(Pictures, ThePaperPanelCoversTheWindowAroundThePaper)
+{
+    sink.paper = krt::geom::RECT_2D{20, 30, 80, 70};
+    const QImage picture = ViewPicture();
+    const QRgb panel = qRgb(0x96, 0xB6, 0xE4);
+    const QRgb background = picture.pixel(50, 50);
+    EXPECT_NE(background, panel);
+    int outside = 0, wrong = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x) {
+            const bool around = x < 19 || x > 81 || y < 29 || y > 71; // beyond the outline and the shadow
+            if (!around || (x > 81 && x < 92 && y > 39) || (y > 71 && y < 82 && x > 29))
+                continue;
+            ++outside;
+            wrong += picture.pixel(x, y) == panel ? 0 : 1;
+        }
+    EXPECT_GT(outside, 5000);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(picture.pixel(19, 50), qRgb(0, 0, 0)); // the outline
 }
 
 // A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing

@@ -607,6 +607,7 @@ CPropertyCtrl::CPropertyCtrl(IPropertyCtrlEvent& events, QWidget* parent)
     view.setModel(impl.model);
     view.setItemDelegate(impl.delegate);
     view.setRootIsDecorated(false);
+    view.setHeaderHidden(true);
     view.setItemsExpandable(false);
     view.setUniformRowHeights(true);
     view.setAllColumnsShowFocus(true);
