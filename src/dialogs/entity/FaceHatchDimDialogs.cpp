@@ -63,6 +63,8 @@ void CProperty3DFaceDialog::BuildFields(CPropertyForm& form)
 {
     for (std::uint32_t i = 0; i < 4; ++i) {
         const FaceVertexIds& ids = kFaceIds[i];
+        if (i % 2 == 0)
+            form.BeginRow();
         form.Group(kVertexGroups[i]);
         m_vertex[i] = &form.Point(ids.pick, kPickLabels[i], ids.labels, ids.edits);
         ConnectPick(m_vertex[i]->PickButton(), [this, i] {
@@ -70,6 +72,7 @@ void CProperty3DFaceDialog::BuildFields(CPropertyForm& form)
             return m_vertex[i]->World();
         });
     }
+    form.EndRow();
     form.Group(Str::PropDlgVisibility);
     for (std::uint32_t i = 0; i < 4; ++i)
         m_edge[i] = &form.Check(kFaceIds[i].edgeLabel, kFaceIds[i].edge);
@@ -130,6 +133,8 @@ void CPropertySolidDialog::BuildFields(CPropertyForm& form)
     QObject::connect(m_elevationEdit, &QLineEdit::editingFinished, this, [this] { OnElevationEdited(); });
     for (std::uint32_t i = 0; i < 4; ++i) {
         const SolidVertexIds& ids = kSolidIds[i];
+        if (i % 2 == 0)
+            form.BeginRow();
         form.Group(kVertexGroups[i]);
         m_picks[i] = &form.Button(kPickLabels[i], ids.pick);
         ConnectPick(m_picks[i], [this, i] {
@@ -146,6 +151,7 @@ void CPropertySolidDialog::BuildFields(CPropertyForm& form)
         }
         SetDlgItemsAxisNames(Doc(), qor::LoadStr(Str::AxisNameFormat), labels[0], labels[1], nullptr);
     }
+    form.EndRow();
 }
 
 PNT_3D CPropertySolidDialog::VertexWorld(std::uint32_t index) const

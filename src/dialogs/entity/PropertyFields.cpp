@@ -252,17 +252,14 @@ QGroupBox* CPropertyForm::Group(Str title)
     m_grid = new QGridLayout(group);
     m_grid->setColumnStretch(1, 1);
     m_row = 0;
-    m_columnBase = 0;
-    m_column.addWidget(group);
+    (m_rowLayout ? m_rowLayout : &m_column)->addWidget(group);
     return group;
 }
 
-void CPropertyForm::NextColumn()
+void CPropertyForm::BeginRow()
 {
-    m_rowsBefore = std::max(m_rowsBefore, m_row);
-    m_columnBase += 2;
-    m_row = 0;
-    Grid().setColumnStretch(m_columnBase + 1, 1);
+    m_rowLayout = new QHBoxLayout;
+    m_column.addLayout(m_rowLayout);
 }
 
 QGridLayout& CPropertyForm::Grid()
@@ -299,8 +296,8 @@ CFieldEdit& CPropertyForm::Text(Str label, std::uint32_t id)
     caption->setBuddy(edit);
     m_lastLabel = caption;
     const int row = NextRow();
-    grid.addWidget(caption, row, m_columnBase);
-    grid.addWidget(edit, row, m_columnBase + 1);
+    grid.addWidget(caption, row, 0);
+    grid.addWidget(edit, row, 1);
     return *edit;
 }
 
@@ -323,9 +320,9 @@ QLabel& CPropertyForm::Shown(Str label, std::uint32_t id)
     m_lastLabel = nullptr;
     if (label != Str{}) {
         m_lastLabel = new QLabel(QStr(label), grid.parentWidget());
-        grid.addWidget(m_lastLabel, row, m_columnBase);
+        grid.addWidget(m_lastLabel, row, 0);
     }
-    grid.addWidget(shown, row, m_columnBase + 1);
+    grid.addWidget(shown, row, 1);
     return *shown;
 }
 
@@ -337,8 +334,8 @@ std::pair<QLabel*, QLabel*> CPropertyForm::ShownWithLabel(std::uint32_t labelId,
     auto* shown = new QLabel(grid.parentWidget());
     krt::GDlg::SetControlId(shown, id);
     const int row = NextRow();
-    grid.addWidget(label, row, m_columnBase);
-    grid.addWidget(shown, row, m_columnBase + 1);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(shown, row, 1);
     return {label, shown};
 }
 
@@ -347,7 +344,7 @@ QCheckBox& CPropertyForm::Check(Str label, std::uint32_t id)
     QGridLayout& grid = Grid();
     auto* check = new QCheckBox(QStr(label), grid.parentWidget());
     krt::GDlg::SetControlId(check, id);
-    grid.addWidget(check, NextRow(), m_columnBase, 1, 2);
+    grid.addWidget(check, NextRow(), 0, 1, 2);
     return *check;
 }
 
@@ -359,8 +356,8 @@ QComboBox& CPropertyForm::Combo(Str label, std::uint32_t id)
     auto* caption = new QLabel(QStr(label), grid.parentWidget());
     caption->setBuddy(combo);
     const int row = NextRow();
-    grid.addWidget(caption, row, m_columnBase);
-    grid.addWidget(combo, row, m_columnBase + 1);
+    grid.addWidget(caption, row, 0);
+    grid.addWidget(combo, row, 1);
     return *combo;
 }
 
@@ -369,7 +366,7 @@ QPushButton& CPropertyForm::Button(Str label, std::uint32_t id)
     QGridLayout& grid = Grid();
     auto* button = new QPushButton(QStr(label), grid.parentWidget());
     krt::GDlg::SetControlId(button, id);
-    grid.addWidget(button, NextRow(), m_columnBase, 1, 2, Qt::AlignLeft);
+    grid.addWidget(button, NextRow(), 0, 1, 2, Qt::AlignLeft);
     return *button;
 }
 

@@ -131,8 +131,9 @@ public:
 
     // Starts a group box (an empty title: a plain group); the following rows go into it.
     QGroupBox* Group(qor::Str title);
-    // Starts a second column beside the current group's rows.
-    void NextColumn();
+    // The groups started until EndRow stand side by side.
+    void BeginRow();
+    void EndRow() noexcept { m_rowLayout = nullptr; }
     CPointField& Point(std::uint32_t pickId, qor::Str pickLabel, std::array<std::uint32_t, 3> labelIds,
                        std::array<std::uint32_t, 3> editIds, qor::Str labelFormat = qor::Str::AxisNameFormat);
     CValueField& Value(qor::Str label, std::uint32_t id, CValueField::Kind kind,
@@ -158,9 +159,8 @@ private:
     QWidget& m_dialog;
     QBoxLayout& m_column;
     QGridLayout* m_grid = nullptr;
+    QBoxLayout* m_rowLayout = nullptr;
     int m_row = 0;
-    int m_columnBase = 0;
-    int m_rowsBefore = 0;
     QLabel* m_lastLabel = nullptr;
     std::vector<std::unique_ptr<CPropertyField>> m_fields;
 };
