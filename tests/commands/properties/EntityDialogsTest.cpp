@@ -3,12 +3,16 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
+#include "dialogs/common/ColorControls.h"
 #include "platform/model/core/CQuorUserType.h"
+#include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
+#include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolygon.h"
@@ -20,6 +24,9 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QListWidget>
 
 #include <cmath>
 #include <numbers>
@@ -275,6 +282,93 @@ TEST_F(EntityDialogs, PolylineFlagsFollowTheModifyRight)
     EXPECT_FALSE(poly3d->IsClosed());
     poly2d->SetUserType(nullptr);
     poly3d->SetUserType(nullptr);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Width and height follow the scale and the other way round; an untouched rotation keeps the image's own.
+TEST_F(EntityDialogs, ImageSizeFollowsItsScale)
+{
+    const krt::Ref<qor::CRasterImage> raster = qor::CRasterImage::Create("mappa.png", 1000, 500);
+    raster->SetVisible(true);
+    ActiveDrawing()->AddImage(raster.get());
+    auto* image = Add<qor::CEntImage>();
+    const double rotation = 0.123456789012345678;
+    image->SetImageInfo(raster.get(), {{10, 20, 0}, 0.1, 0.1, rotation});
+    QStringList shown;
+    Edit(image, 10828, [&](krt::GDlg& dialog) {
+        shown << Text(dialog, 4901) << Text(dialog, 4902);
+        TypeInto(dialog, 4901, "200");
+        shown << Text(dialog, 4899) << Text(dialog, 4902);
+        Check(dialog, 4903, false);
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(shown, (QStringList{"100", "50", "0.2", "100"}));
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.2);
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleY, 0.2);
+    EXPECT_EQ(image->GetRotate(), rotation);
+    EXPECT_FALSE(raster->IsVisible());
+}
+
+// Counts take digits only and reach the insert as typed; a picked point moves only the insertion point.
+TEST_F(EntityDialogs, InsertKeepsItsArrayAndMovesByAPick)
+{
+    qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
+    auto* insert = Add<qor::CEntInsert>();
+    insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, 0.5});
+    Edit(insert, 10254, [](krt::GDlg& dialog) {
+        TypeInto(dialog, 2481, "2");
+        EXPECT_EQ(Text(dialog, 2481), "2.000000");
+        TypeInto(dialog, 2485, "3");
+        TypeInto(dialog, 2486, "2");
+        EXPECT_EQ(Text(dialog, 2480), "PALO");
+        Press(dialog, 2209);
+        return krt::id::Ok;
+    });
+    Answer(10254, [](krt::GDlg&) { return krt::id::Ok; });
+    QCoreApplication::processEvents();
+    MoveTo({20, 20, 0});
+    Click({15, 12});
+    const qor::TInsertPlacement& placement = insert->GetPlacementValues();
+    EXPECT_EQ(placement.insertPnt, PNT_3D(15, 12, 0));
+    EXPECT_EQ(placement.scaleX, 2);
+    EXPECT_EQ(placement.columns, 3);
+    EXPECT_EQ(placement.rows, 2);
+    EXPECT_EQ(placement.rotation, 0.5);
+}
+
+// The layer chooser lists the layers entities may take; the one chosen reaches the entity at OK, and the swatch
+// of a colour by layer takes the new layer's colour.
+TEST_F(EntityDialogs, LayerChooserListsUsableLayers)
+{
+    qor::CLayer* red = qor::AddNewLayer(*DrawingData(), "ROSSO");
+    red->SetColor(1);
+    qor::CLayer* hidden = qor::AddNewLayer(*DrawingData(), "PRIVATO");
+    hidden->SetFlags(hidden->GetFlags() | qor::itemflag::Private);
+    auto* line = Add<qor::CEntLine>();
+    line->SetLine({0, 0, 0}, {1, 1, 0});
+    QStringList listed;
+    short swatch = -1;
+    Edit(line, 10247, [&](krt::GDlg& dialog) {
+        Answer(10256, [&](krt::GDlg& chooser) {
+            auto* list = chooser.Control<QListWidget>(2541);
+            for (int row = 0; row < list->count(); ++row)
+                listed << list->item(row)->text();
+            list->setCurrentRow(static_cast<int>(listed.indexOf("ROSSO")));
+            return krt::id::Ok;
+        });
+        Press(dialog, 2201);
+        swatch = dynamic_cast<CQUOREntColorStatic*>(dialog.Control(2203))->GetResolvedIndex();
+        return krt::id::Ok;
+    });
+    EXPECT_TRUE(listed.contains("ROSSO"));
+    EXPECT_FALSE(listed.contains("PRIVATO"));
+    EXPECT_EQ(swatch, 1);
+    EXPECT_EQ(line->GetLayer(), red);
 }
 
 } // namespace
