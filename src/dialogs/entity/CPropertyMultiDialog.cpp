@@ -9,6 +9,7 @@
 #include "dialogs/common/ColorControls.h"
 #include "dialogs/common/EntityRules.h"
 #include "dialogs/common/EntryDialogs.h"
+#include "dialogs/entity/CPropertySingleDialog.h"
 #include "dialogs/entity/EntityPickers.h"
 #include "dialogs/entity/PropertyFields.h"
 #include "operations/base/IOperation.h"
@@ -45,18 +46,8 @@ constexpr std::int16_t kVariesShown = 250;
 constexpr std::int16_t kBlockColour = 7;
 constexpr int kMaxScaleText = 29;
 
-enum : std::uint32_t
-{
-    kDrawingButton = 2198,
-    kDrawingName = 2199,
-    kColorButton = 2200,
-    kLayerButton = 2201,
-    kLtypeButton = 2202,
-    kSwatch = 2203,
-    kColorName = 2204,
-    kLayerName = 2205,
-    kLtypeName = 2206,
-};
+// The ids of the single-entity dialogs' common block, without the handle.
+using Ids = CPropertySingleDialog;
 
 QString NameOr(const qor::ITableItem* item)
 {
@@ -91,9 +82,9 @@ void CPropertyMultiDialog::setupWindow()
         connect(button, &QPushButton::clicked, this, handler);
         grid->addWidget(button, at, 0);
         auto* line = new QHBoxLayout;
-        if (buttonId == kColorButton) {
+        if (buttonId == Ids::kColorButton) {
             m_swatch = new CQUOREntColorStatic(m_document, group, kVaries, kBlockColour, kBlockColour);
-            SetControlId(m_swatch, kSwatch);
+            SetControlId(m_swatch, Ids::kSwatch);
             m_swatch->setFixedSize(24, 16);
             line->addWidget(m_swatch);
         }
@@ -103,10 +94,10 @@ void CPropertyMultiDialog::setupWindow()
         line->addWidget(name, 1);
         grid->addLayout(line, at, 1);
     };
-    row(kDrawingButton, Str::PropDlgDrawing, kDrawingName, &CPropertyMultiDialog::OnDrawingButton);
-    row(kColorButton, Str::PropDlgColor, kColorName, &CPropertyMultiDialog::OnColorButton);
-    row(kLayerButton, Str::PropDlgLayer, kLayerName, &CPropertyMultiDialog::OnLayerButton);
-    row(kLtypeButton, Str::PropDlgLtype, kLtypeName, &CPropertyMultiDialog::OnLtypeButton);
+    row(Ids::kDrawingButton, Str::PropDlgDrawing, Ids::kDrawingName, &CPropertyMultiDialog::OnDrawingButton);
+    row(Ids::kColorButton, Str::PropDlgColor, Ids::kColorName, &CPropertyMultiDialog::OnColorButton);
+    row(Ids::kLayerButton, Str::PropDlgLayer, Ids::kLayerName, &CPropertyMultiDialog::OnLayerButton);
+    row(Ids::kLtypeButton, Str::PropDlgLtype, Ids::kLtypeName, &CPropertyMultiDialog::OnLtypeButton);
     const int at = grid->rowCount();
     auto* caption = new QLabel(QStr(Str::PropDlgLtScale), group);
     m_scale = new QLineEdit(group);
@@ -150,10 +141,10 @@ void CPropertyMultiDialog::setupWindow()
         // The colour obeys the same right here as in every other editor.
         colourAllowed = colourAllowed && EntGrants(ent, qor::right::ColorRow);
     });
-    Control(kDrawingButton)->setEnabled(drawingAllowed);
-    Control(kLayerButton)->setEnabled(layerAllowed);
-    Control(kLtypeButton)->setEnabled(ltypeAllowed);
-    Control(kColorButton)->setEnabled(colourAllowed);
+    Control(Ids::kDrawingButton)->setEnabled(drawingAllowed);
+    Control(Ids::kLayerButton)->setEnabled(layerAllowed);
+    Control(Ids::kLtypeButton)->setEnabled(ltypeAllowed);
+    Control(Ids::kColorButton)->setEnabled(colourAllowed);
     ShowChoices();
 }
 
@@ -164,10 +155,10 @@ std::int16_t CPropertyMultiDialog::SwatchLayerColour() const
 
 void CPropertyMultiDialog::ShowChoices()
 {
-    Control<QLabel>(kDrawingName)->setText(NameOr(m_drawing));
-    Control<QLabel>(kLayerName)->setText(NameOr(m_layer));
-    Control<QLabel>(kLtypeName)->setText(NameOr(m_ltype));
-    Control<QLabel>(kColorName)
+    Control<QLabel>(Ids::kDrawingName)->setText(NameOr(m_drawing));
+    Control<QLabel>(Ids::kLayerName)->setText(NameOr(m_layer));
+    Control<QLabel>(Ids::kLtypeName)->setText(NameOr(m_ltype));
+    Control<QLabel>(Ids::kColorName)
         ->setText(m_colour == kVaries ? QStr(Str::PropDlgVaries) : QStr(qor::CColors::GetInstance()[m_colour]));
     m_swatch->SetLayerColor(SwatchLayerColour());
     m_swatch->SetColor(m_colour);

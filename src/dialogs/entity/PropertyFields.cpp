@@ -279,35 +279,43 @@ CPointField& CPropertyForm::Point(std::uint32_t pickId, Str pickLabel, std::arra
 {
     QGridLayout& grid = Grid();
     auto* group = qobject_cast<QGroupBox*>(grid.parentWidget());
-    auto field =
-        std::make_unique<CPointField>(m_document, group, &grid, pickId, pickLabel, labelIds, editIds, labelFormat);
+    CPointField& point = Keep(
+        std::make_unique<CPointField>(m_document, group, &grid, pickId, pickLabel, labelIds, editIds, labelFormat));
     m_row = grid.rowCount();
-    CPointField& point = *field;
-    m_fields.push_back(std::move(field));
     return point;
+}
+
+template <class Control>
+Control& CPropertyForm::Labelled(Str label, std::uint32_t id)
+{
+    QGridLayout& grid = Grid();
+    auto* control = new Control(grid.parentWidget());
+    krt::GDlg::SetControlId(control, id);
+    m_lastLabel = new QLabel(QStr(label), grid.parentWidget());
+    m_lastLabel->setBuddy(control);
+    const int row = NextRow();
+    grid.addWidget(m_lastLabel, row, 0);
+    grid.addWidget(control, row, 1);
+    return *control;
+}
+
+template <class Field>
+Field& CPropertyForm::Keep(std::unique_ptr<Field> field)
+{
+    Field& kept = *field;
+    m_fields.push_back(std::move(field));
+    return kept;
 }
 
 CFieldEdit& CPropertyForm::Text(Str label, std::uint32_t id)
 {
-    QGridLayout& grid = Grid();
-    auto* edit = new CFieldEdit(grid.parentWidget());
-    krt::GDlg::SetControlId(edit, id);
-    auto* caption = new QLabel(QStr(label), grid.parentWidget());
-    caption->setBuddy(edit);
-    m_lastLabel = caption;
-    const int row = NextRow();
-    grid.addWidget(caption, row, 0);
-    grid.addWidget(edit, row, 1);
-    return *edit;
+    return Labelled<CFieldEdit>(label, id);
 }
 
 CValueField& CPropertyForm::Value(Str label, std::uint32_t id, CValueField::Kind kind, CValueField::Check check,
                                   double low, double high)
 {
-    auto field = std::make_unique<CValueField>(m_document, &Text(label, id), kind, check, low, high);
-    CValueField& value = *field;
-    m_fields.push_back(std::move(field));
-    return value;
+    return Keep(std::make_unique<CValueField>(m_document, &Text(label, id), kind, check, low, high));
 }
 
 QLabel& CPropertyForm::Shown(Str label, std::uint32_t id)
@@ -350,15 +358,7 @@ QCheckBox& CPropertyForm::Check(Str label, std::uint32_t id)
 
 QComboBox& CPropertyForm::Combo(Str label, std::uint32_t id)
 {
-    QGridLayout& grid = Grid();
-    auto* combo = new QComboBox(grid.parentWidget());
-    krt::GDlg::SetControlId(combo, id);
-    auto* caption = new QLabel(QStr(label), grid.parentWidget());
-    caption->setBuddy(combo);
-    const int row = NextRow();
-    grid.addWidget(caption, row, 0);
-    grid.addWidget(combo, row, 1);
-    return *combo;
+    return Labelled<QComboBox>(label, id);
 }
 
 QPushButton& CPropertyForm::Button(Str label, std::uint32_t id)

@@ -154,6 +154,11 @@ public:
 private:
     QGridLayout& Grid();
     int NextRow();
+    // A row of a caption and a control of the kind, the caption's buddy.
+    template <class Control>
+    Control& Labelled(qor::Str label, std::uint32_t id);
+    template <class Field>
+    Field& Keep(std::unique_ptr<Field> field);
 
     const CQUOR& m_document;
     QWidget& m_dialog;
