@@ -3,10 +3,14 @@
 #include "PropertyFixture.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "dialogs/hatch/CDlgEditHatch.h"
 #include "operations/base/IOperation.h"
+#include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CHatchTypeProvider.h"
 #include "support/Matchers.h"
 
 #include <gmock/gmock.h>
@@ -167,6 +171,41 @@ TEST_F(PropertyCommand, SelectionChoosesTheDialog)
     Run("_property", {a, b});
     Run("_property", {a});
     EXPECT_THAT(opened, ElementsAre(10255u, kLineDialog));
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// "Edita Hatch" hands over to the pattern dialog and reopens; Cancel then takes the redefinition back, OK keeps
+// it as one undo step.
+TEST_F(PropertyCommand, HatchEditIsCoveredByTheMemento)
+{
+    for (const int end : {krt::id::Cancel, krt::id::Ok}) {
+        SCOPED_TRACE(end);
+        auto* hatch = Add<qor::CEntHatch>();
+        qor::THatchDef def;
+        def.boundaries.AddNewBdry();
+        for (const krt::geom::PNT_2D& p : {krt::geom::PNT_2D{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+            def.boundaries.AddPolylinePntToCurBdry(p);
+        def.pattern = *qor::CHatchTypeProvider::GetInstance().GetLegacyHatchType(1);
+        hatch->SetDef(def, DrawingData()->GetObjectFactory());
+        const std::size_t steps = UndoSteps();
+        Answer(10269, [](krt::GDlg& dialog) {
+            Press(dialog, 3080);
+            return krt::id::Ok;
+        });
+        Answer(CDlgEditHatch::kFullTemplate, [](krt::GDlg& dialog) {
+            dialog.Control<QLineEdit>(CDlgEditHatch::kScale)->setText("3");
+            return krt::id::Ok;
+        });
+        Answer(10269, [end](krt::GDlg&) { return end; });
+        Run("_property", {hatch});
+        EXPECT_EQ(hatch->GetScale(), end == krt::id::Ok ? 3 : 1);
+        EXPECT_EQ(UndoSteps(), steps + (end == krt::id::Ok ? 1 : 0));
+    }
 }
 
 } // namespace
