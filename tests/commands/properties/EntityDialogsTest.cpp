@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
 #include <cmath>
@@ -369,6 +370,27 @@ TEST_F(EntityDialogs, LayerChooserListsUsableLayers)
     EXPECT_FALSE(listed.contains("PRIVATO"));
     EXPECT_EQ(swatch, 1);
     EXPECT_EQ(line->GetLayer(), red);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// OK by Enter while an edit still has the focus stores what was typed there before the entity is written.
+TEST_F(EntityDialogs, EnterStoresTheFocusedEditFirst)
+{
+    auto* circle = Add<qor::CEntCircle>();
+    circle->SetCircle({0, 0, 0}, 3);
+    Edit(circle, 10249, [](krt::GDlg& dialog) {
+        auto* radius = dialog.Control<QLineEdit>(2280);
+        radius->setFocus();
+        radius->setText("5"); // typed, not yet left
+        radius->setModified(true);
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(circle->GetRadius(), 5);
 }
 
 } // namespace
