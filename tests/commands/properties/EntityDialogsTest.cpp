@@ -22,6 +22,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "support/Matchers.h"
 
 #include <gmock/gmock.h>
 
@@ -391,6 +392,29 @@ TEST_F(EntityDialogs, EnterStoresTheFocusedEditFirst)
         return krt::id::Ok;
     });
     EXPECT_EQ(circle->GetRadius(), 5);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Coordinates are shown and typed in the current UCS at map coordinates, and written back in world coordinates.
+TEST_F(EntityDialogs, LineIsEditedInTheCurrentUcs)
+{
+    auto* line = Add<qor::CEntLine>();
+    line->SetLine({100, 5000000, 0}, {100, 5000010, 0});
+    SetCurUcs(Doc(), {100, 5000000, 0}, {0, 1, 0}, {-1, 0, 0});
+    QStringList shown;
+    Edit(line, 10247, [&](krt::GDlg& dialog) {
+        shown << Text(dialog, 2210) << Text(dialog, 2214) << Text(dialog, 2215) << Text(dialog, 2221);
+        TypeInto(dialog, 2214, "20");
+        shown << Text(dialog, 2220);
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(shown, (QStringList{"0.000000", "10.000000", "0.000000", "0.000000", "20"}));
+    EXPECT_THAT(line, IsLine(PNT_3D(100, 5000000, 0), PNT_3D(100, 5000020, 0)));
 }
 
 } // namespace
