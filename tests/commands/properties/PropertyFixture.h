@@ -9,10 +9,17 @@
 #include <QtCore/QString>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Texts of the dialogs read as texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace qor::test {
 
