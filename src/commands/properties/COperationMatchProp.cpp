@@ -1,5 +1,6 @@
 #include "commands/properties/COperationMatchProp.h"
 
+#include "core/AngleWrap.h"
 #include "core/CQUOR.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
@@ -27,9 +28,6 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
-
-#include <cmath>
-#include <numbers>
 
 using F = CMatchPropSettings::Flag;
 using qor::EntType;
@@ -69,13 +67,6 @@ bool IsDimension(const qor::CEnt& ent)
 {
     return ent.GetType() == EntType::DimLinear || ent.GetType() == EntType::DimAligned ||
            ent.GetType() == EntType::DimAngular3Pt;
-}
-
-double Wrapped(double radians)
-{
-    const double full = 2.0 * std::numbers::pi;
-    radians = std::fmod(radians, full);
-    return radians < 0 ? radians + full : radians;
 }
 
 } // namespace
@@ -279,7 +270,7 @@ void COperationMatchProp::MatchTextProps(qor::CEnt& destination)
     record.SetStyle(from.GetStyle());
     record.Context().SetHeight(from.Context().GetHeight());
     record.Context().SetWidthFactor(from.Context().GetWidthFactor());
-    record.Context().SetRotate(Wrapped(from.Context().GetRotate()));
+    record.Context().SetRotate(WrapRadians(from.Context().GetRotate()).value_or(0.0));
     record.Context().SetOblique(from.Context().GetOblique());
     const qor::CModifyingEnt scope(text);
     text.DoSetText(record);

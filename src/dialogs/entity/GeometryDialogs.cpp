@@ -1,5 +1,6 @@
 #include "dialogs/entity/GeometryDialogs.h"
 
+#include "core/AngleWrap.h"
 #include "core/IAngleConverter.h"
 #include "dialogs/common/ColorControls.h"
 #include "platform/geometry/Ellipse.h"
@@ -13,7 +14,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
-#include <numbers>
 #include <tuple>
 
 using krt::geom::PNT_3D;
@@ -34,17 +34,6 @@ CPointField& CentreField(CPropertyForm& form)
 {
     form.Group(Str::OSnapCentre);
     return form.Point(kPick, Str::PropDlgPickPoint, kLabels, kEdits);
-}
-
-// An angle wrapped into [0, 2 pi).
-double Wrapped(double radians)
-{
-    const double full = 2.0 * std::numbers::pi;
-    while (radians < 0.0)
-        radians += full;
-    while (radians >= full)
-        radians -= full;
-    return radians;
 }
 
 } // namespace
@@ -213,7 +202,7 @@ void CPropertyArcDialog::LoadFields()
 
 void CPropertyArcDialog::UpdateDerived()
 {
-    const double total = Wrapped(m_endAngle->Value() - m_startAngle->Value());
+    const double total = WrapRadians(m_endAngle->Value() - m_startAngle->Value()).value_or(0.0);
     m_total->setText(QStr(Angles().RadLenAngleToString(total)));
     m_length->setText(ShownDouble(total * m_radius->Value()));
 }

@@ -33,11 +33,6 @@ double& Axis(PNT_3D& point, int axis)
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
 }
 
-krt::String Text(const QString& text)
-{
-    return KStr(text);
-}
-
 } // namespace
 
 QString ShownDouble(double value)
@@ -76,7 +71,7 @@ bool CheckEditUnitValue(const CQUOR& document, QLineEdit& edit)
 {
     double value = 0;
     const ICoordConverter* units = GetUnitConverter(document);
-    if (units ? units->FromString(Text(edit.text()), value) : ReadFieldNumber(edit.text().toStdString()).has_value())
+    if (units ? units->FromString(KStr(edit.text()), value) : ReadFieldNumber(edit.text().toStdString()).has_value())
         return true;
     RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
     return false;
@@ -137,7 +132,7 @@ void CPointField::OnEdited(int axis)
     const std::optional<QString> text = edit.TakeChange();
     const ICoordConverter* units = GetUnitConverter(m_document);
     double value = 0;
-    if (!text || !units || !units->FromString(Text(*text), value))
+    if (!text || !units || !units->FromString(KStr(*text), value))
         return;
     const krt::geom::CRightRefSys& ucs = GetCurUcsRefSys(m_document);
     PNT_3D local = ucs.ToRefSys(m_world);
