@@ -9,9 +9,9 @@
 #include <QtCore/QString>
 
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
