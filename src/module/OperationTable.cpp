@@ -27,6 +27,8 @@
 #include "commands/modify/transform/COperationScale.h"
 #include "commands/modify/view/COperationPan.h"
 #include "commands/modify/view/COperationZoomRealtime.h"
+#include "commands/properties/COperationMatchProp.h"
+#include "commands/properties/COperationProperty.h"
 #include "commands/text/AttribPlaceCommands.h"
 #include "commands/text/BlockCommands.h"
 #include "commands/text/COperationHatchFill.h"
@@ -165,6 +167,9 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         OperationRow{COperationEditHatch::kNumber, COperationEditHatch::kNumber, &Make<COperationEditHatch>},
         OperationRow{COperationMoveAttrib::kNumber, COperationMoveAttrib::kNumber, &Make<COperationMoveAttrib>},
         OperationRow{COperationRotateAttrib::kNumber, COperationRotateAttrib::kNumber, &Make<COperationRotateAttrib>},
+        // properties
+        OperationRow{COperationProperty::kNumber, COperationProperty::kNumber, &Make<COperationProperty>},
+        OperationRow{COperationMatchProp::kNumber, COperationMatchProp::kNumber, &Make<COperationMatchProp>},
     };
 
     replace = true;

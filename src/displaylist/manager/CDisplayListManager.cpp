@@ -288,6 +288,9 @@ void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor
         return;
     }
     std::unique_ptr<CDisplayEnt> created = BuildOne(ent, visitor);
+    // An entity that draws nothing, before as after (a point in a mode that shows none), has nothing to replace.
+    if (!old && !created)
+        return;
     if (created && IsFixedInsertEnt(ent)) {
         CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
         created->RecalcRegion(computer);

@@ -1,5 +1,7 @@
 #include "palette/extract/CQUORPropExtractor.h"
 
+#include "dialogs/common/EntityRules.h"
+
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/model/core/CQuorUserType.h"
@@ -111,8 +113,7 @@ using E = CQUOREntPropExtractor;
 
 bool InSpecialDrawing(const E& x)
 {
-    const qor::CDrawing* drawing = x.GetEnt()->GetDrawing();
-    return drawing && drawing->GetTypeId() > 0;
+    return ::InSpecialDrawing(*x.GetEnt());
 }
 
 constexpr TPropertyRow<E> kCommonRows[] = {

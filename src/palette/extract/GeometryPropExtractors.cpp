@@ -1,5 +1,7 @@
 #include "palette/extract/GeometryPropExtractors.h"
 
+#include "dialogs/common/EntityRules.h"
+
 #include "platform/geometry/Arc.h"
 #include "platform/geometry/Ellipse.h"
 #include "platform/model/core/ModelTypes.h"
@@ -21,9 +23,7 @@ constexpr double kNoValue = 1.7e200;
 
 bool Same(double a, double b)
 {
-    if (!std::isfinite(b))
-        return a == b;
-    return std::abs(a - b) <= std::abs(b) * 1e-12 + 1e-12;
+    return SameValue(a, b);
 }
 
 // --- point
