@@ -92,7 +92,7 @@ CQUORInsertDialog::CQUORInsertDialog(QWidget* parent, CQUOR& document, krt::geom
 
 bool CQUORInsertDialog::OnInitDialog()
 {
-    const krt::String format = qor::LoadStr(Str::AxisLabelFormat);
+    const krt::String format = qor::LoadStr(Str::AxisNameLabel);
     SetDlgItemsAxisNames(m_document, format, m_axisLabels[0], m_axisLabels[1], m_axisLabels[2]);
     SetDlgItemsAxisNames(m_document, format, m_scaleLabels[0], m_scaleLabels[1], m_scaleLabels[2]);
     m_nameEdit->setText(QStr(*m_name));

@@ -120,7 +120,7 @@ CQUORMakeBlockDialog::CQUORMakeBlockDialog(QWidget* parent, CQUOR& document, krt
 
 bool CQUORMakeBlockDialog::OnInitDialog()
 {
-    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisLabelFormat), m_axisLabels[0], m_axisLabels[1],
+    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisNameLabel), m_axisLabels[0], m_axisLabels[1],
                          m_axisLabels[2]);
     m_nameEdit->setText(QStr(*m_name));
     const double coordinates[3] = {m_base->x, m_base->y, m_base->z};

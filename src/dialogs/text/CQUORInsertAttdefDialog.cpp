@@ -120,7 +120,7 @@ CQUORInsertAttdefDialog::CQUORInsertAttdefDialog(QWidget* parent, CQUOR& documen
 
 bool CQUORInsertAttdefDialog::OnInitDialog()
 {
-    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisLabelFormat), m_axisLabels[0], m_axisLabels[1],
+    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisNameLabel), m_axisLabels[0], m_axisLabels[1],
                          m_axisLabels[2]);
     m_tagEdit->setText(QStr(m_text->GetText()));
     m_promptEdit->setText(QStr(*m_prompt));
