@@ -2,11 +2,11 @@
 
 #include "core/CQUOR.h"
 #include "core/api/PickZoomSelect.h"
+#include "dialogs/blocks/BlockListDialog.h"
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/common/ColorControls.h"
 #include "dialogs/common/EntryDialogs.h"
 #include "dialogs/dimstyle/DimArrowIcons.h"
-#include "dialogs/blocks/BlockListDialog.h"
 #include "platform/kit/Numbers.h"
 #include "platform/model/build/DimensionBuilder.h"
 #include "platform/model/tables/CBlock.h"
