@@ -16,6 +16,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
@@ -189,6 +191,43 @@ public:
 
 private:
     const CPropertyTypeClass& m_type;
+};
+
+// A list whose closed face shows the chosen entry as the row's type draws it, not as a bare text.
+class OwnerDrawnCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void SetType(const CPropertyTypeClass* type)
+    {
+        m_type = type;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_type) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.save();
+        m_type->DrawItem(painter, field, currentData().toLongLong(), false);
+        painter.restore();
+    }
+
+private:
+    const CPropertyTypeClass* m_type = nullptr;
 };
 
 } // namespace
@@ -402,7 +441,8 @@ QWidget* CPropertyCtrl::Impl::CreateEditor(QWidget* parent, int index)
         break;
     case EditorKind::Combo:
     case EditorKind::OwnerDraw: {
-        editor->combo = new QComboBox(editor);
+        auto* face = new OwnerDrawnCombo(editor);
+        editor->combo = face;
         QComboBox& list = *editor->combo;
         events.OnFillList(id, list);
         // The owner may have refilled the grid meanwhile; the row is read again by id.
@@ -419,8 +459,10 @@ QWidget* CPropertyCtrl::Impl::CreateEditor(QWidget* parent, int index)
             }
         }
         bool listed = false; // the list's own flag stays: EnumValues may have set it
-        if (KindOf(current, listed) == EditorKind::OwnerDraw && current.type)
+        if (KindOf(current, listed) == EditorKind::OwnerDraw && current.type) {
             list.setItemDelegate(new OwnerDrawnEntry(*current.type, &list));
+            face->SetType(current.type);
+        }
         editor->ShowValue(current);
         QObject::connect(&list, &QComboBox::activated, editor, [this, editor] {
             editor->modified = true;

@@ -62,6 +62,7 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> focus;
     std::vector<std::int32_t> buttons;
+    int left = 0;
     std::function<bool(std::int32_t, CPolyValue&)> validate;
     std::function<void(std::int32_t, const CPolyValue&)> changed;
 
@@ -77,6 +78,7 @@ public:
             changed(id, value);
     }
     void OnButtonClick(std::int32_t id) override { buttons.push_back(id); }
+    void OnLeaveControl() override { ++left; }
     void OnFocusProperty(std::int32_t id, bool gained) override
     {
         focus.push_back((gained ? "+" : "-") + std::to_string(id));
@@ -311,6 +313,19 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentIndex(), 2);
+
+    // The closed list shows its entry as the cell did, and opening it keeps the editor and the focus inside.
+    swatches.drawn.clear();
+    list->grab();
+    EXPECT_THAT(swatches.drawn, ElementsAre(std::int64_t(7)));
+    list->setFocus();
+    ProcessEvents();
+    list->showPopup();
+    ProcessEvents();
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(grid.GetEditor(), list);
+    EXPECT_EQ(owner.left, 0);
+    list->hidePopup();
 }
 
 TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
