@@ -570,9 +570,10 @@ void CPropertyCtrl::Impl::FocusLeft(RowEditor* editor, Qt::FocusReason reason)
     if (dying || committing || editor->closing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason ||
         reason == Qt::ActiveWindowFocusReason)
         return;
-    const QWidget* now = QApplication::focusWidget();
-    if (now && (now == editor || editor->isAncestorOf(now)))
-        return;
+    // The focus may stay within the editor across windows: a list's popup is a window of its own.
+    for (const QWidget* now = QApplication::focusWidget(); now; now = now->parentWidget())
+        if (now == editor)
+            return;
     QPointer<RowEditor> guard(editor);
     if (!Commit(editor, 0) && guard)
         Cancel(guard);

@@ -318,8 +318,10 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     swatches.drawn.clear();
     list->grab();
     EXPECT_THAT(swatches.drawn, ElementsAre(std::int64_t(7)));
+    grid.activateWindow();
     list->setFocus();
     ProcessEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list);
     list->showPopup();
     ProcessEvents();
     EXPECT_TRUE(list->view()->isVisible());
