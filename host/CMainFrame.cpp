@@ -327,7 +327,7 @@ void CMainFrame::BuildDocks()
     // Wide enough for a label and a value with its picture (a linetype, a line width) side by side; the layout
     // takes dock sizes only once the window stands, so the width is set when the event loop first runs.
     QMetaObject::invokeMethod(
-        this, [this] { resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 52}, Qt::Horizontal); },
+        this, [this] { resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 60}, Qt::Horizontal); },
         Qt::QueuedConnection);
 }
 

@@ -23,6 +23,8 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,9 @@ namespace krt {
 namespace {
 
 constexpr int kValueColumn = 1;
+// The label column is never narrower than this, and takes at most this share of the width from the values.
+constexpr int kLabelMinWidth = 140;
+constexpr double kLabelMaxShare = 0.6;
 
 enum class EditorKind
 {
@@ -193,6 +198,23 @@ private:
     const CPropertyTypeClass& m_type;
 };
 
+// Calls back when the watched widget changes its size.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(std::function<void()> resized, QObject* parent) : QObject(parent), m_resized(std::move(resized)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 // A list whose closed face shows the chosen entry as the row's type draws it, not as a bare text.
 class OwnerDrawnCombo : public QComboBox
 {
@@ -250,6 +272,8 @@ public:
     void CurrentChanged(const QModelIndex& current);
     void FinishRefill();
     void Append(Row row);
+    // Widens the label column to the longest label, within the share the values leave it.
+    void FitLabels();
     bool Within(const QWidget* widget) const;
 
     CPropertyCtrl& owner;
@@ -259,6 +283,7 @@ public:
     QTreeView* view = nullptr;
     std::vector<Row> rows;
     std::unordered_map<std::int32_t, int> indexById;
+    int labelWidth = 0; // of the longest label, with the cell's margins
     QPointer<RowEditor> openEditor;
     bool committing = false;
     bool dying = false;
@@ -292,6 +317,8 @@ public:
             if (index.column() == 0)
                 return row.label;
             return row.text;
+        case Qt::ToolTipRole: // the whole text where the column cuts it short
+            return index.column() == 0 || row.section ? row.label : row.text;
         case Qt::FontRole:
             if (row.section) {
                 QFont font = m_impl.owner.font();
@@ -415,6 +442,14 @@ private:
 
 CPropertyCtrl::Impl::Impl(CPropertyCtrl& ownerCtrl, IPropertyCtrlEvent& eventSink) : owner(ownerCtrl), events(eventSink)
 {}
+
+void CPropertyCtrl::Impl::FitLabels()
+{
+    if (dying)
+        return;
+    const int most = std::max(kLabelMinWidth, static_cast<int>(view->viewport()->width() * kLabelMaxShare));
+    view->header()->resizeSection(0, std::clamp(labelWidth, kLabelMinWidth, most));
+}
 
 bool CPropertyCtrl::Impl::Within(const QWidget* widget) const
 {
@@ -632,9 +667,15 @@ void CPropertyCtrl::Impl::Append(Row row)
         indexById.emplace(id, at);
     rows.push_back(std::move(row));
     model->EndAppend();
-    if (section)
+    if (section) {
         view->setFirstColumnSpanned(at, {}, true);
-    else if (kept && id == kept->id)
+        return;
+    }
+    if (const int width = view->fontMetrics().horizontalAdvance(rows.back().label) + 12; width > labelWidth) {
+        labelWidth = width;
+        FitLabels();
+    }
+    if (kept && id == kept->id)
         view->selectionModel()->setCurrentIndex(model->index(at, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -660,7 +701,9 @@ CPropertyCtrl::CPropertyCtrl(IPropertyCtrlEvent& events, QWidget* parent)
                          QAbstractItemView::AnyKeyPressed);
     view.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     view.header()->setStretchLastSection(true);
-    view.header()->resizeSection(0, 140);
+    view.header()->resizeSection(0, kLabelMinWidth);
+    // A narrower or wider grid gives its labels another share.
+    view.viewport()->installEventFilter(new ResizeWatch([&impl] { impl.FitLabels(); }, &view));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&view);
@@ -713,6 +756,7 @@ void CPropertyCtrl::ResetData()
     impl.model->BeginReset();
     impl.rows.clear();
     impl.indexById.clear();
+    impl.labelWidth = 0;
     impl.model->EndReset();
 }
 
