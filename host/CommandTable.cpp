@@ -135,7 +135,7 @@ constexpr CommandRow kRows[] = {
     Lib(M::Dimension, nullptr, 92, "&Lineare"),
     Lib(M::Dimension, nullptr, 93, "&Allineata"),
     Lib(M::Dimension, nullptr, 97, "A&ngolare"),
-    Lib(M::Dimension, nullptr, 91, "&Stile di quota corrente", nullptr, nullptr, true),
+    Lib(M::Dimension, nullptr, 91, "&Stili di quota...", nullptr, nullptr, true),
 
     // --- modify
     Lib(M::Modify, nullptr, 35, "&Cancella", "erase"),

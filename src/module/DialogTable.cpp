@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/dimstyle/CDlgDimStyMgr.h"
 #include "dialogs/entry/CSnapSelectPntDialog.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "dialogs/osnap/OSnapDialogs.h"
@@ -11,6 +12,7 @@
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
+#include "dialogs/textstyle/CTextStyleDialog.h"
 #include "drawings/pages/CDrawingsSheet.h"
 #include "operations/base/IOperation.h"
 #include "operations/base/PointInput.h"
@@ -59,6 +61,12 @@ constexpr std::array kDialogs = {
     DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
     DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
     DialogRow{155, [](CQUOR& document, krt::GWnd* parent) { RunDrawingsDialog(document, parent); }},
+    DialogRow{28, [](CQUOR& document, krt::GWnd* parent) { ShowTextStyleDlg(dynamic_cast<CQUORView*>(parent), document); }},
+    DialogRow{91,
+              [](CQUOR&, krt::GWnd* parent) {
+                  if (auto* view = dynamic_cast<CQUORView*>(parent))
+                      ShowDimStyleMgrDlg(*view);
+              }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},

@@ -298,7 +298,7 @@ bool CDimStyleCtrlDlg::IsNameUsed(const krt::String& name, const CItem* excluded
 
 bool CDimStyleCtrlDlg::RenameItem(CItem* item, const krt::String& name)
 {
-    if (!item || item == m_override || IsNameUsed(name, item))
+    if (!item || item == m_override || name.IsEmpty() || IsNameUsed(name, item))
         return false;
     item->SetName(name);
     return true;

@@ -77,7 +77,7 @@ void CSnapSelectPntDialog::setupWindow()
 
 bool CSnapSelectPntDialog::OnInitDialog()
 {
-    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisNameLabel), m_labels[0], m_labels[1], m_labels[2]);
+    SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisLabelFormat), m_labels[0], m_labels[1], m_labels[2]);
     for (QLineEdit* edit : m_edits)
         edit->clear();
     m_system->clear();

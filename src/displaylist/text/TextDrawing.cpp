@@ -126,9 +126,10 @@ void DrawText(const qor::TEXT_3D& text, render::IRenderer& renderer, render::IRe
             }
         }
         const krt::String& face = font->GetName();
+        const bool bold = style && style->IsBold(), italic = style && style->IsItalic();
         if (openGL)
-            rendition.SetFont(face, H - 1, glyph, horizontal, false, false, xOffset, yOffset);
-        rendition.SetFont(face, H, glyph, horizontal, false, false, xOffset, yOffset);
+            rendition.SetFont(face, H - 1, glyph, horizontal, bold, italic, xOffset, yOffset);
+        rendition.SetFont(face, H, glyph, horizontal, bold, italic, xOffset, yOffset);
         if (openGL && height != 0.0) {
             const double f = viewport.GetWorldYDistance(height) / height;
             for (std::int32_t* v : {&glyph.eM11, &glyph.eM12, &glyph.eM21, &glyph.eM22})

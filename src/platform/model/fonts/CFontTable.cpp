@@ -2,6 +2,8 @@
 
 #include "platform/model/fonts/ICADFont.h"
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -23,7 +25,12 @@ void CFontTable::Add(ICADFont* font)
 {
     if (!font)
         return;
-    m_fonts[Key(font->GetName())] = krt::Ref<ICADFont>(font);
+    krt::Ref<ICADFont>& slot = m_fonts[Key(font->GetName())];
+    if (slot)
+        std::replace(m_order.begin(), m_order.end(), slot.get(), font);
+    else
+        m_order.push_back(font);
+    slot = krt::Ref<ICADFont>(font);
     if (!m_default)
         m_default = krt::Ref<ICADFont>(font);
 }
@@ -46,6 +53,7 @@ void CFontTable::SetDefault(ICADFont* font)
 
 void CFontTable::RemoveAll()
 {
+    m_order.clear();
     m_fonts.clear();
     m_default.reset();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qor {
 
@@ -25,10 +26,14 @@ public:
     ICADFont* GetDefault() const;
     void SetDefault(ICADFont* font);
     void RemoveAll();
+    // The fonts in the order they were registered (a replaced font keeps its place).
+    std::size_t Size() const noexcept { return m_order.size(); }
+    ICADFont* operator[](std::size_t index) const { return m_order[index]; }
 
 private:
     CFontTable() = default;
     std::unordered_map<std::string, krt::Ref<ICADFont>> m_fonts;
+    std::vector<ICADFont*> m_order; // held by m_fonts
     krt::Ref<ICADFont> m_default;
 };
 

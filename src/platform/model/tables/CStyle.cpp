@@ -50,6 +50,56 @@ void CStyle::SetStyle(const krt::String& fontFile, double height, double widthFa
     AnnounceChange();
 }
 
+namespace {
+
+// Sets the field and announces the change when the value differs.
+template <class T>
+bool Change(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void CStyle::SetFixedHeight(double height)
+{
+    if (Change(m_height, height))
+        AnnounceChange();
+}
+
+void CStyle::SetWidthScale(double widthFactor)
+{
+    if (Change(m_widthFactor, widthFactor))
+        AnnounceChange();
+}
+
+void CStyle::SetOblique(double oblique)
+{
+    if (Change(m_oblique, oblique))
+        AnnounceChange();
+}
+
+void CStyle::SetHoriz(bool horizontal)
+{
+    if (Change(m_vertical, !horizontal))
+        AnnounceChange();
+}
+
+void CStyle::SetBold(bool bold)
+{
+    if (Change(m_bold, bold))
+        AnnounceChange();
+}
+
+void CStyle::SetItalic(bool italic)
+{
+    if (Change(m_italic, italic))
+        AnnounceChange();
+}
+
 krt::Ref<ITableItem> CStyle::NewCopy() const
 {
     return krt::Ref<ITableItem>::Adopt(new CStyle(*this));
@@ -67,6 +117,8 @@ void CStyle::AssignValues(const ITableItem& other)
     m_genFlags = style.m_genFlags;
     m_vertical = style.m_vertical;
     m_shape = style.m_shape;
+    m_bold = style.m_bold;
+    m_italic = style.m_italic;
 }
 
 bool CStyle::EqualValues(const ITableItem& other) const
@@ -74,7 +126,8 @@ bool CStyle::EqualValues(const ITableItem& other) const
     const auto& style = static_cast<const CStyle&>(other);
     return m_fontFile == style.m_fontFile && m_bigFontFile == style.m_bigFontFile && m_height == style.m_height &&
            m_widthFactor == style.m_widthFactor && m_oblique == style.m_oblique && m_genFlags == style.m_genFlags &&
-           m_vertical == style.m_vertical && m_shape == style.m_shape;
+           m_vertical == style.m_vertical && m_shape == style.m_shape && m_bold == style.m_bold &&
+           m_italic == style.m_italic;
 }
 
 } // namespace qor

@@ -30,6 +30,17 @@ public:
     // Horizontal (not vertical) text; shape files are styles of symbols, not of texts.
     bool IsHoriz() const noexcept { return !m_vertical; }
     bool IsShape() const noexcept { return m_shape; }
+    // Bold and italic faces of a TrueType font (other fonts have none).
+    bool IsBold() const noexcept { return m_bold; }
+    bool IsItalic() const noexcept { return m_italic; }
+
+    // One setting each, announced as a change of the style.
+    void SetFixedHeight(double height);
+    void SetWidthScale(double widthFactor);
+    void SetOblique(double oblique);
+    void SetHoriz(bool horizontal);
+    void SetBold(bool bold);
+    void SetItalic(bool italic);
 
     // Everything but the name at once.
     void SetStyle(const krt::String& fontFile, double height, double widthFactor, double oblique,
@@ -54,6 +65,8 @@ private:
     std::uint16_t m_genFlags = 0;
     bool m_vertical = false;
     bool m_shape = false;
+    bool m_bold = false;
+    bool m_italic = false;
 };
 
 class CStyleTable final : public TTable<CStyle>
