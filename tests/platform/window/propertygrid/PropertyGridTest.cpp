@@ -12,11 +12,13 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -328,6 +330,24 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     EXPECT_EQ(grid.GetEditor(), list);
     EXPECT_EQ(owner.left, 0);
     list->hidePopup();
+}
+
+TEST_F(PropertyGrid, TheLabelColumnFitsItsLongestLabelWithinItsShare)
+{
+    QHeaderView& header = *grid.View().header();
+    EXPECT_EQ(header.sectionSize(0), 140);
+    const QString longest = "Estensione linea d'estensione";
+    grid.InsertProperty(40, String(longest.toUtf8().constData()), 0, CPolyValue(1.25), &dist, nullptr);
+    const int wanted = grid.View().fontMetrics().horizontalAdvance(longest);
+    EXPECT_GT(header.sectionSize(0), wanted);
+    EXPECT_EQ(grid.View().model()->index(grid.GetIndex(40), 0).data(Qt::ToolTipRole).toString(), longest);
+
+    // A narrow grid keeps room for the values; the next fill with short labels goes back to the usual width.
+    grid.resize(200, 200);
+    ProcessEvents();
+    EXPECT_LE(header.sectionSize(0), std::max(140, grid.View().viewport()->width() * 6 / 10));
+    Fill();
+    EXPECT_EQ(header.sectionSize(0), 140);
 }
 
 TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
