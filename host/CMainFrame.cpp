@@ -325,6 +325,11 @@ void CMainFrame::BuildDocks()
     m_paletteDock->setObjectName(QStringLiteral("Palette"));
     m_paletteDock->setWidget(CCoolDialogBarProperty::Create(m_paletteDock));
     addDockWidget(Qt::RightDockWidgetArea, m_paletteDock);
+    // Wide enough for a label and a value with its picture (a linetype, a line width) side by side; the layout
+    // takes dock sizes only once the window stands, so the width is set when the event loop first runs.
+    QMetaObject::invokeMethod(
+        this, [this] { resizeDocks({m_paletteDock}, {fontMetrics().averageCharWidth() * 60}, Qt::Horizontal); },
+        Qt::QueuedConnection);
 }
 
 // --- documents

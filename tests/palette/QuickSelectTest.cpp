@@ -7,10 +7,13 @@
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CStyle.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -102,6 +105,31 @@ TEST_F(QuickSelect, SelectsByAColourEntryAndByAnAngleAsShown)
 
     model.SelectByProperty(RowOf(model, kLength), QuickSelOp::Equal, CPolyValue(10.0), true);
     EXPECT_TRUE(Selected().empty());
+}
+
+// A text style entry is a whole pointer: cut to 32 bits it would match nothing, and "<>" everything.
+TEST_F(QuickSelect, SelectsByATextStyleEntry)
+{
+    auto quote = qor::CStyle::Create("QUOTE", "txt.shx");
+    quor->GetData()->GetDataTables().GetStyleTable().Add(quote.get());
+    auto* plain = Add<qor::CEntText>();
+    auto* styled = Add<qor::CEntText>();
+    styled->SetStyle(quote.get());
+
+    CQuickSelModel model(*quor);
+    model.SetType(static_cast<std::uint32_t>(qor::EntType::Text));
+    const std::size_t row = RowOf(model, 0xC00011);
+    bool pointers = false;
+    const std::vector<std::int64_t> values = model.ListValues(row, pointers);
+    ASSERT_TRUE(pointers);
+    const auto entry = std::find_if(values.begin(), values.end(), [&](std::int64_t value) {
+        return krt::ValueOfItemData(value, true).GetPointerValue() == quote.get();
+    });
+    ASSERT_NE(entry, values.end());
+    model.SelectByProperty(row, QuickSelOp::Equal, krt::ValueOfItemData(*entry, true), false);
+    EXPECT_THAT(Selected(), testing::ElementsAre(styled));
+    model.SelectByProperty(row, QuickSelOp::NotEqual, krt::ValueOfItemData(*entry, true), false);
+    EXPECT_THAT(Selected(), testing::ElementsAre(plain));
 }
 
 TEST_F(QuickSelect, WhereItLooksAndWhatItRefuses)

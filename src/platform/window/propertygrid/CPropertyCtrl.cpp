@@ -16,11 +16,15 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +33,9 @@ namespace krt {
 namespace {
 
 constexpr int kValueColumn = 1;
+// The label column is never narrower than this, and takes at most this share of the width from the values.
+constexpr int kLabelMinWidth = 140;
+constexpr double kLabelMaxShare = 0.6;
 
 enum class EditorKind
 {
@@ -191,6 +198,60 @@ private:
     const CPropertyTypeClass& m_type;
 };
 
+// Calls back when the watched widget changes its size.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(std::function<void()> resized, QObject* parent) : QObject(parent), m_resized(std::move(resized)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
+// A list whose closed face shows the chosen entry as the row's type draws it, not as a bare text.
+class OwnerDrawnCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void SetType(const CPropertyTypeClass* type)
+    {
+        m_type = type;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_type) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.save();
+        m_type->DrawItem(painter, field, currentData().toLongLong(), false);
+        painter.restore();
+    }
+
+private:
+    const CPropertyTypeClass* m_type = nullptr;
+};
+
 } // namespace
 
 class CPropertyCtrl::Impl
@@ -211,6 +272,8 @@ public:
     void CurrentChanged(const QModelIndex& current);
     void FinishRefill();
     void Append(Row row);
+    // Widens the label column to the longest label, within the share the values leave it.
+    void FitLabels();
     bool Within(const QWidget* widget) const;
 
     CPropertyCtrl& owner;
@@ -220,6 +283,7 @@ public:
     QTreeView* view = nullptr;
     std::vector<Row> rows;
     std::unordered_map<std::int32_t, int> indexById;
+    int labelWidth = 0; // of the longest label, with the cell's margins
     QPointer<RowEditor> openEditor;
     bool committing = false;
     bool dying = false;
@@ -253,6 +317,8 @@ public:
             if (index.column() == 0)
                 return row.label;
             return row.text;
+        case Qt::ToolTipRole: // the whole text where the column cuts it short
+            return index.column() == 0 || row.section ? row.label : row.text;
         case Qt::FontRole:
             if (row.section) {
                 QFont font = m_impl.owner.font();
@@ -377,6 +443,14 @@ private:
 CPropertyCtrl::Impl::Impl(CPropertyCtrl& ownerCtrl, IPropertyCtrlEvent& eventSink) : owner(ownerCtrl), events(eventSink)
 {}
 
+void CPropertyCtrl::Impl::FitLabels()
+{
+    if (dying)
+        return;
+    const int most = std::max(kLabelMinWidth, static_cast<int>(view->viewport()->width() * kLabelMaxShare));
+    view->header()->resizeSection(0, std::clamp(labelWidth, kLabelMinWidth, most));
+}
+
 bool CPropertyCtrl::Impl::Within(const QWidget* widget) const
 {
     for (; widget; widget = widget->parentWidget())
@@ -402,7 +476,8 @@ QWidget* CPropertyCtrl::Impl::CreateEditor(QWidget* parent, int index)
         break;
     case EditorKind::Combo:
     case EditorKind::OwnerDraw: {
-        editor->combo = new QComboBox(editor);
+        auto* face = new OwnerDrawnCombo(editor);
+        editor->combo = face;
         QComboBox& list = *editor->combo;
         events.OnFillList(id, list);
         // The owner may have refilled the grid meanwhile; the row is read again by id.
@@ -419,8 +494,10 @@ QWidget* CPropertyCtrl::Impl::CreateEditor(QWidget* parent, int index)
             }
         }
         bool listed = false; // the list's own flag stays: EnumValues may have set it
-        if (KindOf(current, listed) == EditorKind::OwnerDraw && current.type)
+        if (KindOf(current, listed) == EditorKind::OwnerDraw && current.type) {
             list.setItemDelegate(new OwnerDrawnEntry(*current.type, &list));
+            face->SetType(current.type);
+        }
         editor->ShowValue(current);
         QObject::connect(&list, &QComboBox::activated, editor, [this, editor] {
             editor->modified = true;
@@ -528,9 +605,10 @@ void CPropertyCtrl::Impl::FocusLeft(RowEditor* editor, Qt::FocusReason reason)
     if (dying || committing || editor->closing || ModalSeam::Depth() > 0 || reason == Qt::PopupFocusReason ||
         reason == Qt::ActiveWindowFocusReason)
         return;
-    const QWidget* now = QApplication::focusWidget();
-    if (now && (now == editor || editor->isAncestorOf(now)))
-        return;
+    // The focus may stay within the editor across windows: a list's popup is a window of its own.
+    for (const QWidget* now = QApplication::focusWidget(); now; now = now->parentWidget())
+        if (now == editor)
+            return;
     QPointer<RowEditor> guard(editor);
     if (!Commit(editor, 0) && guard)
         Cancel(guard);
@@ -589,9 +667,15 @@ void CPropertyCtrl::Impl::Append(Row row)
         indexById.emplace(id, at);
     rows.push_back(std::move(row));
     model->EndAppend();
-    if (section)
+    if (section) {
         view->setFirstColumnSpanned(at, {}, true);
-    else if (kept && id == kept->id)
+        return;
+    }
+    if (const int width = view->fontMetrics().horizontalAdvance(rows.back().label) + 12; width > labelWidth) {
+        labelWidth = width;
+        FitLabels();
+    }
+    if (kept && id == kept->id)
         view->selectionModel()->setCurrentIndex(model->index(at, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -617,7 +701,9 @@ CPropertyCtrl::CPropertyCtrl(IPropertyCtrlEvent& events, QWidget* parent)
                          QAbstractItemView::AnyKeyPressed);
     view.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     view.header()->setStretchLastSection(true);
-    view.header()->resizeSection(0, 140);
+    view.header()->resizeSection(0, kLabelMinWidth);
+    // A narrower or wider grid gives its labels another share.
+    view.viewport()->installEventFilter(new ResizeWatch([&impl] { impl.FitLabels(); }, &view));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&view);
@@ -670,6 +756,7 @@ void CPropertyCtrl::ResetData()
     impl.model->BeginReset();
     impl.rows.clear();
     impl.indexById.clear();
+    impl.labelWidth = 0;
     impl.model->EndReset();
 }
 

@@ -12,11 +12,13 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,6 +64,7 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> focus;
     std::vector<std::int32_t> buttons;
+    int left = 0;
     std::function<bool(std::int32_t, CPolyValue&)> validate;
     std::function<void(std::int32_t, const CPolyValue&)> changed;
 
@@ -77,6 +80,7 @@ public:
             changed(id, value);
     }
     void OnButtonClick(std::int32_t id) override { buttons.push_back(id); }
+    void OnLeaveControl() override { ++left; }
     void OnFocusProperty(std::int32_t id, bool gained) override
     {
         focus.push_back((gained ? "+" : "-") + std::to_string(id));
@@ -311,6 +315,39 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentIndex(), 2);
+
+    // The closed list shows its entry as the cell did, and opening it keeps the editor and the focus inside.
+    swatches.drawn.clear();
+    list->grab();
+    EXPECT_THAT(swatches.drawn, ElementsAre(std::int64_t(7)));
+    grid.activateWindow();
+    list->setFocus();
+    ProcessEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    list->showPopup();
+    ProcessEvents();
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(grid.GetEditor(), list);
+    EXPECT_EQ(owner.left, 0);
+    list->hidePopup();
+}
+
+TEST_F(PropertyGrid, TheLabelColumnFitsItsLongestLabelWithinItsShare)
+{
+    QHeaderView& header = *grid.View().header();
+    EXPECT_EQ(header.sectionSize(0), 140);
+    const QString longest = "Estensione linea d'estensione";
+    grid.InsertProperty(40, String(longest.toUtf8().constData()), 0, CPolyValue(1.25), &dist, nullptr);
+    const int wanted = grid.View().fontMetrics().horizontalAdvance(longest);
+    EXPECT_GT(header.sectionSize(0), wanted);
+    EXPECT_EQ(grid.View().model()->index(grid.GetIndex(40), 0).data(Qt::ToolTipRole).toString(), longest);
+
+    // A narrow grid keeps room for the values; the next fill with short labels goes back to the usual width.
+    grid.resize(200, 200);
+    ProcessEvents();
+    EXPECT_LE(header.sectionSize(0), std::max(140, grid.View().viewport()->width() * 6 / 10));
+    Fill();
+    EXPECT_EQ(header.sectionSize(0), 140);
 }
 
 TEST_F(PropertyGrid, RefillDuringValidationLetsTheOpenEditorGoLate)
