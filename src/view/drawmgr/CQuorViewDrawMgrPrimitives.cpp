@@ -333,10 +333,14 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     const pix::enumInterpMode mode = static_cast<pix::enumInterpMode>(CSystemVars::GetInstance().GetImageInterpMode());
     const render::TRenderImage placed = render::RenderImageOf(*image);
     if (fast && !image->IsClipActive()) {
-        krt::geom::PNT_3D corner;
-        m_rendition->ProjectPoint3D(placed.origin, corner);
+        // The corner where the rendition puts it and where the given projection does: the axis-aligned draw is
+        // moved by the difference (none while the two agree).
+        krt::geom::PNT_3D byRendition;
+        m_rendition->ProjectPoint3D(placed.origin, byRendition);
+        const krt::geom::PNT_3D byProjection = projection.ToRefSys(placed.origin);
         const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
-        const QPointF offset(viewport.GetViewX(corner.x), viewport.GetViewY(corner.y));
+        const QPointF offset(viewport.GetViewX(byProjection.x) - viewport.GetViewX(byRendition.x),
+                             viewport.GetViewY(byProjection.y) - viewport.GetViewY(byRendition.y));
         renderer->DrawImageAligned(*m_rendition, placed, offset, mode, out);
     } else {
         renderer->DrawImage(*m_rendition, placed, mode, out);

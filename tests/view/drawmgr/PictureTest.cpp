@@ -7,6 +7,8 @@
 #include "core/api/DrawMgrApi.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "platform/image/CDibImage.h"
+#include "platform/image/CQUORImage.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/kit/ISingleton.h"
 #include "platform/model/data/CData.h"
@@ -244,6 +246,25 @@ TEST_F(Pictures, ThePaperPanelCoversTheWindowAroundThePaper)
     EXPECT_GT(outside, 5000);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(picture.pixel(19, 50), qRgb(0, 0, 0)); // the outline
+}
+
+// An image lies below the drawing, placed by its geo-reference, on both roads.
+TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
+{
+    QImage red(20, 20, QImage::Format_RGB888);
+    red.fill(qRgb(255, 0, 0));
+    const krt::Ref<pix::CDibImage> dib = pix::CDibImage::Create(red);
+    ASSERT_TRUE(dib);
+    dib->SetGeoReference(pix::CImageGeoReference::Upright(1.0, {30.5, 69.5})); // covers (30,50)-(50,70)
+    const krt::Ref<CQUORImage> image = CQUORImage::Create(dib.get(), false);
+    ASSERT_TRUE(image);
+    Data().AddImage(*drawing, image.get());
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        EXPECT_GT(Count(picture, qRgb(255, 0, 0), 32, 52, 48, 68), 200);
+        EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 28, 100), 0);
+    }
 }
 
 // A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing
