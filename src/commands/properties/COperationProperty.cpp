@@ -5,6 +5,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "dialogs/dimstyle/CDlgDimStyleSheet.h"
 #include "dialogs/entity/CPropertyMultiDialog.h"
 #include "dialogs/entity/CPropertySingleDialog.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
@@ -14,6 +15,7 @@
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/window/MessageBox.h"
 #include "prompt/protocol/CPromptInterface.h"
@@ -180,6 +182,11 @@ void COperationProperty::OnDialogEnd(int code)
         EditHatch();
         ReopenDialog();
         break;
+    case CPropertySingleDialog::kEditDimStyle:
+        DropDialog();
+        EditDimensionStyle();
+        ReopenDialog();
+        break;
     default: // Cancel, and any end that hands over to nothing
         Finish();
     }
@@ -202,6 +209,19 @@ void COperationProperty::EditHatch()
     }
     if (cut)
         krt::MessageBox(GetActiveView(), qor::LoadStr(qor::Str::HatchTruncated), qor::LoadStr(qor::Str::Warning), 0x30);
+}
+
+void COperationProperty::EditDimensionStyle()
+{
+    auto* dimension = dynamic_cast<qor::CEntDimension*>(m_ent.get());
+    if (!dimension)
+        return;
+    // The dimension's own settings, edited in the style sheet and kept as its local overrides.
+    qor::TDimStyle record = dimension->GetDimStyle().GetData();
+    if (!ShowDimStyleSheet(GetQUOR(), qor::LoadStr(qor::Str::DstyLocalEditsCaption), record, GetActiveView()))
+        return;
+    const krt::CEventBracket change(GetQUOR().GetQuorSourceEvent());
+    dimension->OverrideDimStyle(GetQUOR().GetData()->GetObjectFactory(), record);
 }
 
 void COperationProperty::doLButtonDown(IOperationAdjustment adjustment)

@@ -51,6 +51,7 @@ private:
     void OnDialogEnd(int code);
     void EnterSelection();
     void EditHatch();
+    void EditDimensionStyle();
     // Puts the entity back as it was before the first dialog and forgets the memento.
     void RestoreMemento();
 

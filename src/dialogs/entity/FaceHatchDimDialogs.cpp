@@ -266,9 +266,6 @@ void CPropertyDimensionDialog::BuildFields(CPropertyForm& form)
     m_style = &form.Combo(Str::DlgStyle, 4581);
     m_edit = &form.Button(Str::PropDlgEditDimension, kEditDimStyle);
     QObject::connect(m_edit, &QPushButton::clicked, this, [this] { EndDialog(kEditDimStyle); });
-    // The local style overrides need the dimension-style sheet to hand over to; until the library has one the
-    // button stays off rather than end the dialog for nothing.
-    m_edit->setEnabled(false);
 }
 
 void CPropertyDimensionDialog::LoadFields()
