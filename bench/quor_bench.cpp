@@ -28,6 +28,7 @@
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -399,12 +400,19 @@ public:
     void Paint()
     {
         View().RedrawView();
-        View().UpdateWindow();
+        Complete();
     }
     void Settle()
     {
         QCoreApplication::processEvents();
-        View().UpdateWindow();
+        Complete();
+    }
+    // The pending paint, and the slices after it of a draw that ran out of time, until the picture is complete.
+    void Complete()
+    {
+        do
+            View().UpdateWindow();
+        while (View().GetViewDrawMgr()->IsDrawInterrupted());
     }
     // The whole drawing, with a margin of empty map around it where a selection window can start.
     void Extents()
@@ -543,16 +551,29 @@ void WheelNear(benchmark::State& state)
     });
 }
 
+// The middle button held down and the mouse moved by 20 pixels, to and fro, one pan step a move.
 void PanNear(benchmark::State& state)
 {
     CSurveyScene& scene = Scene(state);
     scene.Near();
-    double step = kNear / 20.0;
-    Measure(state, [&] {
-        PanView(scene.View(), step, 0.0);
-        scene.Settle();
-        step = -step;
-    });
+    const QPoint centre = scene.CentrePixel();
+    krt::GInput::Move(scene.View(), centre);
+    krt::GInput::Press(scene.View(), centre, Qt::MiddleButton);
+    scene.Settle();
+    const krt::geom::RECT_2D before = scene.View().GetWndVpt()->GetWindowRect();
+    int i = 0;
+    Measure(
+        state,
+        [&] {
+            krt::GInput::Move(scene.View(), centre + QPoint(++i % 2 == 0 ? 0 : 20, 0));
+            scene.Settle();
+        },
+        [&] {
+            const double moved = scene.View().GetWndVpt()->GetWindowRect().xmin - before.xmin;
+            return i % 2 == 0 || moved != 0.0 ? nullptr : "the view did not pan";
+        });
+    krt::GInput::Release(scene.View(), centre, Qt::MiddleButton);
+    scene.Settle();
 }
 
 // --- the line command with every running snap on
@@ -573,7 +594,7 @@ void LineMouseMove(benchmark::State& state, bool near)
     Measure(state, [&] {
         ++i;
         scene.MoveToPixel(centre + QPoint(40 + (i * 37) % 300, 30 + (i * 53) % 200));
-        scene.View().UpdateWindow();
+        scene.Complete();
     });
     scene.Esc();
     scene.Esc();
@@ -605,12 +626,12 @@ public:
     void Draw()
     {
         m_scene.Type(m_typed);
-        m_scene.View().UpdateWindow();
+        m_scene.Complete();
     }
     void Undo()
     {
         m_scene.Undo();
-        m_scene.View().UpdateWindow();
+        m_scene.Complete();
     }
     bool Drawn() const { return m_scene.Table().GetNoEnts() == m_before + 1; }
     bool Undone() const { return m_scene.Table().GetNoEnts() == m_before; }
@@ -666,7 +687,7 @@ void SelectionCycle(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         SelectTenth(scene);
-        scene.View().UpdateWindow();
+        scene.Complete();
         select += Seconds(std::chrono::steady_clock::now() - start);
         selected = static_cast<double>(GetSelectedEntCollection(scene.Doc()).GetNoEnts());
 
@@ -674,20 +695,20 @@ void SelectionCycle(benchmark::State& state)
 
         start = std::chrono::steady_clock::now();
         scene.Type("_move⏎0,0⏎5,5⏎");
-        scene.View().UpdateWindow();
+        scene.Complete();
         move += Seconds(std::chrono::steady_clock::now() - start);
         const bool moved = scene.Transactions().GetNoUndo() == steps + 1;
 
         start = std::chrono::steady_clock::now();
         scene.Undo();
-        scene.View().UpdateWindow();
+        scene.Complete();
         undo += Seconds(std::chrono::steady_clock::now() - start);
         const bool undone = scene.Transactions().GetNoUndo() == steps;
 
         SelectTenth(scene);
         start = std::chrono::steady_clock::now();
         scene.Esc();
-        scene.View().UpdateWindow();
+        scene.Complete();
         deselect += Seconds(std::chrono::steady_clock::now() - start);
         const bool deselected = GetSelectedEntCollection(scene.Doc()).IsEmpty();
         state.SetIterationTime(select + move + undo + deselect - cycles);
@@ -729,7 +750,7 @@ void DragSelection(benchmark::State& state)
     Measure(state, [&] {
         ++i;
         scene.MoveToPixel(from + QPoint(20 + (i * 7) % 60, -20 - (i * 11) % 60));
-        scene.View().UpdateWindow();
+        scene.Complete();
     });
     scene.Esc();
     scene.Esc();
