@@ -513,42 +513,41 @@ void SaveDxf(benchmark::State& state)
 
 // --- the picture
 
+void Redraw(benchmark::State& state, bool near)
+{
+    CSurveyScene& scene = Scene(state);
+    near ? scene.Near() : scene.Extents();
+    Measure(state, [&] { scene.Paint(); });
+}
+
+// Wheel steps at the centre, out and in by turns (in and out near), so that the window stays where it is.
+void Wheel(benchmark::State& state, bool near)
+{
+    CSurveyScene& scene = Scene(state);
+    near ? scene.Near() : scene.Extents();
+    int notch = near ? 1 : -1;
+    Measure(state, [&] {
+        krt::GInput::Wheel(scene.View(), scene.CentrePixel(), 120 * notch);
+        scene.Settle();
+        notch = -notch;
+    });
+}
+
 void RedrawExtents(benchmark::State& state)
 {
-    CSurveyScene& scene = Scene(state);
-    scene.Extents();
-    Measure(state, [&] { scene.Paint(); });
+    Redraw(state, false);
 }
-
 void WheelExtents(benchmark::State& state)
 {
-    CSurveyScene& scene = Scene(state);
-    scene.Extents();
-    int notch = -1; // out and back in, so that the window stays where it is
-    Measure(state, [&] {
-        krt::GInput::Wheel(scene.View(), scene.CentrePixel(), 120 * notch);
-        scene.Settle();
-        notch = -notch;
-    });
+    Wheel(state, false);
 }
-
 void RedrawNear(benchmark::State& state)
 {
-    CSurveyScene& scene = Scene(state);
-    scene.Near();
-    Measure(state, [&] { scene.Paint(); });
+    Redraw(state, true);
 }
-
 void WheelNear(benchmark::State& state)
 {
-    CSurveyScene& scene = Scene(state);
-    scene.Near();
-    int notch = 1;
-    Measure(state, [&] {
-        krt::GInput::Wheel(scene.View(), scene.CentrePixel(), 120 * notch);
-        scene.Settle();
-        notch = -notch;
-    });
+    Wheel(state, true);
 }
 
 // The middle button held down and the mouse moved by 20 pixels, to and fro, one pan step a move.
