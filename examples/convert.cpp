@@ -52,10 +52,8 @@ int DrawPicture(CQUOR& cad, const char* out)
 {
     const krt::geom::CProjSys plan;
     krt::geom::RECT_2D window = GetExtentBdry(cad, plan, nullptr);
-    if (!window.validRegion()) {
-        std::fprintf(stderr, "quor-convert: il disegno è vuoto\n");
-        return 1;
-    }
+    if (!window.validRegion()) // a drawing without entities is read well: its picture is blank
+        window = krt::geom::RECT_2D(0.0, 0.0, 0.0, 0.0);
     const double cx = (window.xmin + window.xmax) / 2.0;
     const double cy = (window.ymin + window.ymax) / 2.0;
     double width = (window.xmax - window.xmin) * (1.0 + 2.0 * kMargin);

@@ -413,6 +413,12 @@ TEST_F(DrawingFiles, ConvertProgram)
     EXPECT_FALSE(lit(int(800 + 1.5 * scale * 0.8), int(500 + 2.125 * scale * 0.8)));
     EXPECT_EQ(run(bad, Path("niente.png")), 1);
     EXPECT_FALSE(fs::exists(Path("niente.png")));
+    // A drawing without entities is no failure: its picture is blank.
+    const std::string empty = WriteFile("vuoto.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(run(empty, Path("vuoto.png")), 0) << Read(Path("errori.txt"));
+    const QImage blank(QString::fromStdString(Path("vuoto.png")));
+    ASSERT_EQ(blank.size(), QSize(1600, 1000));
+    EXPECT_EQ(QColor(blank.pixel(800, 500)), QColor(blank.pixel(20, 20)));
 }
 #endif
 

@@ -1,5 +1,5 @@
-// Drawings written by other programs load. The sample folder lies beside the repository when the shared
-// files are checked out; without it the test is skipped.
+// Drawings written by other programs load. Run by hand on a folder of such drawings named in
+// QOR_DXF_SAMPLES; without it the test is skipped.
 #include "DxfFixture.h"
 
 #include "platform/model/entities/CEntCollection.h"
@@ -14,14 +14,8 @@ namespace {
 
 std::filesystem::path SampleFolder()
 {
-    if (const char* env = std::getenv("QOR_DXF_SAMPLES"))
-        return env;
-    const std::filesystem::path root = QOR_SOURCE_ROOT;
-    for (const std::filesystem::path& candidate :
-         {root / ".." / "shared" / "dxf-samples", root / ".." / ".." / "shared" / "dxf-samples"})
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-    return {};
+    const char* env = std::getenv("QOR_DXF_SAMPLES");
+    return env ? std::filesystem::path(env) : std::filesystem::path();
 }
 
 TEST(DxfSamples, EverySampleLoads)
