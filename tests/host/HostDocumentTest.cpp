@@ -9,6 +9,8 @@
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
 #include <platform/model/entities/CEntLine.h>
+#include <platform/model/tables/CLayer.h>
+#include <platform/model/tables/TableFunctions.h>
 #include <platform/window/Messages.h>
 #include <platform/window/ModalSeam.h>
 
@@ -55,6 +57,33 @@ TEST(HostDocument, TheReadersApproximationIsWarnedOnceAtTheFirstSaveOverThatFile
     EXPECT_FALSE(document.NeedsApproximationWarning("/tmp/c.dxf"));
     document.SetRead("/tmp/d.dxf", {});
     EXPECT_FALSE(document.NeedsApproximationWarning("/tmp/d.dxf"));
+}
+
+// The layer manager (27) and the text styles (28): Cancel leaves the document as it was; OK that changes a
+// table marks it.
+TEST(HostDocument, ATableDialogMarksTheDocumentOnlyWhenItChangesSomething)
+{
+    test::App();
+    CMainFrame frame;
+    frame.OpenAtStart({"/tmp/strati-rilievo.dxf"});
+    CHostDocument& document = *frame.ActiveDocument();
+    for (const long command : {27L, 28L}) {
+        SCOPED_TRACE(command);
+        int runs = 0;
+        {
+            krt::ModalSeam::Scope answer([&](krt::ModalRequest& request) {
+                runs += request.kind == krt::ModalRequest::Kind::Dialog;
+                return krt::id::Cancel;
+            });
+            frame.OnCommand(CommandIdOfNumber(command));
+        }
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(document.IsModified());
+    }
+    qor::CLayer* layer = qor::FindLayer(*document.Cad().GetData(), "0");
+    ASSERT_NE(layer, nullptr);
+    layer->SetColor(3);
+    EXPECT_TRUE(document.IsModified());
 }
 
 TEST(HostDocument, RegistersTheFourDrawingTypes)

@@ -108,9 +108,11 @@ bool InputRouter::RouteKey(QWidget* receiver, QKeyEvent* event)
     if (!repeatedRelease)
         NoteState(modifiers, m_buttons);
 
-    // The logical focus takes the key unless a popup or a modal window other than its own has the keyboard.
+    // The logical focus takes the key unless a popup or a modal window other than its own has the keyboard. A
+    // key Qt gave to a popup (an open drop-down list) is the popup's, though the popup may be closing already.
     QWidget* target = GFocus::Current();
-    if (!target || !target->isEnabled() || BlockedByModal(target) || QApplication::activePopupWidget())
+    if (!target || !target->isEnabled() || BlockedByModal(target) || QApplication::activePopupWidget() ||
+        receiver->window()->windowType() == Qt::Popup)
         target = receiver;
 
     // Keys with Alt held, and Alt itself, are system keys; Ctrl with Alt is AltGr and is not.

@@ -12,7 +12,9 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -138,6 +140,42 @@ TEST_F(Dialogs, CancelStoresNothing)
         });
         EXPECT_EQ(dialog.doModal(), id::Cancel);
         EXPECT_EQ(dialog.stored, "7");
+    }
+}
+
+// An open drop-down list takes Return (it picks the row) and Escape (it closes); the dialog goes on.
+TEST_F(Dialogs, AnOpenListTakesReturnAndEscape)
+{
+    for (const std::uint32_t key : {vk::Return, vk::Escape}) {
+        SCOPED_TRACE(key == vk::Return ? "Return" : "Escape");
+        ValueDialog dialog;
+        dialog.stored = "5";
+        QComboBox* combo = nullptr;
+        bool ended = true;
+        ModalSeam::Scope answer([&](ModalRequest&) {
+            combo = new QComboBox(&dialog);
+            combo->addItems({QStringLiteral("uno"), QStringLiteral("due")});
+            dialog.layout()->addWidget(combo);
+            combo->setFocus();
+            combo->showPopup();
+            ProcessEvents();
+            QWidget* list = QApplication::activePopupWidget();
+            if (!list)
+                return id::Cancel;
+            list = list->focusWidget() ? list->focusWidget() : list;
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(list, &down);
+            const int qtKey = key == vk::Return ? Qt::Key_Return : Qt::Key_Escape;
+            QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+            QApplication::sendEvent(list, &press);
+            ProcessEvents();
+            ended = !dialog.isVisible();
+            return id::Cancel;
+        });
+        EXPECT_EQ(dialog.doModal(), id::Cancel);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(combo->currentIndex(), key == vk::Return ? 1 : 0);
     }
 }
 
