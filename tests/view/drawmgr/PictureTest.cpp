@@ -259,10 +259,12 @@ TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
     const krt::Ref<CQUORImage> image = CQUORImage::Create(dib.get(), false);
     ASSERT_TRUE(image);
     Data().AddImage(*drawing, image.get());
+    AddLine(Data().GetLayer0(), 3, {20, 60, 0}, {60, 60, 0});
     for (const TRoad& road : kRoads) {
         SCOPED_TRACE(road.name);
         const QImage picture = (this->*road.picture)();
-        EXPECT_GT(Count(picture, qRgb(255, 0, 0), 32, 52, 48, 68), 200);
+        EXPECT_GT(Count(picture, qRgb(255, 0, 0), 32, 52, 48, 58), 100);
+        EXPECT_GT(Count(picture, Palette(3), 32, 60, 48, 60), 10); // the drawing over the image
         EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 28, 100), 0);
     }
 }
