@@ -237,16 +237,7 @@ long COperationImageCalibraCornice::GetValueLong(int id) const
 
 double COperationImageCalibraCornice::GetValueDouble(int id) const
 {
-    switch (id) {
-    case Start1:
-        return start1;
-    case Start2:
-        return start2;
-    case Step1:
-        return step1;
-    case Step2:
-        return step2;
-    default:
-        return IOperation::GetValueDouble(id);
-    }
+    if (const std::optional<double> value = GridValueOf(id))
+        return *value;
+    return IOperation::GetValueDouble(id);
 }

@@ -17,10 +17,10 @@ public:
     {
         GridDialogOpen = 201,
         Done = 202,
-        Start1 = 205,
-        Start2 = 206,
-        Step1 = 207,
-        Step2 = 208,
+        Start1 = GridStart1,
+        Start2 = GridStart2,
+        Step1 = GridStep1,
+        Step2 = GridStep2,
     };
 
     explicit COperationImageCalibraCornice(CQUOR* quor, std::int64_t param = 0);

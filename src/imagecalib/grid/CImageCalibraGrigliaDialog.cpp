@@ -29,6 +29,22 @@ void IImageCalibGridDataNotify::OnGridData(bool, double s1, double s2, double d1
     count2 = c2;
 }
 
+std::optional<double> IImageCalibGridDataNotify::GridValueOf(int id) const
+{
+    switch (id) {
+    case GridStart1:
+        return start1;
+    case GridStart2:
+        return start2;
+    case GridStep1:
+        return step1;
+    case GridStep2:
+        return step2;
+    default:
+        return std::nullopt;
+    }
+}
+
 CImageCalibraGrigliaDialog::CImageCalibraGrigliaDialog(QWidget* parent, CQUOR& document,
                                                        IImageCalibGridDataNotify& owner, bool frameMode)
     : CQUORDialog(parent, kTemplate), m_document(document), m_owner(owner), m_frameMode(frameMode)

@@ -3,6 +3,7 @@
 #include "dialogs/common/CQUORDialog.h"
 
 #include <cstdint>
+#include <optional>
 
 class CQUOR;
 class QLabel;
@@ -15,6 +16,17 @@ class IImageCalibGridDataNotify
 public:
     virtual void OnGridData(bool ok, double start1, double start2, double step1, double step2, std::uint32_t count1,
                             std::uint32_t count2);
+
+    // The value ids under which a command holding a grid gives the host its first values and intervals.
+    enum GridValue : int
+    {
+        GridStart1 = 205,
+        GridStart2 = 206,
+        GridStep1 = 207,
+        GridStep2 = 208,
+    };
+    // The grid's value for one of those ids; nothing for any other.
+    std::optional<double> GridValueOf(int id) const;
 
     bool hasData = false;
     double start1 = 0.0, start2 = 0.0, step1 = 0.0, step2 = 0.0;

@@ -211,16 +211,7 @@ long COperationImageCalibraGrid::GetValueLong(int id) const
 
 double COperationImageCalibraGrid::GetValueDouble(int id) const
 {
-    switch (id) {
-    case Start1:
-        return start1;
-    case Start2:
-        return start2;
-    case Step1:
-        return step1;
-    case Step2:
-        return step2;
-    default:
-        return IOperation::GetValueDouble(id);
-    }
+    if (const std::optional<double> value = GridValueOf(id))
+        return *value;
+    return IOperation::GetValueDouble(id);
 }

@@ -27,10 +27,10 @@ public:
         Count1 = 202,
         NodeI = 203,
         NodeJ = 204,
-        Start1 = 205,
-        Start2 = 206,
-        Step1 = 207,
-        Step2 = 208,
+        Start1 = GridStart1,
+        Start2 = GridStart2,
+        Step1 = GridStep1,
+        Step2 = GridStep2,
         Done = 209,
     };
 
