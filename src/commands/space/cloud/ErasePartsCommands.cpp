@@ -208,7 +208,9 @@ void CErasePartsOperation::SetDlgPromptNextState(int state)
         IOperationSelect::SetDlgPromptNextState(state);
         return;
     }
-    Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kSelection, answer::kAnyNumber);
+    // The picks live in the object, not in the document's selection, which a selection answer would want:
+    // Enter must reach OnEnter whatever the document has selected. A typed number is answered with nothing.
+    Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kNumber, answer::kAnyNumber);
 }
 
 bool CErasePartsOperation::AcceptAction(long id) const
