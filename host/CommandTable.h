@@ -70,6 +70,8 @@ enum class Action : std::uint32_t
     SnapNone,
     QuickSelect,
     InsertImage,
+    LoadCloud,
+    MakeTriangulation,
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions
