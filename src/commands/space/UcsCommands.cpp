@@ -107,6 +107,19 @@ void CUcsPointsOperation::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
         mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
 }
 
+void CUcsPointsOperation::doLButtonDown(IOperationAdjustment adjustment)
+{
+    IOperation::doLButtonDown(adjustment);
+    if (GetNoPntSelected() == m_steps.size()) {
+        if (const std::optional<Str> refused = Complete()) {
+            RefusePoint(*refused);
+            return;
+        }
+        Finish();
+    }
+    NextPrompt();
+}
+
 void CUcsPointsOperation::NextPrompt()
 {
     SetDlgPromptNextState(-1);
@@ -140,21 +153,15 @@ PNT_3D COperationUcs3Points::DefaultOf(long action) const
     return {perpendicular.p1.x + direction.x, perpendicular.p1.y + direction.y, first.z};
 }
 
-void COperationUcs3Points::doLButtonDown(IOperationAdjustment adjustment)
+std::optional<Str> COperationUcs3Points::Complete()
 {
-    IOperation::doLButtonDown(adjustment);
-    if (GetNoPntSelected() == 3) {
-        const PNT_3D& p0 = GetPntSelected(0);
-        const PNT_3D& p1 = GetPntSelected(1);
-        const PNT_3D& p2 = GetPntSelected(2);
-        if (krt::geom::pntsInLine(p0, p1, p2)) {
-            RefusePoint(Str::UcsCollinear);
-            return;
-        }
-        SetCurUcs(GetQUOR(), p0, p1 - p0, p2 - p0);
-        Finish();
-    }
-    NextPrompt();
+    const PNT_3D& p0 = GetPntSelected(0);
+    const PNT_3D& p1 = GetPntSelected(1);
+    const PNT_3D& p2 = GetPntSelected(2);
+    if (krt::geom::pntsInLine(p0, p1, p2))
+        return Str::UcsCollinear;
+    SetCurUcs(GetQUOR(), p0, p1 - p0, p2 - p0);
+    return std::nullopt;
 }
 
 // --- Z axis
@@ -163,21 +170,15 @@ COperationUcsZAxis::COperationUcsZAxis(CQUOR* quor, long number, std::int64_t pa
     : CUcsPointsOperation(quor, number, param, kZAxisSteps, true)
 {}
 
-void COperationUcsZAxis::doLButtonDown(IOperationAdjustment adjustment)
+std::optional<Str> COperationUcsZAxis::Complete()
 {
-    IOperation::doLButtonDown(adjustment);
-    if (GetNoPntSelected() == 2) {
-        const PNT_3D& p0 = GetPntSelected(0);
-        const PNT_3D& p1 = GetPntSelected(1);
-        VECTOR_3D x, y, z;
-        if (krt::geom::IsEqualPnt3D(p0, p1, kCoincident) || !krt::geom::CalcRefSys(p1 - p0, x, y, z)) {
-            RefusePoint(Str::UcsCoincident);
-            return;
-        }
-        SetCurUcs(GetQUOR(), p0, x, y);
-        Finish();
-    }
-    NextPrompt();
+    const PNT_3D& p0 = GetPntSelected(0);
+    const PNT_3D& p1 = GetPntSelected(1);
+    VECTOR_3D x, y, z;
+    if (krt::geom::IsEqualPnt3D(p0, p1, kCoincident) || !krt::geom::CalcRefSys(p1 - p0, x, y, z))
+        return Str::UcsCoincident;
+    SetCurUcs(GetQUOR(), p0, x, y);
+    return std::nullopt;
 }
 
 // --- origin
@@ -186,14 +187,12 @@ COperationUcsOrigin::COperationUcsOrigin(CQUOR* quor, long number, std::int64_t 
     : CUcsPointsOperation(quor, number, param, kOriginSteps, false)
 {}
 
-void COperationUcsOrigin::doLButtonDown(IOperationAdjustment adjustment)
+std::optional<Str> COperationUcsOrigin::Complete()
 {
-    IOperation::doLButtonDown(adjustment);
     krt::geom::CRightRefSys sys = GetCurUcsRefSys(GetQUOR());
     sys.SetOrigin(GetCurrentPoint());
     SetCurUcs(GetQUOR(), sys.GetOrigin(), sys.GetXAxis(), sys.GetYAxis());
-    NextPrompt();
-    Finish();
+    return std::nullopt;
 }
 
 // --- vertical
@@ -202,22 +201,16 @@ COperationUcsVertDir::COperationUcsVertDir(CQUOR* quor, long number, std::int64_
     : CUcsPointsOperation(quor, number, param, kVerticalSteps, true)
 {}
 
-void COperationUcsVertDir::doLButtonDown(IOperationAdjustment adjustment)
+std::optional<Str> COperationUcsVertDir::Complete()
 {
-    IOperation::doLButtonDown(adjustment);
-    if (GetNoPntSelected() == 2) {
-        const PNT_3D& p0 = GetPntSelected(0);
-        // The direction is horizontal: the second point is taken at the first one's height.
-        const PNT_3D p1{GetPntSelected(1).x, GetPntSelected(1).y, p0.z};
-        SetPntSelected(1, p1);
-        if (krt::geom::IsEqualPnt3D(p0, p1, kCoincident)) {
-            RefusePoint(Str::UcsCoincident);
-            return;
-        }
-        SetCurUcs(GetQUOR(), PNT_3D::Origin, (p1 - p0).Normalized(), VECTOR_3D::VctZAxis);
-        Finish();
-    }
-    NextPrompt();
+    const PNT_3D& p0 = GetPntSelected(0);
+    // The direction is horizontal: the second point is taken at the first one's height.
+    const PNT_3D p1{GetPntSelected(1).x, GetPntSelected(1).y, p0.z};
+    SetPntSelected(1, p1);
+    if (krt::geom::IsEqualPnt3D(p0, p1, kCoincident))
+        return Str::UcsCoincident;
+    SetCurUcs(GetQUOR(), PNT_3D::Origin, (p1 - p0).Normalized(), VECTOR_3D::VctZAxis);
+    return std::nullopt;
 }
 
 // --- rotation

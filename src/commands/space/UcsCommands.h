@@ -1,6 +1,8 @@
 #pragma once
 #include "operations/base/IOperation.h"
 
+#include <optional>
+
 // The commands that set the current user coordinate system from picked or typed points, or turn it about one of
 // its axes. They change a document setting, not the model: no undo step, no change bracket. The new system is
 // always unnamed.
@@ -27,6 +29,9 @@ protected:
     void SetDlgPromptNextState(int state) override;
     void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
     using IOperation::OnDrawOperationSkeleton;
+    // At the last point the command completes: the system is set, or the point is refused for the reason.
+    void doLButtonDown(IOperationAdjustment adjustment) final;
+    virtual std::optional<qor::Str> Complete() = 0;
     // Moves the prompt to the next point.
     void NextPrompt();
     // Drops the point just accepted and tells why; the prompt asks for it again.
@@ -48,7 +53,7 @@ public:
     COperationUcs3Points(CQUOR* quor, long number, std::int64_t param);
 
 protected:
-    void doLButtonDown(IOperationAdjustment adjustment) override;
+    std::optional<qor::Str> Complete() override;
     krt::geom::PNT_3D DefaultOf(long action) const override;
 };
 
@@ -60,7 +65,7 @@ public:
     COperationUcsZAxis(CQUOR* quor, long number, std::int64_t param);
 
 protected:
-    void doLButtonDown(IOperationAdjustment adjustment) override;
+    std::optional<qor::Str> Complete() override;
 };
 
 // "_ucsorigin" (69): the current axes at a new origin.
@@ -71,7 +76,7 @@ public:
     COperationUcsOrigin(CQUOR* quor, long number, std::int64_t param);
 
 protected:
-    void doLButtonDown(IOperationAdjustment adjustment) override;
+    std::optional<qor::Str> Complete() override;
 };
 
 // "_ucsy" (98): two points give a horizontal X; Y is the world Z axis, the origin the world origin, so that the
@@ -83,7 +88,7 @@ public:
     COperationUcsVertDir(CQUOR* quor, long number, std::int64_t param);
 
 protected:
-    void doLButtonDown(IOperationAdjustment adjustment) override;
+    std::optional<qor::Str> Complete() override;
 };
 
 // "_ucsxrot", "_ucsyrot", "_ucszrot" (70 to 72): the current system turned about its own X, Y or Z axis by a

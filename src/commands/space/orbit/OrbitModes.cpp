@@ -280,17 +280,13 @@ void COperation3DOrbit::COperationPanState::OnMouseMove(std::uint32_t flags, TVi
     SetViewSys(*m_view, sys);
 }
 
-COperation3DOrbit::COperationZoomState::COperationZoomState(COperation3DOrbit& owner)
-    : IOperation3DOribtState(owner, State::Zoom)
-{}
-
-void COperation3DOrbit::COperationZoomState::OnSetCursor()
+void CRowDragState::OnSetCursor()
 {
     if (m_view)
         m_view->setCursor(Qt::SizeVerCursor);
 }
 
-void COperation3DOrbit::COperationZoomState::OnLButtonDown(std::uint32_t flags, TViewPixel point)
+void CRowDragState::OnLButtonDown(std::uint32_t flags, TViewPixel point)
 {
     if (!m_view)
         return;
@@ -299,6 +295,10 @@ void COperation3DOrbit::COperationZoomState::OnLButtonDown(std::uint32_t flags, 
     m_factors = ZoomDragFactors(m_startY, ScreenHeight());
     IOperation3DOribtState::OnLButtonDown(flags, point);
 }
+
+COperation3DOrbit::COperationZoomState::COperationZoomState(COperation3DOrbit& owner)
+    : CRowDragState(owner, State::Zoom)
+{}
 
 void COperation3DOrbit::COperationZoomState::OnMouseMove(std::uint32_t flags, TViewPixel point)
 {
@@ -311,24 +311,8 @@ void COperation3DOrbit::COperationZoomState::OnMouseMove(std::uint32_t flags, TV
 }
 
 COperation3DOrbit::COperationDistanceState::COperationDistanceState(COperation3DOrbit& owner)
-    : IOperation3DOribtState(owner, State::Distance)
+    : CRowDragState(owner, State::Distance)
 {}
-
-void COperation3DOrbit::COperationDistanceState::OnSetCursor()
-{
-    if (m_view)
-        m_view->setCursor(Qt::SizeVerCursor);
-}
-
-void COperation3DOrbit::COperationDistanceState::OnLButtonDown(std::uint32_t flags, TViewPixel point)
-{
-    if (!m_view)
-        return;
-    m_startY = m_view->clientToScreen(QPoint(point.x, point.y)).y();
-    m_previous = 1.0;
-    m_factors = ZoomDragFactors(m_startY, ScreenHeight());
-    IOperation3DOribtState::OnLButtonDown(flags, point);
-}
 
 // --- navigate
 

@@ -142,33 +142,33 @@ private:
     TViewPixel m_last;
 };
 
-// Zooms about the window centre by the rows dragged, as the real-time zoom does.
-class COperation3DOrbit::COperationZoomState final : public IOperation3DOribtState
+// What the zoom and distance modes share: a press remembers its screen row and the factors of a drag from it.
+class CRowDragState : public COperation3DOrbit::IOperation3DOribtState
 {
 public:
-    explicit COperationZoomState(COperation3DOrbit& owner);
+    using IOperation3DOribtState::IOperation3DOribtState;
     void OnSetCursor() override;
-    void OnMouseMove(std::uint32_t flags, TViewPixel point) override;
     void OnLButtonDown(std::uint32_t flags, TViewPixel point) override;
 
-private:
+protected:
     int m_startY = 0; // screen row of the press
     double m_previous = 1.0;
     TZoomDragFactors m_factors{};
 };
 
+// Zooms about the window centre by the rows dragged, as the real-time zoom does.
+class COperation3DOrbit::COperationZoomState final : public CRowDragState
+{
+public:
+    explicit COperationZoomState(COperation3DOrbit& owner);
+    void OnMouseMove(std::uint32_t flags, TViewPixel point) override;
+};
+
 // Takes the press as the zoom mode does; moving does nothing. No menu item selects it.
-class COperation3DOrbit::COperationDistanceState final : public IOperation3DOribtState
+class COperation3DOrbit::COperationDistanceState final : public CRowDragState
 {
 public:
     explicit COperationDistanceState(COperation3DOrbit& owner);
-    void OnSetCursor() override;
-    void OnLButtonDown(std::uint32_t flags, TViewPixel point) override;
-
-private:
-    int m_startY = 0;
-    double m_previous = 1.0;
-    TZoomDragFactors m_factors{};
 };
 
 // Walks through the view with the keyboard: characters move the origin in the view plane or change the focus

@@ -275,6 +275,15 @@ void CUcsPropertySheet::OnOK()
     CQUORDialog::OnOK();
 }
 
+bool CUcsPropertySheet::PreTranslateMessage(krt::GMsg& msg)
+{
+    const QWidget* focused = focusWidget();
+    const QWidget* viewport = focused ? focused->parentWidget() : nullptr;
+    if (viewport && qobject_cast<const QListWidget*>(viewport->parentWidget()))
+        return false;
+    return CQUORDialog::PreTranslateMessage(msg);
+}
+
 void RunUcsManager(CQUOR& document, QWidget* parent)
 {
     CUcsPropertySheet sheet(parent, document, Str::UcsManagerTitle, 0);

@@ -83,6 +83,8 @@ public:
     void setupWindow() override;
     bool OnInitDialog() override;
     void OnOK() override;
+    // A row's name being edited in place takes Enter and Esc itself, rather than closing the sheet.
+    bool PreTranslateMessage(krt::GMsg& msg) override;
 
 private:
     CQUOR& m_document;
