@@ -1296,10 +1296,12 @@ struct CDxfReader::Impl
             const double bx = c.Num(43);
             const double by = c.Num(44);
             line.origin = back(bx, by);
+            // The file gives the offset in the drawing's axes; the pattern keeps it along and across its line.
             const double ox = c.Num(45);
             const double oy = c.Num(46);
-            const PNT_2D offset = back(ox, oy);
-            line.offset = krt::geom::VECTOR_2D(offset);
+            const double turn = line.angle + angle;
+            line.offset = krt::geom::VECTOR_2D((ox * std::cos(turn) + oy * std::sin(turn)) / def.scale,
+                                               (oy * std::cos(turn) - ox * std::sin(turn)) / def.scale);
             const std::int64_t dashes = static_cast<std::int64_t>(c.Num(79));
             for (std::int64_t d = 0; d < dashes && c.Peek() && c.Peek()->code == 49; ++d)
                 line.dashes.push_back(c.Num(49) / def.scale);
