@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 
 namespace options::test {
@@ -237,6 +238,30 @@ TEST_F(Options, ColourPageEditsOneColourAtATime)
     }));
     EXPECT_EQ(GetClrGrid(*quor), krt::GColor(255, 255, 244));
     EXPECT_EQ(GetClrGrphWndBkGrnd(*quor), krt::GColor(0, 0, 0));
+}
+
+// The bars as the user works them: dragging the thumb, the ends (Home, End) and the steps.
+TEST_F(Options, ColourBarsFollowTheThumbAndTheirEnds)
+{
+    ASSERT_TRUE(Run(4, [](COptPropertySheet& sheet) {
+        Page<CDlgOptColors>(sheet, 4);
+        auto* red = Find<QScrollBar>(sheet, CDlgOptColors::kRed);
+        red->setSliderDown(true);
+        red->setSliderPosition(100); // a drag
+        red->setSliderDown(false);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "100");
+        red->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "99");
+        red->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "255");
+        auto* green = Find<QScrollBar>(sheet, CDlgOptColors::kGreen);
+        green->triggerAction(QAbstractSlider::SliderToMaximum);
+        green->triggerAction(QAbstractSlider::SliderToMinimum);
+        green->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return krt::id::Ok;
+    }));
+    EXPECT_EQ(GetClrGrphWndBkGrnd(*quor).Red(), 255);
+    EXPECT_EQ(GetClrGrphWndBkGrnd(*quor).Green(), 10);
 }
 
 TEST_F(Options, PaletteClicksCountInsideTheCellsOnly)
