@@ -55,10 +55,9 @@ CDlgOptAlias::CDlgOptAlias(const CQUOR&, COptData& data) : COptPage(data, kTempl
 void CDlgOptAlias::InitPage()
 {
     Fill();
-    // The command column twice as wide as the alias column.
+    // The alias column a third of the grid; the command column takes the rest, beside the scroll bar too.
     const int width = std::max(300, m_grid->viewport()->width());
     m_grid->setColumnWidth(0, width / 3);
-    m_grid->setColumnWidth(1, 2 * width / 3);
 }
 
 void CDlgOptAlias::Fill()
