@@ -199,6 +199,21 @@ TEST_P(ClickedDrawingCommands, SquareModeSquaresTheCornersOfA3DOutline)
         EXPECT_LT(outline->GetCtrlPntPos(i).dist(corners[i]), 1e-6) << "vertex " << i;
 }
 
+class RefusedDrawing : public qor::test::Drafting
+{};
+
+TEST_F(RefusedDrawing, APolylineSegmentTheHostRefusesIsAskedForAgain)
+{
+    Sink().RefuseCreate();
+    Type("_pline⏎0,0⏎10,0⏎");
+    EXPECT_THAT(Entities(), testing::IsEmpty());
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ");
+    Sink().RefuseCreate(false);
+    Type("10,0⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
+}
+
 // Seen from the front, two clicks one above the other are two vertices, not a second click on the same spot.
 class DrawingFromTheFront : public qor::test::Drafting
 {};
