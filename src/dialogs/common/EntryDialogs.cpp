@@ -5,6 +5,7 @@
 #include "platform/kit/Numbers.h"
 #include "platform/window/MessageBox.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -57,6 +58,10 @@ public:
         layout->addWidget(prompt);
         layout->addWidget(m_edit);
         layout->addWidget(CreateOkCancel());
+        // Wide enough for its title ("Inserisci il diametro") beside the frame's icon and buttons.
+        QFont bold = font();
+        bold.setBold(true);
+        setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
     }
     bool OnInitDialog() override
     {

@@ -232,10 +232,12 @@ bool GDlg::PreTranslateMessage(GMsg& msg)
         RunCancel();
         return true;
     }
-    // Enter belongs to a multi-line edit, and presses a focused button; anywhere else it is OK.
+    // Enter belongs to a multi-line edit, and presses a focused push button; anywhere else, on a radio button
+    // or a check box too, it is OK.
     if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
         return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(focused); button && isAncestorOf(button)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(focused);
+        button && !button->isCheckable() && isAncestorOf(button)) {
         button->click();
         return true;
     }
