@@ -56,6 +56,14 @@ protected:
         Answer(templateId, std::move(handler));
         Run("_property", {ent});
     }
+    // An insert at (1, 2) of the block "PALO", at scale 1.
+    qor::CEntInsert* PoleInsert(double rotation)
+    {
+        qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
+        auto* insert = Add<qor::CEntInsert>();
+        insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, rotation});
+        return insert;
+    }
     qor::CEntPolyline2D* Polyline2D(std::initializer_list<PNT_2D> points, qor::PolyCurve curve = qor::PolyCurve::None)
     {
         auto* poly = Add<qor::CEntPolyline2D>();
@@ -319,9 +327,7 @@ TEST_F(EntityDialogs, ImageSizeFollowsItsScale)
 // Counts take digits only and reach the insert as typed; a picked point moves only the insertion point.
 TEST_F(EntityDialogs, InsertKeepsItsArrayAndMovesByAPick)
 {
-    qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
-    auto* insert = Add<qor::CEntInsert>();
-    insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, 0.5});
+    auto* insert = PoleInsert(0.5);
     Edit(insert, 10254, [](krt::GDlg& dialog) {
         TypeInto(dialog, 2481, "2");
         EXPECT_EQ(Text(dialog, 2481), "2.000000");
@@ -347,9 +353,7 @@ TEST_F(EntityDialogs, InsertKeepsItsArrayAndMovesByAPick)
 // each is refused on its field; a negative scale mirrors and stays legal. An image may not be 0 wide.
 TEST_F(EntityDialogs, ZeroScalesCountsAndSizesAreRefused)
 {
-    qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
-    auto* insert = Add<qor::CEntInsert>();
-    insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, 0});
+    auto* insert = PoleInsert(0);
     Edit(insert, 10254, [](krt::GDlg& dialog) {
         TypeInto(dialog, 2482, "0");
         dialog.RunOk();
