@@ -38,6 +38,7 @@
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -2363,6 +2364,18 @@ struct CDxfReader::Impl
             for (std::size_t i = 0; i < targets.size(); ++i)
                 if (drawings[i].current)
                     manager.SetActiveDrawing(targets[i]);
+            // A type whose drawings the file names without a current one gets its first: what the user draws
+            // next goes with the file's entities, not into a drawing of the document's that lies over them.
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const std::uint32_t type = drawings[i].type;
+                const bool named = std::any_of(drawings.begin(), drawings.end(), [&](const DrawingInfo& other) {
+                    return other.type == type && other.current;
+                });
+                const bool earlier = std::any_of(drawings.begin(), drawings.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 [&](const DrawingInfo& other) { return other.type == type; });
+                if (!named && !earlier)
+                    manager.SetActiveDrawing(targets[i]);
+            }
         }
         CDrawing* fallback = manager.GetActiveDrawing(0);
         if (!fallback && !modelEnts.empty())
