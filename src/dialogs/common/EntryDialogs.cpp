@@ -205,7 +205,7 @@ bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radi
         RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Error));
         return false;
     }
-    double angle = GetAngleConverter(document).UnitsToRadians(*read);
+    double angle = GetAngleConverter(document).LenUnitsToRadians(*read);
     if (angle > std::numbers::pi)
         angle -= 2.0 * std::numbers::pi;
     if (!(angle >= -kBound && angle <= kBound)) {
