@@ -300,7 +300,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::InsertImage))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::MakeTriangulation))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }

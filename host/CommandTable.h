@@ -71,7 +71,7 @@ enum class Action : std::uint32_t
     QuickSelect,
     InsertImage,
     LoadCloud,
-    MakeTriangulation,
+    MakeTriangulation, // the last: ActionOfCommandId knows the range by it
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions

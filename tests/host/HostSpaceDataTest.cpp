@@ -1,4 +1,5 @@
 #include "CHostDocument.h"
+#include "CommandTable.h"
 #include "SpaceData.h"
 
 #include <core/CQUOR.h>
@@ -104,6 +105,19 @@ TEST(HostTriangulation, SelectedFacesShareTheirCorners)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetTris().GetNoTriangles(), 3u);
     EXPECT_EQ(made->GetTris().GetNoVertices(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostCommandIds, EveryHostRowComesBackAsItsAction)
+{
+    for (const host::CommandRow& row : host::CommandRows()) {
+        if (!row.IsLibraryCommand()) {
+            EXPECT_EQ(host::ActionOfCommandId(host::CommandIdOfAction(row.action)), row.action) << row.label;
+        }
+    }
 }
 
 } // namespace
