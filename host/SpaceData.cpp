@@ -2,6 +2,7 @@
 
 #include <core/CQUOR.h>
 #include <core/api/DocumentApi.h>
+#include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
 #include <core/undo/CEntAutoCmdExecuted.h>
 #include <platform/geometry/PntCld.h>
@@ -15,6 +16,7 @@
 #include <platform/model/entities/CEntPntCld.h>
 #include <platform/model/entities/CEntTable.h>
 #include <platform/model/entities/CEntTris.h>
+#include <platform/model/tables/CLayer.h>
 
 #include <QtCore/QFile>
 
@@ -80,7 +82,7 @@ bool AddCreated(CQUOR& document, qor::CEnt* ent, QString& reason)
 
 } // namespace
 
-TCloudText ReadCloudText(std::string_view text)
+TCloudText ReadCloudText(std::string_view text, std::uint32_t colour)
 {
     TCloudText result;
     krt::Ref<krt::CPntCld> cloud;
@@ -100,7 +102,7 @@ TCloudText ReadCloudText(std::string_view text)
         // The first point is the cloud's reference, so that the offsets stay small at map coordinates.
         if (!cloud)
             cloud = krt::MakeRef<krt::CPntCld>(point);
-        cloud->AddPnt(point);
+        cloud->AddPnt(point, colour);
     }
     if (!cloud)
         return result;
@@ -119,7 +121,10 @@ bool LoadCloudFile(CQUOR& document, const QString& path, QString& reason)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    const TCloudText read = ReadCloudText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const qor::CLayer* layer = GetCurLayer(document);
+    const std::uint32_t colour = layer ? GetClrNo(document, layer->GetColor()).Ref() : 0xFFFFFF;
+    const TCloudText read =
+        ReadCloudText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), colour);
     if (read.badLine != 0) {
         reason = QStringLiteral("Riga %1 non valida: attesi tre numeri «x y z».").arg(read.badLine);
         return false;

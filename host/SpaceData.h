@@ -20,16 +20,18 @@ enum class EntType : std::uint32_t;
 namespace host {
 
 // A cloud of "x y z" lines: three numbers a line, blanks or tabs between them; empty lines are skipped. A line
-// that is not three finite numbers refuses the whole text, and its number (from 1) is returned in badLine.
+// that is not three finite numbers refuses the whole text, and its number (from 1) is returned in badLine. Every
+// point takes the colour given (0x00BBGGRR).
 struct TCloudText
 {
     krt::CPntCld* cloud = nullptr; // one reference for the caller; null when refused
     std::uint32_t badLine = 0;
     std::uint32_t points = 0;
 };
-TCloudText ReadCloudText(std::string_view text);
+TCloudText ReadCloudText(std::string_view text, std::uint32_t colour = 0xFFFFFF);
 
-// Reads the file into a new cloud entity of the active drawing; false with the reason when refused.
+// Reads the file into a new cloud entity of the active drawing, its points in the current layer's colour; false
+// with the reason when refused.
 bool LoadCloudFile(CQUOR& document, const QString& path, QString& reason);
 // One triangulation of the selected 3D faces (a four-cornered face gives two triangles; shared corners are
 // shared vertices); false with the reason when nothing is selected that makes one.
