@@ -178,7 +178,7 @@ void CPropertyImageDialog::LoadFields()
     m_rotation->SetValue(m_image.GetRotate());
     FollowScale();
     const qor::CRasterImage* raster = m_image.GetImage();
-    m_visible->setChecked(raster && raster->IsVisible());
+    m_visible->setChecked(raster && m_image.IsVisible());
     m_visible->setEnabled(raster != nullptr);
 }
 
@@ -195,8 +195,8 @@ void CPropertyImageDialog::UpdateEntity()
         p.rotation = m_rotation->Value();
     if (!(p == m_image.GetImageParams()))
         m_image.SetImageInfo(m_image.GetImage(), p);
-    if (qor::CRasterImage* raster = m_image.GetImage(); raster && raster->IsVisible() != m_visible->isChecked())
-        raster->SetVisible(m_visible->isChecked());
+    if (m_image.GetImage() && m_image.IsVisible() != m_visible->isChecked())
+        m_image.SetVisible(m_visible->isChecked());
 }
 
 void CPropertyImageDialog::SetPickedPoint(const PNT_3D& world)
