@@ -18,9 +18,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include <cmath>
-#include <numbers>
-
 using krt::geom::PNT_3D;
 using qor::Str;
 
@@ -211,28 +208,17 @@ bool CValueField::Validate()
     if (!m_edit->isEnabled())
         return true;
     CFieldEdit& edit = *m_edit;
-    if (m_check == Check::Any || m_check == Check::Positive)
-        return CheckEditDouble(edit, m_check == Check::Positive, nullptr);
-    double value = 0;
-    if (!CheckEditDouble(edit, false, &value))
-        return false;
-    if (m_check == Check::Range && (value < m_low || value > m_high)) {
-        RefuseField(edit, krt::krt_sprintf(qor::LoadStr(Str::ValueNotInRange).c_str(), m_low, m_high),
-                    qor::LoadStr(Str::Warning));
-        return false;
+    switch (m_check) {
+    case Check::Positive:
+        return CheckEditDouble(edit, true, nullptr);
+    case Check::Range:
+        return CheckEditDoubleRange(edit, m_low, m_high, nullptr);
+    case Check::Within85:
+        // Read as the field stores it (a direction), so that what passes is what reaches the entity.
+        return CheckEditAngleWithin85(m_document, edit, nullptr, nullptr);
+    default:
+        return CheckEditDouble(edit, false, nullptr);
     }
-    if (m_check == Check::Within85) {
-        // The typed direction, as an angle from the start either way, in degrees.
-        const IAngleConverter& angles = GetAngleConverter(m_document);
-        double degrees = angles.LenUnitsToRadians(angles.NormalizeAngle(value)) * 180.0 / std::numbers::pi;
-        if (degrees > 180.0)
-            degrees -= 360.0;
-        if (!(std::abs(degrees) < 85.0)) {
-            RefuseField(edit, qor::LoadStr(Str::AngleNotWithin85), qor::LoadStr(Str::Error));
-            return false;
-        }
-    }
-    return true;
 }
 
 // --- the form
