@@ -1,6 +1,7 @@
 // The property command: the dialog of each kind, the pick of a point in the view between two dialogs, and one
 // memento covering everything from the first dialog on (OK one undo step, any other end restores).
 #include "PropertyFixture.h"
+#include "commands/properties/COperationProperty.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
@@ -171,6 +172,18 @@ TEST_F(PropertyCommand, OkWithoutChangesLeavesNoUndoStep)
     EXPECT_EQ(circle->GetRadius(), 1.0 / 3.0);
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_THAT(Sink().modified, testing::Contains(circle));
+}
+
+// Started with nothing selected, the command asks for the entities; Enter then opens the dialog.
+TEST_F(PropertyCommand, EnterAfterSelectingOpensTheDialog)
+{
+    DrawLine();
+    Drafting::Type("_property⏎");
+    ASSERT_EQ(State(), 1);
+    Click({3, 4});
+    Enter();
+    EXPECT_THAT(opened, ElementsAre(kLineDialog));
+    EXPECT_NE(Doc().GetActiveOperation()->GetNoOperation(), COperationProperty::kNumber);
 }
 
 // Two selected entities open the multiple-selection dialog, one the dialog of its kind.
