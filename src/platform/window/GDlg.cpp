@@ -6,6 +6,7 @@
 #include "platform/window/ModalSeam.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
@@ -23,6 +24,8 @@ namespace {
 constexpr int kMaxAnswerRounds = 16;
 // The end code of a modal run that never ended (the customary failure code of a modal run).
 constexpr int kRunFailed = -1;
+// The width the frame takes beside its caption: the window's icon, its three buttons and their margins.
+constexpr int kCaptionChrome = 110;
 
 } // namespace
 
@@ -44,6 +47,13 @@ void GDlg::Initialise()
         setupWindow();
     }
     m_focusFirst = OnInitDialog();
+    // The frame cuts a caption wider than the window: the window is made wide enough to show it whole, with
+    // room for the frame's icon and buttons. The frame writes its caption in bold.
+    QFont caption = font();
+    caption.setBold(true);
+    const int wanted = QFontMetrics(caption).horizontalAdvance(windowTitle()) + kCaptionChrome;
+    if (minimumWidth() < wanted)
+        setMinimumWidth(wanted);
 }
 
 QWidget* GDlg::FirstFocusable() const
