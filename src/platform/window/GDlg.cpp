@@ -24,8 +24,8 @@ namespace {
 constexpr int kMaxAnswerRounds = 16;
 // The end code of a modal run that never ended (the customary failure code of a modal run).
 constexpr int kRunFailed = -1;
-// The width the frame takes beside its caption: the window's icon, its three buttons and their margins.
-constexpr int kCaptionChrome = 110;
+// Width a title bar takes beside its caption: the window's icon and its three buttons, with margins.
+constexpr int kTitleBarRoom = 120;
 
 } // namespace
 
@@ -47,13 +47,6 @@ void GDlg::Initialise()
         setupWindow();
     }
     m_focusFirst = OnInitDialog();
-    // The frame cuts a caption wider than the window: the window is made wide enough to show it whole, with
-    // room for the frame's icon and buttons. The frame writes its caption in bold.
-    QFont caption = font();
-    caption.setBold(true);
-    const int wanted = QFontMetrics(caption).horizontalAdvance(windowTitle()) + kCaptionChrome;
-    if (minimumWidth() < wanted)
-        setMinimumWidth(wanted);
 }
 
 QWidget* GDlg::FirstFocusable() const
@@ -66,6 +59,13 @@ QWidget* GDlg::FirstFocusable() const
 
 void GDlg::showEvent(QShowEvent* event)
 {
+    // The caption stays readable: the window is at least as wide as its title in the title bar's bold face,
+    // with room for the bar's icon and buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    if (width() < titleWidth && maximumWidth() >= titleWidth)
+        resize(titleWidth, height());
     QDialog::showEvent(event);
     QWidget* initial = m_focusFirst ? FirstFocusable() : focusWidget();
     if (!initial)
@@ -232,10 +232,12 @@ bool GDlg::PreTranslateMessage(GMsg& msg)
         RunCancel();
         return true;
     }
-    // Enter belongs to a multi-line edit, and presses a focused button; anywhere else it is OK.
+    // Enter belongs to a multi-line edit, and presses a focused push button; anywhere else, on a radio button
+    // or a check box too, it is OK.
     if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
         return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(focused); button && isAncestorOf(button)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(focused);
+        button && !button->isCheckable() && isAncestorOf(button)) {
         button->click();
         return true;
     }
