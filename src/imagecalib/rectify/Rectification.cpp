@@ -387,7 +387,8 @@ std::optional<krt::String> AskImageSavePath(QWidget* parent)
     std::filesystem::path folder = std::filesystem::path(last.str()).parent_path();
     const std::filesystem::path proposed = folder / "*.tif";
     const std::optional<krt::String> path =
-        krt::GetSaveFileName(parent, pix::GetImageFilterForSave(), ".tif", krt::String(proposed.string()));
+        krt::GetSaveFileName(parent, pix::GetImageFilterForSave(), ".tif", krt::String(proposed.string()),
+                             qor::LoadStr(Str::ImageSaveTitle));
     if (!path)
         return std::nullopt;
     ini.WriteString(kPersist, kLastExported, path->str());

@@ -401,5 +401,33 @@ TEST_F(Calibration, FrameTicksRunRoundTheSheetAndTheTickButtonsWrap)
     EXPECT_EQ(command->GetFrameDialog(), &frame); // the dialogs stay for more picks
 }
 
+TEST_F(Calibration, FrameTicksThatLeaveTheSheetUndeterminedAreToldAndCanBePickedAgain)
+{
+    // Ticks of X a hair apart give the frame no scale: the fit fails, the dialogs stay and picking goes on.
+    InsertScan(&Turned);
+    Doc().execute(COperationImageCalibraCornice::kNumber, 0, -1);
+    auto* command = dynamic_cast<COperationImageCalibraCornice*>(Doc().GetActiveOperation());
+    ASSERT_NE(command, nullptr);
+    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
+    SetText(grid, CImageCalibraGrigliaDialog::Count1, 3);
+    SetText(grid, CImageCalibraGrigliaDialog::Count2, 2);
+    SetText(grid, CImageCalibraGrigliaDialog::Start2, 500);
+    SetText(grid, CImageCalibraGrigliaDialog::Step2, 50);
+    grid.Control<QLineEdit>(CImageCalibraGrigliaDialog::Step1)->setText("1e-300");
+    grid.RunOk();
+    CImageCalibraCorniceDialog* frame = command->GetFrameDialog();
+    ASSERT_NE(frame, nullptr);
+    for (const PNT_2D& pixel : {PNT_2D(100, 100), PNT_2D(150, 102), PNT_2D(200, 104), PNT_2D(210, 160)})
+        ClickScanPixel(pixel);
+    frame->Control<QPushButton>(CImageCalibraCorniceDialog::Run)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], testing::HasSubstr("i punti inseriti non sono corretti"));
+    ASSERT_EQ(command->GetFrameDialog(), frame);
+    EXPECT_FALSE(Doc().isCurOpDefault());
+    ClickScanPixel(PNT_2D(250, 200));
+    EXPECT_TRUE(command->GetFramePoints().points[4].IsPicked());
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 } // namespace
 } // namespace qor::test
