@@ -129,6 +129,7 @@ bool CProgressWork::StepProgress(int steps)
 
 void CProgressWork::EndProgress()
 {
+    const bool shown = !m_window.isNull();
     delete m_window.data();
     m_window = nullptr;
     m_bar = nullptr;
@@ -136,6 +137,9 @@ void CProgressWork::EndProgress()
         QGuiApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
+    // Saving follows at once and takes a while: the window must be gone from the screen first.
+    if (shown)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // --- the resampler's questions
@@ -173,6 +177,8 @@ CImageSelectOmoTrasfDialog::CImageSelectOmoTrasfDialog(QWidget* parent, double m
       m_extentY(extentY), m_bits(bitsPerPixel), m_effectiveBits(bitsPerPixel)
 {
     setWindowTitle(QStr(Str::NewImageTitle));
+    // Wide enough for its title beside the frame's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStr(Str::NewImagePixelSize), this);
     SetControlId(group, PixelGroup);
