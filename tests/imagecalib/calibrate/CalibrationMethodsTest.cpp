@@ -157,7 +157,32 @@ private:
 
 void SetText(krt::GDlg& dialog, std::uint32_t id, double value)
 {
-    dialog.Control<QLineEdit>(id)->setText(QString::number(value, 'f', 6));
+    dialog.Control<QLineEdit>(id)->setText(QString::number(value, 'g', 17));
+}
+
+// The ticks of a frame as the grid-data dialog states them.
+struct FrameTicks
+{
+    int count1, count2;
+    double start1, start2, step1, step2;
+};
+
+// The frame calibration started on the current scan, its ticks stated and confirmed; null when it did not start.
+COperationImageCalibraCornice* StartFrame(CQUOR& document, const FrameTicks& ticks)
+{
+    document.execute(COperationImageCalibraCornice::kNumber, 0, -1);
+    auto* command = dynamic_cast<COperationImageCalibraCornice*>(document.GetActiveOperation());
+    if (!command || !command->GetGridDialog())
+        return nullptr;
+    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
+    SetText(grid, CImageCalibraGrigliaDialog::Count1, ticks.count1);
+    SetText(grid, CImageCalibraGrigliaDialog::Count2, ticks.count2);
+    SetText(grid, CImageCalibraGrigliaDialog::Start1, ticks.start1);
+    SetText(grid, CImageCalibraGrigliaDialog::Start2, ticks.start2);
+    SetText(grid, CImageCalibraGrigliaDialog::Step1, ticks.step1);
+    SetText(grid, CImageCalibraGrigliaDialog::Step2, ticks.step2);
+    grid.RunOk();
+    return command;
 }
 
 // A gentle projective warp of the sheet, as a scan of a bent or tilted sheet gives.
@@ -367,17 +392,8 @@ TEST_F(Calibration, ClicksOffTheImageAreToldAndAdvanceNothing)
 TEST_F(Calibration, FrameTicksRunRoundTheSheetAndTheTickButtonsWrap)
 {
     InsertScan(&Turned);
-    Doc().execute(COperationImageCalibraCornice::kNumber, 0, -1);
-    auto* command = dynamic_cast<COperationImageCalibraCornice*>(Doc().GetActiveOperation());
+    COperationImageCalibraCornice* command = StartFrame(Doc(), {3, 2, 1000, 500, 100, 50});
     ASSERT_NE(command, nullptr);
-    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
-    SetText(grid, CImageCalibraGrigliaDialog::Count1, 3);
-    SetText(grid, CImageCalibraGrigliaDialog::Count2, 2);
-    SetText(grid, CImageCalibraGrigliaDialog::Start1, 1000);
-    SetText(grid, CImageCalibraGrigliaDialog::Start2, 500);
-    SetText(grid, CImageCalibraGrigliaDialog::Step1, 100);
-    SetText(grid, CImageCalibraGrigliaDialog::Step2, 50);
-    grid.RunOk();
     std::vector<double> values;
     for (const TFramePoint& tick : command->GetFramePoints().points)
         values.push_back(tick.value);
@@ -405,16 +421,8 @@ TEST_F(Calibration, FrameTicksThatLeaveTheSheetUndeterminedAreToldAndCanBePicked
 {
     // Ticks of X a hair apart give the frame no scale: the fit fails, the dialogs stay and picking goes on.
     InsertScan(&Turned);
-    Doc().execute(COperationImageCalibraCornice::kNumber, 0, -1);
-    auto* command = dynamic_cast<COperationImageCalibraCornice*>(Doc().GetActiveOperation());
+    COperationImageCalibraCornice* command = StartFrame(Doc(), {3, 2, 0, 500, 1e-300, 50});
     ASSERT_NE(command, nullptr);
-    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
-    SetText(grid, CImageCalibraGrigliaDialog::Count1, 3);
-    SetText(grid, CImageCalibraGrigliaDialog::Count2, 2);
-    SetText(grid, CImageCalibraGrigliaDialog::Start2, 500);
-    SetText(grid, CImageCalibraGrigliaDialog::Step2, 50);
-    grid.Control<QLineEdit>(CImageCalibraGrigliaDialog::Step1)->setText("1e-300");
-    grid.RunOk();
     CImageCalibraCorniceDialog* frame = command->GetFrameDialog();
     ASSERT_NE(frame, nullptr);
     for (const PNT_2D& pixel : {PNT_2D(100, 100), PNT_2D(150, 102), PNT_2D(200, 104), PNT_2D(210, 160)})
