@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -83,7 +85,11 @@ protected:
             if (request.type == CImageCalibraLineareDialog::kTemplate && linearAnswer)
                 return linearAnswer(*static_cast<krt::GDlg*>(request.widget));
             // The new image's pixel: the smallest source pixel, as offered.
-            return request.type == CImageSelectOmoTrasfDialog::kTemplate ? krt::id::Ok : krt::id::Cancel;
+            if (request.type != CImageSelectOmoTrasfDialog::kTemplate)
+                return krt::id::Cancel;
+            if (onNewImage)
+                onNewImage();
+            return krt::id::Ok;
         default:
             return 0;
         }
@@ -149,6 +155,7 @@ protected:
     std::vector<std::string> messages;
     int messageAnswer = krt::id::Ok;
     std::function<int(krt::GDlg&)> linearAnswer;
+    std::function<void()> onNewImage; // while the new image is asked for, inside the run
 
 private:
     std::unique_ptr<krt::ModalSeam::Scope> m_seam;
@@ -235,7 +242,15 @@ TEST_F(Calibration, ScatteredPointsRectifyAProjectiveScan)
     }
     QPushButton* run = command->GetDialog()->Control<QPushButton>(CDlgImageCalibration::Run);
     ASSERT_TRUE(run->isEnabled());
+    // The run paints its progress from inside the dialog's button handler: the closed dialog must outlive it.
+    const QPointer<QWidget> dialog(command->GetDialog());
+    bool dialogKept = false;
+    onNewImage = [&] {
+        QCoreApplication::processEvents();
+        dialogKept = !dialog.isNull();
+    };
     run->click();
+    EXPECT_TRUE(dialogKept);
     ExpectRectifiedAndSaved(&scan);
     EXPECT_EQ(Doc().GetCurImage()->GetUserCalibInfo().kind, CQUORImage::TCalibInfo::Omographic);
     EXPECT_EQ(Doc().GetCurImage()->GetUserCalibInfo().points.size(), Nodes().size());
