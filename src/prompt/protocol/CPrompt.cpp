@@ -150,10 +150,13 @@ void CPrompt::UpdateState(bool showing)
     if (!m_controller || !m_state)
         return;
     CPromptState& s = *m_state;
+    // The line was answered to the command that asked: when that answer ended it, the line still goes into the
+    // history.
+    const bool answeredCommand = s.IsCommandRunning();
     s.lineText = PromptPart();
     const IOperation* op = m_controller->GetActiveOperation();
     s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-    if (showing && !s.lineInHistory && s.IsCommandRunning()) {
+    if (showing && !s.lineInHistory && (answeredCommand || s.IsCommandRunning())) {
         krt::String typed;
         GetLineText(typed);
         AddHistoryLine(typed, 0);
