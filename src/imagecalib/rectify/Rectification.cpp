@@ -177,8 +177,6 @@ CImageSelectOmoTrasfDialog::CImageSelectOmoTrasfDialog(QWidget* parent, double m
       m_extentY(extentY), m_bits(bitsPerPixel), m_effectiveBits(bitsPerPixel)
 {
     setWindowTitle(QStr(Str::NewImageTitle));
-    // Wide enough for its title beside the frame's buttons.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStr(Str::NewImagePixelSize), this);
     SetControlId(group, PixelGroup);
