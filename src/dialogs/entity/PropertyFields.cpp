@@ -18,12 +18,27 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <cmath>
+#include <numbers>
+
 using krt::geom::PNT_3D;
 using qor::Str;
 
 namespace {
 
 constexpr int kEditWidth = 110;
+
+// A slant as the checks read it: above half a turn it leans the other way.
+double WrapSlant(double radians)
+{
+    const double turn = 2.0 * std::numbers::pi;
+    radians = std::fmod(radians, turn);
+    if (radians > std::numbers::pi)
+        radians -= turn;
+    else if (radians <= -std::numbers::pi)
+        radians += turn;
+    return radians;
+}
 
 double& Axis(PNT_3D& point, int axis)
 {
@@ -163,6 +178,8 @@ QString CValueField::Shown(double value) const
     switch (m_kind) {
     case Kind::Direction:
         return QStr(GetAngleConverter(m_document).RadAngleToString(value));
+    case Kind::Slant:
+        return QStr(GetAngleConverter(m_document).RadLenAngleToString(value));
     case Kind::Count:
         return QString::number(static_cast<long>(value));
     default:
@@ -191,8 +208,15 @@ void CValueField::OnEdited()
         m_edit->Show(QStr(krt::krt_sprintf("%lf", *read)));
         break;
     }
+    case Kind::Slant:
+        m_value = WrapSlant(GetAngleConverter(m_document).LenUnitsToRadians(*read));
+        m_edit->Show(QStr(krt::krt_sprintf("%lf", *read)));
+        break;
     case Kind::Count:
-        m_value = static_cast<double>(static_cast<std::uint16_t>(static_cast<long>(*read)));
+        // A count beyond 16 bits is left as typed for the check, never wrapped round to a small one.
+        if (!(*read >= 0.0 && *read <= 65535.0))
+            return;
+        m_value = std::floor(*read);
         m_edit->Show(QString::number(static_cast<long>(m_value)));
         break;
     default:
@@ -214,8 +238,17 @@ bool CValueField::Validate()
     case Check::Range:
         return CheckEditDoubleRange(edit, m_low, m_high, nullptr);
     case Check::Within85:
-        // Read as the field stores it (a direction), so that what passes is what reaches the entity.
         return CheckEditAngleWithin85(m_document, edit, nullptr, nullptr);
+    case Check::NonZero: {
+        double value = 0;
+        if (!CheckEditDouble(edit, false, &value))
+            return false;
+        if (value == 0.0) {
+            RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
+            return false;
+        }
+        return true;
+    }
     default:
         return CheckEditDouble(edit, false, nullptr);
     }
