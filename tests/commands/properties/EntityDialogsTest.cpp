@@ -219,16 +219,16 @@ TEST_F(EntityDialogs, TextFieldsAreCheckedAtOk)
                             "Il valore deve essere compreso tra -85 e 85 gradi", "Il valore deve essere positivo."));
     const qor::TEXT_3D& record = text->GetText();
     EXPECT_EQ(record.Context().GetWidthFactor(), 100);
-    EXPECT_NEAR(record.Context().GetOblique(), 350 * kDeg, 1e-12);
+    EXPECT_NEAR(record.Context().GetOblique(), -10 * kDeg, 1e-12);
     EXPECT_NEAR(record.Context().GetRotate(), 90 * kDeg, 1e-12);
     EXPECT_EQ(record.Context().GetHeight(), 2.5);
     EXPECT_EQ(record.GetFlags(), 6);
     EXPECT_EQ(record.GetText().str(), "abc");
 }
 
-// The oblique angle is checked as it is stored, a direction of the document's angle system: in grads from north,
-// clockwise, an upright text (shown as 100) passes untouched, 0 (a slant of 90 degrees) is refused.
-TEST_F(EntityDialogs, ObliqueIsCheckedInTheDocumentsAngleSystem)
+// The oblique angle is a slant, read and checked alike whatever the document's directions are: in grads from
+// north, clockwise, an upright text shows 0 and passes untouched; 100 grads (90 degrees) is refused.
+TEST_F(EntityDialogs, ObliqueIsASlantInAnyAngleSystem)
 {
     SetAngleSystem(Doc(), IAngleConverter::Grads, std::numbers::pi / 2, true);
     auto* text = Add<qor::CEntText>();
@@ -238,12 +238,12 @@ TEST_F(EntityDialogs, ObliqueIsCheckedInTheDocumentsAngleSystem)
         shown = Text(dialog, 2409);
         return krt::id::Ok;
     });
-    EXPECT_EQ(shown, "100.000000");
+    EXPECT_EQ(shown, "0.000000");
     EXPECT_THAT(messages, testing::IsEmpty());
     Edit(text, 10252, [](krt::GDlg& dialog) {
-        TypeInto(dialog, 2409, "0");
+        TypeInto(dialog, 2409, "100");
         dialog.RunOk();
-        TypeInto(dialog, 2409, "90");
+        TypeInto(dialog, 2409, "10");
         return krt::id::Ok;
     });
     EXPECT_THAT(messages, ElementsAre("Il valore deve essere compreso tra -85 e 85 gradi"));
