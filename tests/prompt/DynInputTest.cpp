@@ -64,6 +64,19 @@ TEST_F(DynInput, TakesOverOnceArrangedAndTheHostMayWithdrawIt)
     EXPECT_TRUE(Dyn().IsDynInputActive(false));
 }
 
+// A pick answers a selection prompt; Enter then ends the selection, as on the command line.
+TEST_F(DynInput, EnterAfterAPickEndsTheSelection)
+{
+    Type("_line⏎1,1⏎11,1⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    Type("_erase⏎");
+    MoveTo({5, 3, 0});
+    Click({6, 1, 0});
+    Type("⏎");
+    EXPECT_TRUE(Entities().empty()) << History();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+}
+
 // Keys typed before the mouse ever entered the view place the windows over the view, not at the screen's corner.
 TEST_F(DynInput, WindowsStartOverTheViewBeforeTheMouseCame)
 {

@@ -275,11 +275,8 @@ void CDynInput::UpdateState(bool showing)
         s.lineText = PromptPart();
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-        if (showing && !s.lineInHistory && (answeredCommand || s.IsCommandRunning())) {
-            krt::String line;
-            GetLineText(line);
-            AddHistoryLine(line, 0);
-        }
+        if (showing && !s.lineInHistory)
+            AddAnsweredLine(answeredCommand);
         s.lineInHistory = false;
     }
     if (!s.messageShown)

@@ -156,11 +156,8 @@ void CPrompt::UpdateState(bool showing)
     s.lineText = PromptPart();
     const IOperation* op = m_controller->GetActiveOperation();
     s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-    if (showing && !s.lineInHistory && (answeredCommand || s.IsCommandRunning())) {
-        krt::String typed;
-        GetLineText(typed);
-        AddHistoryLine(typed, 0);
-    }
+    if (showing && !s.lineInHistory)
+        AddAnsweredLine(answeredCommand);
     s.lineInHistory = false;
     if (IsEnabled())
         ShowState(false);
@@ -623,6 +620,22 @@ krt::String CPrompt::KeepLastWord(const krt::String& line)
 }
 
 // --- history
+
+void CPrompt::AddAnsweredLine(bool answeredCommand)
+{
+    const CPromptState& s = *m_state;
+    const bool running = s.IsCommandRunning();
+    if (!running && !answeredCommand)
+        return;
+    krt::String typed;
+    GetLineText(typed);
+    const std::string_view history = s.historyText.view();
+    const bool written =
+        history == typed.view() ||
+        (history.ends_with(typed.view()) && history.substr(0, history.size() - typed.Size()).ends_with("\r\n"));
+    if (running || !written)
+        AddHistoryLine(typed, 0);
+}
 
 void CPrompt::AddHistoryLine(const krt::String& line, std::int32_t code)
 {

@@ -35,6 +35,10 @@ TEST_F(MainRoad, LineByClicksIsOneUndoStepPerSegment)
                 ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{11, 1, 0}), IsLine(PNT_3D{11, 1, 0}, PNT_3D{11, 6, 0})));
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_EQ(Line(), "Comando: ");
+    // A line for each click and one for the Enter that ended the command, written once.
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare punto successivo o [Annulla]: \n"
+                                             "Specificare punto successivo o [Annulla]: \n"
+                                             "Specificare punto successivo o [Chiudi/Annulla]: "));
     EXPECT_TRUE(Undo());
     EXPECT_EQ(Entities().size(), 1u);
 }
