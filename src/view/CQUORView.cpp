@@ -26,6 +26,8 @@
 #include "view/strategy/CQUORViewSetter.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
+#include <QtGui/QCursor>
+
 #include <algorithm>
 #include <limits>
 
@@ -57,6 +59,14 @@ TViewPixel ToPixel(QPoint point)
 krt::Ref<IOperation> Hold(IOperation* op)
 {
     return krt::Ref<IOperation>(op);
+}
+
+// The dynamic input's windows follow the cursor at this client point of the view.
+void TellDynInputCursor(const CQUORView& view, CDynInput& dynInput, QPoint point)
+{
+    const int size = static_cast<int>(GetMouseCursorInfo().GetSize());
+    const QPoint screen = view.clientToScreen(QPoint(point.x() - size / 2, point.y() + size));
+    dynInput.OnMouseMove(screen.x(), screen.y());
 }
 
 } // namespace
@@ -742,11 +752,8 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
         TrackMouseLeave();
     else
         m_leaveTracked = false;
-    if (dynInput) {
-        const int size = static_cast<int>(GetMouseCursorInfo().GetSize());
-        const QPoint screen = clientToScreen(QPoint(point.x() - size / 2, point.y() + size));
-        dynInput->OnMouseMove(screen.x(), screen.y());
-    }
+    if (dynInput)
+        TellDynInputCursor(*this, *dynInput, point);
 }
 
 void CQUORView::OnMouseLeave()
@@ -1026,6 +1033,12 @@ void CQUORView::OnSetFocus(krt::GWnd* previous)
     if (m_ownSink)
         m_quor->SetEventNotify(m_ownSink);
     GetViewDrawMgr()->OnSetFocus();
+    // Keys may come before the mouse ever entered the view: the dynamic input then starts where the cursor
+    // stands over the view, or at its middle.
+    if (CDynInput* dynInput = IsSlave() ? nullptr : CDynInput::GetInstance(); dynInput && !dynInput->KnowsCursor()) {
+        const QPoint cursor = mapFromGlobal(QCursor::pos());
+        TellDynInputCursor(*this, *dynInput, rect().contains(cursor) ? cursor : rect().center());
+    }
 }
 
 void CQUORView::OnKillFocus(krt::GWnd* next)

@@ -8,9 +8,12 @@
 #include "palette/quicksel/CDlgQuickSel.h"
 #include "palette/window/PaletteChoosers.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntDimension.h"
+#include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -18,6 +21,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/DimensionCreation.h"
 #include "platform/model/tables/CDimStyle.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "platform/window/GWnd.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
@@ -227,6 +231,32 @@ TEST_F(Palette, AnAngleThatIsNotANumberIsRefused)
     EXPECT_EQ(line->GetEndPnt(), PNT_3D(0, 10, 0));
     Type(kAngle, "0");
     EXPECT_NEAR(line->GetEndPnt().x, 10.0, 1e-12);
+}
+
+// A scale of 0 would collapse an insert and a size of 0 an image: both are refused; a negative scale mirrors.
+TEST_F(Palette, ZeroScalesAndSizesAreRefused)
+{
+    constexpr std::int32_t kScaleX = 0x1000041;
+    constexpr std::int32_t kImageWidth = 0x1001025;
+    qor::CBlock* block = qor::AddNewBlock(*quor->GetData(), "PALO");
+    auto* insert = Add<qor::CEntInsert>();
+    insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, 0});
+    Select({insert});
+    Type(kScaleX, "0");
+    EXPECT_EQ(insert->GetPlacementValues().scaleX, 1);
+    Type(kScaleX, "-2");
+    EXPECT_EQ(insert->GetPlacementValues().scaleX, -2);
+    DeselectAll();
+
+    const krt::Ref<qor::CRasterImage> raster = qor::CRasterImage::Create("mappa.png", 1000, 500);
+    Drawing().AddImage(raster.get());
+    auto* image = Add<qor::CEntImage>();
+    image->SetImageInfo(raster.get(), {{10, 20, 0}, 0.1, 0.1, 0});
+    Select({image});
+    Type(kImageWidth, "0");
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.1);
+    Type(kImageWidth, "200");
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.2);
 }
 
 TEST_F(Palette, CancelledChoosersChangeNothing)

@@ -14,6 +14,7 @@
 #include "prompt/protocol/CPromptState.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
+#include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
@@ -61,6 +62,29 @@ TEST_F(DynInput, TakesOverOnceArrangedAndTheHostMayWithdrawIt)
     EXPECT_NE(CPromptInterface::GetInstance().GetActivePrompt(), &Dyn());
     EnableDynamicInput(true);
     EXPECT_TRUE(Dyn().IsDynInputActive(false));
+}
+
+// A pick answers a selection prompt; Enter then ends the selection, as on the command line.
+TEST_F(DynInput, EnterAfterAPickEndsTheSelection)
+{
+    Type("_line⏎1,1⏎11,1⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    Type("_erase⏎");
+    MoveTo({5, 3, 0});
+    Click({6, 1, 0});
+    Type("⏎");
+    EXPECT_TRUE(Entities().empty()) << History();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+}
+
+// Keys typed before the mouse ever entered the view place the windows over the view, not at the screen's corner.
+TEST_F(DynInput, WindowsStartOverTheViewBeforeTheMouseCame)
+{
+    Type("_line⏎");
+    ASSERT_TRUE(Set().PointLabel().IsVisible());
+    const QRect view(View().mapToGlobal(QPoint(0, 0)), View().size());
+    EXPECT_TRUE(view.contains(Set().PointLabel().Left(), Set().PointLabel().Top()))
+        << Set().PointLabel().Left() << "," << Set().PointLabel().Top() << " outside the view";
 }
 
 // A length, Tab, an angle: the answer is the point the command line would have been given, and the history
@@ -118,6 +142,10 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
     Type("_circle⏎3\t4⏎");
     EXPECT_THAT(History(), testing::EndsWith("Specificare centro del cerchio o [3p/2p/No ucs 3p]: 3,4"));
     EXPECT_THAT(Set().PointLabel().GetText().str(), testing::Not(HasSubstr("primo punto sul cerchio")));
+    // The radius ends the command; its line is kept like the others.
+    Type("2⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_THAT(History(), testing::EndsWith("3,4\nSpecificare raggio del cerchio o [Diametro]: 2"));
 }
 
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.

@@ -54,6 +54,14 @@ bool CanPerform(const qor::CEnt* ent, std::uint32_t right)
     return type && type->CanPerform(right);
 }
 
+// Whether a line's two ends have one height, under the relative tolerance of the point comparison.
+bool IsFlat(const qor::CEntLine& line)
+{
+    const double z0 = line.GetStartPnt().z;
+    const double z1 = line.GetEndPnt().z;
+    return std::isfinite(z1) ? std::abs(z0 - z1) <= std::abs(z1) * 1e-12 + 1e-12 : z0 == z1;
+}
+
 // The properties a converted entity passes to its polyline.
 void CopyProperties(const qor::CEnt& from, qor::CEnt& to)
 {
@@ -463,11 +471,7 @@ void COperationEditPolyline::SetEditedEnt(qor::CEnt* ent, bool ask)
     }
     case qor::EntType::Line: {
         m_heldLine = krt::Ref<qor::CEnt>(ent);
-        const auto& line = static_cast<const qor::CEntLine&>(*ent);
-        const double z0 = line.GetStartPnt().z;
-        const double z1 = line.GetEndPnt().z;
-        const bool flat = std::isfinite(z1) ? std::abs(z0 - z1) <= std::abs(z1) * 1e-12 + 1e-12 : z0 == z1;
-        CTrasformLineDialog dialog(GetActiveView(), flat);
+        CTrasformLineDialog dialog(GetActiveView(), IsFlat(static_cast<const qor::CEntLine&>(*ent)));
         dialog.doModal();
         if (dialog.IsAnnulled())
             answer = Answer::Cancel;
@@ -522,7 +526,8 @@ void COperationEditPolyline::ConvertHeld(int kind)
     } else if (m_heldLine) {
         const auto& line = static_cast<const qor::CEntLine&>(*source);
         krt::geom::VECTOR_3D normal = krt::geom::VECTOR_3D::VctZAxis;
-        if (line.GetStartPnt().z != line.GetEndPnt().z) {
+        // A line that the dialog called flat lies in the world's plan, though its heights differ by a rounding.
+        if (!IsFlat(line)) {
             krt::geom::VECTOR_3D y;
             krt::geom::VECTOR_3D z;
             krt::geom::CalcRefSys((line.GetEndPnt() - line.GetStartPnt()).Normalized(), normal, y, z);

@@ -6,6 +6,7 @@
 #include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEnt.h"
 #include "prompt/protocol/CPromptInterface.h"
+#include "view/projector/IProjector.h"
 
 #include <cmath>
 
@@ -49,11 +50,15 @@ void COperationGrowingPolyline::OnEnter()
 bool COperationGrowingPolyline::IsClickOnLastPoint(IOperationAdjustment adjustment) const
 {
     const krt::geom::CWndVpt* viewport = GetViewport();
-    if (adjustment == AdjustNone || !viewport || GetNoPntSelected() < 2)
+    const IProjector* projector = GetProjector();
+    if (adjustment == AdjustNone || !viewport || !projector || GetNoPntSelected() < 2)
+        return false;
+    // Compared where the user sees them: two points one above the other lie apart in a view from the side.
+    krt::geom::PNT_2D a;
+    krt::geom::PNT_2D b;
+    if (!projector->to2D(GetPntSelected(0), a) || !projector->to2D(GetPntSelected(1), b))
         return false;
     const double tolerance = viewport->GetWorldXDistance(GetDeltaPick(GetQUOR()));
-    const krt::geom::PNT_3D& a = GetPntSelected(0);
-    const krt::geom::PNT_3D& b = GetPntSelected(1);
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
 

@@ -16,7 +16,7 @@ protected:
 
     // The polyline being grown (null while there is none).
     void SetGrown(qor::CEnt* polyline) noexcept { m_grown = polyline; }
-    // Whether a mouse click put picked point 1 on picked point 0, within the pick distance in plan.
+    // Whether a mouse click put picked point 1 on picked point 0, within the pick distance in the view plane.
     bool IsClickOnLastPoint(IOperationAdjustment adjustment) const;
     // Asks again for what the current action asks.
     void Prompt();

@@ -4,6 +4,7 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/geometry/Line.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/CSourceEvent.h"
@@ -203,4 +204,10 @@ void COperationLine::RemoveSegment(const TSegment& segment)
         table->Remove(segment.line, true, true);
     }
     AddAutoCmdExecuted(record);
+}
+
+void COperationLine::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    if (GetNoPntSelected() > 0)
+        mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
 }

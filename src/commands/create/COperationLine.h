@@ -34,6 +34,8 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
+    // The rubber band from the last point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
 
 private:
     struct TSegment

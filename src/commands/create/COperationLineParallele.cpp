@@ -182,10 +182,12 @@ bool COperationLineParallele::CommitPair()
     CQUOR& quor = GetQUOR();
     if (!m_record && GetValueLong(static_cast<int>(ValueId::RecordUndo)) != 0)
         m_record = new CEntAutoCmdExecuted(&quor);
-    const bool picked =
-        AddEntity(CreateEntLine(quor, krt::geom::LINE_3D{GetPntSelected(0), GetPntSelected(1)}), NoUndoRecord);
-    const bool parallel = AddEntity(CreateEntLine(quor, m_parallel), NoUndoRecord | KeepPointOnRefusal);
-    return picked && parallel;
+    // The picked line decides: refused, nothing of the pair is drawn and it stays pending; drawn, the chains go
+    // on even when the host refuses its parallel, so that no line is ever drawn twice.
+    if (!AddEntity(CreateEntLine(quor, krt::geom::LINE_3D{GetPntSelected(0), GetPntSelected(1)}), NoUndoRecord))
+        return false;
+    AddEntity(CreateEntLine(quor, m_parallel), NoUndoRecord | KeepPointOnRefusal);
+    return true;
 }
 
 void COperationLineParallele::EndRun()

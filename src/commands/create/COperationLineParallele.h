@@ -50,7 +50,7 @@ private:
     void StartChains(double distance);
     void ClickReference();
     void ClickChains();
-    // Commits picked points 0-1 and the pending parallel segment; false when the host refused one of them.
+    // Commits picked points 0-1 and the pending parallel segment; false when the host refused the picked line.
     bool CommitPair();
     // Commits what is pending and files the run's record.
     void EndRun();

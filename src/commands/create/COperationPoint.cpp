@@ -2,6 +2,7 @@
 
 #include "core/CQUOR.h"
 #include "core/api/EntityCreation.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "prompt/protocol/CPromptInterface.h"
 
@@ -52,4 +53,10 @@ void COperationPoint::doLButtonDown(IOperationAdjustment adjustment)
     }
     SetDlgPromptNextState(-1);
     CPromptInterface::GetInstance().UpdatePrompt(true);
+}
+
+void COperationPoint::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    if (GetNoPntSelected() > 0)
+        mark->AddConstructionLine(GetPntSelected(0), GetCurrentPoint());
 }

@@ -20,4 +20,6 @@ public:
 protected:
     void SetDlgPromptNextState(int state) override;
     void doLButtonDown(IOperationAdjustment adjustment) override;
+    // The rubber band from the last point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
 };

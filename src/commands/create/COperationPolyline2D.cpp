@@ -249,6 +249,8 @@ void COperationPolyline2D::doLButtonDown(IOperationAdjustment adjustment)
             if (invalidArc) {
                 rejectPoint();
                 CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(qor::Str::NotValid));
+            } else {
+                Prompt(); // refused by the host: the point is asked for again
             }
             return;
         }

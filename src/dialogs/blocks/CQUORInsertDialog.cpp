@@ -172,7 +172,7 @@ void CQUORInsertDialog::OnOK()
     case FieldError::ScaleY:
     case FieldError::ScaleZ:
         RefuseField(*m_scaleEdits[static_cast<int>(error) - static_cast<int>(FieldError::ScaleX)],
-                    qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Error));
+                    qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
         return;
     }
 }

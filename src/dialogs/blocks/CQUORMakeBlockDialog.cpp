@@ -13,7 +13,6 @@
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/window/MessageBox.h"
 
-#include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -29,17 +28,6 @@ using qor::Str;
 namespace {
 
 constexpr int kMaxName = 127;
-
-// Only table names the drawing accepts can be typed.
-class CTableNameValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return input.isEmpty() || qor::is_valid_table_name14(input.toStdString(), false) ? Acceptable : Invalid;
-    }
-};
 
 // The block would contain itself when a selected entity refers to a block that uses it.
 bool RefersToItself(const qor::CBlock& block, const qor::CEntCollection& ents)
@@ -69,7 +57,6 @@ CQUORMakeBlockDialog::CQUORMakeBlockDialog(QWidget* parent, CQUOR& document, krt
       m_keepBox(Named(new QCheckBox(QStr(Str::MakeBlockKeep), this), kKeep))
 {
     setWindowTitle(QStr(Str::MakeBlockTitle));
-    m_nameEdit->setValidator(new CTableNameValidator(m_nameEdit));
     m_nameEdit->setMinimumWidth(220);
     auto* pick = Named(new QPushButton(QStr(Str::MakeBlockPickPoint), this), kPickPoint);
     auto* select = Named(new QPushButton(QStr(Str::MakeBlockSelect), this), kSelect);
@@ -153,6 +140,14 @@ void CQUORMakeBlockDialog::OnOK()
     };
     if (m_name->IsEmpty()) {
         refuseName(Str::NameNotValid);
+        return;
+    }
+    // Any character may be typed; a name the block table would refuse is told on OK.
+    if (!qor::is_valid_table_name14(m_name->view(), false)) {
+        krt::MessageBox(this, qor::LoadStr(Str::LayerNameNotUnique), qor::LoadStr(Str::Warning),
+                        krt::mb::Ok | krt::mb::IconWarning);
+        m_nameEdit->selectAll();
+        m_nameEdit->setFocus();
         return;
     }
     const qor::CBlockTable* table = qor::GetMainBlockTable(*m_document.GetData());

@@ -5,6 +5,7 @@
 #include "platform/kit/Numbers.h"
 #include "platform/window/MessageBox.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -57,6 +58,10 @@ public:
         layout->addWidget(prompt);
         layout->addWidget(m_edit);
         layout->addWidget(CreateOkCancel());
+        // Wide enough for its title ("Inserisci il diametro") beside the frame's icon and buttons.
+        QFont bold = font();
+        bold.setBold(true);
+        setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
     }
     bool OnInitDialog() override
     {
@@ -200,7 +205,7 @@ bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radi
         RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Error));
         return false;
     }
-    double angle = GetAngleConverter(document).UnitsToRadians(*read);
+    double angle = GetAngleConverter(document).LenUnitsToRadians(*read);
     if (angle > std::numbers::pi)
         angle -= 2.0 * std::numbers::pi;
     if (!(angle >= -kBound && angle <= kBound)) {

@@ -21,8 +21,9 @@ bool CheckEditDouble(QLineEdit& edit, bool requirePositive, double* value);
 
 // The number rule and minimum <= value <= maximum: "Il valore non e' compreso tra ..." outside.
 bool CheckEditDoubleRange(QLineEdit& edit, double minimum, double maximum, double* value);
-// An angle in the document's unit within +-85 degrees (an oblique angle): radians out (above pi taken from the
-// other side), and the value as typed.
+// An oblique angle in the document's unit within +-85 degrees: radians out (above pi taken from the other
+// side), and the value as typed. A slant is an angle, not a direction: neither the start angle nor the sense
+// of the document's directions applies.
 bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radians, double* typed);
 
 // Asks for one number; 1 after OK (with the value written), 2 after Cancel (value untouched). A value the

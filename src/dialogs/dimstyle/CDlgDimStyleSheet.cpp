@@ -133,6 +133,7 @@ QLineEdit* CDlgDimStylePage::NumberEdit(std::uint32_t id, std::uint32_t spinId, 
     // The up-down pair beside the edit: up grows the value.
     auto* spin = new QWidget(this);
     krt::GDlg::SetControlId(spin, spinId);
+    spin->setFixedSize(16, 22); // the two arrows stay together beside the edit however tall its row
     auto* spinLayout = new QVBoxLayout(spin);
     spinLayout->setContentsMargins(0, 0, 0, 0);
     spinLayout->setSpacing(0);

@@ -13,6 +13,7 @@
 using krt::geom::PNT_3D;
 using qor::Str;
 using Kind = CValueField::Kind;
+using Check = CValueField::Check;
 
 namespace {
 
@@ -50,14 +51,15 @@ void CPropertyInsertDialog::BuildFields(CPropertyForm& form)
     BlockName(form, 2480, m_insert);
     QLabel* labels[3];
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        m_scale[axis] = &form.Value(Str{}, 2481 + static_cast<std::uint32_t>(axis), Kind::Number);
+        m_scale[axis] = &form.Value(Str{}, 2481 + static_cast<std::uint32_t>(axis), Kind::Number, Check::NonZero);
         labels[axis] = form.LastLabel();
         krt::GDlg::SetControlId(labels[axis], 4731 + static_cast<std::uint32_t>(axis));
     }
     SetDlgItemsAxisNames(Doc(), qor::LoadStr(Str::ScaleAxisFormat), labels[0], labels[1], labels[2]);
     m_rotation = &form.Value(Str::DlgRotation, 2484, Kind::Direction);
-    m_columns = &form.Value(Str::PropDlgColumns, 2485, Kind::Count);
-    m_rows = &form.Value(Str::PropDlgRows, 2486, Kind::Count);
+    // An array has at least one column and one row; the count is kept in 16 bits.
+    m_columns = &form.Value(Str::PropDlgColumns, 2485, Kind::Count, Check::Range, 1, 65535);
+    m_rows = &form.Value(Str::PropDlgRows, 2486, Kind::Count, Check::Range, 1, 65535);
     m_columnSpacing = &form.Value(Str::PropDlgColumnSpacing, 2487, Kind::Number);
     m_rowSpacing = &form.Value(Str::PropDlgRowSpacing, 2488, Kind::Number);
 }
@@ -142,12 +144,12 @@ void CPropertyImageDialog::BuildFields(CPropertyForm& form)
 {
     InsertionField(form, [this] { return m_image.GetInsertPnt(); });
     form.Group(Str{});
-    m_scale = &form.Value(Str{}, 4899, Kind::Number);
+    m_scale = &form.Value(Str{}, 4899, Kind::Number, Check::Positive);
     krt::GDlg::SetControlId(form.LastLabel(), 4731);
     SetDlgItemsAxisNames(Doc(), qor::LoadStr(Str::ScaleAxisFormat), form.LastLabel(), nullptr, nullptr);
     m_rotation = &form.Value(Str::DlgRotation, 4900, Kind::Direction);
-    m_width = &form.Value(Str::PenWidth, 4901, Kind::Number);
-    m_height = &form.Value(Str::DlgHeight, 4902, Kind::Number);
+    m_width = &form.Value(Str::PenWidth, 4901, Kind::Number, Check::Positive);
+    m_height = &form.Value(Str::DlgHeight, 4902, Kind::Number, Check::Positive);
     m_visible = &form.Check(Str::PropVisible, 4903);
     m_scale->changed = [this] { FollowScale(); };
     m_width->changed = [this] {
@@ -180,6 +182,9 @@ void CPropertyImageDialog::LoadFields()
     const qor::CRasterImage* raster = m_image.GetImage();
     m_visible->setChecked(raster && raster->IsVisible());
     m_visible->setEnabled(raster != nullptr);
+    // Without its picture an image has no size to show or to check.
+    m_width->Edit().setEnabled(raster != nullptr);
+    m_height->Edit().setEnabled(raster != nullptr);
 }
 
 void CPropertyImageDialog::UpdateEntity()

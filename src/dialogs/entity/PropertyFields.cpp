@@ -195,7 +195,10 @@ void CValueField::OnEdited()
         break;
     }
     case Kind::Count:
-        m_value = static_cast<double>(static_cast<std::uint16_t>(static_cast<long>(*read)));
+        // A count beyond 16 bits is left as typed for the check, never wrapped round to a small one.
+        if (!(*read >= 0.0 && *read <= 65535.0))
+            return;
+        m_value = std::floor(*read);
         m_edit->Show(QString::number(static_cast<long>(m_value)));
         break;
     default:
@@ -216,6 +219,10 @@ bool CValueField::Validate()
     double value = 0;
     if (!CheckEditDouble(edit, false, &value))
         return false;
+    if (m_check == Check::NonZero && value == 0.0) {
+        RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
+        return false;
+    }
     if (m_check == Check::Range && (value < m_low || value > m_high)) {
         RefuseField(edit, krt::krt_sprintf(qor::LoadStr(Str::ValueNotInRange).c_str(), m_low, m_high),
                     qor::LoadStr(Str::Warning));

@@ -96,6 +96,7 @@ public:
     {
         Any,
         Positive,
+        NonZero, // a scale: 0 collapses what it scales, a negative value mirrors it
         Range,   // within [low, high]
         Within85 // an angle less than 85 degrees either way
     };

@@ -4,6 +4,7 @@
 #include "platform/kit/Numbers.h"
 #include "platform/window/MessageBox.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -16,7 +17,45 @@ using qor::Str;
 
 // --- aliases
 
-CAliasGrid::CAliasGrid(QWidget* parent) : QTableWidget(0, 2, parent) {}
+CAliasGrid::CAliasGrid(QWidget* parent) : QTableWidget(0, 2, parent)
+{
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_inputRow && item->row() == rowCount() - 1 && !item->text().isEmpty())
+            AddInputRow();
+    });
+}
+
+void CAliasGrid::SetAliasRows(int rows)
+{
+    setRowCount(0);
+    m_inputRow = false;
+    setRowCount(rows);
+}
+
+void CAliasGrid::AddInputRow()
+{
+    if (m_inputRow) // the input row so far becomes an alias row and shows its number
+        delete takeVerticalHeaderItem(rowCount() - 1);
+    const int row = rowCount();
+    insertRow(row);
+    setVerticalHeaderItem(row, new QTableWidgetItem(QStringLiteral("*")));
+    m_inputRow = true;
+}
+
+void CAliasGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete || state() == EditingState) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (index.row() < AliasRows())
+            rows.push_back(index.row());
+    std::sort(rows.rbegin(), rows.rend());
+    for (const int row : rows)
+        removeRow(row);
+}
 
 void CAliasGrid::EndEdit()
 {
@@ -55,20 +94,20 @@ CDlgOptAlias::CDlgOptAlias(const CQUOR&, COptData& data) : COptPage(data, kTempl
 void CDlgOptAlias::InitPage()
 {
     Fill();
-    // The command column twice as wide as the alias column.
+    // The alias column a third of the grid; the command column takes the rest, beside the scroll bar too.
     const int width = std::max(300, m_grid->viewport()->width());
     m_grid->setColumnWidth(0, width / 3);
-    m_grid->setColumnWidth(1, 2 * width / 3);
 }
 
 void CDlgOptAlias::Fill()
 {
-    m_grid->setRowCount(static_cast<int>(m_data.aliases.size()));
+    m_grid->SetAliasRows(static_cast<int>(m_data.aliases.size()));
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         const TAliasItem& item = m_data.aliases[static_cast<std::size_t>(row)];
         m_grid->setItem(row, 0, new QTableWidgetItem(QStr(item.alias)));
         m_grid->setItem(row, 1, new QTableWidgetItem(QStr(item.command)));
     }
+    m_grid->AddInputRow();
 }
 
 namespace {
@@ -91,7 +130,7 @@ int CDlgOptAlias::Collect()
     m_grid->EndEdit();
     m_data.aliases.clear();
     int bad = 0;
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
+    for (int row = 0; row < m_grid->AliasRows(); ++row) {
         TAliasItem item{CellText(*m_grid, row, 0), CellText(*m_grid, row, 1)};
         if (BadCell(item.alias) || BadCell(item.command))
             ++bad;
@@ -153,6 +192,15 @@ void COptPropertySheet::OnOK()
     if (!m_sheet->ValidateActivePage())
         return;
     CQUORDialog::OnOK();
+}
+
+bool COptPropertySheet::PreTranslateMessage(krt::GMsg& msg)
+{
+    // Return and Escape end an alias cell being edited, not the sheet.
+    for (QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget())
+        if (const auto* grid = dynamic_cast<const CAliasGrid*>(widget); grid && grid->IsEditing())
+            return false;
+    return CQUORDialog::PreTranslateMessage(msg);
 }
 
 bool RunOptions(CQUOR& document, QWidget* parent, int startPage)

@@ -177,11 +177,25 @@ private:
 };
 
 // The alias grid: a cell being edited can be ended from outside, storing its text.
+// The alias grid: a trailing input row takes a new alias (typing into it opens the next one), and Delete drops
+// the rows chosen by their headers.
 class CAliasGrid final : public QTableWidget
 {
 public:
     explicit CAliasGrid(QWidget* parent);
     void EndEdit();
+    // The rows holding aliases: every row but the input row.
+    int AliasRows() const { return rowCount() - (m_inputRow ? 1 : 0); }
+    bool IsEditing() const { return state() == EditingState; }
+    // Empty alias rows to be filled, without an input row yet.
+    void SetAliasRows(int rows);
+    void AddInputRow();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_inputRow = false;
 };
 
 // The command aliases in an editable grid.
@@ -257,6 +271,7 @@ public:
     krt::GPropertySheet& Sheet() const noexcept { return *m_sheet; }
     bool OnInitDialog() override;
     void OnOK() override;
+    bool PreTranslateMessage(krt::GMsg& msg) override;
 
 private:
     krt::GPropertySheet* m_sheet;

@@ -116,8 +116,9 @@ CDlgOptColors::CDlgOptColors(const CQUOR&, COptData& data) : COptPage(data, kTem
         m_values[i]->setMinimumWidth(30);
         grid->addWidget(m_values[i], i, 2);
         connect(m_bars[i], &QScrollBar::actionTriggered, this, [this, i](int action) {
-            // Qt's actions in the order of the system's scroll codes.
-            static constexpr int kCodes[] = {-1, 1, 0, 3, 2, 5, 6, 7};
+            // Qt's actions (none, step add, step sub, page add, page sub, to minimum, to maximum, move) as the
+            // scroll codes Scroll takes.
+            static constexpr int kCodes[] = {-1, 1, 0, 3, 2, 6, 7, 5};
             if (action > 0 && action < 8)
                 Scroll(i, kCodes[action], m_bars[i]->sliderPosition());
         });

@@ -106,7 +106,7 @@ bool CQUORInsertTextDialog::OnInitDialog()
     m_height->setText(QStr(krt::ExactDoubleText(height)));
     m_rotation->setText(QStr(angles.RadAngleToString(0.0)));
     m_widthFactor->setText(QStr(krt::ExactDoubleText(style ? style->GetWidthFactor() : 1.0)));
-    m_oblique->setText(QStr(angles.RadAngleToString(style ? style->GetOblique() : 0.0)));
+    m_oblique->setText(QStr(angles.RadLenAngleToString(style ? style->GetOblique() : 0.0)));
     m_text->clear();
     m_backward->setChecked(false);
     m_upsideDown->setChecked(false);

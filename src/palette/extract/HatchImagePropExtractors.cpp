@@ -106,13 +106,13 @@ constexpr auto kImageRows = ConcatRows(
         {0x1000045, Str::PropInsRotation, PropType::Angle, 0, 0,
          [](const G& x) { return CPolyValue(x.Entity().GetRotate()); },
          [](G& x, const CPolyValue& v) { x.Entity().SetRotate(v.GetDoubleValue()); }},
-        {0x1001025, Str::PropImageWidth, PropType::DistNonNegative, 0, 0,
+        {0x1001025, Str::PropImageWidth, PropType::DistPositive, 0, 0,
          [](const G& x) { return CPolyValue(PixelsWide(x) * x.Entity().GetImageParams().scaleX); },
          [](G& x, const CPolyValue& v) {
              if (PixelsWide(x) > 0)
                  SetImageScale(x, v.GetDoubleValue() / PixelsWide(x));
          }},
-        {0x1001026, Str::PropImageHeight, PropType::DistNonNegative, 0, 0,
+        {0x1001026, Str::PropImageHeight, PropType::DistPositive, 0, 0,
          [](const G& x) { return CPolyValue(PixelsHigh(x) * x.Entity().GetImageParams().scaleY); },
          [](G& x, const CPolyValue& v) {
              const qor::TImagePlacement& placement = x.Entity().GetImageParams();

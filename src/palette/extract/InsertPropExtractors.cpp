@@ -46,12 +46,13 @@ constexpr TPropertyRow<X> RotationRow()
                     x, [](qor::TInsertPlacement& p, double a) { p.rotation = a; }, v.GetDoubleValue());
             }};
 }
+// A scale of 0 would collapse the insert; a negative one mirrors it.
 template <class X, double qor::TInsertPlacement::*Scale>
 constexpr TPropertyRow<X> ScaleRow(std::int32_t id, Str label, std::uint32_t axis)
 {
     return {id,
             label,
-            PropType::Dist,
+            PropType::DistNonZero,
             axis,
             kGeometry,
             [](const X& x) { return CPolyValue(x.Entity().GetPlacementValues().*Scale); },

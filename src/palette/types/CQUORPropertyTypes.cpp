@@ -165,7 +165,8 @@ bool CQUORPropertyTypeClass_DblDistCond::FromString(std::string_view text, CPoly
     if (!CQUORPropertyTypeClass_DblDist::FromString(text, parsed))
         return false;
     const double number = parsed.GetDoubleValue();
-    if ((m_condition == 1 && !(number >= 0.0)) || (m_condition == 2 && !(number > 0.0)))
+    if ((m_condition == 1 && !(number >= 0.0)) || (m_condition == 2 && !(number > 0.0)) ||
+        (m_condition == 3 && !(number != 0.0)))
         return false;
     value = parsed;
     return true;
@@ -512,7 +513,7 @@ bool CQUORPropertyTypeClass_ComboStrings::AreSameComboItem(const CPolyValue& val
 
 CQUORPropertyTypes::CQUORPropertyTypes(const CQUOR& document)
     : typeDist(document), typeAngle(document), typeLenAngle(document), typeDistPositive(document, 2, false),
-      typeDistNonNegative(document, 1, true), typeYesNo(Str::No, Str::Yes),
+      typeDistNonNegative(document, 1, true), typeDistNonZero(document, 3, false), typeYesNo(Str::No, Str::Yes),
       typeDisabledEnabled(Str::PropDisabled, Str::PropEnabled), typeOffOn(Str::PropOff, Str::PropOn),
       typeHiddenVisible(Str::PropHidden, Str::PropVisible), typeLayer(document), typeStyle(document),
       typeDimStyle(document), typeHatchType(document), typeLtype(document), typeDrawing(document, 0),
@@ -541,6 +542,8 @@ krt::CPropertyTypeClass& CQUORPropertyTypes::Get(PropType type)
         return typeDistPositive;
     case PropType::DistNonNegative:
         return typeDistNonNegative;
+    case PropType::DistNonZero:
+        return typeDistNonZero;
     case PropType::YesNo:
         return typeYesNo;
     case PropType::DisabledEnabled:

@@ -32,7 +32,7 @@ protected:
     const CQUOR& m_document;
 };
 
-// A distance with a condition on typed values: 1 at least 0, 2 above 0, anything else every value.
+// A distance with a condition on typed values: 1 at least 0, 2 above 0, 3 not 0, anything else every value.
 class CQUORPropertyTypeClass_DblDistCond : public CQUORPropertyTypeClass_DblDist
 {
 public:
@@ -258,6 +258,7 @@ enum class PropType : std::uint8_t
     LenAngle,
     DistPositive,
     DistNonNegative,
+    DistNonZero,
     YesNo,
     DisabledEnabled,
     OffOn,
@@ -306,6 +307,7 @@ public:
     CQUORPropertyTypeClass_DblLenAngle typeLenAngle;
     CQUORPropertyTypeClass_DblDistCond typeDistPositive;
     CQUORPropertyTypeClass_DblDistCond typeDistNonNegative;
+    CQUORPropertyTypeClass_DblDistCond typeDistNonZero;
     CQUORPropertyTypeClass_Bool typeYesNo;
     CQUORPropertyTypeClass_Bool typeDisabledEnabled;
     CQUORPropertyTypeClass_Bool typeOffOn;

@@ -38,6 +38,7 @@
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -1295,10 +1296,12 @@ struct CDxfReader::Impl
             const double bx = c.Num(43);
             const double by = c.Num(44);
             line.origin = back(bx, by);
+            // The file gives the offset in the drawing's axes; the pattern keeps it along and across its line.
             const double ox = c.Num(45);
             const double oy = c.Num(46);
-            const PNT_2D offset = back(ox, oy);
-            line.offset = krt::geom::VECTOR_2D(offset);
+            const double turn = line.angle + angle;
+            line.offset = krt::geom::VECTOR_2D((ox * std::cos(turn) + oy * std::sin(turn)) / def.scale,
+                                               (oy * std::cos(turn) - ox * std::sin(turn)) / def.scale);
             const std::int64_t dashes = static_cast<std::int64_t>(c.Num(79));
             for (std::int64_t d = 0; d < dashes && c.Peek() && c.Peek()->code == 49; ++d)
                 line.dashes.push_back(c.Num(49) / def.scale);
@@ -2363,6 +2366,18 @@ struct CDxfReader::Impl
             for (std::size_t i = 0; i < targets.size(); ++i)
                 if (drawings[i].current)
                     manager.SetActiveDrawing(targets[i]);
+            // A type whose drawings the file names without a current one gets its first: what the user draws
+            // next goes with the file's entities, not into a drawing of the document's that lies over them.
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const std::uint32_t type = drawings[i].type;
+                const bool named = std::any_of(drawings.begin(), drawings.end(), [&](const DrawingInfo& other) {
+                    return other.type == type && other.current;
+                });
+                const bool earlier = std::any_of(drawings.begin(), drawings.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 [&](const DrawingInfo& other) { return other.type == type; });
+                if (!named && !earlier)
+                    manager.SetActiveDrawing(targets[i]);
+            }
         }
         CDrawing* fallback = manager.GetActiveDrawing(0);
         if (!fallback && !modelEnts.empty())

@@ -1739,9 +1739,11 @@ void EntityWriter::visit(const CEntHatch& e)
             const PNT_3D origin = forth(line.origin.x, line.origin.y);
             m_w.out.Dbl(43, origin.x);
             m_w.out.Dbl(44, origin.y);
-            const PNT_3D offset = forth(line.offset.x, line.offset.y);
-            m_w.out.Dbl(45, offset.x);
-            m_w.out.Dbl(46, offset.y);
+            // The offset goes out in the drawing's axes, turned by the line's own angle.
+            const double turn = line.angle + def.angle;
+            const double along = line.offset.x * def.scale, across = line.offset.y * def.scale;
+            m_w.out.Dbl(45, along * std::cos(turn) - across * std::sin(turn));
+            m_w.out.Dbl(46, along * std::sin(turn) + across * std::cos(turn));
             m_w.out.Int(79, static_cast<long long>(line.dashes.size()));
             for (double d : line.dashes)
                 m_w.out.Dbl(49, d * def.scale);

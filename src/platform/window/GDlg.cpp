@@ -6,6 +6,7 @@
 #include "platform/window/ModalSeam.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QComboBox>
@@ -23,6 +24,8 @@ namespace {
 constexpr int kMaxAnswerRounds = 16;
 // The end code of a modal run that never ended (the customary failure code of a modal run).
 constexpr int kRunFailed = -1;
+// Width a title bar takes beside its caption: the window's icon and its three buttons, with margins.
+constexpr int kTitleBarRoom = 120;
 
 } // namespace
 
@@ -56,6 +59,13 @@ QWidget* GDlg::FirstFocusable() const
 
 void GDlg::showEvent(QShowEvent* event)
 {
+    // The caption stays readable: the window is at least as wide as its title in the title bar's bold face,
+    // with room for the bar's icon and buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    if (width() < titleWidth && maximumWidth() >= titleWidth)
+        resize(titleWidth, height());
     QDialog::showEvent(event);
     QWidget* initial = m_focusFirst ? FirstFocusable() : focusWidget();
     if (!initial)
@@ -222,10 +232,12 @@ bool GDlg::PreTranslateMessage(GMsg& msg)
         RunCancel();
         return true;
     }
-    // Enter belongs to a multi-line edit, and presses a focused button; anywhere else it is OK.
+    // Enter belongs to a multi-line edit, and presses a focused push button; anywhere else, on a radio button
+    // or a check box too, it is OK.
     if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
         return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(focused); button && isAncestorOf(button)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(focused);
+        button && !button->isCheckable() && isAncestorOf(button)) {
         button->click();
         return true;
     }

@@ -442,7 +442,12 @@ CDynDlgStatic::CDynDlgStatic(CDynWindowSet& owner, int height, krt::GWnd* parent
 
 void CDynDlgStatic::CreateShow(bool show)
 {
-    MakeFrame();
+    if (MakeFrame()) {
+        // A label beside the cursor never takes a click: a quick move may end on it, and the click is the view's.
+        m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_frame->isWindow())
+            m_frame->setWindowFlag(Qt::WindowTransparentForInput);
+    }
     m_messageIconShown = false;
     SetVisible(show);
 }

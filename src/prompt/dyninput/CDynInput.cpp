@@ -121,6 +121,11 @@ void CDynInput::OnMouseMove(int screenX, int screenY)
     m_windows->FollowCursor(at.x(), at.y());
 }
 
+bool CDynInput::KnowsCursor() const
+{
+    return m_windows->KnowsCursor();
+}
+
 void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
 {
     if (IsOn())
@@ -266,14 +271,12 @@ void CDynInput::UpdateState(bool showing)
     CPromptState& s = *m_state;
     const bool on = Vars().HasDynamicInput();
     if (on) {
+        const bool answeredCommand = s.IsCommandRunning(); // as on the command line
         s.lineText = PromptPart();
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-        if (showing && !s.lineInHistory && s.IsCommandRunning()) {
-            krt::String line;
-            GetLineText(line);
-            AddHistoryLine(line, 0);
-        }
+        if (showing && !s.lineInHistory)
+            AddAnsweredLine(answeredCommand);
         s.lineInHistory = false;
     }
     if (!s.messageShown)

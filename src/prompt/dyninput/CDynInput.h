@@ -45,6 +45,8 @@ public:
     // False while the focused numeric field has typed text: the cursor stands still while the user types.
     bool AcceptsMouseMove() const;
     void OnMouseMove(int screenX, int screenY);
+    // Whether a cursor position was ever given; until then the windows would stand at the screen's corner.
+    bool KnowsCursor() const;
     // Constrains the operation's current point by the locked fields (in the input plane, then to world).
     void TrackPoint(krt::geom::PNT_3D& point);
     void AddSkeletonItems(COperationSkeletonMark& mark);

@@ -265,6 +265,7 @@ void CDynWindowSet::FollowCursor(int x, int y)
 {
     m_cursorX = x;
     m_cursorY = y;
+    m_cursorKnown = true;
     if (!promptState)
         return;
     if (mode == 0) {

@@ -60,6 +60,8 @@ public:
     // --- placement
     void Place(int x, int y);
     void FollowCursor(int x, int y);
+    // Whether FollowCursor was ever given a position.
+    bool KnowsCursor() const noexcept { return m_cursorKnown; }
     void Relayout();
     void ClearFields(bool show, bool keepLabel);
     void Rearrange(bool keep);
@@ -168,6 +170,7 @@ private:
     std::array<QFont, 10> m_fonts;
     int m_cursorX = 0;
     int m_cursorY = 0;
+    bool m_cursorKnown = false;
     bool m_fontsReady = false;
     // The length and angle fields still hold the zeros they were arranged with: neither the cursor nor a key
     // has given them a value, so they stand for no point.

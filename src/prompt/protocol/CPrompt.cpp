@@ -150,14 +150,14 @@ void CPrompt::UpdateState(bool showing)
     if (!m_controller || !m_state)
         return;
     CPromptState& s = *m_state;
+    // The line was answered to the command that asked: when that answer ended it, the line still goes into the
+    // history.
+    const bool answeredCommand = s.IsCommandRunning();
     s.lineText = PromptPart();
     const IOperation* op = m_controller->GetActiveOperation();
     s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-    if (showing && !s.lineInHistory && s.IsCommandRunning()) {
-        krt::String typed;
-        GetLineText(typed);
-        AddHistoryLine(typed, 0);
-    }
+    if (showing && !s.lineInHistory)
+        AddAnsweredLine(answeredCommand);
     s.lineInHistory = false;
     if (IsEnabled())
         ShowState(false);
@@ -620,6 +620,22 @@ krt::String CPrompt::KeepLastWord(const krt::String& line)
 }
 
 // --- history
+
+void CPrompt::AddAnsweredLine(bool answeredCommand)
+{
+    const CPromptState& s = *m_state;
+    const bool running = s.IsCommandRunning();
+    if (!running && !answeredCommand)
+        return;
+    krt::String typed;
+    GetLineText(typed);
+    const std::string_view history = s.historyText.view();
+    const bool written =
+        history == typed.view() ||
+        (history.ends_with(typed.view()) && history.substr(0, history.size() - typed.Size()).ends_with("\r\n"));
+    if (running || !written)
+        AddHistoryLine(typed, 0);
+}
 
 void CPrompt::AddHistoryLine(const krt::String& line, std::int32_t code)
 {

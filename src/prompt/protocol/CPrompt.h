@@ -127,6 +127,10 @@ protected:
     krt::String PromptPart() const;
     // The text of the state's command prompt with ": " after it.
     krt::String CommandPrompt() const;
+    // Writes the line in the input control into the history when UpdateState finds it answered: while a command
+    // runs, and once more when the answer ended the command (unless the command already wrote it on its way
+    // out, as an Enter that ends it does).
+    void AddAnsweredLine(bool answeredCommand);
 
     krt::GWnd* m_parent;
     CQUOR* m_controller = nullptr;

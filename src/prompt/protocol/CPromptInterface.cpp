@@ -12,6 +12,18 @@ namespace {
 
 constexpr double kValidLimit = 8.5e199;
 
+// A key for the active prompt. The dynamic input shows no field for a selection: Enter, Esc and keywords then go
+// to the command line, so that they still end or steer the selection.
+template <class Send>
+bool SendKey(CPrompt* active, const CPrompt* dynamicInput, CPrompt* commandLine, Send send)
+{
+    if (!active)
+        return false;
+    if (send(*active))
+        return true;
+    return active == dynamicInput && commandLine && send(*commandLine);
+}
+
 } // namespace
 
 CPrompt* CPromptInterface::GetActivePrompt(bool forNewState) const
@@ -145,20 +157,20 @@ bool CPromptInterface::IsPromptVisible() const
 
 bool CPromptInterface::OnChar(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    CPrompt* prompt = GetActivePrompt();
-    return prompt && prompt->OnChar(key, repeat, flags);
+    return SendKey(GetActivePrompt(), m_dynamicInput, m_commandLine,
+                   [&](CPrompt& prompt) { return prompt.OnChar(key, repeat, flags); });
 }
 
 bool CPromptInterface::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    CPrompt* prompt = GetActivePrompt();
-    return prompt && prompt->OnKeyDown(key, repeat, flags);
+    return SendKey(GetActivePrompt(), m_dynamicInput, m_commandLine,
+                   [&](CPrompt& prompt) { return prompt.OnKeyDown(key, repeat, flags); });
 }
 
 bool CPromptInterface::OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
-    CPrompt* prompt = GetActivePrompt();
-    return prompt && prompt->OnKeyUp(key, repeat, flags);
+    return SendKey(GetActivePrompt(), m_dynamicInput, m_commandLine,
+                   [&](CPrompt& prompt) { return prompt.OnKeyUp(key, repeat, flags); });
 }
 
 void CPromptInterface::RecallHistory(std::int32_t step)

@@ -125,6 +125,20 @@ TEST_F(EditPolyline, ConvertedLineJoinsTouchingPiecesAndReversesInOneUndoStep)
     EXPECT_THAT(Entities(), UnorderedElementsAre(first, upper, apart, arc));
 }
 
+TEST_F(EditPolyline, ALineFlatButForARoundingBecomesAPolylineInThePlan)
+{
+    qor::CEntLine* line = Line({512000, 5012000, 120}, {512010, 5012000, 120 + 1e-11});
+    {
+        const krt::ModalSeam::Scope seam([](krt::ModalRequest&) { return krt::id::Ok; });
+        Start().SetValueEnt(kPicked, line);
+    }
+    const qor::CEntPolyline2D* poly = OnlyPolyline();
+    ASSERT_TRUE(poly);
+    EXPECT_EQ(poly->GetExtrusion(), krt::geom::VECTOR_3D::VctZAxis);
+    EXPECT_EQ(poly->GetElevation(), 120.0);
+    ExpectVertices(*poly, {{512000, 5012000}, {512010, 5012000}});
+}
+
 TEST_F(EditPolyline, FinishFilesTheRecordOnceHoweverOftenTheCommandEnds)
 {
     qor::CEntPolyline2D* poly = Poly({{0, 0}, {5, 0}, {5, 5}});

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 using krt::geom::PNT_3D;
@@ -86,6 +88,42 @@ TEST_F(ParallelLine, EveryEndFilesTheLinesDrawnAsOneStep)
     EXPECT_EQ(Entities().size(), 2u);
     EXPECT_TRUE(transactions.Undo());
     EXPECT_THAT(Entities(), IsEmpty());
+}
+
+// A host that refuses the lines starting at one point.
+class RefusingStart : public qor::test::RecordingSink
+{
+public:
+    bool entityCreate(IOperation& op, qor::CEnt& ent) override
+    {
+        const auto* line = dynamic_cast<const qor::CEntLine*>(&ent);
+        return RecordingSink::entityCreate(op, ent) && !(line && refused && line->GetStartPnt() == *refused);
+    }
+    std::optional<PNT_3D> refused;
+};
+
+TEST_F(ParallelLine, ARefusedLineIsNeverDrawnTwice)
+{
+    RefusingStart refusing;
+    quor->SetEventNotify(&refusing);
+    Pick(*op, {0, 0, 0});
+    Pick(*op, {10, 0, 0});
+    Pick(*op, {5, -5, 0});
+    // The picked line refused: nothing of the pair is drawn, the click is dropped.
+    refusing.refused = PNT_3D{0, 0, 0};
+    Pick(*op, {16, 8, 0});
+    EXPECT_THAT(Entities(), IsEmpty());
+    EXPECT_EQ(op->GetNoPntSelected(), 2u);
+    // Its parallel refused: the picked line is drawn and the chains go on without it.
+    refusing.refused = PNT_3D{0, -5, 0};
+    Pick(*op, {16, 8, 0});
+    refusing.refused.reset();
+    op->OnEnter();
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}), IsLine(PNT_3D{10, 0, 0}, PNT_3D{16, 8, 0}),
+                            IsLine(PNT_3D{12.5, -5, 0}, PNT_3D{20, 5, 0})));
+    EXPECT_EQ(transactions.GetNoUndo(), 1u);
+    quor->SetEventNotify(&host);
 }
 
 TEST_F(ParallelLine, AChainThatDoublesBackOnItselfHasNoCorner)

@@ -56,6 +56,14 @@ protected:
         Answer(templateId, std::move(handler));
         Run("_property", {ent});
     }
+    // An insert at (1, 2) of the block "PALO", at scale 1.
+    qor::CEntInsert* PoleInsert(double rotation)
+    {
+        qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
+        auto* insert = Add<qor::CEntInsert>();
+        insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, rotation});
+        return insert;
+    }
     qor::CEntPolyline2D* Polyline2D(std::initializer_list<PNT_2D> points, qor::PolyCurve curve = qor::PolyCurve::None)
     {
         auto* poly = Add<qor::CEntPolyline2D>();
@@ -319,9 +327,7 @@ TEST_F(EntityDialogs, ImageSizeFollowsItsScale)
 // Counts take digits only and reach the insert as typed; a picked point moves only the insertion point.
 TEST_F(EntityDialogs, InsertKeepsItsArrayAndMovesByAPick)
 {
-    qor::CBlock* block = qor::AddNewBlock(*DrawingData(), "PALO");
-    auto* insert = Add<qor::CEntInsert>();
-    insert->SetInsert(block, {{1, 2, 0}, 1, 1, 1, 0.5});
+    auto* insert = PoleInsert(0.5);
     Edit(insert, 10254, [](krt::GDlg& dialog) {
         TypeInto(dialog, 2481, "2");
         EXPECT_EQ(Text(dialog, 2481), "2.000000");
@@ -341,6 +347,43 @@ TEST_F(EntityDialogs, InsertKeepsItsArrayAndMovesByAPick)
     EXPECT_EQ(placement.columns, 3);
     EXPECT_EQ(placement.rows, 2);
     EXPECT_EQ(placement.rotation, 0.5);
+}
+
+// A scale of 0 and an array of no columns or rows would collapse the insert, and 65536 does not wrap round to 0:
+// each is refused on its field; a negative scale mirrors and stays legal. An image may not be 0 wide.
+TEST_F(EntityDialogs, ZeroScalesCountsAndSizesAreRefused)
+{
+    auto* insert = PoleInsert(0);
+    Edit(insert, 10254, [](krt::GDlg& dialog) {
+        TypeInto(dialog, 2482, "0");
+        dialog.RunOk();
+        TypeInto(dialog, 2482, "-2");
+        TypeInto(dialog, 2485, "0");
+        dialog.RunOk();
+        TypeInto(dialog, 2485, "65536");
+        EXPECT_EQ(Text(dialog, 2485), "65536");
+        dialog.RunOk();
+        TypeInto(dialog, 2485, "4");
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(messages,
+                ElementsAre("Valore inserito non valido!", "Il valore non e' compreso tra 1.000000 e 65535.000000",
+                            "Il valore non e' compreso tra 1.000000 e 65535.000000"));
+    EXPECT_EQ(insert->GetPlacementValues().scaleY, -2);
+    EXPECT_EQ(insert->GetPlacementValues().columns, 4);
+
+    messages.clear();
+    const krt::Ref<qor::CRasterImage> raster = qor::CRasterImage::Create("mappa.png", 1000, 500);
+    ActiveDrawing()->AddImage(raster.get());
+    auto* image = Add<qor::CEntImage>();
+    image->SetImageInfo(raster.get(), {{10, 20, 0}, 0.1, 0.1, 0});
+    Edit(image, 10828, [](krt::GDlg& dialog) {
+        TypeInto(dialog, 4901, "0");
+        dialog.RunOk();
+        return krt::id::Cancel;
+    });
+    EXPECT_THAT(messages, ElementsAre("Il valore deve essere positivo."));
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.1);
 }
 
 // The layer chooser lists the layers entities may take; the one chosen reaches the entity at OK, and the swatch

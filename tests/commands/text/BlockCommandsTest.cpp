@@ -1,18 +1,27 @@
 #include "TextDrafting.h"
 
 #include "core/CQUOR.h"
+#include "core/CQUORMetaClass.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/PickZoomSelect.h"
 #include "dialogs/blocks/CQUORInsertDialog.h"
 #include "dialogs/blocks/CQUORMakeBlockDialog.h"
+#include "palette/window/CDlgPropertyEx.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/window/GFocus.h"
+#include "platform/window/propertygrid/CPropertyCtrl.h"
 
 #include <gmock/gmock.h>
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
 
 namespace {
 
@@ -45,6 +54,40 @@ protected:
         });
     }
     std::vector<std::string> counts;
+
+    // The palette's row that shows the label; -1 when there is none.
+    static int RowLabelled(CDlgPropertyEx& palette, const char* label)
+    {
+        const QAbstractItemModel& model = *palette.Grid().View().model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == QLatin1String(label))
+                return row;
+        return -1;
+    }
+    static void Key(QWidget& target, int key, const QString& typed = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(&target, &release);
+    }
+    // Types the text into the row's editor as the user does, and Enter.
+    static void TypeInRow(CDlgPropertyEx& palette, int row, const char* text)
+    {
+        for (const krt::TObjectProperty& property : palette.Rows())
+            if (palette.Grid().GetIndex(property.id) == row) {
+                ASSERT_TRUE(palette.Grid().EditProperty(property.id));
+                auto* edit = qobject_cast<QLineEdit*>(palette.Grid().GetEditor());
+                ASSERT_NE(edit, nullptr);
+                krt::GFocus::Set(edit); // the keyboard leaves the view for the palette, as a click there gives it
+                edit->selectAll();
+                for (const QChar c : QString::fromUtf8(text))
+                    Key(*edit, 0, QString(c));
+                Key(*edit, Qt::Key_Return);
+                return;
+            }
+        FAIL() << "no property on row " << row;
+    }
 };
 
 TEST_F(BlockCommands, ANewBlockTakesTheEntitiesAwayAsOneUndoStep)
@@ -205,9 +248,35 @@ TEST_F(BlockCommands, AttributeEditingPagesThroughTheValuesAsOneUndoStep)
     EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "B");
     EXPECT_EQ(first->GetAttrib(8)->GetText().GetText(), "dT9");
 
+    // Both inserts in the palette: their T10 values differ, so the row is blank; a value typed there goes to
+    // both as one undo step.
+    auto* second = dynamic_cast<qor::CEntInsert*>(inserts[1]);
+    ASSERT_NE(second, nullptr);
+    CDlgPropertyEx palette;
+    // The palette learns the document as it does when the user comes back to it.
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), false, false);
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+    palette.show();
+    qor::CEntCollection both;
+    both.Add(first);
+    both.Add(second);
+    NtfySelectedEnt(Doc(), both);
+    const int row = RowLabelled(palette, "T10");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(palette.Grid().GetValueText(row), krt::String());
+    TypeInRow(palette, row, "C");
+    EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "C");
+    EXPECT_EQ(second->GetAttrib(9)->GetText().GetText(), "C");
+
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(first->GetAttrib(0)->GetText().GetText(), "dT1");
-    EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "dT10");
+    EXPECT_EQ(first->GetAttrib(9)->GetText().GetText(), "B");
+    EXPECT_EQ(second->GetAttrib(9)->GetText().GetText(), "dT10");
+    ASSERT_TRUE(Undo());
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        const std::string value = "dT" + std::to_string(i + 1);
+        EXPECT_EQ(first->GetAttrib(i)->GetText().GetText(), value);
+        EXPECT_EQ(second->GetAttrib(i)->GetText().GetText(), value);
+    }
 }
 
 TEST_F(BlockCommands, AttributeEditingIgnoresAnInsertWithoutAttributes)

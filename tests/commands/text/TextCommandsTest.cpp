@@ -7,6 +7,7 @@
 #include "dialogs/text/CQUORInsertAttdefDialog.h"
 #include "dialogs/text/CQUORInsertTextDialog.h"
 #include "operations/base/IOperation.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/tables/CStyle.h"
 
@@ -202,6 +203,34 @@ TEST_F(TextCommands, AttributeDefinitionPickKeepsEveryFieldAndConvertsThePointOn
     EXPECT_EQ(text.GetStyle(), other.get());
     EXPECT_EQ(static_cast<int>(text.GetJust()), 4);
     EXPECT_EQ(text.GetFlags(), qor::textflag::Backward | qor::textflag::UpsideDown);
+}
+
+// In a UCS off the world's plane the typed world point reaches the plane frame once, also when the dialog came
+// back after the pick button without a click (Enter).
+TEST_F(TextCommands, AttributeDefinitionPointLeavesTheWorldOnceInATiltedUcs)
+{
+    SetCurUcs(Doc(), {0, 0, 0}, {1, 0, 0}, {0, 0, 1}); // the front plane: its Z axis points to the world's -Y
+    OnDialog(CQUORInsertAttdefDialog::kTemplate, [this](krt::GDlg& dialog, int) {
+        if (opened[CQUORInsertAttdefDialog::kTemplate] > 1)
+            return krt::id::Ok;
+        SetText(dialog, CQUORInsertAttdefDialog::kTag, "T");
+        SetText(dialog, CQUORInsertAttdefDialog::kX, "3");
+        SetText(dialog, CQUORInsertAttdefDialog::kY, "4");
+        SetText(dialog, CQUORInsertAttdefDialog::kZ, "5");
+        Press(dialog, CQUORInsertAttdefDialog::kPickPoint);
+        return dialog.EndCode();
+    });
+    Type("_attdef⏎");
+    Enter();
+    EXPECT_EQ(opened[CQUORInsertAttdefDialog::kTemplate], 2);
+    const auto definitions = Only<qor::CEntAttdef>(Entities());
+    ASSERT_EQ(definitions.size(), 1u);
+    const PNT_3D expected = krt::geom::CEcs(GetCurUcsRefSys(Doc()).GetZAxis()).ToRefSys({3, 4, 5});
+    const PNT_3D& stored = definitions[0]->GetText().GetBasePoint();
+    EXPECT_NEAR(stored.x, expected.x, 1e-9);
+    EXPECT_NEAR(stored.y, expected.y, 1e-9);
+    EXPECT_NEAR(stored.z, expected.z, 1e-9);
+    EXPECT_NEAR(expected.z, -4, 1e-9) << "the front plane's frame is not the world's";
 }
 
 TEST_F(TextCommands, AttributeDefinitionRotationIsKeptWithinATurn)

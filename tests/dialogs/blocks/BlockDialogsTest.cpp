@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -182,19 +183,38 @@ TEST_F(BlockDialogs, MakeBlockAsksAboutRedefiningBeforeAnEmptySelection)
                                       "Non è stata selezionata alcuna entita'.\nContinuare comunque?"));
 }
 
-TEST_F(BlockDialogs, MakeBlockRefusesEmptyAndReservedNames)
+TEST_F(BlockDialogs, MakeBlockRefusesEmptyReservedAndIllegalNames)
 {
     AddBlock("*U1", qor::itemflag::Anonymous);
-    for (const char* typed : {"", "*u1"}) {
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", "Nome non valido."},
+        {"*u1", "Nome non valido."},
+        {"A/B", "Nome del piano non valido.\n\nIl nome deve essere unico."},
+    };
+    for (const auto& c : cases) {
         messages.clear();
         PNT_3D base;
-        krt::String blockName = typed;
+        krt::String blockName;
         bool keep = true;
-        OnDialog(CQUORMakeBlockDialog::kTemplate,
-                 [&](krt::GDlg&, int round) { return round < 1 ? krt::id::Ok : krt::id::Cancel; });
+        std::string focused;
+        // The name is typed in the dialog: every character reaches the field and the refusal comes on OK.
+        OnDialog(CQUORMakeBlockDialog::kTemplate, [&](krt::GDlg& dialog, int round) {
+            if (round > 0) {
+                focused = Focused(dialog);
+                return krt::id::Cancel;
+            }
+            QTest::keyClicks(dialog.Control<QLineEdit>(CQUORMakeBlockDialog::kName), QString::fromUtf8(c.typed));
+            return krt::id::Ok;
+        });
         CQUORMakeBlockDialog dialog(view.get(), *quor, &base, &blockName, &keep);
         EXPECT_EQ(dialog.doModal(), krt::id::Cancel);
-        EXPECT_THAT(messages, ElementsAre("Nome non valido.")) << typed;
+        EXPECT_THAT(messages, ElementsAre(c.message)) << c.typed;
+        EXPECT_EQ(focused, std::to_string(CQUORMakeBlockDialog::kName)) << c.typed;
+        EXPECT_EQ(blockName, krt::String(c.typed)) << c.typed;
     }
 }
 

@@ -6,15 +6,19 @@
 #include "dialogs/options/COptPropertySheet.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CDrawing.h"
+#include "platform/window/GFocus.h"
 
 #include <gmock/gmock.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 
 namespace options::test {
@@ -203,6 +207,51 @@ TEST_F(Options, CursorSizesAreStoredOnLeavingWithTheDiscLimit)
     EXPECT_EQ(cursor.GetSearchSize(), 6u);
 }
 
+// A new alias is typed into the input row, which opens the next one; Delete drops rows chosen by their headers.
+TEST_F(Options, AliasGridTakesNewRowsInItsInputRowAndDropsDeletedOnes)
+{
+    quor->SetAliasList({{"L", "_line"}, {"C", "_circle"}});
+    ASSERT_TRUE(Run(6, [](COptPropertySheet& sheet) {
+        CAliasGrid& grid = Page<CDlgOptAlias>(sheet, 6).Grid();
+        EXPECT_EQ(grid.rowCount(), 3); // two aliases and the input row
+        grid.model()->setData(grid.model()->index(2, 0), "A");
+        EXPECT_EQ(grid.rowCount(), 4);
+        grid.model()->setData(grid.model()->index(2, 1), "_arc");
+        for (const int row : {0, 3}) // the input row is never deleted
+            grid.selectionModel()->select(grid.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        krt::GFocus::Set(&grid);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &del);
+        EXPECT_EQ(grid.rowCount(), 3);
+        return krt::id::Ok;
+    }));
+    EXPECT_THAT(AliasTexts(quor->GetAliasList()), ElementsAre("C=_circle", "A=_arc"));
+}
+
+TEST_F(Options, ReturnInAnAliasBeingEditedEndsTheEditAndNotTheSheet)
+{
+    quor->SetAliasList({{"L", "_line"}});
+    ASSERT_TRUE(Run(6, [](COptPropertySheet& sheet) {
+        CAliasGrid& grid = Page<CDlgOptAlias>(sheet, 6).Grid();
+        grid.setCurrentCell(0, 0);
+        grid.editItem(grid.item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return krt::id::Cancel;
+        krt::GFocus::Set(editor);
+        editor->setText("li");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(editor, &press);
+        QApplication::processEvents(); // the view commits the edit from its queue
+        EXPECT_EQ(sheet.EndCode(), 0);
+        EXPECT_EQ(grid.item(0, 0)->text(), "li");
+        return krt::id::Ok;
+    }));
+    EXPECT_THAT(AliasTexts(quor->GetAliasList()), ElementsAre("li=_line"));
+}
+
 TEST_F(Options, AliasPageCountsBadRowsAndSortsWithoutRegardToCase)
 {
     quor->SetAliasList({{"zoom", "_zoom"}, {"Arc", "_arc"}, {"b", "_break"}});
@@ -237,6 +286,30 @@ TEST_F(Options, ColourPageEditsOneColourAtATime)
     }));
     EXPECT_EQ(GetClrGrid(*quor), krt::GColor(255, 255, 244));
     EXPECT_EQ(GetClrGrphWndBkGrnd(*quor), krt::GColor(0, 0, 0));
+}
+
+// The bars as the user works them: dragging the thumb, the ends (Home, End) and the steps.
+TEST_F(Options, ColourBarsFollowTheThumbAndTheirEnds)
+{
+    ASSERT_TRUE(Run(4, [](COptPropertySheet& sheet) {
+        Page<CDlgOptColors>(sheet, 4);
+        auto* red = Find<QScrollBar>(sheet, CDlgOptColors::kRed);
+        red->setSliderDown(true);
+        red->setSliderPosition(100); // a drag
+        red->setSliderDown(false);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "100");
+        red->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "99");
+        red->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(Find<QLabel>(sheet, 4227)->text(), "255");
+        auto* green = Find<QScrollBar>(sheet, CDlgOptColors::kGreen);
+        green->triggerAction(QAbstractSlider::SliderToMaximum);
+        green->triggerAction(QAbstractSlider::SliderToMinimum);
+        green->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return krt::id::Ok;
+    }));
+    EXPECT_EQ(GetClrGrphWndBkGrnd(*quor).Red(), 255);
+    EXPECT_EQ(GetClrGrphWndBkGrnd(*quor).Green(), 10);
 }
 
 TEST_F(Options, PaletteClicksCountInsideTheCellsOnly)

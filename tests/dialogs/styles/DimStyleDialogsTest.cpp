@@ -6,6 +6,7 @@
 #include "view/CQUORView.h"
 
 #include "core/api/DocumentSettings.h"
+#include "core/api/PickZoomSelect.h"
 #include "dialogs/blocks/BlockListDialog.h"
 #include "dialogs/dimstyle/CDlgDimStyMgr.h"
 #include "dialogs/dimstyle/CDlgDimStyleSheet.h"
@@ -32,6 +33,9 @@
 namespace styles::test {
 namespace {
 
+// The dimension's property dialog and its "Edita Quota" button.
+constexpr std::uint32_t kDimensionDialog = 10306;
+constexpr std::uint32_t kEditDimension = 4582;
 // The block list ("Blocchi definiti") and its list of names.
 constexpr std::uint32_t kBlockListTemplate = 10260;
 constexpr std::uint32_t kBlockList = 2700;
@@ -101,6 +105,58 @@ TEST_F(DimStyleDialogs, NewUnitsOfTheCurrentStyleRelabelItsDimensionUntilUndo)
     EXPECT_EQ(Text(&dimension), "12,25 m");
     Undo();
     EXPECT_EQ(Text(&dimension), "12.34");
+}
+
+// "Edita Quota": the sheet edits the dimension's own record, which the dimension keeps as its local overrides;
+// its style and the other dimensions of the style stay as they were. OK in the reopened dialog makes it one undo
+// step, Cancel takes it back.
+TEST_F(DimStyleDialogs, EditingOneDimensionKeepsTheSheetsRecordAsItsOwnOverrides)
+{
+    for (const int end : {krt::id::Ok, krt::id::Cancel}) {
+        SCOPED_TRACE(end);
+        const qor::CEntDimensionLinear& edited = Dimension(standard);
+        const qor::CEntDimensionLinear& other = Dimension(standard);
+        int rounds = 0;
+        std::string shown; // what the reopened dialog's dimension reads
+        OnDialog(kDimensionDialog, [&, end](krt::GDlg& dialog, int) {
+            if (rounds++ == 0) {
+                ClickButton(dialog, kEditDimension);
+                return krt::id::Ok;
+            }
+            shown = Text(&edited);
+            return end;
+        });
+        std::string caption;
+        OnDialog(0, [&caption](krt::GDlg& dialog, int) {
+            auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+            caption = sheet.windowTitle().toStdString();
+            EXPECT_TRUE(sheet.Sheet().SetActivePage(3));
+            QWidget& units = *sheet.Sheet().ActivePage();
+            EnterText(units, Units::kSuffix, " m");
+            Choose(units, Units::kLinearPrecision, 1);
+            return krt::id::Ok;
+        });
+        const std::size_t steps = Transactions().GetNoUndo();
+        NtfySelectedEnt(Doc(), const_cast<qor::CEntDimensionLinear*>(&edited));
+        Type("_property");
+        Enter();
+        EXPECT_EQ(rounds, 2);
+        EXPECT_EQ(caption, "Modifiche locali quota");
+        EXPECT_EQ(shown, "12.3 m");
+        EXPECT_EQ(edited.GetBaseDimStyle(), standard);
+        EXPECT_EQ(Text(&other), "12.34");
+        EXPECT_TRUE(standard->GetData().suffix.IsEmpty());
+        if (end == krt::id::Ok) {
+            EXPECT_EQ(Text(&edited), "12.3 m");
+            EXPECT_TRUE(edited.GetDimStyle().HasDataRedefined());
+            EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
+            Undo();
+        } else {
+            EXPECT_EQ(Transactions().GetNoUndo(), steps);
+        }
+        EXPECT_EQ(Text(&edited), "12.34");
+        EXPECT_FALSE(edited.GetDimStyle().HasDataRedefined());
+    }
 }
 
 TEST_F(DimStyleDialogs, ThePreviewDrawsTheRecordWhileItIsEditedAndCancelKeepsTheRecord)

@@ -1,5 +1,6 @@
 #include "dialogs/DialogFixture.h"
 
+#include "core/IAngleConverter.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/text/CQUORInsertTextDialog.h"
 #include "platform/model/entities/CEntText.h"
@@ -11,6 +12,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+
+#include <numbers>
 
 namespace {
 
@@ -71,6 +74,27 @@ TEST_F(TextDialog, ObliqueAngleStaysUnder85Degrees)
             Run([typed](krt::GDlg& dialog) { Edit(dialog, CQUORInsertTextDialog::kOblique).setText(typed); });
         EXPECT_EQ(made, accepted ? 1u : 0u) << typed;
     }
+}
+
+// A slant is an angle, whatever the document's directions: with grads from north clockwise no slant shows 0,
+// and 10 typed is 9 degrees.
+TEST_F(TextDialog, ObliqueAngleIsAnAngleNotADirection)
+{
+    SetAngleSystem(*quor, IAngleConverter::Grads, std::numbers::pi / 2, true); // north, clockwise
+    std::string shown;
+    OnDialog(CQUORInsertTextDialog::kTemplate, [&](krt::GDlg& dialog, int) {
+        shown = Edit(dialog, CQUORInsertTextDialog::kOblique).text().toStdString();
+        dialog.Control<QPlainTextEdit>(CQUORInsertTextDialog::kText)->setPlainText("testo");
+        Edit(dialog, CQUORInsertTextDialog::kOblique).setText("10");
+        return krt::id::Ok;
+    });
+    CQUORInsertTextDialog dialog(view.get(), *quor, {0, 0, 0});
+    ASSERT_EQ(dialog.doModal(), krt::id::Ok);
+    EXPECT_EQ(std::stod(shown), 0.0);
+    const auto texts = dialog.GetTexts().Snapshot();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(static_cast<qor::CEntText*>(texts[0])->GetText().Context().GetOblique(), 9.0 * std::numbers::pi / 180,
+                1e-12);
 }
 
 TEST_F(TextDialog, AStyleWithoutFixedHeightRemembersTheHeightUsed)

@@ -10,6 +10,7 @@
 #include "platform/model/entities/CEntPnt.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
+#include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
@@ -34,6 +35,10 @@ TEST_F(MainRoad, LineByClicksIsOneUndoStepPerSegment)
                 ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{11, 1, 0}), IsLine(PNT_3D{11, 1, 0}, PNT_3D{11, 6, 0})));
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_EQ(Line(), "Comando: ");
+    // A line for each click and one for the Enter that ended the command, written once.
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare punto successivo o [Annulla]: \n"
+                                             "Specificare punto successivo o [Annulla]: \n"
+                                             "Specificare punto successivo o [Chiudi/Annulla]: "));
     EXPECT_TRUE(Undo());
     EXPECT_EQ(Entities().size(), 1u);
 }
@@ -54,6 +59,37 @@ TEST_F(MainRoad, RefusalsAndRecall)
     EXPECT_THAT(History(), testing::EndsWith("\nSpecificare punto successivo o [Annulla]: *Annulla*"));
     Type("↑↑");
     EXPECT_EQ(Line(), "Comando: 1,5");
+}
+
+// The answer that ends a command stays in the history with its prompt, like every answer before it.
+TEST_F(MainRoad, AnswerThatEndsTheCommandReachesTheHistory)
+{
+    Type("_circle⏎5,5⏎3⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare raggio del cerchio o [Diametro]: 3"));
+    EXPECT_EQ(Line(), "Comando: ");
+}
+
+// While the line command waits for its next point, a rubber band runs from the last point to the cursor.
+TEST_F(MainRoad, LineShowsItsRubberBand)
+{
+    const auto lit = [this](const PNT_3D& world) {
+        const QPoint pixel = Pixel(world);
+        return View().Surface().Front().pixel(pixel) != View().Surface().Front().pixel(Pixel({30, 25, 0}));
+    };
+    Type("_line⏎");
+    MoveTo({21, 1, 0});
+    EXPECT_FALSE(lit({11, 1, 0})); // no point yet, no band
+    Click({1, 1, 0});
+    MoveTo({21, 1, 0});
+    EXPECT_TRUE(lit({11, 1, 0}));
+    EXPECT_FALSE(lit({11, 5, 0}));
+    MoveTo({1, 21, 0});
+    EXPECT_FALSE(lit({11, 1, 0})); // the old band is gone
+    EXPECT_TRUE(lit({1, 11, 0}));
+    Esc();
+    EXPECT_FALSE(lit({1, 11, 0}));
 }
 
 } // namespace

@@ -117,6 +117,9 @@ TEST(DxfFromEzdxf, LoadsWithTheRightGeometry)
     // ANSI31: one family at 45 degrees, 3.175 apart at scale 1.
     ASSERT_EQ(hatch->GetDef().pattern.GetLines().size(), 1u);
     EXPECT_NEAR(hatch->GetDef().pattern.GetLines()[0].angle, std::numbers::pi / 4, 1e-12);
+    // The file's offset is in the drawing's axes; the pattern's is along and across its lines.
+    EXPECT_NEAR(hatch->GetDef().pattern.GetLines()[0].offset.x, 0.0, 1e-9);
+    EXPECT_NEAR(hatch->GetDef().pattern.GetLines()[0].offset.y, 3.175, 1e-9);
     const auto* dim = First<CEntDimensionLinear>(*data);
     ASSERT_TRUE(dim);
     EXPECT_EQ(dim->GetExtPnt2(), PNT_3D(E + 30, N, 0));

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <regex>
 
 namespace qor::test {
 namespace {
@@ -394,6 +395,37 @@ TEST(DxfRoundTripValues, ADrawingOfAnUnregisteredTypeKeepsItsType)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetEntTable().GetNoEnts(), 1u);
     EXPECT_EQ(loaded->GetDrawingManager().GetActiveDrawing(0), graphic);
+}
+
+} // namespace qor::test
+
+namespace qor::test {
+
+// A file that names its drawings but marks none current (older writers gave no such flag): its first drawing of
+// the type becomes current, so that what is drawn next goes with the file's entities and not into the
+// document's own drawing, which would lie over them.
+TEST(DxfRoundTripValues, WithoutACurrentFlagTheFilesFirstDrawingIsCurrent)
+{
+    krt::Ref<CData> original = NewDocument();
+    CDrawingManager& drawings = original->GetDrawingManager();
+    CDrawing* survey = drawings.AddDrawing(0, "Rilievo", true, false, true, true);
+    drawings.ChangeOrder({survey, drawings.FindDrawing(0, "Grafica")});
+    std::string text = SaveText(*original, enumDxfVersion::dxf2018);
+    // Drop the last value (the current flag) of the survey drawing's record.
+    const std::regex currentFlag("(1000\\r?\\nRilievo\\r?\\n(?: *1071\\r?\\n[^\\n]*\\n){3}) *1071\\r?\\n[^\\n]*\\n");
+    const std::string older = std::regex_replace(text, currentFlag, "$1");
+    ASSERT_NE(older, text);
+
+    krt::Ref<CData> loaded = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    CACADSystemVars vars;
+    ASSERT_TRUE(LoadText(*loaded, older, err, &vars)) << err.GetMessage().str();
+    ASSERT_NE(loaded->GetDrawingManager().FindDrawing(0, "Rilievo"), nullptr);
+    EXPECT_EQ(loaded->GetDrawingManager().GetActiveDrawing(0), loaded->GetDrawingManager().FindDrawing(0, "Rilievo"));
+    // With the flag, the file's choice stands.
+    krt::Ref<CData> again = NewDocument();
+    ASSERT_TRUE(LoadText(*again, text, err, &vars)) << err.GetMessage().str();
+    EXPECT_EQ(again->GetDrawingManager().GetActiveDrawing(0), again->GetDrawingManager().FindDrawing(0, "Rilievo"));
 }
 
 } // namespace qor::test

@@ -129,7 +129,11 @@ std::string Expectations(const CData& data, bool modern)
                 break;
             const THatchDef& d = static_cast<const CEntHatch*>(e)->GetDef();
             out += "HATCH " + std::to_string(d.boundaries.GetNoBdrys()) + " " +
-                   (d.pattern.IsSolid() ? std::string("SOLID") : d.pattern.GetName().str()) + "\n";
+                   (d.pattern.IsSolid() ? std::string("SOLID") : d.pattern.GetName().str());
+            // Each family's offset from line to line, along and across its lines, in drawing units.
+            for (const THatchLine& line : d.pattern.GetLines())
+                out += " " + Num(line.offset.x * d.scale) + " " + Num(std::abs(line.offset.y * d.scale));
+            out += "\n";
             break;
         }
         case EntType::DimLinear:

@@ -50,6 +50,12 @@ def found(msp):
             v = [value for x, y, _, _, b in e.get_points() for value in (x, y, b)]
         elif t == "HATCH":
             v = [len(e.paths), e.dxf.pattern_name]
+            # The file gives each family's offset in the drawing's axes: measured along and across its lines.
+            for line in e.pattern.lines if e.pattern else []:
+                a = math.radians(line.angle)
+                dx, dy = math.cos(a), math.sin(a)
+                ox, oy = line.offset[0], line.offset[1]
+                v += [dx * ox + dy * oy, abs(dx * oy - dy * ox)]
         elif t == "DIMENSION":
             v = list(e.dxf.defpoint) + [e.dimtype]
         elif t == "IMAGE":

@@ -20,6 +20,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -122,6 +123,23 @@ TEST_F(Dialogs, EnterStoresTheFocusedEditBeforeOk)
     });
     EXPECT_EQ(dialog.doModal(), id::Ok);
     EXPECT_EQ(dialog.stored, "12.5");
+}
+
+TEST_F(Dialogs, EnterOnARadioButtonIsOk)
+{
+    ValueDialog dialog;
+    dialog.stored = "3";
+    QRadioButton* radio = nullptr;
+    ModalSeam::Scope answer([&](ModalRequest&) {
+        radio = new QRadioButton(&dialog);
+        dialog.layout()->addWidget(radio);
+        GFocus::Set(radio);
+        GInput::Key(vk::Return);
+        return 0; // the dialog has ended by itself
+    });
+    EXPECT_EQ(dialog.doModal(), id::Ok);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_FALSE(radio->isChecked());
 }
 
 TEST_F(Dialogs, CancelStoresNothing)

@@ -102,7 +102,10 @@ void COperationLayerIsolate::DoAction(long id)
 {
     if (!AcceptAction(id))
         return;
-    if (id != action::kStart && id != kPickAction)
+    // Enter on the command line answers the pick prompt with the picked entities: it isolates as Enter does.
+    if (id == kPickAction && !CPromptInterface::GetInstance().IsInputRejected())
+        Isolate();
+    else if (id != action::kStart && id != kPickAction)
         IOperationSelect::DoAction(id);
 }
 
@@ -137,8 +140,12 @@ void COperationLayerIsolate::doLButtonDown(IOperationAdjustment adjustment)
 
 void COperationLayerIsolate::OnEnter()
 {
-    if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
-        return;
+    if (CPromptInterface::GetInstance().SubmitTypedInput(true))
+        Isolate();
+}
+
+void COperationLayerIsolate::Isolate()
+{
     CQUOR& quor = GetQUOR();
     std::unique_ptr<CPropLayerLtypeCmdExecuted> record(
         CreateLLCmdExecutedForOnlyModify(&quor, GetCurLayer(quor), nullptr));

@@ -57,6 +57,9 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // Turns off every other thawed layer in one record, and ends.
+    void Isolate();
+
     std::set<qor::CLayer*> m_layers;
 };
 

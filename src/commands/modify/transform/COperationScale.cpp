@@ -150,11 +150,17 @@ void COperationScale::DoAction(long id)
         break;
     case Action::Factor: {
         double factor = 0.0;
-        // A factor of 0 would collapse every entity into the base point: refused as the dialog refuses it.
-        if (GetDoubleByDlgPrompt(factor) && factor > 0.0) {
-            m_factor = factor;
-            ApplyWithUndo();
+        // A factor of 0 would collapse every entity into the base point: refused as the dialog refuses it. A
+        // negative factor scales by its size and turns the plan half round about the base point.
+        if (!GetDoubleByDlgPrompt(factor))
+            break;
+        if (factor == 0.0) {
+            SetDlgPromptNextState(static_cast<int>(Action::BasePoint));
+            prompt.UpdatePrompt(true);
+            break;
         }
+        m_factor = factor;
+        ApplyWithUndo();
         break;
     }
     case Action::Start:
@@ -174,7 +180,7 @@ void COperationScale::SetDlgPromptNextState(int state)
         Ask(Action::BasePoint, qor::Str::ToolBasePoint);
         return;
     case 2:
-        Ask(Action::Factor, qor::Str::SpecifyScaleFactor, {}, answer::kNumber, answer::kPositive);
+        Ask(Action::Factor, qor::Str::SpecifyScaleFactor, {}, answer::kNumber);
         return;
     case action::kStart:
         Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kSelection, answer::kAnyNumber, true);

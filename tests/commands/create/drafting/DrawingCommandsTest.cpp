@@ -7,6 +7,7 @@
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -14,6 +15,8 @@
 #include "support/UcsCases.h"
 
 #include <gmock/gmock.h>
+
+#include <numbers>
 
 namespace {
 
@@ -92,22 +95,22 @@ TEST_P(DrawingCommands, ParallelLines)
 TEST_P(DrawingCommands, CirclesArcsAndRectanglesLieInTheUcsPlane)
 {
     const krt::geom::CEcs ecs(m_ucs.GetZAxis());
-    // A typed radius and a typed diameter are measured along the UCS X axis.
-    Type("_circle⏎5,5⏎3⏎_circle⏎5,5⏎d⏎6⏎");
+    // A typed radius and a typed diameter are measured along the UCS X axis; Enter takes the radius offered.
+    Type("_circle⏎5,5⏎3⏎_circle⏎5,5⏎d⏎6⏎_circle⏎5,5⏎⏎");
     // Centre (0, 0) (its prompt takes 3D points only), start on the radius at (10, 0), end toward (0, 5): a
     // quarter of radius 10.
     Type("_arc⏎0,0,0⏎10,0⏎0,5⏎");
     Type("_rect⏎1,1⏎4,3⏎");
     const auto ents = Entities();
-    ASSERT_EQ(ents.size(), 4u) << History();
-    for (int i : {0, 1}) {
+    ASSERT_EQ(ents.size(), 5u) << History();
+    for (int i : {0, 1, 2}) {
         const auto* circle = dynamic_cast<const qor::CEntCircle*>(ents[i]);
         ASSERT_TRUE(circle) << i;
         EXPECT_NEAR(circle->GetRadius(), 3.0, 1e-9) << i;
         EXPECT_LT(ecs.ToWorld(circle->GetCenter()).dist(W(5, 5)), 1e-6) << i;
         EXPECT_LT(circle->GetExtrusion().dist(m_ucs.GetZAxis()), 1e-12) << i;
     }
-    const auto* arc = dynamic_cast<const qor::CEntArc*>(ents[2]);
+    const auto* arc = dynamic_cast<const qor::CEntArc*>(ents[3]);
     ASSERT_TRUE(arc);
     const PNT_3D c = arc->GetCenter();
     const auto onArc = [&](double a) {
@@ -115,7 +118,7 @@ TEST_P(DrawingCommands, CirclesArcsAndRectanglesLieInTheUcsPlane)
     };
     EXPECT_LT(onArc(arc->GetStartAngle()).dist(W(10, 0)), 1e-6);
     EXPECT_LT(onArc(arc->GetEndAngle()).dist(W(0, 10)), 1e-6);
-    const auto* rect = dynamic_cast<const qor::CEntPolyline3D*>(ents[3]);
+    const auto* rect = dynamic_cast<const qor::CEntPolyline3D*>(ents[4]);
     ASSERT_TRUE(rect);
     ASSERT_EQ(rect->GetNoCtrlPnts(), 4u);
     const PNT_3D corners[] = {W(1, 1), W(1, 3), W(4, 3), W(4, 1)};
@@ -155,6 +158,82 @@ TEST_P(ClickedDrawingCommands, PolylineWithWidthsAndATangentArc)
     ClickUcs(12, 4);
     Type("c⏎");
     ExpectWidePolyline();
+}
+
+TEST_P(DrawingCommands, AngularDimensionMeasuresTheAngleAtItsVertex)
+{
+    Type("_dimangular⏎0,0⏎10,0⏎0,10⏎5,5⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    const auto* dim = dynamic_cast<const qor::CEntDimensionAngular3Pt*>(Entities().front());
+    ASSERT_TRUE(dim);
+    EXPECT_NEAR(dim->GetMeasurement(), std::numbers::pi / 2, 1e-9);
+    EXPECT_LT(dim->GetVertex().dist(W(0, 0)), 1e-6);
+}
+
+TEST_P(DrawingCommands, SquareOutlineLiesInTheUcsPlane)
+{
+    // Three corners close as a parallelogram.
+    Type("_psqr⏎0,0⏎10,0⏎10,5⏎c⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    ExpectVertices(Entities().front(), {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+    EXPECT_TRUE(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->IsClosed());
+}
+
+TEST_P(ClickedDrawingCommands, SquareModeSquaresTheCornersOfA3DOutline)
+{
+    Doc().SetSquareActive(true);
+    Doc().SetSquareRange(5 * std::numbers::pi / 180);
+    Type("_psqr3d⏎");
+    ClickUcs(0, 0);
+    ClickUcs(10, 0);
+    ClickUcs(10.3, 5); // 3.4 degrees off the perpendicular of the first side
+    ClickUcs(0.2, 5.1);
+    Type("c⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    const auto* outline = dynamic_cast<const qor::CEntPolyline3D*>(Entities().front());
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->IsClosed());
+    const PNT_3D corners[] = {W(0, 0), W(10, 0), W(10, 5), W(0, 5)};
+    ASSERT_EQ(outline->GetNoCtrlPnts(), 4u);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_LT(outline->GetCtrlPntPos(i).dist(corners[i]), 1e-6) << "vertex " << i;
+}
+
+class RefusedDrawing : public qor::test::Drafting
+{};
+
+TEST_F(RefusedDrawing, APolylineSegmentTheHostRefusesIsAskedForAgain)
+{
+    Sink().RefuseCreate();
+    Type("_pline⏎0,0⏎10,0⏎");
+    EXPECT_THAT(Entities(), testing::IsEmpty());
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ");
+    Sink().RefuseCreate(false);
+    Type("10,0⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
+}
+
+// Seen from the front, two clicks one above the other are two vertices, not a second click on the same spot.
+class DrawingFromTheFront : public qor::test::Drafting
+{};
+
+TEST_F(DrawingFromTheFront, PointsAboveEachOtherAreTwoVertices)
+{
+    SetCurUcs(Doc(), {0, 0, 0}, {1, 0, 0}, {0, 0, 1});
+    Doc().execute(119, 0, -1); // the plan of the current UCS
+    SetViewWindowRect(View(), krt::geom::RECT_2D(-10, -10, 30, 20));
+    // Clicked at points of the view plane: its x is the world's x, its y the world's height.
+    Type("_3dpoly⏎");
+    Click({0, 0, 0});
+    Click({10, 0, 0});
+    Click({10, 5, 0});
+    Enter();
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    const auto* poly = dynamic_cast<const qor::CEntPolyline3D*>(Entities().front());
+    ASSERT_TRUE(poly);
+    ASSERT_EQ(poly->GetNoCtrlPnts(), 3u);
+    EXPECT_LT(poly->GetCtrlPntPos(2).dist({10, 0, 5}), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, DrawingCommands, testing::ValuesIn(qor::test::ucs::kAll), qor::test::UcsCaseName);

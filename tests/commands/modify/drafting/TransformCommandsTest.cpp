@@ -37,19 +37,19 @@ TEST_F(Transform, ScaleBySecondPointShowsThePreviewAndRefusesAUnitDistance)
     EXPECT_THAT(line, IsLine(PNT_3D{11, 11, 0}, PNT_3D{13, 11, 0}));
 }
 
-TEST_F(Transform, ATypedScaleFactorMustBePositive)
+TEST_F(Transform, ATypedScaleFactorOfZeroIsRefusedAndANegativeOneTurnsThePlanHalfRound)
 {
     qor::CEntLine* line = AddLine({2, 2, 0}, {6, 2, 0});
     Preselect({line});
     Type("_scale⏎2,2⏎");
-    for (const char* refused : {"0⏎", "-2⏎"}) {
-        Type(refused);
-        EXPECT_THAT(line, IsLine(PNT_3D{2, 2, 0}, PNT_3D{6, 2, 0}));
-        EXPECT_EQ(Line(), "Specificare fattore di scala: ");
-    }
-    Type("0.5⏎");
-    EXPECT_THAT(line, IsLine(PNT_3D{2, 2, 0}, PNT_3D{4, 2, 0}));
+    Type("0⏎");
+    EXPECT_THAT(line, IsLine(PNT_3D{2, 2, 0}, PNT_3D{6, 2, 0}));
+    EXPECT_EQ(Line(), "Specificare fattore di scala: ");
+    Type("-0.5⏎");
+    EXPECT_THAT(line, IsLine(PNT_3D{2, 2, 0}, PNT_3D{0, 2, 0}));
     EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(Undo());
+    EXPECT_THAT(line, IsLine(PNT_3D{2, 2, 0}, PNT_3D{6, 2, 0}));
 }
 
 TEST_F(Transform, RotateByATypedAngleInTheDocumentsUnits)
