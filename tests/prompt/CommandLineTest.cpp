@@ -365,6 +365,22 @@ TEST_F(CommandLine, NoEditTouchesThePrompt)
     EXPECT_THAT(op->numbers, ElementsAre(89.0));
 }
 
+// The characters whose codes are those of Home, Left, Up and Down are typed like any other.
+TEST_F(CommandLine, CharactersSharingCodesWithMovingKeysAreTyped)
+{
+    Type("_circletan⏎$%&(");
+    EXPECT_EQ(Line(), "Specificare la quantità: $%&(");
+}
+
+// The line holds at most 345 characters, prompt included; "à" counts as one.
+TEST_F(CommandLine, LineHoldsAtMost345Characters)
+{
+    Type("_circletan⏎" + std::string(400, '1'));
+    const QString line = QString::fromStdString(Line());
+    EXPECT_EQ(line.toUcs4().size(), 345);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Specificare la quantità: 111")));
+}
+
 TEST_F(CommandLine, HostMayRefuseAKey)
 {
     sink.refused = '7';
