@@ -4,11 +4,15 @@
 #include "core/CQUOR.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/PickZoomSelect.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDataTables.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CLayer.h"
 #include "select/pick/CEntSelector.h"
+#include "select/pick/CEntWindowSelector.h"
 #include "select/snap/ISnapperStrategy.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
@@ -42,6 +46,52 @@ TEST_F(PickAndSnap, MultiplePickKeepsAtMostTheCountAskedNearestFirst)
     std::vector<qor::CEnt*> none{lower};
     selector.Pick({5, 0.2}, 0.5, 0.5, 0, none);
     EXPECT_THAT(none, IsEmpty());
+}
+
+// Two lines under the pick point, the nearer one on a locked layer.
+TEST_F(PickAndSnap, LayerLockModeChoosesWhatMayBeHit)
+{
+    Type("_line⏎0,0⏎10,0⏎⏎_line⏎0,0.3⏎10,0.3⏎⏎");
+    qor::CEnt* const open = Entities()[0];
+    qor::CEnt* const locked = Entities()[1];
+    const krt::Ref<qor::CLayer> layer = qor::CLayer::Create("Bloccato");
+    Doc().GetData()->GetDataTables().GetLayerTable().Add(layer.get());
+    locked->SetLayer(layer.get());
+    layer->SetLocked(true);
+    const struct
+    {
+        qor::enumSelectLayersLockedStatus mode;
+        std::vector<qor::CEnt*> hits;
+    } cases[] = {
+        {qor::selUnlockedLayersOnly, {open}},
+        {qor::selLockedLayersOnly, {locked}},
+        {qor::selAllLayers, {locked, open}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::vector<qor::CEnt*> hits;
+        PickEntities(View(), {5, 0.2}, 0.5, 0.5, nullptr, c.mode, true, 5, hits);
+        EXPECT_EQ(hits, c.hits);
+        EXPECT_EQ(PickEntity(View(), {5, 0.2}, 0.5, 0.5, nullptr, c.mode, true), c.hits.front());
+    }
+}
+
+// The window (0, 0)-(5, 5) at 10 pixels per unit: a line inside, one through its edge, one 1.5 pixels and one
+// 3 pixels beyond its right side.
+TEST_F(PickAndSnap, WindowAndCrossingSelectorsHandOutTheirEntitiesOnce)
+{
+    Type("_line⏎1,1⏎4,4⏎⏎_line⏎3,1⏎12,1⏎⏎_line⏎5.15,1⏎5.15,3⏎⏎_line⏎5.3,1⏎5.3,3⏎⏎");
+    ASSERT_EQ(Entities().size(), 4u);
+    const auto select = [&](bool crossing) {
+        CEntWindowSelector selector(&View(), {0, 0, 5, 5}, crossing, nullptr, qor::selUnlockedLayersOnly, true);
+        std::vector<qor::CEnt*> found;
+        while (qor::CEnt* ent = selector.Select())
+            found.push_back(ent);
+        EXPECT_EQ(selector.Select(), nullptr); // and null again after the end
+        return found;
+    };
+    EXPECT_THAT(select(false), ElementsAre(Entities()[0]));
+    EXPECT_THAT(select(true), testing::UnorderedElementsAre(Entities()[0], Entities()[1], Entities()[2]));
 }
 
 // A host ranking that answers no strategy: the snap finds nothing, so a click that needs a snap is refused.
