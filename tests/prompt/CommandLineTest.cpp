@@ -5,6 +5,7 @@
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/DocumentSettings.h"
 #include "operations/base/IOperation.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -442,6 +443,14 @@ TEST_F(CommandLine, TypedPointsAreWorldPointsOfTheCurrentUcs)
     EXPECT_EQ(op->points[1], (PNT_3D{10, 0, 25}));
     EXPECT_NEAR(op->points[2].x, 20, 1e-9);
     EXPECT_NEAR(op->points[2].z, 25, 1e-9);
+    Type("⎋");
+
+    // In the world UCS a 2D answer stands at the elevation.
+    SetCurUcs(*quor, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    SetElevation(*quor, 5);
+    Type("_line⏎10,20⏎");
+    ASSERT_EQ(op->points.size(), 1u);
+    EXPECT_EQ(op->points[0], (PNT_3D{10, 20, 5}));
 }
 
 TEST_F(CommandLine, CommandsAliasesAndTheirFailures)
