@@ -2,8 +2,10 @@
 // strategy, and the tangent-tangent-radius snapper's choice of segments.
 #include "commands/create/COperationTgTgCircle.h"
 #include "core/CQUOR.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/PickZoomSelect.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -16,6 +18,8 @@
 #include "select/snap/ISnapperStrategy.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
+#include "view/CQUORView.h"
+#include "view/projector/IProjector.h"
 
 #include <gmock/gmock.h>
 
@@ -146,6 +150,29 @@ protected:
         return nullptr;
     }
 };
+
+// The second segment is picked in the projection the view has at that click, after a turn of the view.
+TEST_F(TangentTangentRadius, SecondPickFollowsAViewTurnedBetweenTheClicks)
+{
+    Type("_line⏎0,0⏎20,0⏎⏎_line⏎0,0⏎0,20⏎⏎");
+    const auto clickSeen = [&](const PNT_3D& world) {
+        krt::geom::PNT_2D seen;
+        ASSERT_TRUE(View().GetProjector()->to2D(world, seen));
+        const krt::geom::CWndVpt& viewport = *View().GetWndVpt();
+        ClickPixel({static_cast<int>(std::lround(viewport.GetViewX(seen.x))),
+                    static_cast<int>(std::lround(viewport.GetViewY(seen.y)))});
+    };
+    Doc().execute(COperationTgTgCircle::kNumber);
+    clickSeen({8, 0, 0});
+    SetCurUcs(Doc(), {0, 0, 0}, {0, 1, 0}, {-1, 0, 0}); // turned a quarter about Z
+    Doc().execute(119);                                 // the plan of the current UCS, transparently
+    clickSeen({0, 8, 0});
+    Type("2⏎");
+    const qor::CEntCircle* circle = Circle();
+    ASSERT_TRUE(circle);
+    EXPECT_NEAR(circle->GetCenter().x, 2, 1e-6);
+    EXPECT_NEAR(circle->GetCenter().y, 2, 1e-6);
+}
 
 TEST_F(TangentTangentRadius, BulgedPolylineSegmentIsNoTangentLine)
 {
