@@ -361,6 +361,21 @@ bool IsPromptWordOnly(long number)
     return number == 0 || number == 140 || number == 141;
 }
 
+std::string TypedNameOf(long number)
+{
+    const auto id = static_cast<int>(CommandIdOfNumber(number));
+    std::string chosen;
+    for (const TCommand& command : CQUORCommandTableGenerator::GetInstance().Commands()) {
+        const std::string name = command.name.str();
+        // A name shared with an earlier entry starts that one.
+        if (static_cast<int>(command.commandId) != id || name.empty() || FindCommandId(name) != id)
+            continue;
+        if (chosen.empty() || (name.front() == '_' && chosen.front() != '_'))
+            chosen = name;
+    }
+    return chosen;
+}
+
 void RegisterTypedCommands()
 {
     // The library remembers the pairs' address as the table's key, so they live as long as the process.

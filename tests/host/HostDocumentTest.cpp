@@ -1,5 +1,6 @@
 #include "CHostDocument.h"
 #include "CMainFrame.h"
+#include "DrawingFiles.h"
 #include "HostTestApp.h"
 
 #include <core/CQUOR.h>
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QTabWidget>
+
+#include <functional>
 
 namespace {
 
@@ -59,8 +64,8 @@ TEST(HostDocument, TheReadersApproximationIsWarnedOnceAtTheFirstSaveOverThatFile
     EXPECT_FALSE(document.NeedsApproximationWarning("/tmp/d.dxf"));
 }
 
-// The layer manager (27) and the text styles (28): Cancel leaves the document as it was; OK that changes a
-// table marks it.
+// The layer manager (27) and the text styles (28): Cancel leaves the document as it was, even after a change
+// inside the dialog, which the dialog puts back; OK that changes a table marks it, and so does its undo.
 TEST(HostDocument, ATableDialogMarksTheDocumentOnlyWhenItChangesSomething)
 {
     test::App();
@@ -82,8 +87,108 @@ TEST(HostDocument, ATableDialogMarksTheDocumentOnlyWhenItChangesSomething)
     }
     qor::CLayer* layer = qor::FindLayer(*document.Cad().GetData(), "0");
     ASSERT_NE(layer, nullptr);
-    layer->SetColor(3);
+    const std::int16_t colour = layer->GetColor();
+    auto recolourAndAnswer = [&](int answer) {
+        krt::ModalSeam::Scope scope([&](krt::ModalRequest& request) {
+            if (request.kind == krt::ModalRequest::Kind::Dialog && request.round == 0)
+                layer->SetColor(static_cast<std::int16_t>(colour % 255 + 1)); // as the colour column does
+            return answer;
+        });
+        frame.OnCommand(CommandIdOfNumber(27));
+    };
+    recolourAndAnswer(krt::id::Cancel);
+    EXPECT_EQ(layer->GetColor(), colour);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.Transactions().CanUndo());
+
+    recolourAndAnswer(krt::id::Ok);
+    EXPECT_NE(layer->GetColor(), colour);
     EXPECT_TRUE(document.IsModified());
+    document.SetWritten(document.Path());
+    frame.OnCommand(CommandIdOfAction(Action::Undo));
+    EXPECT_EQ(layer->GetColor(), colour);
+    EXPECT_TRUE(document.IsModified());
+}
+
+// The file dialogs and message boxes of the window, answered: each file dialog takes the next path of the list.
+struct Answers
+{
+    QStringList paths;
+    QStringList messages;
+    int box = krt::id::Ok;
+
+    int operator()(krt::ModalRequest& request)
+    {
+        if (request.kind == krt::ModalRequest::Kind::FileDialog) {
+            if (paths.isEmpty())
+                return krt::id::Cancel;
+            request.text = krt::String(paths.takeFirst().toStdString());
+            return krt::id::Ok;
+        }
+        if (request.kind != krt::ModalRequest::Kind::MessageBox)
+            return krt::id::Ok; // the reader's progress
+        messages << QString::fromUtf8(request.text.c_str());
+        return box;
+    }
+};
+
+TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
+{
+    test::App();
+    QDir folder(QDir::temp().filePath(QStringLiteral("quor-files-%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString drawing = folder.filePath("linea.dxf");
+    const QString broken = folder.filePath("rotto.dxf");
+    {
+        CHostDocument source;
+        AddLine(source);
+        ASSERT_TRUE(WriteDrawing(source.Cad(), drawing, false).ok);
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnon un numero\n");
+    }
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    CHostDocument& document = *frame.ActiveDocument();
+    Answers answers;
+    {
+        answers.paths = {broken, folder.filePath("manca.dxf")};
+        krt::ModalSeam::Scope scope(std::ref(answers));
+        frame.OnCommand(CommandIdOfAction(Action::Open));
+        frame.OnCommand(CommandIdOfAction(Action::Open));
+    }
+    EXPECT_EQ(frame.DocumentCount(), 1);
+    ASSERT_EQ(answers.messages.size(), 2) << answers.messages.join(" / ").toStdString();
+    for (const QString& message : answers.messages) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Impossibile aprire"))) << message.toStdString();
+        EXPECT_GT(message.section(QStringLiteral("\n\n"), 1).size(), 5) << "no reason: " << message.toStdString();
+    }
+
+    // An import brings entities without an undo step: the document has changed all the same.
+    answers.messages.clear();
+    {
+        answers.paths = {drawing};
+        krt::ModalSeam::Scope scope(std::ref(answers));
+        frame.OnCommand(CommandIdOfAction(Action::Import));
+    }
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(' ').toStdString();
+    qor::CEntCollection entities;
+    qor::GetEntireEntCollection(*document.Cad().GetData(), entities);
+    EXPECT_EQ(entities.GetNoElems(), 1u);
+    EXPECT_TRUE(document.IsModified());
+
+    // A save into a folder that does not exist fails, says so and leaves the document as it was.
+    {
+        answers.paths = {folder.filePath("manca/rilievo.dxf")};
+        krt::ModalSeam::Scope scope(std::ref(answers));
+        frame.OnCommand(CommandIdOfAction(Action::Save));
+    }
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].startsWith(QStringLiteral("Impossibile salvare")))
+        << answers.messages[0].toStdString();
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document.Path().isEmpty());
+    folder.removeRecursively();
 }
 
 TEST(HostDocument, RegistersTheFourDrawingTypes)
