@@ -157,6 +157,9 @@ QStringList AskFiles(QWidget* parent, const QString& title, const QString& propo
     dialog.setFileMode(save ? QFileDialog::AnyFile : many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!suffix.isEmpty())
         dialog.setDefaultSuffix(suffix);
+    // Wide enough for the name, size, type and date columns side by side.
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
     krt::ModalRequest request;
     request.kind = krt::ModalRequest::Kind::FileDialog;
     request.widget = &dialog;
