@@ -27,20 +27,20 @@ constexpr CommandRow Host(M menu, const char* submenu, A action, const char* lab
     return {menu, submenu, kHost, action, label, icon, shortcut, typed, separatorBefore};
 }
 
-constexpr const char* kCircle = "Cerchio";
-constexpr const char* kArc = "Arco";
-constexpr const char* kPolyline = "Polilinea";
-constexpr const char* kZoom = "Zoom";
-constexpr const char* kPan = "Panoramica";
-constexpr const char* kPreset = "Viste predefinite";
-constexpr const char* kShade = "Ombreggiatura";
-constexpr const char* kOrthoUcs = "UCS ortogonale";
-constexpr const char* kNewUcs = "Nuovo UCS";
-constexpr const char* kAttributes = "Attributi";
-constexpr const char* kSnap = "Snap a oggetto singolo";
-constexpr const char* kDigitizer = "Tavoletta";
+constexpr const char* kCircle = "C&erchio";
+constexpr const char* kArc = "&Arco";
+constexpr const char* kPolyline = "P&olilinea";
+constexpr const char* kZoom = "&Zoom";
+constexpr const char* kPan = "&Panoramica";
+constexpr const char* kPreset = "&Viste predefinite";
+constexpr const char* kShade = "O&mbreggiatura";
+constexpr const char* kOrthoUcs = "UCS &ortogonale";
+constexpr const char* kNewUcs = "&Nuovo UCS";
+constexpr const char* kAttributes = "Attri&buti";
+constexpr const char* kSnap = "Snap a oggetto si&ngolo";
+constexpr const char* kDigitizer = "Ta&voletta";
 constexpr const char* kPrint = "S&tampa";
-constexpr const char* kWindows = "Finestre";
+constexpr const char* kWindows = "&Finestre";
 
 constexpr CommandRow kRows[] = {
     // --- file
