@@ -4,8 +4,10 @@
 #include "HostTestApp.h"
 
 #include <core/CQUOR.h>
+#include <core/CQUORCommandTableGenerator.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
+#include <operations/base/IOperation.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
@@ -249,6 +251,32 @@ TEST(HostDocument, SwitchesFollowTheActiveDocument)
     EXPECT_TRUE(frame.ActionOf(CommandIdOfAction(Action::Ortho))->isChecked());
     // A one-shot snap is for a command that asks for a point; at the idle prompt there is none.
     EXPECT_FALSE(frame.IsCommandEnabled(CommandIdOfAction(Action::SnapEnd)));
+}
+
+// The transparent names typed while the line asks for a point: the snap ones become the command's one-shot snap,
+// and the command goes on asking.
+TEST(HostDocument, TypedSnapNamesGiveTheRunningCommandItsOneShotSnap)
+{
+    test::App();
+    RegisterTypedCommands();
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    CQUOR& cad = frame.ActiveDocument()->Cad();
+    frame.OnCommand(CommandIdOfNumber(2));
+    const IOperation* line = cad.GetActiveOperation();
+    ASSERT_FALSE(cad.isCurOpDefault());
+    const struct
+    {
+        const char* name;
+        std::uint32_t mask;
+    } snaps[] = {{"_ptFin", 0x1}, {"_PTMED", 0x2}, {"_inters", 0x4}, {"_centro", 0x10}, {"_collPt", 0x200}};
+    for (const auto& snap : snaps) {
+        frame.OnCommand(static_cast<std::uint32_t>(FindCommandId(snap.name)));
+        EXPECT_EQ(cad.GetActiveOperation(), line) << snap.name;
+        EXPECT_EQ(line->GetTemporarySnapMask(), snap.mask) << snap.name;
+        EXPECT_NE(line->GetTemporarySnapper(), nullptr) << snap.name;
+    }
+    cad.stopExecute();
 }
 
 } // namespace
