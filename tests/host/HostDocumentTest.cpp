@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QTabWidget>
 
 #include <functional>
@@ -190,6 +191,53 @@ TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
         << answers.messages[0].toStdString();
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(document.Path().isEmpty());
+    folder.removeRecursively();
+}
+
+// A drawing the reader had to approximate: the first save over it warns, and "No" saves under another name,
+// leaving the original file as it was.
+TEST(HostDocument, TheFirstSaveOverAnApproximatedFileWarnsAndOffersAnotherName)
+{
+    test::App();
+    QDir folder(QDir::temp().filePath(QStringLiteral("quor-approx-%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString original = folder.filePath("colori.dxf");
+    const QByteArray content = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n420\n16711680\n10\n0\n20\n0\n30\n0\n"
+                               "11\n5\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    CMainFrame frame;
+    frame.OpenAtStart({original});
+    ASSERT_EQ(frame.DocumentCount(), 1);
+    CHostDocument& document = *frame.ActiveDocument();
+    ASSERT_FALSE(document.Approximated().isEmpty());
+
+    Answers answers;
+    answers.box = krt::id::No;
+    answers.paths = {folder.filePath("copia.dxf")};
+    {
+        krt::ModalSeam::Scope scope(std::ref(answers));
+        frame.OnCommand(CommandIdOfAction(Action::Save));
+    }
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("omessi o approssimati")))
+        << answers.messages[0].toStdString();
+    EXPECT_EQ(document.Path(), folder.filePath("copia.dxf"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("copia.dxf")).size() > 0);
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+
+    // The copy holds the document whole: saving over it asks nothing.
+    answers.messages.clear();
+    {
+        krt::ModalSeam::Scope scope(std::ref(answers));
+        frame.OnCommand(CommandIdOfAction(Action::Save));
+    }
+    EXPECT_TRUE(answers.messages.isEmpty());
     folder.removeRecursively();
 }
 
