@@ -30,6 +30,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeyEvent>
@@ -217,6 +218,8 @@ CMainFrame::CMainFrame()
     BuildDocks();
     BuildStatusBar();
     qApp->installEventFilter(this);
+    // Paste follows what other programs put on the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     UpdateActions();
 }
 
@@ -591,14 +594,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // An edit inside the window would take Ctrl+Z, Ctrl+V and the like for itself; the window's own shortcuts
-    // come first, wherever the focus is in it.
+    // come first, wherever the focus is in it, while they have something to do (with nothing to paste into the
+    // drawing, Ctrl+V pastes text into the command line).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [id, action] : m_actions)
-                if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+                if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
                     return true;
         }
     }

@@ -22,6 +22,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
 #include <functional>
@@ -299,6 +301,25 @@ TEST(HostDocument, SwitchesFollowTheActiveDocument)
     EXPECT_TRUE(frame.ActionOf(CommandIdOfAction(Action::Ortho))->isChecked());
     // A one-shot snap is for a command that asks for a point; at the idle prompt there is none.
     EXPECT_FALSE(frame.IsCommandEnabled(CommandIdOfAction(Action::SnapEnd)));
+}
+
+// The window's shortcuts come before an edit's own, wherever the focus is, as long as they have something to do.
+TEST(HostDocument, ShortcutsComeBeforeAnEditsOwnWhileTheyAreEnabled)
+{
+    test::App();
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    auto* edit = new QLineEdit(&frame);
+    auto overridden = [&](QKeyCombination keys) {
+        QKeyEvent event(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
+        return QCoreApplication::sendEvent(edit, &event) && !event.isAccepted();
+    };
+    EXPECT_TRUE(overridden(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(overridden(QKeyCombination(Qt::Key_F3)));
+    // Nothing to undo, nothing of a drawing to paste: the edit keeps its own.
+    EXPECT_FALSE(overridden(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(overridden(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(overridden(Qt::CTRL | Qt::Key_S));
 }
 
 // The transparent names typed while the line asks for a point: the snap ones become the command's one-shot snap,
