@@ -594,8 +594,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // An edit inside the window would take Ctrl+Z, Ctrl+V and the like for itself; the window's own shortcuts
-    // come first, wherever the focus is in it, while they have something to do (with nothing to paste into the
-    // drawing, Ctrl+V pastes text into the command line).
+    // come first, wherever the focus is in it, while they have something to do (with nothing to undo in the
+    // drawing, Ctrl+Z takes back what was typed in the command line).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
