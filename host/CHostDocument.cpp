@@ -1,9 +1,11 @@
 #include "CHostDocument.h"
 
 #include "CHostPointRequest.h"
+#include "SpaceData.h"
 
 #include <core/CQUOR.h>
 #include <platform/model/core/CQuorSourceEvent.h>
+#include <platform/model/core/ModelTypes.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
@@ -31,6 +33,8 @@ constexpr std::uint32_t kGraphicDrawing = 0;
 constexpr long kSelectCommand = 49;
 constexpr long kPointsCalibration = 52;
 constexpr long kAdaptCommand = 100;
+constexpr long kCloudErase = 157;
+constexpr long kTriangleErase = 158;
 
 int NextUntitledNumber()
 {
@@ -130,6 +134,12 @@ void CHostDocument::Execute(long number)
         // The command owns the record from now on.
         auto* record = new TCalibPointRequestRecord{m_pointRequest.get(), 0};
         m_cad->execute(number, reinterpret_cast<std::int64_t>(record), -1);
+    } else if (number == kCloudErase || number == kTriangleErase) {
+        // The cloud or triangulation to work on: the selected one, else the last one drawn. Without one the
+        // command ends at once.
+        qor::CEnt* target =
+            ChosenEntity(*m_cad, number == kCloudErase ? qor::EntType::PointCloud : qor::EntType::Triangulation);
+        m_cad->execute(number, reinterpret_cast<std::int64_t>(target), -1);
     } else
         m_cad->execute(number, 0, -1);
 }

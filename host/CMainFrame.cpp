@@ -6,6 +6,7 @@
 #include "DrawingFiles.h"
 #include "ImageFiles.h"
 #include "Pictures.h"
+#include "SpaceData.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -14,6 +15,7 @@
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <core/api/PickZoomSelect.h>
 #include <core/api/ViewApi.h>
 #include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
@@ -495,6 +497,21 @@ void CMainFrame::InsertImage(CHostDocument& document)
             krt::mb::Ok | krt::mb::IconError);
 }
 
+void CMainFrame::LoadCloud(CHostDocument& document)
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Carica nuvola di punti"), QString(),
+                                                      QStringLiteral("Punti x y z (*.txt *.xyz);;Tutti i file (*)"),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!LoadCloudFile(document.Cad(), path, reason))
+        Ask(this, QStringLiteral("Impossibile caricare la nuvola di punti «%1».\n\n%2").arg(path, reason),
+            krt::mb::Ok | krt::mb::IconError);
+    else if (CQUORView* view = document.Cad().GetActiveView())
+        ZoomExtents(*view);
+}
+
 QString CMainFrame::AskSavePath(const QString& title, const QString& proposed)
 {
     return AskFile(this, title, proposed, kDxfFilter, true, QStringLiteral("dxf"));
@@ -631,6 +648,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
         return true;
     case Action::Import:
     case Action::InsertImage:
+    case Action::LoadCloud:
     case Action::Save:
     case Action::SaveAs:
     case Action::ExportPicture:
@@ -643,6 +661,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Ortho:
         return document != nullptr;
     case Action::SaveSelection:
+    case Action::MakeTriangulation:
         return document && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::Undo:
         return document && document->Transactions().CanUndo();
@@ -697,6 +716,15 @@ void CMainFrame::RunAction(Action action)
     case Action::InsertImage:
         InsertImage(*document);
         break;
+    case Action::LoadCloud:
+        LoadCloud(*document);
+        break;
+    case Action::MakeTriangulation: {
+        QString reason;
+        if (!MakeTrisOfSelectedFaces(document->Cad(), reason))
+            Ask(this, reason, krt::mb::Ok | krt::mb::IconWarning);
+        break;
+    }
     case Action::Save:
         Save(*document);
         break;

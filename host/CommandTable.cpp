@@ -41,6 +41,7 @@ constexpr const char* kSnap = "Snap a oggetto si&ngolo";
 constexpr const char* kDigitizer = "Ta&voletta";
 constexpr const char* kPrint = "S&tampa";
 constexpr const char* kWindows = "&Finestre";
+constexpr const char* kClouds = "Nu&vole e triangolazioni";
 
 constexpr CommandRow kRows[] = {
     // --- file
@@ -160,8 +161,10 @@ constexpr CommandRow kRows[] = {
     Lib(M::Modify, kAttributes, 86, "&Ruota"),
     Lib(M::Modify, nullptr, 100, "Adattamento &2D", nullptr, nullptr, true),
     Lib(M::Modify, nullptr, 137, "E&levazione"),
-    Lib(M::Modify, nullptr, 157, "Cancella punti della &nuvola"),
-    Lib(M::Modify, nullptr, 158, "Cancella &triangoli"),
+    Host(M::Modify, kClouds, A::LoadCloud, "&Carica nuvola di punti..."),
+    Host(M::Modify, kClouds, A::MakeTriangulation, "&Triangolazione delle facce 3D selezionate"),
+    Lib(M::Modify, kClouds, 157, "Cancella punti della &nuvola", nullptr, nullptr, true),
+    Lib(M::Modify, kClouds, 158, "Cancella t&riangoli"),
 
     // --- layers
     Lib(M::Layer, nullptr, 27, "&Gestione layer...", "layer"),
@@ -297,7 +300,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::InsertImage))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::MakeTriangulation))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }

@@ -71,6 +71,8 @@ enum class Action : std::uint32_t
     SnapNone,
     QuickSelect,
     InsertImage,
+    LoadCloud,
+    MakeTriangulation, // the last: ActionOfCommandId knows the range by it
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions
