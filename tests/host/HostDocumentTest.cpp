@@ -135,6 +135,13 @@ struct Answers
         messages << QString::fromUtf8(request.text.c_str());
         return box;
     }
+
+    // Runs a host action with these answers.
+    void Run(CMainFrame& frame, Action action)
+    {
+        krt::ModalSeam::Scope scope(std::ref(*this));
+        frame.OnCommand(CommandIdOfAction(action));
+    }
 };
 
 TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
@@ -156,12 +163,9 @@ TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
     frame.OpenAtStart({});
     CHostDocument& document = *frame.ActiveDocument();
     Answers answers;
-    {
-        answers.paths = {broken, folder.filePath("manca.dxf")};
-        krt::ModalSeam::Scope scope(std::ref(answers));
-        frame.OnCommand(CommandIdOfAction(Action::Open));
-        frame.OnCommand(CommandIdOfAction(Action::Open));
-    }
+    answers.paths = {broken, folder.filePath("manca.dxf")};
+    answers.Run(frame, Action::Open);
+    answers.Run(frame, Action::Open);
     EXPECT_EQ(frame.DocumentCount(), 1);
     ASSERT_EQ(answers.messages.size(), 2) << answers.messages.join(" / ").toStdString();
     for (const QString& message : answers.messages) {
@@ -171,11 +175,8 @@ TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
 
     // An import brings entities without an undo step: the document has changed all the same.
     answers.messages.clear();
-    {
-        answers.paths = {drawing};
-        krt::ModalSeam::Scope scope(std::ref(answers));
-        frame.OnCommand(CommandIdOfAction(Action::Import));
-    }
+    answers.paths = {drawing};
+    answers.Run(frame, Action::Import);
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(' ').toStdString();
     qor::CEntCollection entities;
     qor::GetEntireEntCollection(*document.Cad().GetData(), entities);
@@ -183,11 +184,8 @@ TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
     EXPECT_TRUE(document.IsModified());
 
     // A save into a folder that does not exist fails, says so and leaves the document as it was.
-    {
-        answers.paths = {folder.filePath("manca/rilievo.dxf")};
-        krt::ModalSeam::Scope scope(std::ref(answers));
-        frame.OnCommand(CommandIdOfAction(Action::Save));
-    }
+    answers.paths = {folder.filePath("manca/rilievo.dxf")};
+    answers.Run(frame, Action::Save);
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_TRUE(answers.messages[0].startsWith(QStringLiteral("Impossibile salvare")))
         << answers.messages[0].toStdString();
@@ -220,10 +218,7 @@ TEST(HostDocument, TheFirstSaveOverAnApproximatedFileWarnsAndOffersAnotherName)
     Answers answers;
     answers.box = krt::id::No;
     answers.paths = {folder.filePath("copia.dxf")};
-    {
-        krt::ModalSeam::Scope scope(std::ref(answers));
-        frame.OnCommand(CommandIdOfAction(Action::Save));
-    }
+    answers.Run(frame, Action::Save);
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("omessi o approssimati")))
         << answers.messages[0].toStdString();
@@ -235,10 +230,7 @@ TEST(HostDocument, TheFirstSaveOverAnApproximatedFileWarnsAndOffersAnotherName)
 
     // The copy holds the document whole: saving over it asks nothing.
     answers.messages.clear();
-    {
-        krt::ModalSeam::Scope scope(std::ref(answers));
-        frame.OnCommand(CommandIdOfAction(Action::Save));
-    }
+    answers.Run(frame, Action::Save);
     EXPECT_TRUE(answers.messages.isEmpty());
     folder.removeRecursively();
 }
