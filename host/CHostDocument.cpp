@@ -45,8 +45,9 @@ int NextUntitledNumber()
 } // namespace
 
 CHostDocument::CHostDocument(QString path, QObject* parent)
-    : QObject(parent), m_sink(*this), m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false)),
-      m_watch(*this), m_path(std::move(path))
+    : QObject(parent), m_transactions(*this), m_sink(*this),
+      m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false)), m_watch(*this),
+      m_path(std::move(path))
 {
     if (m_path.isEmpty())
         m_untitledNumber = NextUntitledNumber();
@@ -149,13 +150,22 @@ void CHostDocument::RepeatLastCommand()
         Execute(*m_lastCommand);
 }
 
+void CHostDocument::History::Add(std::unique_ptr<krt::ICmdExecuted> record)
+{
+    const bool filed = record != nullptr;
+    CChangeTransactionManager::Add(std::move(record));
+    if (filed)
+        m_document.SetModified(true);
+}
+
 void CHostDocument::ChangeWatch::OnEnd(krt::CSourceEvent* source)
 {
+    // Entities that came, changed or went change the document, whether or not an undo step records them; what the
+    // tables and drawings announce counts once it is filed (see History).
     const auto* event = static_cast<const qor::CQuorSourceEvent*>(source);
-    const bool modelChanged = !event->GetAddedEnts().IsEmpty() || !event->GetModifiedEnts().IsEmpty() ||
-                              !event->GetRemovedEnts().IsEmpty() || !event->GetChangedDrawings().empty() ||
-                              event->IsDrawingOrderChanged() || event->IsRegenerateAll();
-    if (modelChanged && !event->IsEverythingChanged())
+    const bool entitiesChanged =
+        !event->GetAddedEnts().IsEmpty() || !event->GetModifiedEnts().IsEmpty() || !event->GetRemovedEnts().IsEmpty();
+    if (entitiesChanged && !event->IsEverythingChanged())
         m_document.SetModified(true);
     emit m_document.changed();
 }

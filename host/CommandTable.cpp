@@ -27,21 +27,21 @@ constexpr CommandRow Host(M menu, const char* submenu, A action, const char* lab
     return {menu, submenu, kHost, action, label, icon, shortcut, typed, separatorBefore};
 }
 
-constexpr const char* kCircle = "Cerchio";
-constexpr const char* kArc = "Arco";
-constexpr const char* kPolyline = "Polilinea";
-constexpr const char* kZoom = "Zoom";
-constexpr const char* kPan = "Panoramica";
-constexpr const char* kPreset = "Viste predefinite";
-constexpr const char* kShade = "Ombreggiatura";
-constexpr const char* kOrthoUcs = "UCS ortogonale";
-constexpr const char* kNewUcs = "Nuovo UCS";
-constexpr const char* kAttributes = "Attributi";
-constexpr const char* kSnap = "Snap a oggetto singolo";
-constexpr const char* kDigitizer = "Tavoletta";
+constexpr const char* kCircle = "C&erchio";
+constexpr const char* kArc = "&Arco";
+constexpr const char* kPolyline = "P&olilinea";
+constexpr const char* kZoom = "&Zoom";
+constexpr const char* kPan = "&Panoramica";
+constexpr const char* kPreset = "&Viste predefinite";
+constexpr const char* kShade = "O&mbreggiatura";
+constexpr const char* kOrthoUcs = "UCS &ortogonale";
+constexpr const char* kNewUcs = "&Nuovo UCS";
+constexpr const char* kAttributes = "Attri&buti";
+constexpr const char* kSnap = "Snap a oggetto si&ngolo";
+constexpr const char* kDigitizer = "Ta&voletta";
 constexpr const char* kPrint = "S&tampa";
-constexpr const char* kWindows = "Finestre";
-constexpr const char* kClouds = "Nuvole e triangolazioni";
+constexpr const char* kWindows = "&Finestre";
+constexpr const char* kClouds = "Nu&vole e triangolazioni";
 
 constexpr CommandRow kRows[] = {
     // --- file
@@ -362,6 +362,21 @@ std::span<const ToolbarDef> Toolbars()
 bool IsPromptWordOnly(long number)
 {
     return number == 0 || number == 140 || number == 141;
+}
+
+std::string TypedNameOf(long number)
+{
+    const auto id = static_cast<int>(CommandIdOfNumber(number));
+    std::string chosen;
+    for (const TCommand& command : CQUORCommandTableGenerator::GetInstance().Commands()) {
+        const std::string name = command.name.str();
+        // A name shared with an earlier entry starts that one.
+        if (static_cast<int>(command.commandId) != id || name.empty() || FindCommandId(name) != id)
+            continue;
+        if (chosen.empty() || (name.front() == '_' && chosen.front() != '_'))
+            chosen = name;
+    }
+    return chosen;
 }
 
 void RegisterTypedCommands()
