@@ -77,6 +77,19 @@ TEST_F(DynInput, EnterAfterAPickEndsTheSelection)
     EXPECT_TRUE(Doc().isCurOpDefault());
 }
 
+// An empty Enter at the command prompt goes to the host, as on the command line; Esc there cancels.
+TEST_F(DynInput, EmptyEnterAtTheCommandPromptIsTheHosts)
+{
+    Type("_line⏎⎋");
+    ASSERT_TRUE(Doc().isCurOpDefault());
+    const int before = Sink().rightButtons;
+    Type("⏎");
+    EXPECT_EQ(Sink().rightButtons, before + 1);
+    EXPECT_THAT(History(), testing::Not(testing::EndsWith("Comando: *Annulla*")));
+    Type("⎋");
+    EXPECT_THAT(History(), testing::EndsWith("*Annulla*"));
+}
+
 // Keys typed before the mouse ever entered the view place the windows over the view, not at the screen's corner.
 TEST_F(DynInput, WindowsStartOverTheViewBeforeTheMouseCame)
 {

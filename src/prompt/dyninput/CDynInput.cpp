@@ -290,8 +290,10 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
     if (!m_state)
         return;
     CPromptState& s = *m_state;
-    const bool cancelling = text.IsEmpty() || cancel;
     const bool running = s.IsCommandRunning();
+    // An empty Enter at the command prompt is the host's, as on the command line (it repeats the last command);
+    // while a command runs an empty field cancels it.
+    const bool cancelling = cancel || (text.IsEmpty() && running);
     if (!running)
         text = m_commandPrompt + text;
     if (cancelling) {
