@@ -11,10 +11,47 @@
 #include <platform/kit/ISingleton.h>
 #include <platform/window/MessageBox.h>
 
+#include <QtCore/QSocketNotifier>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A request to end (SIGTERM, SIGINT, SIGHUP) reaches the event loop through a pipe, so that the program ends as
+// from its menu and the settings are written on the way out.
+int g_endPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_endPipe[1], &byte, 1);
+}
+
+std::unique_ptr<QSocketNotifier> WatchEndSignals()
+{
+    if (pipe(g_endPipe) != 0)
+        return {};
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_endPipe[0], &byte, 1);
+        QApplication::quit();
+    });
+    return notifier;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,6 +85,7 @@ int main(int argc, char** argv)
         if (firstStart)
             host::ApplyFirstStartSettings(CSystemVars::GetInstance(), host::HasHardwareOpenGL());
         host::RegisterTypedCommands();
+        const std::unique_ptr<QSocketNotifier> endSignals = WatchEndSignals();
 
         {
             host::CMainFrame frame;
