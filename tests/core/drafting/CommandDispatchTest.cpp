@@ -1,11 +1,14 @@
-// Commands as the user and the host start them: transparent commands over a typed one, and typed names that
-// the command table gives to the host's frame.
+// Commands as the user and the host start them: transparent commands over a typed one, typed names that the
+// command table gives to the host's frame, and typed angles far outside one turn.
 #include "core/CQUOR.h"
 #include "core/CQUORCommandTableGenerator.h"
+#include "platform/model/entities/CEntLine.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace {
 
@@ -51,6 +54,18 @@ TEST_F(CommandDispatch, TypedHostCommandsGoToTheFrameWhenItEnablesThem)
     Type("Rilievo⏎");
     EXPECT_EQ(hostCommands, (std::vector<long>{901, 5000}));
     EXPECT_TRUE(Doc().isCurOpDefault()); // the host runs them, not the document
+}
+
+// An angle of twenty digits is one remainder away from its turn: the point is placed, the command goes on.
+TEST_F(CommandDispatch, ATypedAngleOfTwentyDigitsIsPlaced)
+{
+    Type("_line⏎0,0⏎@5<12345678901234567890⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    const auto* line = dynamic_cast<const qor::CEntLine*>(Entities()[0]);
+    ASSERT_TRUE(line);
+    const PNT_3D end = line->GetEndPnt();
+    EXPECT_NEAR(std::hypot(end.x, end.y), 5, 1e-9);
+    EXPECT_EQ(Doc().GetActiveOperation()->GetNoOperation(), 2);
 }
 
 } // namespace
