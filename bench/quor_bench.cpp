@@ -520,17 +520,27 @@ void Redraw(benchmark::State& state, bool near)
     Measure(state, [&] { scene.Paint(); });
 }
 
-// Wheel steps at the centre, out and in by turns (in and out near), so that the window stays where it is.
+// Wheel steps at the centre, out and in by turns (in and out near). A step in and a step out do not cancel
+// (1.37 by 0.63), so the window is put back after each step, untimed, lest it drift away.
 void Wheel(benchmark::State& state, bool near)
 {
     CSurveyScene& scene = Scene(state);
     near ? scene.Near() : scene.Extents();
+    const krt::geom::RECT_2D window = scene.View().GetWndVpt()->GetWindowRect();
     int notch = near ? 1 : -1;
-    Measure(state, [&] {
-        krt::GInput::Wheel(scene.View(), scene.CentrePixel(), 120 * notch);
-        scene.Settle();
-        notch = -notch;
-    });
+    Measure(
+        state,
+        [&] {
+            krt::GInput::Wheel(scene.View(), scene.CentrePixel(), 120 * notch);
+            scene.Settle();
+        },
+        [&] {
+            notch = -notch;
+            const bool zoomed = !(scene.View().GetWndVpt()->GetWindowRect() == window);
+            ZoomRegion(scene.View(), window);
+            scene.Paint();
+            return zoomed ? nullptr : "the wheel did not zoom";
+        });
 }
 
 void RedrawExtents(benchmark::State& state)

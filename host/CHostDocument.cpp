@@ -1,9 +1,11 @@
 #include "CHostDocument.h"
 
 #include "CHostPointRequest.h"
+#include "SpaceData.h"
 
 #include <core/CQUOR.h>
 #include <platform/model/core/CQuorSourceEvent.h>
+#include <platform/model/core/ModelTypes.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
@@ -31,6 +33,8 @@ constexpr std::uint32_t kGraphicDrawing = 0;
 constexpr long kSelectCommand = 49;
 constexpr long kPointsCalibration = 52;
 constexpr long kAdaptCommand = 100;
+constexpr long kCloudErase = 157;
+constexpr long kTriangleErase = 158;
 
 int NextUntitledNumber()
 {
@@ -41,8 +45,9 @@ int NextUntitledNumber()
 } // namespace
 
 CHostDocument::CHostDocument(QString path, QObject* parent)
-    : QObject(parent), m_sink(*this), m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false)),
-      m_watch(*this), m_path(std::move(path))
+    : QObject(parent), m_transactions(*this), m_sink(*this),
+      m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false)), m_watch(*this),
+      m_path(std::move(path))
 {
     if (m_path.isEmpty())
         m_untitledNumber = NextUntitledNumber();
@@ -129,6 +134,12 @@ void CHostDocument::Execute(long number)
         // The command owns the record from now on.
         auto* record = new TCalibPointRequestRecord{m_pointRequest.get(), 0};
         m_cad->execute(number, reinterpret_cast<std::int64_t>(record), -1);
+    } else if (number == kCloudErase || number == kTriangleErase) {
+        // The cloud or triangulation to work on: the selected one, else the last one drawn. Without one the
+        // command ends at once.
+        qor::CEnt* target =
+            ChosenEntity(*m_cad, number == kCloudErase ? qor::EntType::PointCloud : qor::EntType::Triangulation);
+        m_cad->execute(number, reinterpret_cast<std::int64_t>(target), -1);
     } else
         m_cad->execute(number, 0, -1);
 }
@@ -139,13 +150,22 @@ void CHostDocument::RepeatLastCommand()
         Execute(*m_lastCommand);
 }
 
+void CHostDocument::History::Add(std::unique_ptr<krt::ICmdExecuted> record)
+{
+    const bool filed = record != nullptr;
+    CChangeTransactionManager::Add(std::move(record));
+    if (filed)
+        m_document.SetModified(true);
+}
+
 void CHostDocument::ChangeWatch::OnEnd(krt::CSourceEvent* source)
 {
+    // Entities that came, changed or went change the document, whether or not an undo step records them; what the
+    // tables and drawings announce counts once it is filed (see History).
     const auto* event = static_cast<const qor::CQuorSourceEvent*>(source);
-    const bool modelChanged = !event->GetAddedEnts().IsEmpty() || !event->GetModifiedEnts().IsEmpty() ||
-                              !event->GetRemovedEnts().IsEmpty() || !event->GetChangedDrawings().empty() ||
-                              event->IsDrawingOrderChanged() || event->IsRegenerateAll();
-    if (modelChanged && !event->IsEverythingChanged())
+    const bool entitiesChanged =
+        !event->GetAddedEnts().IsEmpty() || !event->GetModifiedEnts().IsEmpty() || !event->GetRemovedEnts().IsEmpty();
+    if (entitiesChanged && !event->IsEverythingChanged())
         m_document.SetModified(true);
     emit m_document.changed();
 }

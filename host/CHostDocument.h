@@ -67,6 +67,24 @@ signals:
     void changed();
 
 private:
+    // The undo history, which tells the document of every step filed, undone or redone: a change of the tables or
+    // the drawings is one only once a command or a dialog files it (a dialog that is cancelled puts things back,
+    // announcing it as a change, and files nothing).
+    class History final : public krt::CChangeTransactionManager, private krt::CCmdExecutedList::IEvents
+    {
+    public:
+        explicit History(CHostDocument& document) : m_document(document) { Register(this); }
+        ~History() override { Unregister(this); }
+        void Add(std::unique_ptr<krt::ICmdExecuted> record) override;
+        using CChangeTransactionManager::Add;
+
+    private:
+        void OnBeforeUndoRedo(bool) override {}
+        void OnAfterUndoRedo(bool) override { m_document.SetModified(true); }
+
+        CHostDocument& m_document;
+    };
+
     // Hears the end of every change bracket of the document.
     class ChangeWatch final : public krt::CSourceEvent::IEvent
     {
@@ -83,7 +101,7 @@ private:
     void RegisterDrawingTypes();
 
     // Declared in the order they must come: the controller goes before its sink and its undo manager.
-    krt::CChangeTransactionManager m_transactions;
+    History m_transactions;
     CHostSink m_sink;
     std::optional<krt::geom::RECT_2D> m_paper;
     std::unique_ptr<CQUOR> m_cad;

@@ -6,6 +6,7 @@
 #include "DrawingFiles.h"
 #include "ImageFiles.h"
 #include "Pictures.h"
+#include "SpaceData.h"
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
@@ -14,6 +15,7 @@
 #include <core/api/DocumentApi.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/DrawMgrApi.h>
+#include <core/api/PickZoomSelect.h>
 #include <core/api/ViewApi.h>
 #include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
@@ -21,6 +23,7 @@
 #include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
 #include <platform/window/Messages.h>
+#include <platform/window/ModalSeam.h>
 #include <prompt/cmdline/CDlgPrompt.h>
 #include <view/CQUORView.h>
 #include <view/ICoordConverter.h>
@@ -29,6 +32,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeyEvent>
@@ -94,9 +98,9 @@ QString LabelOf(const CommandRow& row)
 {
     QString text = QString::fromUtf8(row.label);
     if (row.IsLibraryCommand()) {
-        const krt::String typed = GetOperationCommandName(static_cast<int>(row.number));
-        if (!typed.IsEmpty())
-            text += QStringLiteral("  (%1)").arg(FromUtf8(typed));
+        const std::string typed = TypedNameOf(row.number);
+        if (!typed.empty())
+            text += QStringLiteral("  (%1)").arg(QString::fromStdString(typed));
     } else if (row.typed) {
         text += QStringLiteral("  (%1)").arg(QString::fromUtf8(row.typed));
     }
@@ -145,6 +149,46 @@ bool IsSwitch(Action action)
            action == Action::Palette || action == Action::DetailView || action == Action::PaperPanel;
 }
 
+// A file dialog of the window, through the modal seam like every modal run of the program: the chosen files, none
+// when cancelled. An answerer gives its one file in the request's text.
+QStringList AskFiles(QWidget* parent, const QString& title, const QString& proposed, const QString& filter, bool save,
+                     bool many = false, const QString& suffix = {})
+{
+    QFileDialog dialog(parent, title, proposed, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
+    // Wide enough for the name, size, type and date columns side by side.
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
+    krt::ModalRequest request;
+    request.kind = krt::ModalRequest::Kind::FileDialog;
+    request.widget = &dialog;
+    request.text = krt::String(proposed.toUtf8().constData());
+    request.type = save ? 1 : 0;
+    QStringList chosen;
+    const int code = krt::ModalSeam::Run(request, [&] {
+        if (dialog.exec() != QDialog::Accepted)
+            return int(krt::id::Cancel);
+        chosen = dialog.selectedFiles();
+        return int(krt::id::Ok);
+    });
+    if (code != krt::id::Ok)
+        return {};
+    if (chosen.isEmpty() && !request.text.IsEmpty())
+        chosen << FromUtf8(request.text);
+    return chosen;
+}
+
+QString AskFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter, bool save,
+                const QString& suffix = {})
+{
+    const QStringList chosen = AskFiles(parent, title, proposed, filter, save, false, suffix);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
 int Ask(QWidget* parent, const QString& text, std::uint32_t type)
 {
     return krt::MessageBox(parent, krt::String(text.toUtf8().constData()), {}, type);
@@ -176,6 +220,8 @@ CMainFrame::CMainFrame()
     BuildDocks();
     BuildStatusBar();
     qApp->installEventFilter(this);
+    // Paste follows what other programs put on the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     UpdateActions();
 }
 
@@ -220,8 +266,8 @@ void CMainFrame::BuildMenus()
         if (row.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
         QString tip = PlainLabel(row.label);
-        if (row.IsLibraryCommand())
-            tip += QStringLiteral(" (%1)").arg(FromUtf8(GetOperationCommandName(static_cast<int>(row.number))));
+        if (const std::string typed = row.IsLibraryCommand() ? TypedNameOf(row.number) : std::string(); !typed.empty())
+            tip += QStringLiteral(" (%1)").arg(QString::fromStdString(typed));
         if (row.shortcut)
             tip += QStringLiteral(" — %1").arg(action->shortcut().toString(QKeySequence::NativeText));
         action->setToolTip(tip);
@@ -424,23 +470,25 @@ void CMainFrame::ImportFile()
     CHostDocument* document = ActiveDocument();
     if (!document)
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importa"), QString(), kDxfFilter, nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString path = AskFile(this, QStringLiteral("Importa"), QString(), kDxfFilter, false);
     if (path.isEmpty())
         return;
     const FileOutcome outcome = ReadDrawing(document->Cad(), path, ReadMode::Import);
-    if (!outcome.ok)
+    if (!outcome.ok) {
         Ask(this, QStringLiteral("Impossibile importare «%1».\n\n%2").arg(path, outcome.reason),
             krt::mb::Ok | krt::mb::IconError);
-    else if (!outcome.approximate.isEmpty())
+        return;
+    }
+    // The reader announces its whole batch as a new model and files no undo step: the document took it in.
+    document->SetModified(true);
+    if (!outcome.approximate.isEmpty())
         statusBar()->showMessage(
             QStringLiteral("Elementi omessi o approssimati nella lettura: %1").arg(outcome.approximate));
 }
 
 void CMainFrame::InsertImage(CHostDocument& document)
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Inserisci immagine"), QString(),
-                                                      ImageOpenFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = AskFile(this, QStringLiteral("Inserisci immagine"), QString(), ImageOpenFilter(), false);
     if (path.isEmpty())
         return;
     QString reason;
@@ -449,15 +497,24 @@ void CMainFrame::InsertImage(CHostDocument& document)
             krt::mb::Ok | krt::mb::IconError);
 }
 
+void CMainFrame::LoadCloud(CHostDocument& document)
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Carica nuvola di punti"), QString(),
+                                                      QStringLiteral("Punti x y z (*.txt *.xyz);;Tutti i file (*)"),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!LoadCloudFile(document.Cad(), path, reason))
+        Ask(this, QStringLiteral("Impossibile caricare la nuvola di punti «%1».\n\n%2").arg(path, reason),
+            krt::mb::Ok | krt::mb::IconError);
+    else if (CQUORView* view = document.Cad().GetActiveView())
+        ZoomExtents(*view);
+}
+
 QString CMainFrame::AskSavePath(const QString& title, const QString& proposed)
 {
-    QFileDialog dialog(this, title, proposed, kDxfFilter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("dxf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return AskFile(this, title, proposed, kDxfFilter, true, QStringLiteral("dxf"));
 }
 
 bool CMainFrame::Save(CHostDocument& document)
@@ -554,14 +611,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // An edit inside the window would take Ctrl+Z, Ctrl+V and the like for itself; the window's own shortcuts
-    // come first, wherever the focus is in it.
+    // come first, wherever the focus is in it, while they have something to do (with nothing to undo in the
+    // drawing, Ctrl+Z takes back what was typed in the command line).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this) {
             const QKeySequence pressed(key->keyCombination());
             for (const auto& [id, action] : m_actions)
-                if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+                if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
                     return true;
         }
     }
@@ -590,6 +648,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
         return true;
     case Action::Import:
     case Action::InsertImage:
+    case Action::LoadCloud:
     case Action::Save:
     case Action::SaveAs:
     case Action::ExportPicture:
@@ -602,6 +661,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t id) const
     case Action::Ortho:
         return document != nullptr;
     case Action::SaveSelection:
+    case Action::MakeTriangulation:
         return document && GetNoSelectedEnts(document->Cad()) > 0;
     case Action::Undo:
         return document && document->Transactions().CanUndo();
@@ -645,8 +705,7 @@ void CMainFrame::RunAction(Action action)
         PageOf(AddDocument(std::make_unique<CHostDocument>()))->ShowDrawing();
         break;
     case Action::Open: {
-        const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Apri"), QString(), kDxfFilter,
-                                                                nullptr, QFileDialog::DontUseNativeDialog);
+        const QStringList paths = AskFiles(this, QStringLiteral("Apri"), QString(), kDxfFilter, false, true);
         for (const QString& path : paths)
             OpenFile(QFileInfo(path).absoluteFilePath());
         break;
@@ -657,6 +716,15 @@ void CMainFrame::RunAction(Action action)
     case Action::InsertImage:
         InsertImage(*document);
         break;
+    case Action::LoadCloud:
+        LoadCloud(*document);
+        break;
+    case Action::MakeTriangulation: {
+        QString reason;
+        if (!MakeTrisOfSelectedFaces(document->Cad(), reason))
+            Ask(this, reason, krt::mb::Ok | krt::mb::IconWarning);
+        break;
+    }
     case Action::Save:
         Save(*document);
         break;
@@ -761,10 +829,9 @@ void CMainFrame::ExportPicture(CHostDocument& document)
         return;
     const QString base =
         document.Path().isEmpty() ? QStringLiteral("vista") : QFileInfo(document.Path()).completeBaseName();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Esporta la vista come immagine"), base + QStringLiteral(".png"),
-        QStringLiteral("Immagini PNG (*.png);;Immagini JPEG (*.jpg);;Immagini TIFF (*.tif)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QString path =
+        AskFile(this, QStringLiteral("Esporta la vista come immagine"), base + QStringLiteral(".png"),
+                QStringLiteral("Immagini PNG (*.png);;Immagini JPEG (*.jpg);;Immagini TIFF (*.tif)"), true);
     if (path.isEmpty())
         return;
     if (!ExportViewPicture(document.Cad(), *view, path))
@@ -795,9 +862,8 @@ void CMainFrame::PrintPdf(CHostDocument& document)
         return;
     const QString base =
         document.Path().isEmpty() ? QStringLiteral("disegno") : QFileInfo(document.Path()).completeBaseName();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Stampa su PDF"), base + QStringLiteral(".pdf"), QStringLiteral("Documenti PDF (*.pdf)"),
-        nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = AskFile(this, QStringLiteral("Stampa su PDF"), base + QStringLiteral(".pdf"),
+                                 QStringLiteral("Documenti PDF (*.pdf)"), true, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);

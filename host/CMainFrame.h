@@ -59,6 +59,7 @@ private:
     bool OpenFile(const QString& path);
     void ImportFile();
     void InsertImage(CHostDocument& document);
+    void LoadCloud(CHostDocument& document);
     bool Save(CHostDocument& document);
     bool SaveAs(CHostDocument& document);
     void SaveSelection(CHostDocument& document);

@@ -27,20 +27,21 @@ constexpr CommandRow Host(M menu, const char* submenu, A action, const char* lab
     return {menu, submenu, kHost, action, label, icon, shortcut, typed, separatorBefore};
 }
 
-constexpr const char* kCircle = "Cerchio";
-constexpr const char* kArc = "Arco";
-constexpr const char* kPolyline = "Polilinea";
-constexpr const char* kZoom = "Zoom";
-constexpr const char* kPan = "Panoramica";
-constexpr const char* kPreset = "Viste predefinite";
-constexpr const char* kShade = "Ombreggiatura";
-constexpr const char* kOrthoUcs = "UCS ortogonale";
-constexpr const char* kNewUcs = "Nuovo UCS";
-constexpr const char* kAttributes = "Attributi";
-constexpr const char* kSnap = "Snap a oggetto singolo";
-constexpr const char* kDigitizer = "Tavoletta";
+constexpr const char* kCircle = "C&erchio";
+constexpr const char* kArc = "&Arco";
+constexpr const char* kPolyline = "P&olilinea";
+constexpr const char* kZoom = "&Zoom";
+constexpr const char* kPan = "&Panoramica";
+constexpr const char* kPreset = "&Viste predefinite";
+constexpr const char* kShade = "O&mbreggiatura";
+constexpr const char* kOrthoUcs = "UCS &ortogonale";
+constexpr const char* kNewUcs = "&Nuovo UCS";
+constexpr const char* kAttributes = "Attri&buti";
+constexpr const char* kSnap = "Snap a oggetto si&ngolo";
+constexpr const char* kDigitizer = "Ta&voletta";
 constexpr const char* kPrint = "S&tampa";
-constexpr const char* kWindows = "Finestre";
+constexpr const char* kWindows = "&Finestre";
+constexpr const char* kClouds = "Nu&vole e triangolazioni";
 
 constexpr CommandRow kRows[] = {
     // --- file
@@ -160,8 +161,10 @@ constexpr CommandRow kRows[] = {
     Lib(M::Modify, kAttributes, 86, "&Ruota"),
     Lib(M::Modify, nullptr, 100, "Adattamento &2D", nullptr, nullptr, true),
     Lib(M::Modify, nullptr, 137, "E&levazione"),
-    Lib(M::Modify, nullptr, 157, "Cancella punti della &nuvola"),
-    Lib(M::Modify, nullptr, 158, "Cancella &triangoli"),
+    Host(M::Modify, kClouds, A::LoadCloud, "&Carica nuvola di punti..."),
+    Host(M::Modify, kClouds, A::MakeTriangulation, "&Triangolazione delle facce 3D selezionate"),
+    Lib(M::Modify, kClouds, 157, "Cancella punti della &nuvola", nullptr, nullptr, true),
+    Lib(M::Modify, kClouds, 158, "Cancella t&riangoli"),
 
     // --- layers
     Lib(M::Layer, nullptr, 27, "&Gestione layer...", "layer"),
@@ -297,7 +300,7 @@ std::optional<long> NumberOfCommandId(std::uint32_t id)
 
 std::optional<Action> ActionOfCommandId(std::uint32_t id)
 {
-    if (id <= kHostActionBase || id > CommandIdOfAction(A::InsertImage))
+    if (id <= kHostActionBase || id > CommandIdOfAction(A::MakeTriangulation))
         return std::nullopt;
     return static_cast<Action>(id - kHostActionBase);
 }
@@ -359,6 +362,21 @@ std::span<const ToolbarDef> Toolbars()
 bool IsPromptWordOnly(long number)
 {
     return number == 0 || number == 140 || number == 141;
+}
+
+std::string TypedNameOf(long number)
+{
+    const auto id = static_cast<int>(CommandIdOfNumber(number));
+    std::string chosen;
+    for (const TCommand& command : CQUORCommandTableGenerator::GetInstance().Commands()) {
+        const std::string name = command.name.str();
+        // A name shared with an earlier entry starts that one.
+        if (static_cast<int>(command.commandId) != id || name.empty() || FindCommandId(name) != id)
+            continue;
+        if (chosen.empty() || (name.front() == '_' && chosen.front() != '_'))
+            chosen = name;
+    }
+    return chosen;
 }
 
 void RegisterTypedCommands()

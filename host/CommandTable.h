@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The host's one command table: every menu entry, toolbar button and typed host command, as data. A row is
@@ -70,6 +71,8 @@ enum class Action : std::uint32_t
     SnapNone,
     QuickSelect,
     InsertImage,
+    LoadCloud,
+    MakeTriangulation, // the last: ActionOfCommandId knows the range by it
 };
 
 // The id a menu entry, a button or a typed name carries to the main window. Library commands and host actions
@@ -126,6 +129,12 @@ std::span<const ToolbarDef> Toolbars();
 // Library numbers that are command names but no command a person starts from a menu: 0 is the word of the idle
 // prompt, 140 and 141 are the markers of cycling through overlapping picks.
 bool IsPromptWordOnly(long number);
+
+// The name a person types to reach this library entry, as its menu entry shows it: the English name with its
+// leading underscore where the number has one, else its first name; empty when every name of the number starts
+// another entry first (the circle and arc variants past the first, the second options entry). Read from the
+// registered table.
+std::string TypedNameOf(long number);
 
 // Registers the typed names: every library row in the keyless pair form (number, command id), so that a typed
 // name comes back to the main window as its command id; then the host's transparent names.

@@ -2,8 +2,6 @@
 
 #include "platform/window/GFocus.h"
 
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
 void CloseModelessDialog(QWidget* dialog)
@@ -16,6 +14,7 @@ void CloseModelessDialog(QWidget* dialog)
     dialog->hide();
     if (hadKeyboard && dialog->parentWidget())
         krt::GFocus::Set(dialog->parentWidget());
-    // A parent that goes first takes the dialog with it; the guard then finds nothing to delete.
-    QTimer::singleShot(0, [late = QPointer<QWidget>(dialog)] { delete late.data(); });
+    // A deferred delete, not a zero timer: a rectification run from the dialog's own button lets the progress window
+    // paint, and timers would fire there, inside the handler. A parent that goes first takes the dialog with it.
+    dialog->deleteLater();
 }

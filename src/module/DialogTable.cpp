@@ -12,6 +12,7 @@
 #include "dialogs/pens/CQUORPenSettings.h"
 #include "dialogs/purge/CDlgPurge.h"
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
+#include "dialogs/space/ucs/CUcsPropertySheet.h"
 #include "dialogs/tables/LineWidthDialogs.h"
 #include "dialogs/tables/TableDialogs.h"
 #include "dialogs/textstyle/CTextStyleDialog.h"
@@ -78,6 +79,7 @@ constexpr std::array kDialogs = {
                   if (auto* view = dynamic_cast<CQUORView*>(parent))
                       ShowDimStyleMgrDlg(*view);
               }},
+    DialogRow{73, [](CQUOR& document, krt::GWnd* parent) { RunUcsManager(document, parent); }},
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},

@@ -29,6 +29,10 @@
 #include "commands/modify/view/COperationZoomRealtime.h"
 #include "commands/properties/COperationMatchProp.h"
 #include "commands/properties/COperationProperty.h"
+#include "commands/space/COperationLight.h"
+#include "commands/space/UcsCommands.h"
+#include "commands/space/cloud/ErasePartsCommands.h"
+#include "commands/space/orbit/COperation3DOrbit.h"
 #include "commands/text/AttribPlaceCommands.h"
 #include "commands/text/BlockCommands.h"
 #include "commands/text/COperationHatchFill.h"
@@ -167,6 +171,23 @@ krt::Ref<IOperation> CQUOR::createOperation(long number, std::int64_t param, boo
         // properties
         OperationRow{COperationProperty::kNumber, COperationProperty::kNumber, &Make<COperationProperty>},
         OperationRow{COperationMatchProp::kNumber, COperationMatchProp::kNumber, &Make<COperationMatchProp>},
+        // user coordinate systems, orbit, lights, clouds and triangulations
+        OperationRow{COperationUcs3Points::kNumber, COperationUcs3Points::kNumber,
+                     &MakeNumberedWithParam<COperationUcs3Points>},
+        OperationRow{COperationUcsZAxis::kNumber, COperationUcsZAxis::kNumber,
+                     &MakeNumberedWithParam<COperationUcsZAxis>},
+        OperationRow{COperationUcsOrigin::kNumber, COperationUcsOrigin::kNumber,
+                     &MakeNumberedWithParam<COperationUcsOrigin>},
+        OperationRow{COperationUcsRotate::kFirstNumber, COperationUcsRotate::kLastNumber,
+                     &MakeNumberedWithParam<COperationUcsRotate>},
+        OperationRow{COperationUcsVertDir::kNumber, COperationUcsVertDir::kNumber,
+                     &MakeNumberedWithParam<COperationUcsVertDir>},
+        OperationRow{COperation3DOrbit::kNumber, COperation3DOrbit::kNumber, &MakeNumbered<COperation3DOrbit>, true},
+        OperationRow{COperationLight::kNumber, COperationLight::kNumber, &MakeNumberedWithParam<COperationLight>},
+        OperationRow{COperationErasePntCld::kNumber, COperationErasePntCld::kNumber,
+                     &MakeNumberedWithParam<COperationErasePntCld>},
+        OperationRow{COperationEraseTri::kNumber, COperationEraseTri::kNumber,
+                     &MakeNumberedWithParam<COperationEraseTri>},
     };
 
     replace = true;

@@ -46,9 +46,28 @@ TEST(HostCommandTable, EveryCommandOfTheLibraryHasOneMenuEntryShowingItsTypedNam
         ASSERT_TRUE(rows.contains(n)) << "no menu entry for " << n;
         const QAction* action = frame.ActionOf(CommandIdOfNumber(n));
         ASSERT_NE(action, nullptr) << n;
-        const QString typed = QString::fromUtf8(GetOperationCommandName(static_cast<int>(n)).c_str());
-        EXPECT_TRUE(action->text().contains(typed)) << action->text().toStdString();
+        // The name shown is one that, typed, starts this very entry.
+        const std::string typed = TypedNameOf(n);
+        if (!typed.empty()) {
+            EXPECT_TRUE(action->text().endsWith(QStringLiteral("(%1)").arg(QString::fromStdString(typed))))
+                << action->text().toStdString();
+            EXPECT_EQ(FindCommandId(typed), static_cast<int>(CommandIdOfNumber(n))) << typed;
+        } else {
+            EXPECT_FALSE(action->text().contains(QLatin1Char('('))) << action->text().toStdString();
+        }
     }
+    // Names shared by variants start the first; the others show none rather than a name that starts another.
+    const struct
+    {
+        long number;
+        const char* typed;
+    } shown[] = {
+        {3, "_circle"},   {4, ""},      {5, ""},          {6, ""},          {80, ""},  {7, "_circletan"},
+        {8, "_arc"},      {9, ""},      {81, ""},         {89, "_options"}, {154, ""}, {156, "_pasteclip"},
+        {152, "_mirror"}, {43, "cima"}, {155, "_strati"},
+    };
+    for (const auto& s : shown)
+        EXPECT_EQ(TypedNameOf(s.number), s.typed) << s.number;
     for (long n : rows)
         EXPECT_TRUE(named.contains(n)) << "a menu entry for a number without a command: " << n;
     // The circle and arc variants and the second options entry are entries of their own.

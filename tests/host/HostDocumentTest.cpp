@@ -1,10 +1,13 @@
 #include "CHostDocument.h"
 #include "CMainFrame.h"
+#include "DrawingFiles.h"
 #include "HostTestApp.h"
 
 #include <core/CQUOR.h>
+#include <core/CQUORCommandTableGenerator.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
+#include <operations/base/IOperation.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
@@ -16,7 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+
+#include <functional>
 
 namespace {
 
@@ -59,8 +69,8 @@ TEST(HostDocument, TheReadersApproximationIsWarnedOnceAtTheFirstSaveOverThatFile
     EXPECT_FALSE(document.NeedsApproximationWarning("/tmp/d.dxf"));
 }
 
-// The layer manager (27) and the text styles (28): Cancel leaves the document as it was; OK that changes a
-// table marks it.
+// The layer manager (27) and the text styles (28): Cancel leaves the document as it was, even after a change
+// inside the dialog, which the dialog puts back; OK that changes a table marks it, and so does its undo.
 TEST(HostDocument, ATableDialogMarksTheDocumentOnlyWhenItChangesSomething)
 {
     test::App();
@@ -82,8 +92,147 @@ TEST(HostDocument, ATableDialogMarksTheDocumentOnlyWhenItChangesSomething)
     }
     qor::CLayer* layer = qor::FindLayer(*document.Cad().GetData(), "0");
     ASSERT_NE(layer, nullptr);
-    layer->SetColor(3);
+    const std::int16_t colour = layer->GetColor();
+    auto recolourAndAnswer = [&](int answer) {
+        krt::ModalSeam::Scope scope([&](krt::ModalRequest& request) {
+            if (request.kind == krt::ModalRequest::Kind::Dialog && request.round == 0)
+                layer->SetColor(static_cast<std::int16_t>(colour % 255 + 1)); // as the colour column does
+            return answer;
+        });
+        frame.OnCommand(CommandIdOfNumber(27));
+    };
+    recolourAndAnswer(krt::id::Cancel);
+    EXPECT_EQ(layer->GetColor(), colour);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.Transactions().CanUndo());
+
+    recolourAndAnswer(krt::id::Ok);
+    EXPECT_NE(layer->GetColor(), colour);
     EXPECT_TRUE(document.IsModified());
+    document.SetWritten(document.Path());
+    frame.OnCommand(CommandIdOfAction(Action::Undo));
+    EXPECT_EQ(layer->GetColor(), colour);
+    EXPECT_TRUE(document.IsModified());
+}
+
+// The file dialogs and message boxes of the window, answered: each file dialog takes the next path of the list.
+struct Answers
+{
+    QStringList paths;
+    QStringList messages;
+    int box = krt::id::Ok;
+
+    int operator()(krt::ModalRequest& request)
+    {
+        if (request.kind == krt::ModalRequest::Kind::FileDialog) {
+            if (paths.isEmpty())
+                return krt::id::Cancel;
+            request.text = krt::String(paths.takeFirst().toStdString());
+            return krt::id::Ok;
+        }
+        if (request.kind != krt::ModalRequest::Kind::MessageBox)
+            return krt::id::Ok; // the reader's progress
+        messages << QString::fromUtf8(request.text.c_str());
+        return box;
+    }
+
+    // Runs a host action with these answers.
+    void Run(CMainFrame& frame, Action action)
+    {
+        krt::ModalSeam::Scope scope(std::ref(*this));
+        frame.OnCommand(CommandIdOfAction(action));
+    }
+};
+
+TEST(HostDocument, FilesThatCannotBeReadOrWrittenSayWhyAndLoseNothing)
+{
+    test::App();
+    QDir folder(QDir::temp().filePath(QStringLiteral("quor-files-%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString drawing = folder.filePath("linea.dxf");
+    const QString broken = folder.filePath("rotto.dxf");
+    {
+        CHostDocument source;
+        AddLine(source);
+        ASSERT_TRUE(WriteDrawing(source.Cad(), drawing, false).ok);
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnon un numero\n");
+    }
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    CHostDocument& document = *frame.ActiveDocument();
+    Answers answers;
+    answers.paths = {broken, folder.filePath("manca.dxf")};
+    answers.Run(frame, Action::Open);
+    answers.Run(frame, Action::Open);
+    EXPECT_EQ(frame.DocumentCount(), 1);
+    ASSERT_EQ(answers.messages.size(), 2) << answers.messages.join(" / ").toStdString();
+    for (const QString& message : answers.messages) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Impossibile aprire"))) << message.toStdString();
+        EXPECT_GT(message.section(QStringLiteral("\n\n"), 1).size(), 5) << "no reason: " << message.toStdString();
+    }
+
+    // An import brings entities without an undo step: the document has changed all the same.
+    answers.messages.clear();
+    answers.paths = {drawing};
+    answers.Run(frame, Action::Import);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(' ').toStdString();
+    qor::CEntCollection entities;
+    qor::GetEntireEntCollection(*document.Cad().GetData(), entities);
+    EXPECT_EQ(entities.GetNoElems(), 1u);
+    EXPECT_TRUE(document.IsModified());
+
+    // A save into a folder that does not exist fails, says so and leaves the document as it was.
+    answers.paths = {folder.filePath("manca/rilievo.dxf")};
+    answers.Run(frame, Action::Save);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].startsWith(QStringLiteral("Impossibile salvare")))
+        << answers.messages[0].toStdString();
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document.Path().isEmpty());
+    folder.removeRecursively();
+}
+
+// A drawing the reader had to approximate: the first save over it warns, and "No" saves under another name,
+// leaving the original file as it was.
+TEST(HostDocument, TheFirstSaveOverAnApproximatedFileWarnsAndOffersAnotherName)
+{
+    test::App();
+    QDir folder(QDir::temp().filePath(QStringLiteral("quor-approx-%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString original = folder.filePath("colori.dxf");
+    const QByteArray content = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n420\n16711680\n10\n0\n20\n0\n30\n0\n"
+                               "11\n5\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    CMainFrame frame;
+    frame.OpenAtStart({original});
+    ASSERT_EQ(frame.DocumentCount(), 1);
+    CHostDocument& document = *frame.ActiveDocument();
+    ASSERT_FALSE(document.Approximated().isEmpty());
+
+    Answers answers;
+    answers.box = krt::id::No;
+    answers.paths = {folder.filePath("copia.dxf")};
+    answers.Run(frame, Action::Save);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("omessi o approssimati")))
+        << answers.messages[0].toStdString();
+    EXPECT_EQ(document.Path(), folder.filePath("copia.dxf"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("copia.dxf")).size() > 0);
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+
+    // The copy holds the document whole: saving over it asks nothing.
+    answers.messages.clear();
+    answers.Run(frame, Action::Save);
+    EXPECT_TRUE(answers.messages.isEmpty());
+    folder.removeRecursively();
 }
 
 TEST(HostDocument, RegistersTheFourDrawingTypes)
@@ -144,6 +293,51 @@ TEST(HostDocument, SwitchesFollowTheActiveDocument)
     EXPECT_TRUE(frame.ActionOf(CommandIdOfAction(Action::Ortho))->isChecked());
     // A one-shot snap is for a command that asks for a point; at the idle prompt there is none.
     EXPECT_FALSE(frame.IsCommandEnabled(CommandIdOfAction(Action::SnapEnd)));
+}
+
+// The window's shortcuts come before an edit's own, wherever the focus is, as long as they have something to do.
+TEST(HostDocument, ShortcutsComeBeforeAnEditsOwnWhileTheyAreEnabled)
+{
+    test::App();
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    auto* edit = new QLineEdit(&frame);
+    auto overridden = [&](QKeyCombination keys) {
+        QKeyEvent event(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
+        return QCoreApplication::sendEvent(edit, &event) && !event.isAccepted();
+    };
+    EXPECT_TRUE(overridden(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(overridden(QKeyCombination(Qt::Key_F3)));
+    // Nothing to undo, nothing of a drawing to paste: the edit keeps its own.
+    EXPECT_FALSE(overridden(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(overridden(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(overridden(Qt::CTRL | Qt::Key_S));
+}
+
+// The transparent names typed while the line asks for a point: the snap ones become the command's one-shot snap,
+// and the command goes on asking.
+TEST(HostDocument, TypedSnapNamesGiveTheRunningCommandItsOneShotSnap)
+{
+    test::App();
+    RegisterTypedCommands();
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    CQUOR& cad = frame.ActiveDocument()->Cad();
+    frame.OnCommand(CommandIdOfNumber(2));
+    const IOperation* line = cad.GetActiveOperation();
+    ASSERT_FALSE(cad.isCurOpDefault());
+    const struct
+    {
+        const char* name;
+        std::uint32_t mask;
+    } snaps[] = {{"_ptFin", 0x1}, {"_PTMED", 0x2}, {"_inters", 0x4}, {"_centro", 0x10}, {"_collPt", 0x200}};
+    for (const auto& snap : snaps) {
+        frame.OnCommand(static_cast<std::uint32_t>(FindCommandId(snap.name)));
+        EXPECT_EQ(cad.GetActiveOperation(), line) << snap.name;
+        EXPECT_EQ(line->GetTemporarySnapMask(), snap.mask) << snap.name;
+        EXPECT_NE(line->GetTemporarySnapper(), nullptr) << snap.name;
+    }
+    cad.stopExecute();
 }
 
 } // namespace

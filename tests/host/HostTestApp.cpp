@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
+// The host's icons, as the program loads them at its start (they live in its static library).
+static void InitHostResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace host::test {
 
 namespace {
@@ -26,6 +32,7 @@ public:
         // The host's windows are read, never looked at: off screen, with no desktop services behind them.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         Application() = std::make_unique<QApplication>(argc, argv);
+        InitHostResources();
     }
     void TearDown() override { Application().reset(); }
 };

@@ -5,6 +5,7 @@
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/DocumentSettings.h"
 #include "operations/base/IOperation.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -365,6 +366,22 @@ TEST_F(CommandLine, NoEditTouchesThePrompt)
     EXPECT_THAT(op->numbers, ElementsAre(89.0));
 }
 
+// The characters whose codes are those of Home, Left, Up and Down are typed like any other.
+TEST_F(CommandLine, CharactersSharingCodesWithMovingKeysAreTyped)
+{
+    Type("_circletan⏎$%&(");
+    EXPECT_EQ(Line(), "Specificare la quantità: $%&(");
+}
+
+// The line holds at most 345 characters, prompt included; "à" counts as one.
+TEST_F(CommandLine, LineHoldsAtMost345Characters)
+{
+    Type("_circletan⏎" + std::string(400, '1'));
+    const QString line = QString::fromStdString(Line());
+    EXPECT_EQ(line.toUcs4().size(), 345);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Specificare la quantità: 111")));
+}
+
 TEST_F(CommandLine, HostMayRefuseAKey)
 {
     sink.refused = '7';
@@ -426,6 +443,14 @@ TEST_F(CommandLine, TypedPointsAreWorldPointsOfTheCurrentUcs)
     EXPECT_EQ(op->points[1], (PNT_3D{10, 0, 25}));
     EXPECT_NEAR(op->points[2].x, 20, 1e-9);
     EXPECT_NEAR(op->points[2].z, 25, 1e-9);
+    Type("⎋");
+
+    // In the world UCS a 2D answer stands at the elevation.
+    SetCurUcs(*quor, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    SetElevation(*quor, 5);
+    Type("_line⏎10,20⏎");
+    ASSERT_EQ(op->points.size(), 1u);
+    EXPECT_EQ(op->points[0], (PNT_3D{10, 20, 5}));
 }
 
 TEST_F(CommandLine, CommandsAliasesAndTheirFailures)

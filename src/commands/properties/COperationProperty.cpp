@@ -115,6 +115,14 @@ void COperationProperty::Finish()
     IOperationSelect::Finish();
 }
 
+void COperationProperty::OperationReplaced()
+{
+    // Another command while a point is awaited ends this one as Cancel does.
+    DropDialog();
+    RestoreMemento();
+    IOperationSelect::OperationReplaced();
+}
+
 void COperationProperty::RestoreMemento()
 {
     if (m_memento && m_ent && m_ent->HasChanged(*m_memento)) {

@@ -11,7 +11,7 @@ class CPropertySingleDialog;
 // for one entity and the multiple-selection dialog for several. A dialog may hand control back to pick a point
 // in the view (a rubber line from its base point), to edit a hatch pattern or a dimension's style, after which
 // a fresh dialog opens. Everything done from the first dialog on is covered by one memento of the entity: OK
-// records it as one undo step, Cancel, Esc or any other end restores it.
+// records it as one undo step; Cancel, Esc, another command or any other end restores it.
 class COperationProperty final : public IOperationSelect
 {
 public:
@@ -36,6 +36,7 @@ public:
     void DoAction(long id) override;
     void OnEnter() override;
     void Finish() override;
+    void OperationReplaced() override;
     std::uint32_t GetCursorType() const override;
 
 protected:

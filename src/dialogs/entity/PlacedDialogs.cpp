@@ -180,7 +180,7 @@ void CPropertyImageDialog::LoadFields()
     m_rotation->SetValue(m_image.GetRotate());
     FollowScale();
     const qor::CRasterImage* raster = m_image.GetImage();
-    m_visible->setChecked(raster && raster->IsVisible());
+    m_visible->setChecked(raster && m_image.IsVisible());
     m_visible->setEnabled(raster != nullptr);
     // Without its picture an image has no size to show or to check.
     m_width->Edit().setEnabled(raster != nullptr);
@@ -200,8 +200,8 @@ void CPropertyImageDialog::UpdateEntity()
         p.rotation = m_rotation->Value();
     if (!(p == m_image.GetImageParams()))
         m_image.SetImageInfo(m_image.GetImage(), p);
-    if (qor::CRasterImage* raster = m_image.GetImage(); raster && raster->IsVisible() != m_visible->isChecked())
-        raster->SetVisible(m_visible->isChecked());
+    if (m_image.GetImage() && m_image.IsVisible() != m_visible->isChecked())
+        m_image.SetVisible(m_visible->isChecked());
 }
 
 void CPropertyImageDialog::SetPickedPoint(const PNT_3D& world)

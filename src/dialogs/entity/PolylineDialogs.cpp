@@ -2,6 +2,7 @@
 
 #include "dialogs/common/ColorControls.h"
 #include "dialogs/common/EntityRules.h"
+#include "dialogs/common/EntryDialogs.h"
 #include "platform/model/entities/CEntModifiers.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
@@ -178,10 +179,9 @@ void CPropertyPolyline2DDialog::NextVertex()
 void CPropertyPolyline2DDialog::LoadFields()
 {
     NextVertex();
-    const bool allowed = EntGrants(m_polyline, qor::right::Modify);
-    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), CurveButton(m_polyline.GetCurve()), allowed);
+    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), CurveButton(m_polyline.GetCurve()),
+                  EntGrants(m_polyline, qor::right::Modify));
     m_elevation->SetValue(m_polyline.GetElevation());
-    m_elevation->Edit().setEnabled(allowed);
 }
 
 bool CPropertyPolyline2DDialog::ValidateFields()
@@ -192,12 +192,12 @@ bool CPropertyPolyline2DDialog::ValidateFields()
 
 void CPropertyPolyline2DDialog::UpdateEntity()
 {
-    // The user type that protects the polyline protects its flags and elevation here too.
-    if (!EntGrants(m_polyline, qor::right::Modify))
-        return;
-    if (m_elevation->Value() != m_polyline.GetElevation())
+    // The elevation the edit holds at OK; a text that is no number keeps the polyline's own.
+    if (ReadFieldNumber(m_elevation->Edit().text().toStdString()) && m_elevation->Value() != m_polyline.GetElevation())
         m_polyline.SetElevation(m_elevation->Value());
-    WriteFlags<qor::CEntPolyline2DModifier>(m_polyline, *m_flags);
+    // The user type that protects the polyline protects its flags here too.
+    if (EntGrants(m_polyline, qor::right::Modify))
+        WriteFlags<qor::CEntPolyline2DModifier>(m_polyline, *m_flags);
 }
 
 // --- polygon

@@ -28,6 +28,18 @@ namespace {
 
 constexpr int kEditWidth = 110;
 
+// A slant as the checks read it: above half a turn it leans the other way.
+double WrapSlant(double radians)
+{
+    const double turn = 2.0 * std::numbers::pi;
+    radians = std::fmod(radians, turn);
+    if (radians > std::numbers::pi)
+        radians -= turn;
+    else if (radians <= -std::numbers::pi)
+        radians += turn;
+    return radians;
+}
+
 double& Axis(PNT_3D& point, int axis)
 {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
@@ -166,6 +178,8 @@ QString CValueField::Shown(double value) const
     switch (m_kind) {
     case Kind::Direction:
         return QStr(GetAngleConverter(m_document).RadAngleToString(value));
+    case Kind::Slant:
+        return QStr(GetAngleConverter(m_document).RadLenAngleToString(value));
     case Kind::Count:
         return QString::number(static_cast<long>(value));
     default:
@@ -194,6 +208,10 @@ void CValueField::OnEdited()
         m_edit->Show(QStr(krt::krt_sprintf("%lf", *read)));
         break;
     }
+    case Kind::Slant:
+        m_value = WrapSlant(GetAngleConverter(m_document).LenUnitsToRadians(*read));
+        m_edit->Show(QStr(krt::krt_sprintf("%lf", *read)));
+        break;
     case Kind::Count:
         // A count beyond 16 bits is left as typed for the check, never wrapped round to a small one.
         if (!(*read >= 0.0 && *read <= 65535.0))
@@ -214,32 +232,26 @@ bool CValueField::Validate()
     if (!m_edit->isEnabled())
         return true;
     CFieldEdit& edit = *m_edit;
-    if (m_check == Check::Any || m_check == Check::Positive)
-        return CheckEditDouble(edit, m_check == Check::Positive, nullptr);
-    double value = 0;
-    if (!CheckEditDouble(edit, false, &value))
-        return false;
-    if (m_check == Check::NonZero && value == 0.0) {
-        RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
-        return false;
-    }
-    if (m_check == Check::Range && (value < m_low || value > m_high)) {
-        RefuseField(edit, krt::krt_sprintf(qor::LoadStr(Str::ValueNotInRange).c_str(), m_low, m_high),
-                    qor::LoadStr(Str::Warning));
-        return false;
-    }
-    if (m_check == Check::Within85) {
-        // The typed direction, as an angle from the start either way, in degrees.
-        const IAngleConverter& angles = GetAngleConverter(m_document);
-        double degrees = angles.LenUnitsToRadians(angles.NormalizeAngle(value)) * 180.0 / std::numbers::pi;
-        if (degrees > 180.0)
-            degrees -= 360.0;
-        if (!(std::abs(degrees) < 85.0)) {
-            RefuseField(edit, qor::LoadStr(Str::AngleNotWithin85), qor::LoadStr(Str::Error));
+    switch (m_check) {
+    case Check::Positive:
+        return CheckEditDouble(edit, true, nullptr);
+    case Check::Range:
+        return CheckEditDoubleRange(edit, m_low, m_high, nullptr);
+    case Check::Within85:
+        return CheckEditAngleWithin85(m_document, edit, nullptr, nullptr);
+    case Check::NonZero: {
+        double value = 0;
+        if (!CheckEditDouble(edit, false, &value))
+            return false;
+        if (value == 0.0) {
+            RefuseField(edit, qor::LoadStr(Str::ValueNotValid), qor::LoadStr(Str::Warning));
             return false;
         }
+        return true;
     }
-    return true;
+    default:
+        return CheckEditDouble(edit, false, nullptr);
+    }
 }
 
 // --- the form

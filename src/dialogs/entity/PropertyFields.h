@@ -90,6 +90,7 @@ public:
     {
         Number,    // shown exactly, rewritten with six decimals
         Direction, // an angle from the start direction, in the document's sense
+        Slant,     // an angle either way from upright (an oblique angle): no start direction, no sense
         Count      // a whole number of at most 16 bits
     };
     enum class Check
@@ -98,7 +99,7 @@ public:
         Positive,
         NonZero, // a scale: 0 collapses what it scales, a negative value mirrors it
         Range,   // within [low, high]
-        Within85 // an angle less than 85 degrees either way
+        Within85 // a slant less than 85 degrees either way
     };
 
     CValueField(const CQUOR& document, CFieldEdit* edit, Kind kind, Check check, double low = 0, double high = 0);

@@ -61,7 +61,7 @@ void CPropertyTextBaseDialog::BuildFields(CPropertyForm& form)
     m_just = &form.Combo(Str::PropDlgJustify, m_ids.just);
     m_height = &form.Value(Str::DlgHeight, m_ids.height, Kind::Number, Check::Positive);
     m_rotation = &form.Value(Str::DlgRotation, m_ids.rotation, Kind::Direction);
-    m_oblique = &form.Value(m_ids.obliqueLabel, m_ids.oblique, Kind::Direction, Check::Within85);
+    m_oblique = &form.Value(m_ids.obliqueLabel, m_ids.oblique, Kind::Slant, Check::Within85);
     m_width = &form.Value(m_ids.widthLabel, m_ids.width, Kind::Number, Check::Range, kMinWidth, kMaxWidth);
     m_backwards = &form.Check(Str::PropBackward, m_ids.backwards);
     m_upsideDown = &form.Check(Str::PropUpsideDown, m_ids.upsideDown);

@@ -27,18 +27,17 @@ std::vector<CDisplayEnt*> InDisplayOrder(std::vector<Key> keys)
 
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
-    std::vector<krt::geom::CSpatialIndex<TKey>::Entry> entries;
     std::size_t count = 0;
     for (const CDisplayList* list : lists)
         count += list ? list->GetCount() : 0;
-    entries.reserve(count);
-    for (std::uint32_t position = 0; position < lists.size(); ++position) {
-        if (!lists[position])
-            continue;
-        for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
-            entries.emplace_back(ent->GetRegion(), TKey{ent, position});
-    }
-    m_tree.BulkLoad(entries);
+    m_tree.BulkLoadFrom(count, [&](auto&& add) {
+        for (std::uint32_t position = 0; position < lists.size(); ++position) {
+            if (!lists[position])
+                continue;
+            for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
+                add(ent->GetRegion(), TKey{ent, position});
+        }
+    });
     m_valid = true;
 }
 

@@ -30,6 +30,9 @@ public:
     // Those of one list meeting the rectangle, in list order (the culled draw of a drawing).
     std::vector<CDisplayEnt*> QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const;
 
+    // The union of every region held; empty when none is.
+    krt::geom::RECT_2D Bounds() const { return m_tree.Bounds(); }
+
     bool IsValid() const noexcept { return m_valid; }
     void Invalidate() noexcept { m_valid = false; }
 

@@ -648,7 +648,17 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     std::vector<CDisplayEnt*> candidates;
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
-            order = GetIndex().QueryList(position, ctx.clipRect);
+            const CDisplayEntIndex& index = GetIndex();
+            if (!index.Bounds().inside(ctx.clipRect)) {
+                order = index.QueryList(position, ctx.clipRect);
+                return;
+            }
+            // Every region held lies in the clip rectangle: the index would answer the whole list, less the
+            // entities without a region, and the list is in display order already.
+            order.reserve(list.GetCount());
+            for (CDisplayEnt* d = list.First(); d; d = d->Next())
+                if (d->GetRegion().validRegion())
+                    order.push_back(d);
             return;
         }
         order.reserve(list.GetCount());

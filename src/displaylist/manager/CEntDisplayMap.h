@@ -1,23 +1,40 @@
 #pragma once
-#include <unordered_map>
+#include <cstddef>
+#include <vector>
 
 class CDisplayEnt;
 namespace qor {
 class CEnt;
 }
 
-// The display entity of each model entity that has one (null: its last build made nothing). A hash map: an
-// edit finds the display entities to replace in constant time whatever the size of the drawing.
+// The display entity of each model entity that has one (null: its last build made nothing). An edit finds the
+// display entities to replace in constant time whatever the size of the drawing.
+//
+// Open addressing in one array (linear probing, at most half full, erasing by shifting the run back), so that
+// a million entries cost one allocation rather than one each, and a rebuild finds its slots warm.
 class CEntDisplayMap
 {
 public:
     CDisplayEnt* Find(const qor::CEnt* ent) const;
-    bool Contains(const qor::CEnt* ent) const { return m_map.contains(ent); }
-    void Set(const qor::CEnt* ent, CDisplayEnt* displayEnt) { m_map[ent] = displayEnt; }
-    void Erase(const qor::CEnt* ent) { m_map.erase(ent); }
-    void Clear() noexcept { m_map.clear(); }
-    std::size_t Size() const noexcept { return m_map.size(); }
+    bool Contains(const qor::CEnt* ent) const { return ent != nullptr && m_size != 0 && m_slots[SlotOf(ent)].ent; }
+    void Set(const qor::CEnt* ent, CDisplayEnt* displayEnt);
+    void Erase(const qor::CEnt* ent);
+    // Forgets every entry; the array is kept for the next build.
+    void Clear() noexcept;
+    std::size_t Size() const noexcept { return m_size; }
 
 private:
-    std::unordered_map<const qor::CEnt*, CDisplayEnt*> m_map;
+    struct TSlot
+    {
+        const qor::CEnt* ent = nullptr;
+        CDisplayEnt* displayEnt = nullptr;
+    };
+
+    // The slot holding the entity, or the empty slot where it would go (the array must not be empty).
+    std::size_t SlotOf(const qor::CEnt* ent) const noexcept;
+    std::size_t Home(const qor::CEnt* ent) const noexcept;
+    void Grow();
+
+    std::vector<TSlot> m_slots; // empty, or a power of two in size
+    std::size_t m_size = 0;
 };

@@ -208,7 +208,9 @@ std::size_t CClipboardCadReader::ReadForeignPath(const krt::ClipboardFormat& for
 krt::String CClipboardCadReader::GetStreamFilePath(bool native)
 {
     krt::String folder;
-    krt::FGetSpecialFolderPath(static_cast<int>(krt::SpecialFolder::Temporary), folder);
+    // Without a private folder there is no place for the file: a shared one could hand it to another program.
+    if (!krt::FGetSpecialFolderPath(static_cast<int>(krt::SpecialFolder::Temporary), folder))
+        return {};
     const std::string name = "$$$Plenar_" + std::string(native ? kNative : kEmbedSource) + ".dwg";
     return (std::filesystem::path(folder.str()) / name).string();
 }
@@ -223,7 +225,7 @@ std::size_t CClipboardCadReader::ExtractDrawingStream(const krt::ClipboardFormat
     if (start == std::string_view::npos)
         return data.size();
     const krt::String path = GetStreamFilePath(native);
-    if (WriteNewFile(path.str(), data.substr(start)))
+    if (!path.IsEmpty() && WriteNewFile(path.str(), data.substr(start)))
         file = path;
     else
         file = krt::String();

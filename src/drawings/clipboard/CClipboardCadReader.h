@@ -69,7 +69,7 @@ public:
     static bool IsForeignDescriptor(const krt::ClipboardFormat& format);
     static bool HasForeignPath(const krt::ClipboardFormat& format);
 
-    // The temporary file of a stream, in the process's private temporary folder.
+    // The temporary file of a stream, in the process's private temporary folder; empty when the process has none.
     static krt::String GetStreamFilePath(bool native);
 
 private:

@@ -84,8 +84,6 @@ private:
     bool RemapInsert(const qor::CEntBlockInsert& source, qor::CEntBlockInsert& copy);
     void RemapHatch(qor::CEntHatch& copy);
     bool RemapDimension(const qor::CEntDimension& source, qor::CEntDimension& copy);
-    // The destination drawing a block entity of a source drawing is bound to.
-    qor::CDrawing* BlockDrawingFor(const qor::CDrawing& source);
 
     CQUOR* m_source;
     CQUOR* m_destination;

@@ -170,6 +170,9 @@ void CDlgImageCalibration::FitColumns()
 
 void CDlgImageCalibration::RequestNewPoint()
 {
+    // Shown again, the dialog goes back where the user had moved it, not over the view's centre, where the next
+    // point is brought.
+    m_placedAt = pos();
     hide();
     m_request.notifier = this;
     m_request.x = m_request.y = m_request.z = 1.7e200;
@@ -179,6 +182,7 @@ void CDlgImageCalibration::RequestNewPoint()
 
 void CDlgImageCalibration::OnPointEntered(bool ok, const double& x, const double& y)
 {
+    move(m_placedAt);
     show();
     if (!ok)
         return;

@@ -5,6 +5,8 @@
 #include "platform/geometry/fits/CalibrationFits.h"
 #include "platform/image/CQUORImage.h"
 
+#include <QtCore/QPoint>
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,7 @@ private:
     krt::enumMethodUsed m_requested = krt::Omographic;
     krt::TOmographicParams m_params;
     CQUORImage::TCalibInfo m_calibInfo;
+    QPoint m_placedAt; // where the user left the dialog before a point request hid it
 };
 
 bool CreateDlgImageCalibration(QWidget* parent, CQUOR& document, IImageCalibrationNotify& owner,

@@ -129,6 +129,7 @@ bool CProgressWork::StepProgress(int steps)
 
 void CProgressWork::EndProgress()
 {
+    const bool shown = !m_window.isNull();
     delete m_window.data();
     m_window = nullptr;
     m_bar = nullptr;
@@ -136,6 +137,9 @@ void CProgressWork::EndProgress()
         QGuiApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
+    // Saving follows at once and takes a while: the window must be gone from the screen first.
+    if (shown)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // --- the resampler's questions
@@ -387,7 +391,8 @@ std::optional<krt::String> AskImageSavePath(QWidget* parent)
     std::filesystem::path folder = std::filesystem::path(last.str()).parent_path();
     const std::filesystem::path proposed = folder / "*.tif";
     const std::optional<krt::String> path =
-        krt::GetSaveFileName(parent, pix::GetImageFilterForSave(), ".tif", krt::String(proposed.string()));
+        krt::GetSaveFileName(parent, pix::GetImageFilterForSave(), ".tif", krt::String(proposed.string()),
+                             qor::LoadStr(Str::ImageSaveTitle));
     if (!path)
         return std::nullopt;
     ini.WriteString(kPersist, kLastExported, path->str());

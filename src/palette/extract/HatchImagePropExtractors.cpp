@@ -126,12 +126,10 @@ constexpr auto kImageRows = ConcatRows(
          [](const G&
                 x) { return CPolyValue(x.Entity().GetImage() ? x.Entity().GetImage()->GetFile() : krt::String()); }},
         {0x1800013, Str::PropImageVisible, PropType::YesNo, 0, 0,
-         [](const G& x) { return CPolyValue(x.Entity().GetImage() && x.Entity().GetImage()->IsVisible()); },
+         [](const G& x) { return CPolyValue(x.Entity().GetImage() && x.Entity().IsVisible()); },
          [](G& x, const CPolyValue& v) {
-             if (qor::CRasterImage* image = x.Entity().GetImage()) {
-                 const qor::CModifyingEnt change(x.Entity());
-                 image->SetVisible(v.GetBoolValue());
-             }
+             if (x.Entity().GetImage())
+                 x.Entity().SetVisible(v.GetBoolValue());
          }},
     }});
 

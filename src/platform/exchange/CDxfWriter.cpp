@@ -56,6 +56,11 @@ constexpr std::uint64_t GroupDictionary = 0xD;
 constexpr std::uint64_t FirstFree = 0x20;
 } // namespace fixed
 
+// Room reserved for the text before it is written: a survey entity takes about 130 bytes. Reserved pages
+// that are never written cost no memory.
+constexpr std::size_t kReservedPerEntity = 256;
+constexpr std::size_t kReservedBeside = std::size_t{4} << 20;
+
 // The output: groups appended to one string, numbers with to_chars.
 class Out
 {
@@ -1108,6 +1113,9 @@ public:
 
     std::string Run(const CEntCollection& ents)
     {
+        // The whole text in one buffer that does not move while it grows; the header then goes in front of it
+        // in place.
+        out.Text().reserve(kReservedBeside + kReservedPerEntity * ents.GetNoEnts());
         CEntCollection::Walk walk(ents);
         while (const CEnt* e = walk.GetNext())
             e->Accept(extents);

@@ -31,11 +31,23 @@ public:
     // Replaces the contents by the entries (empty rectangles among them are skipped).
     void BulkLoad(const std::vector<Entry>& entries)
     {
+        BulkLoadFrom(entries.size(), [&](auto&& add) {
+            for (const Entry& e : entries)
+                add(e.first, e.second);
+        });
+    }
+    // The same for entries handed one by one to add(box, payload) by fill, at most count of them: no list of
+    // entries is held beside the tree's own while it is packed.
+    template <class Fill>
+    void BulkLoadFrom(std::size_t count, Fill fill)
+    {
+        m_tree.clear();
         std::vector<Value> values;
-        values.reserve(entries.size());
-        for (const Entry& e : entries)
-            if (e.first.validRegion())
-                values.emplace_back(ToBox(e.first), e.second);
+        values.reserve(count);
+        fill([&](const RECT_2D& box, const Payload& payload) {
+            if (box.validRegion())
+                values.emplace_back(ToBox(box), payload);
+        });
         m_tree = Tree(values.begin(), values.end());
     }
 

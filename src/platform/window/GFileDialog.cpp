@@ -9,9 +9,10 @@ namespace krt {
 namespace {
 
 std::optional<String> Run(QWidget* parent, const String& filter, const String& suffix, const String& proposed,
-                          bool save)
+                          bool save, const String& title = {})
 {
-    QFileDialog dialog(parent, QString(), QString::fromUtf8(proposed.c_str()), QString::fromUtf8(filter.c_str()));
+    QFileDialog dialog(parent, QString::fromUtf8(title.c_str()), QString::fromUtf8(proposed.c_str()),
+                       QString::fromUtf8(filter.c_str()));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromUtf8(suffix.c_str()));
@@ -40,9 +41,9 @@ std::optional<String> GetOpenFileName(QWidget* parent, const String& filter, con
 }
 
 std::optional<String> GetSaveFileName(QWidget* parent, const String& filter, const String& defaultSuffix,
-                                      const String& proposed)
+                                      const String& proposed, const String& title)
 {
-    return Run(parent, filter, defaultSuffix, proposed, true);
+    return Run(parent, filter, defaultSuffix, proposed, true, title);
 }
 
 } // namespace krt

@@ -49,15 +49,9 @@ bool CIntersectionPntSnapperComputer::Compute(const qor::CEntInsertStackState& s
         point = m_result;
         return false;
     }
-    // The second entity: on an unlocked layer, through the controller's filters,
-    // never the first.
-    const krt::Ref<CIntersectionSnapperEntSelectorStrategy> filter =
-        CIntersectionSnapperEntSelectorStrategy::Create(*m_view, cursor, ax, ay, SecondEntityKinds(), ent);
-    CSingleEntSelector selector(m_view, filter.get(), qor::selUnlockedLayersOnly, true);
-    if (selector.Pick(cursor, ax, ay) && selector.GetEnt()) {
-        const TIntersPrimitive second = m_visitor.Reduce(selector.GetInsertState(), selector.GetHitTransform(),
-                                                         *selector.GetEnt(), selector.GetHitCode(), ucs);
-        const std::vector<PNT_3D> solutions = IntersectPrimitives(first, second);
+    if (const TSecondHit& second = SecondHit(ent, cursor, ax, ay); second.ent) {
+        const TIntersPrimitive other = m_visitor.Reduce(second.state, second.transform, *second.ent, second.code, ucs);
+        const std::vector<PNT_3D> solutions = IntersectPrimitives(first, other);
         double best = std::numeric_limits<double>::infinity();
         for (const PNT_3D& solution : solutions) {
             const PNT_3D world = ucs.ToWorld(solution);
@@ -76,4 +70,40 @@ bool CIntersectionPntSnapperComputer::Compute(const qor::CEntInsertStackState& s
     }
     point = m_result;
     return m_found;
+}
+
+const CIntersectionPntSnapperComputer::TSecondHit&
+CIntersectionPntSnapperComputer::SecondHit(const qor::CEnt* first, const PNT_2D& cursor, double ax, double ay)
+{
+    if (!(m_pickedCursor == cursor) || m_pickedAx != ax || m_pickedAy != ay) {
+        m_best.reset();
+        m_bestWithoutIt.reset();
+        m_pickedCursor = cursor;
+        m_pickedAx = ax;
+        m_pickedAy = ay;
+    }
+    if (!m_best)
+        m_best = PickSecond(nullptr, cursor, ax, ay);
+    if (m_best->ent != first)
+        return *m_best;
+    if (!m_bestWithoutIt)
+        m_bestWithoutIt = PickSecond(first, cursor, ax, ay);
+    return *m_bestWithoutIt;
+}
+
+// The second entity: on an unlocked layer, through the controller's filters, never the excluded one.
+CIntersectionPntSnapperComputer::TSecondHit
+CIntersectionPntSnapperComputer::PickSecond(const qor::CEnt* excluded, const PNT_2D& cursor, double ax, double ay) const
+{
+    const krt::Ref<CIntersectionSnapperEntSelectorStrategy> filter =
+        CIntersectionSnapperEntSelectorStrategy::Create(*m_view, cursor, ax, ay, SecondEntityKinds(), excluded);
+    CSingleEntSelector selector(m_view, filter.get(), qor::selUnlockedLayersOnly, true);
+    TSecondHit hit;
+    if (selector.Pick(cursor, ax, ay) && selector.GetEnt()) {
+        hit.ent = selector.GetEnt();
+        hit.state = selector.GetInsertState();
+        hit.transform = selector.GetHitTransform();
+        hit.code = selector.GetHitCode();
+    }
+    return hit;
 }

@@ -4,6 +4,8 @@
 #include "select/snap/IntersectionSnap.h"
 #include "select/snap/TangentPerpVisitors.h"
 
+#include <optional>
+
 // What a marker shape is drawn with: pixel lines and circles inscribed in a pixel box (not filled). The mark
 // hands its view's drawing manager over through this.
 class ISnapShapeSink
@@ -87,8 +89,27 @@ public:
     }
 
 private:
+    // The second entity of an intersection: the best hit of the aperture other than the first entity.
+    struct TSecondHit
+    {
+        qor::CEnt* ent = nullptr;
+        qor::CEntInsertStackState state;
+        krt::geom::Matrix44 transform;
+        std::uint32_t code = 0;
+    };
+    // One snap hits many first entities in one aperture, and the best hit other than a given entity is the best
+    // hit of all unless it is that entity, then the best hit without it: two picks at most, not one per hit.
+    const TSecondHit& SecondHit(const qor::CEnt* first, const krt::geom::PNT_2D& cursor, double ax, double ay);
+    TSecondHit PickSecond(const qor::CEnt* excluded, const krt::geom::PNT_2D& cursor, double ax, double ay) const;
+
     CEntIntersPointVisitor m_visitor;
     krt::geom::PNT_3D m_result;
     krt::geom::PNT_2D m_cursor;
     bool m_found = false;
+    // The two picks, for the aperture they were made in.
+    std::optional<TSecondHit> m_best;
+    std::optional<TSecondHit> m_bestWithoutIt;
+    krt::geom::PNT_2D m_pickedCursor;
+    double m_pickedAx = 0.0;
+    double m_pickedAy = 0.0;
 };

@@ -249,6 +249,16 @@ void CQuorViewDrawMgr::InvalidateAll()
     ResetDrawState();
 }
 
+void CQuorViewDrawMgr::RegenerateLists()
+{
+    if (m_masterView == nullptr && m_lists) {
+        m_lists->Invalidate();
+        if (m_view != nullptr)
+            m_view->GetEventNotify().DoResetSlaveView(m_view);
+    }
+    InvalidateAll();
+}
+
 void CQuorViewDrawMgr::ResetDrawState()
 {
     if (m_flushPending && m_rendition != nullptr) {
@@ -538,7 +548,7 @@ void CQuorViewDrawMgr::SelectDrawTargets()
         m_lists->GetFactory()->SetTarget(target.list, target.map);
         if (m_drawingWithoutLists) {
             RecentreLocalOrigin(m_rendition->GetWndVpt()->GetWindowRect());
-            InvalidateAll();
+            RegenerateLists();
             if (UsesOpenGL())
                 m_regenerateAfterPaint = true;
         }

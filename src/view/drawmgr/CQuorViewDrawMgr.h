@@ -89,8 +89,11 @@ public:
     void DisableComputation() noexcept { ++m_computationDisabled; }
     void EnableComputation() noexcept;
     bool IsComputationEnabled() const noexcept { return m_computationDisabled == 0; }
-    // A full redraw and rebuild at the next paint.
+    // A full redraw at the next paint. The display lists stay: they follow the document entity by entity.
     void InvalidateAll();
+    // The display lists built again from the model at their next use (those of a master view, which its slaves
+    // share), and a full redraw.
+    void RegenerateLists();
     // Forgets an interrupted draw, finishing and presenting the partial buffer first.
     void ResetDrawState();
     void ReleaseViewDC();

@@ -402,11 +402,8 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
         ResetDrawState();
-    if (decision.regenerate) {
-        if (m_masterView == nullptr && m_view != nullptr)
-            m_view->GetEventNotify().DoResetSlaveView(m_view);
-        InvalidateAll();
-    }
+    if (decision.regenerate)
+        RegenerateLists();
     if (decision.redraw && m_view != nullptr)
         m_view->RedrawView();
 }

@@ -169,11 +169,6 @@ bool CQuorViewDrawMgr::PreparePicture()
         } else {
             m_renderer->EnableDisplayList(*m_rendition, false);
         }
-        if (m_masterView == nullptr) {
-            m_lists->Invalidate();
-            if (m_view != nullptr)
-                m_view->GetEventNotify().DoResetSlaveView(m_view);
-        }
     } else {
         SetVisitorTarget(m_drawer, visitor.get());
     }

@@ -1,6 +1,7 @@
 // The dialog of each entity kind: what it shows, what it refuses and what it writes.
 #include "PropertyFixture.h"
 #include "core/CQUOR.h"
+#include "core/IAngleConverter.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/ColorControls.h"
@@ -10,6 +11,7 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntImage.h"
@@ -76,8 +78,8 @@ protected:
     }
 };
 
-// Each kind opens its own dialog, and OK without touching anything changes nothing and records nothing, also
-// for values that the dialogs show rounded.
+// Each kind opens its own dialog, and OK after passing through every field changes nothing and records nothing,
+// also for values that the dialogs show rounded (a tiny image scale among them).
 TEST_F(EntityDialogs, EveryKindOpensItsDialogAndOkChangesNothing)
 {
     const double third = 1.0 / 3.0;
@@ -106,6 +108,15 @@ TEST_F(EntityDialogs, EveryKindOpensItsDialogAndOkChangesNothing)
     auto* solid = Add<qor::CEntSolid>();
     solid->SetSolid({PNT_2D{0, 0}, {third, 0}, {1, 1}, {0, 1}}, third);
     auto* hatch = Add<qor::CEntHatch>();
+    auto* insert = Add<qor::CEntInsert>();
+    insert->SetInsert(qor::AddNewBlock(*DrawingData(), "PALO"), {{third, 5000000, 0}, third, 2, 1, 0.3});
+    auto* fixed = Add<qor::CEntFixedInsert>();
+    fixed->SetInsert(qor::AddNewBlock(*DrawingData(), "SIMBOLO"), {{third, 1, 0}, 1, 1, 1, third});
+    fixed->SetSize(third, third);
+    auto* image = Add<qor::CEntImage>();
+    image->SetImageInfo(qor::CRasterImage::Create("orto.tif", 4000, 3000).get(), {{third, 1, 0}, 1e-7, 1e-7, third});
+    auto* dimension = Add<qor::CEntDimensionLinear>();
+    dimension->SetDimension({0, 0, 0}, {third, 0, 0}, {0, 2, 0}, 0.0);
 
     const struct
     {
@@ -113,13 +124,23 @@ TEST_F(EntityDialogs, EveryKindOpensItsDialogAndOkChangesNothing)
         std::uint32_t templateId;
         const char* caption;
     } kinds[] = {
-        {point, 10248, "Modifica punto"},         {line, 10247, "Modifica linea"},
-        {circle, 10249, "Modifica cerchio"},      {arc, 10250, "Modifica arco"},
-        {ellipse, 10289, "Modifica ellisse"},     {poly3d, 10251, "Modifica polilinea 3D"},
-        {poly2d, 10288, "Modifica polilinea 2D"}, {polygon, 10591, "Modifica poligono"},
-        {text, 10252, "Modifica testo"},          {attdef, 10253, "Modifica attdef"},
-        {face, 10271, "Modifica faccia 3D"},      {solid, 10299, "Modifica solidi 2D"},
+        {point, 10248, "Modifica punto"},
+        {line, 10247, "Modifica linea"},
+        {circle, 10249, "Modifica cerchio"},
+        {arc, 10250, "Modifica arco"},
+        {ellipse, 10289, "Modifica ellisse"},
+        {poly3d, 10251, "Modifica polilinea 3D"},
+        {poly2d, 10288, "Modifica polilinea 2D"},
+        {polygon, 10591, "Modifica poligono"},
+        {text, 10252, "Modifica testo"},
+        {attdef, 10253, "Modifica attdef"},
+        {face, 10271, "Modifica faccia 3D"},
+        {solid, 10299, "Modifica solidi 2D"},
         {hatch, 10269, "Modifica tratteggio"},
+        {insert, 10254, "Modifica inserimento di blocco"},
+        {fixed, 10308, "Modifica inserimento di blocco"},
+        {image, 10828, "Modifica immagine"},
+        {dimension, 10306, "Modifica quota"},
     };
     const std::size_t steps = UndoSteps();
     for (const auto& kind : kinds) {
@@ -128,6 +149,9 @@ TEST_F(EntityDialogs, EveryKindOpensItsDialogAndOkChangesNothing)
         QString caption;
         Edit(kind.ent, kind.templateId, [&](krt::GDlg& dialog) {
             caption = dialog.windowTitle();
+            // The user passes through every field without typing.
+            for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+                Q_EMIT edit->editingFinished();
             return krt::id::Ok;
         });
         EXPECT_EQ(caption.toStdString(), kind.caption);
@@ -195,11 +219,35 @@ TEST_F(EntityDialogs, TextFieldsAreCheckedAtOk)
                             "Il valore deve essere compreso tra -85 e 85 gradi", "Il valore deve essere positivo."));
     const qor::TEXT_3D& record = text->GetText();
     EXPECT_EQ(record.Context().GetWidthFactor(), 100);
-    EXPECT_NEAR(record.Context().GetOblique(), 350 * kDeg, 1e-12);
+    EXPECT_NEAR(record.Context().GetOblique(), -10 * kDeg, 1e-12);
     EXPECT_NEAR(record.Context().GetRotate(), 90 * kDeg, 1e-12);
     EXPECT_EQ(record.Context().GetHeight(), 2.5);
     EXPECT_EQ(record.GetFlags(), 6);
     EXPECT_EQ(record.GetText().str(), "abc");
+}
+
+// The oblique angle is a slant, read and checked alike whatever the document's directions are: in grads from
+// north, clockwise, an upright text shows 0 and passes untouched; 100 grads (90 degrees) is refused.
+TEST_F(EntityDialogs, ObliqueIsASlantInAnyAngleSystem)
+{
+    SetAngleSystem(Doc(), IAngleConverter::Grads, std::numbers::pi / 2, true);
+    auto* text = Add<qor::CEntText>();
+    text->SetText(qor::TEXT_3D(qor::CTextContext("abc", 1), nullptr, {0, 0, 0}));
+    QString shown;
+    Edit(text, 10252, [&](krt::GDlg& dialog) {
+        shown = Text(dialog, 2409);
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(shown, "0.000000");
+    EXPECT_THAT(messages, testing::IsEmpty());
+    Edit(text, 10252, [](krt::GDlg& dialog) {
+        TypeInto(dialog, 2409, "100");
+        dialog.RunOk();
+        TypeInto(dialog, 2409, "10");
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(messages, ElementsAre("Il valore deve essere compreso tra -85 e 85 gradi"));
+    EXPECT_NEAR(text->GetText().Context().GetOblique(), 9 * kDeg, 1e-12);
 }
 
 // Unchecking every mode box clears the modes the dialog shows and keeps the one it does not.
@@ -269,6 +317,21 @@ TEST_F(EntityDialogs, StepperShowsControlPoints)
                                   "4:0.000000,10.000000", "1"}));
 }
 
+// The elevation is read at OK: a number is written, anything else keeps the polyline's own.
+TEST_F(EntityDialogs, PolylineElevationTakesNumbersOnly)
+{
+    auto* poly = Polyline2D({{0, 0}, {1, 1}});
+    poly->SetElevation(3);
+    for (const auto& [typed, expected] : {std::pair<QStringList, double>{{"12.5", ""}, 3}, {{"12.5"}, 12.5}}) {
+        Edit(poly, 10288, [&typed = typed](krt::GDlg& dialog) {
+            for (const QString& text : typed)
+                TypeInto(dialog, 3840, text);
+            return krt::id::Ok;
+        });
+        EXPECT_EQ(poly->GetElevation(), expected) << typed.join('|').toStdString();
+    }
+}
+
 // The right to modify a polyline guards its flags in both polyline dialogs.
 TEST_F(EntityDialogs, PolylineFlagsFollowTheModifyRight)
 {
@@ -300,11 +363,11 @@ TEST_F(EntityDialogs, PolylineFlagsFollowTheModifyRight)
 namespace qor::test {
 namespace {
 
-// Width and height follow the scale and the other way round; an untouched rotation keeps the image's own.
+// Width and height follow the scale and the other way round; an untouched rotation keeps the image's own;
+// unchecking "Visibile" hides the image until undo.
 TEST_F(EntityDialogs, ImageSizeFollowsItsScale)
 {
     const krt::Ref<qor::CRasterImage> raster = qor::CRasterImage::Create("mappa.png", 1000, 500);
-    raster->SetVisible(true);
     ActiveDrawing()->AddImage(raster.get());
     auto* image = Add<qor::CEntImage>();
     const double rotation = 0.123456789012345678;
@@ -321,7 +384,13 @@ TEST_F(EntityDialogs, ImageSizeFollowsItsScale)
     EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.2);
     EXPECT_DOUBLE_EQ(image->GetImageParams().scaleY, 0.2);
     EXPECT_EQ(image->GetRotate(), rotation);
+    EXPECT_FALSE(image->IsVisible());
     EXPECT_FALSE(raster->IsVisible());
+    // Whether it is shown is the entity's: undo brings the image back with its scale.
+    Undo();
+    EXPECT_TRUE(image->IsVisible());
+    EXPECT_TRUE(raster->IsVisible());
+    EXPECT_DOUBLE_EQ(image->GetImageParams().scaleX, 0.1);
 }
 
 // Counts take digits only and reach the insert as typed; a picked point moves only the insertion point.

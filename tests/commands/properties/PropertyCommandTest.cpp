@@ -1,6 +1,7 @@
 // The property command: the dialog of each kind, the pick of a point in the view between two dialogs, and one
 // memento covering everything from the first dialog on (OK one undo step, any other end restores).
 #include "PropertyFixture.h"
+#include "commands/properties/COperationProperty.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
@@ -93,22 +94,32 @@ TEST_F(PropertyCommand, PickedEndReopensTheDialogAndCancelTakesEverythingBack)
     }
 }
 
-// Esc while the point is awaited ends the command as Cancel does: what the pick committed is taken back.
-TEST_F(PropertyCommand, EscDuringThePickRestoresTheEntity)
+// Esc or another command while the point is awaited ends the command as Cancel does: what the pick committed
+// is taken back.
+TEST_F(PropertyCommand, LeavingThePickRestoresTheEntity)
 {
-    qor::CEntLine* line = DrawLine();
-    const std::size_t steps = UndoSteps();
-    Answer(kLineDialog, [](krt::GDlg& dialog) {
-        TypeInto(dialog, 2214, "20");
-        Press(dialog, kPickStart);
-        return krt::id::Ok;
-    });
-    Run("_property", {line});
-    ASSERT_EQ(State(), 11);
-    EXPECT_THAT(line, IsLine(PNT_3D(0, 0, 0), PNT_3D(20, 8, 0)));
-    Esc();
-    EXPECT_THAT(line, IsLine(PNT_3D(0, 0, 0), PNT_3D(6, 8, 0)));
-    EXPECT_EQ(UndoSteps(), steps);
+    for (const bool otherCommand : {false, true}) {
+        SCOPED_TRACE(otherCommand ? "another command" : "Esc");
+        qor::CEntLine* line = DrawLine();
+        const std::size_t steps = UndoSteps();
+        Answer(kLineDialog, [](krt::GDlg& dialog) {
+            TypeInto(dialog, 2214, "20");
+            Press(dialog, kPickStart);
+            return krt::id::Ok;
+        });
+        Run("_property", {line});
+        ASSERT_EQ(State(), 11);
+        EXPECT_THAT(line, IsLine(PNT_3D(0, 0, 0), PNT_3D(20, 8, 0)));
+        if (otherCommand) {
+            Doc().execute(2, 0, -1); // the line command from the menu
+            EXPECT_NE(Doc().GetActiveOperation()->GetNoOperation(), 30);
+        } else {
+            Esc();
+        }
+        EXPECT_THAT(line, IsLine(PNT_3D(0, 0, 0), PNT_3D(6, 8, 0)));
+        EXPECT_EQ(UndoSteps(), steps);
+        Esc();
+    }
 }
 
 // A pick checks the fields first: a refused radius keeps the dialog open and reaches no entity.
@@ -161,6 +172,18 @@ TEST_F(PropertyCommand, OkWithoutChangesLeavesNoUndoStep)
     EXPECT_EQ(circle->GetRadius(), 1.0 / 3.0);
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_THAT(Sink().modified, testing::Contains(circle));
+}
+
+// Started with nothing selected, the command asks for the entities; Enter then opens the dialog.
+TEST_F(PropertyCommand, EnterAfterSelectingOpensTheDialog)
+{
+    DrawLine();
+    Drafting::Type("_property⏎");
+    ASSERT_EQ(State(), 1);
+    Click({3, 4});
+    Enter();
+    EXPECT_THAT(opened, ElementsAre(kLineDialog));
+    EXPECT_NE(Doc().GetActiveOperation()->GetNoOperation(), COperationProperty::kNumber);
 }
 
 // Two selected entities open the multiple-selection dialog, one the dialog of its kind.

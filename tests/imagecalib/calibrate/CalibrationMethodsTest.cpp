@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -83,7 +85,11 @@ protected:
             if (request.type == CImageCalibraLineareDialog::kTemplate && linearAnswer)
                 return linearAnswer(*static_cast<krt::GDlg*>(request.widget));
             // The new image's pixel: the smallest source pixel, as offered.
-            return request.type == CImageSelectOmoTrasfDialog::kTemplate ? krt::id::Ok : krt::id::Cancel;
+            if (request.type != CImageSelectOmoTrasfDialog::kTemplate)
+                return krt::id::Cancel;
+            if (onNewImage)
+                onNewImage();
+            return krt::id::Ok;
         default:
             return 0;
         }
@@ -149,6 +155,7 @@ protected:
     std::vector<std::string> messages;
     int messageAnswer = krt::id::Ok;
     std::function<int(krt::GDlg&)> linearAnswer;
+    std::function<void()> onNewImage; // while the new image is asked for, inside the run
 
 private:
     std::unique_ptr<krt::ModalSeam::Scope> m_seam;
@@ -157,7 +164,32 @@ private:
 
 void SetText(krt::GDlg& dialog, std::uint32_t id, double value)
 {
-    dialog.Control<QLineEdit>(id)->setText(QString::number(value, 'f', 6));
+    dialog.Control<QLineEdit>(id)->setText(QString::number(value, 'g', 17));
+}
+
+// The ticks of a frame as the grid-data dialog states them.
+struct FrameTicks
+{
+    int count1, count2;
+    double start1, start2, step1, step2;
+};
+
+// The frame calibration started on the current scan, its ticks stated and confirmed; null when it did not start.
+COperationImageCalibraCornice* StartFrame(CQUOR& document, const FrameTicks& ticks)
+{
+    document.execute(COperationImageCalibraCornice::kNumber, 0, -1);
+    auto* command = dynamic_cast<COperationImageCalibraCornice*>(document.GetActiveOperation());
+    if (!command || !command->GetGridDialog())
+        return nullptr;
+    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
+    SetText(grid, CImageCalibraGrigliaDialog::Count1, ticks.count1);
+    SetText(grid, CImageCalibraGrigliaDialog::Count2, ticks.count2);
+    SetText(grid, CImageCalibraGrigliaDialog::Start1, ticks.start1);
+    SetText(grid, CImageCalibraGrigliaDialog::Start2, ticks.start2);
+    SetText(grid, CImageCalibraGrigliaDialog::Step1, ticks.step1);
+    SetText(grid, CImageCalibraGrigliaDialog::Step2, ticks.step2);
+    grid.RunOk();
+    return command;
 }
 
 // A gentle projective warp of the sheet, as a scan of a bent or tilted sheet gives.
@@ -210,7 +242,15 @@ TEST_F(Calibration, ScatteredPointsRectifyAProjectiveScan)
     }
     QPushButton* run = command->GetDialog()->Control<QPushButton>(CDlgImageCalibration::Run);
     ASSERT_TRUE(run->isEnabled());
+    // The run paints its progress from inside the dialog's button handler: the closed dialog must outlive it.
+    const QPointer<QWidget> dialog(command->GetDialog());
+    bool dialogKept = false;
+    onNewImage = [&] {
+        QCoreApplication::processEvents();
+        dialogKept = !dialog.isNull();
+    };
     run->click();
+    EXPECT_TRUE(dialogKept);
     ExpectRectifiedAndSaved(&scan);
     EXPECT_EQ(Doc().GetCurImage()->GetUserCalibInfo().kind, CQUORImage::TCalibInfo::Omographic);
     EXPECT_EQ(Doc().GetCurImage()->GetUserCalibInfo().points.size(), Nodes().size());
@@ -367,17 +407,8 @@ TEST_F(Calibration, ClicksOffTheImageAreToldAndAdvanceNothing)
 TEST_F(Calibration, FrameTicksRunRoundTheSheetAndTheTickButtonsWrap)
 {
     InsertScan(&Turned);
-    Doc().execute(COperationImageCalibraCornice::kNumber, 0, -1);
-    auto* command = dynamic_cast<COperationImageCalibraCornice*>(Doc().GetActiveOperation());
+    COperationImageCalibraCornice* command = StartFrame(Doc(), {3, 2, 1000, 500, 100, 50});
     ASSERT_NE(command, nullptr);
-    CImageCalibraGrigliaDialog& grid = *command->GetGridDialog();
-    SetText(grid, CImageCalibraGrigliaDialog::Count1, 3);
-    SetText(grid, CImageCalibraGrigliaDialog::Count2, 2);
-    SetText(grid, CImageCalibraGrigliaDialog::Start1, 1000);
-    SetText(grid, CImageCalibraGrigliaDialog::Start2, 500);
-    SetText(grid, CImageCalibraGrigliaDialog::Step1, 100);
-    SetText(grid, CImageCalibraGrigliaDialog::Step2, 50);
-    grid.RunOk();
     std::vector<double> values;
     for (const TFramePoint& tick : command->GetFramePoints().points)
         values.push_back(tick.value);
@@ -399,6 +430,26 @@ TEST_F(Calibration, FrameTicksRunRoundTheSheetAndTheTickButtonsWrap)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0], testing::HasSubstr("i punti sono allineati"));
     EXPECT_EQ(command->GetFrameDialog(), &frame); // the dialogs stay for more picks
+}
+
+TEST_F(Calibration, FrameTicksThatLeaveTheSheetUndeterminedAreToldAndCanBePickedAgain)
+{
+    // Ticks of X a hair apart give the frame no scale: the fit fails, the dialogs stay and picking goes on.
+    InsertScan(&Turned);
+    COperationImageCalibraCornice* command = StartFrame(Doc(), {3, 2, 0, 500, 1e-300, 50});
+    ASSERT_NE(command, nullptr);
+    CImageCalibraCorniceDialog* frame = command->GetFrameDialog();
+    ASSERT_NE(frame, nullptr);
+    for (const PNT_2D& pixel : {PNT_2D(100, 100), PNT_2D(150, 102), PNT_2D(200, 104), PNT_2D(210, 160)})
+        ClickScanPixel(pixel);
+    frame->Control<QPushButton>(CImageCalibraCorniceDialog::Run)->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], testing::HasSubstr("i punti inseriti non sono corretti"));
+    ASSERT_EQ(command->GetFrameDialog(), frame);
+    EXPECT_FALSE(Doc().isCurOpDefault());
+    ClickScanPixel(PNT_2D(250, 200));
+    EXPECT_TRUE(command->GetFramePoints().points[4].IsPicked());
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 } // namespace

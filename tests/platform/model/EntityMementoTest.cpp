@@ -220,6 +220,7 @@ const KindCase kCases[] = {
      [](CEnt& e, CData&) {
          As<CEntImage>(e).SetRotate(0.2);
          As<CEntImage>(e).SetScale(0.25, 0.25);
+         As<CEntImage>(e).SetVisible(false);
      }},
     {"point cloud",
      [](CData& d) {

@@ -7,9 +7,11 @@
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntSolid.h"
+#include "platform/model/entities/CModifyingEnt.h"
 
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace qor {
 
@@ -53,15 +55,38 @@ CAffineMap CEntadapt2dvisitor::MakeMap(const Matrix44& ucsToWorld, double scale,
 template <class Kind>
 void CEntadapt2dvisitor::KeepHeights(Kind& ent)
 {
+    // One scope for the general change and the heights put back: undo takes one memento of the entity as it was.
+    CModifyingEnt scope(ent);
     const double stretch = GetMap().Vector(ent.GetExtrusion().Normalized()).Norm();
     const double thickness = ent.HasExtrusion() ? ent.GetThickness() : 0.0;
     double scaleZ = 1.0;
     if constexpr (std::is_same_v<Kind, CEntInsert>)
         scaleZ = ent.GetPlacementValues().scaleZ;
+    std::vector<CVertex2D> widths;
+    double constantWidth = 0.0;
+    if constexpr (std::is_same_v<Kind, CEntPolyline2D>) {
+        widths = ent.GetCtrlPnts();
+        constantWidth = ent.GetConstantWidth();
+    }
     const std::uint32_t refused = GetNoRefused();
     CEntTransformVisitor::visit(ent);
     if (GetNoRefused() != refused)
         return;
+    if constexpr (std::is_same_v<Kind, CEntPolyline2D>) {
+        // Widths are the pen of the polyline, not a length of the drawing: they stay as they were.
+        std::vector<CVertex2D> vertices = ent.GetCtrlPnts();
+        bool changed = false;
+        for (std::size_t i = 0; i < vertices.size() && i < widths.size(); ++i)
+            if (vertices[i].startWidth != widths[i].startWidth || vertices[i].endWidth != widths[i].endWidth) {
+                vertices[i].startWidth = widths[i].startWidth;
+                vertices[i].endWidth = widths[i].endWidth;
+                changed = true;
+            }
+        if (changed)
+            ent.SetCtrlPnts(std::move(vertices));
+        if (ent.GetConstantWidth() != constantWidth)
+            ent.SetConstantWidth(constantWidth);
+    }
     if (thickness != 0.0 && ent.GetThickness() != thickness * stretch)
         ent.SetThickness(thickness * stretch);
     if constexpr (std::is_same_v<Kind, CEntInsert>) {

@@ -16,8 +16,8 @@ namespace qor {
 //
 // Each kind is handled as the general transform handles it, but for heights (below); for entities lying in the user
 // system's plane (all that the adaptation meets in practice) that is the similarity itself: radii, text heights, insert
-// X and Y scales and hatch pattern scales follow s, angles turn by t, bulges stay, polyline widths scale with s as the
-// similarity does, dimensions keep the sizes of their style, heights and insert Z scales do not scale. Two choices
+// X and Y scales and hatch pattern scales follow s, angles turn by t, bulges and polyline widths stay, dimensions keep
+// the sizes of their style, heights and insert Z scales do not scale. Two choices
 // differ from a handler that rescales each kind by its axes' lengths: an entity whose plane the map distorts (a circle
 // or text standing upright while s differs from 1) is refused and left as it is (GetNoRefused counts it), rather than
 // given a radius or a width factor that no longer describes it; and an image keeps its own rotation. A fit of scale 0
@@ -45,7 +45,7 @@ public:
 private:
     // The general handler gives sizes along the extrusion (thickness, an insert's Z scale) the scale of the
     // entity's plane; here heights are left alone, so they follow the map's own stretch along the extrusion
-    // (1 for an entity lying in the user plane).
+    // (1 for an entity lying in the user plane). A 2D polyline keeps its widths.
     template <class Kind>
     void KeepHeights(Kind& ent);
 };

@@ -8,7 +8,8 @@
 namespace qor {
 
 CEntImage::CEntImage() = default;
-CEntImage::CEntImage(const CEntImage& other) : TEntKind(other), m_image(other.m_image), m_placement(other.m_placement)
+CEntImage::CEntImage(const CEntImage& other)
+    : TEntKind(other), m_image(other.m_image), m_placement(other.m_placement), m_visible(other.m_visible)
 {}
 CEntImage::~CEntImage() = default;
 
@@ -17,6 +18,8 @@ void CEntImage::SetImageInfo(CRasterImage* image, const TImagePlacement& placeme
     CModifyingEnt scope(*this);
     m_image = krt::Ref<CRasterImage>(image);
     m_placement = placement;
+    if (m_image)
+        m_image->SetVisible(m_visible);
 }
 
 void CEntImage::SetInsertPnt(const krt::geom::PNT_3D& point)
@@ -38,15 +41,26 @@ void CEntImage::SetRotate(double rotation)
     m_placement.rotation = rotation;
 }
 
+void CEntImage::SetVisible(bool visible)
+{
+    CModifyingEnt scope(*this);
+    m_visible = visible;
+    if (m_image)
+        m_image->SetVisible(visible);
+}
+
 void CEntImage::AssignValues(const CEntImage& other)
 {
     m_image = other.m_image;
     m_placement = other.m_placement;
+    m_visible = other.m_visible;
+    if (m_image)
+        m_image->SetVisible(m_visible);
 }
 
 bool CEntImage::EqualValues(const CEntImage& other) const
 {
-    return m_image == other.m_image && m_placement == other.m_placement;
+    return m_image == other.m_image && m_placement == other.m_placement && m_visible == other.m_visible;
 }
 
 void GetImageRefSysVectors(const CEntImage& image, krt::geom::VECTOR_3D& u, krt::geom::VECTOR_3D& v)

@@ -18,7 +18,8 @@ struct TImagePlacement
     friend bool operator==(const TImagePlacement&, const TImagePlacement&) = default;
 };
 
-// A raster image placed in the drawing. The image itself belongs to a drawing of the document.
+// A raster image placed in the drawing. The image itself belongs to a drawing of the document. Whether it is
+// shown is the entity's own value (so that its mementos and undo cover it); the image it places follows it.
 class CEntImage final : public TEntKind<CEntImage, CEnt, EntType::Image>
 {
 public:
@@ -30,6 +31,8 @@ public:
     void SetScale(double scaleX, double scaleY);
     double GetRotate() const noexcept { return m_placement.rotation; }
     void SetRotate(double rotation);
+    bool IsVisible() const noexcept { return m_visible; }
+    void SetVisible(bool visible);
 
 private:
     friend class TEntKind<CEntImage, CEnt, EntType::Image>;
@@ -42,6 +45,7 @@ private:
 
     krt::Ref<CRasterImage> m_image;
     TImagePlacement m_placement;
+    bool m_visible = true;
 };
 
 // The four corners of the image in world coordinates, counter-clockwise from the insertion point.

@@ -204,8 +204,9 @@ TEST_F(Adapt2DVisitorTest, EveryKindFollowsTheSimilarityAtMapCoordinates)
                  ExpectAt(e->GetCtrlPnt(i).pos, Expected2D(at[i]));
                  EXPECT_EQ(e->GetCtrlPnt(i).bulge, bulges[i]);
              }
-             EXPECT_DOUBLE_EQ(e->GetCtrlPnt(0).startWidth, 1.0 * kScale);
-             EXPECT_DOUBLE_EQ(e->GetCtrlPnt(0).endWidth, 2.0 * kScale);
+             EXPECT_EQ(e->GetCtrlPnt(0).startWidth, 1.0); // widths stay
+             EXPECT_EQ(e->GetCtrlPnt(0).endWidth, 2.0);
+             EXPECT_EQ(e->GetCtrlPnt(1).startWidth, 2.0);
              EXPECT_DOUBLE_EQ(e->GetElevation(), 3.0);
          }},
         {"hatch",

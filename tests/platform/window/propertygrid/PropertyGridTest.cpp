@@ -320,9 +320,12 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     swatches.drawn.clear();
     list->grab();
     EXPECT_THAT(swatches.drawn, ElementsAre(std::int64_t(7)));
-    grid.activateWindow();
-    list->setFocus();
-    ProcessEvents();
+    // Other programs on the same X server may take the activation back for a moment: ask again until it holds.
+    for (int attempt = 0; attempt < 20 && QApplication::focusWidget() != list; ++attempt) {
+        grid.activateWindow();
+        list->setFocus();
+        ProcessEvents();
+    }
     ASSERT_EQ(QApplication::focusWidget(), list);
     list->showPopup();
     ProcessEvents();

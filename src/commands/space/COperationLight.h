@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dialogs/space/CQUORLightsDialog.h"
+#include "operations/base/IOperation.h"
+#include "platform/kit/IMemento.h"
+#include "platform/kit/Ref.h"
+
+class CLightModel;
+class ILight;
+
+// "_lights" (op 76): the lights dialog on the document's light model, with the picking of a point light's
+// position in the view between two runs of it. Every change of one run of the command is one undo step; a
+// cancelled run, or one that ends any other way than by OK, leaves the model as it found it.
+class COperationLight final : public IOperation, private CQUORLightsDialog::IPickerNotifier
+{
+public:
+    static constexpr long kNumber = 76;
+    enum class State : short
+    {
+        Created = 0,
+        Dialog = 10,
+        PickPosition = 11,
+    };
+
+    COperationLight(CQUOR* quor, long number, std::int64_t param);
+
+    void Init(CQUORView* view) override;
+    void OnEnter() override;
+    std::uint32_t GetCursorType() const override;
+    void Finish() override;
+    void OperationReplaced() override;
+
+protected:
+    ~COperationLight() override;
+    void doLButtonDown(IOperationAdjustment adjustment) override;
+
+private:
+    void PickLightPosition(ILight* light, bool adding) override;
+    void RunLightsDialog(bool resume);
+    // A run that ends without OK or Cancel (Esc while a position is awaited) puts the model back.
+    void RestoreUnsettled();
+
+    CLightModel* m_model;
+    krt::Ref<krt::IMemento> m_memento;
+    ILight* m_lightToPlace = nullptr;
+    bool m_newLight = false;
+    bool m_settled = false;
+};

@@ -1,0 +1,156 @@
+// Erasing points of a cloud and triangles of a triangulation: single picks within the click's tolerance, windows,
+// Enter that deletes, Esc that leaves all as it was, and a command given nothing to work on.
+#include "commands/space/cloud/ErasePartsCommands.h"
+#include "core/CQUOR.h"
+#include "core/api/EntityCreation.h"
+#include "operations/base/IOperation.h"
+#include "platform/geometry/PntCld.h"
+#include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntTris.h"
+#include "support/Drafting.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using krt::geom::PNT_3D;
+
+class EraseParts : public qor::test::Drafting
+{
+protected:
+    // A cloud of the points (the view shows 10 pixels a unit).
+    qor::CEntPntCld& AddCloud(const std::vector<PNT_3D>& points)
+    {
+        const krt::Ref<krt::CPntCld> cloud = krt::MakeRef<krt::CPntCld>(points.front());
+        for (const PNT_3D& p : points)
+            cloud->AddPnt(p);
+        cloud->ComputeTree();
+        const krt::Ref<qor::CEntPntCld> ent = CreateEntPntCld(Doc(), cloud.get());
+        Table().Add(ent.get(), true);
+        return *ent;
+    }
+    // A triangulation of the triangles, three points each.
+    qor::CEntTris& AddTris(const std::vector<std::array<PNT_3D, 3>>& triangles)
+    {
+        qor::CTris tris;
+        for (const auto& t : triangles)
+            tris.AddTriangle(tris.AddVertex(t[0]), tris.AddVertex(t[1]), tris.AddVertex(t[2]));
+        const krt::Ref<qor::CEntTris> ent = CreateEntTris(Doc(), &tris);
+        Table().Add(ent.get(), true);
+        return *ent;
+    }
+    void Start(long number, qor::CEnt* object) { Doc().execute(number, reinterpret_cast<std::int64_t>(object), -1); }
+    short PhysicalState() const { return Doc().GetActiveOperation()->GetPhysicalState(); }
+    static std::vector<std::uint32_t> Live(const qor::CEntPntCld& ent)
+    {
+        std::vector<std::uint32_t> live;
+        for (std::uint32_t i = 0; i < ent.GetPntCld()->GetNumPnts(); ++i)
+            if (!ent.GetPntCld()->IsPntDeleted(i))
+                live.push_back(i);
+        return live;
+    }
+    static std::vector<std::uint32_t> Flagged(const qor::CEntTris& ent, bool deleted)
+    {
+        std::vector<std::uint32_t> flagged;
+        for (std::uint32_t i = 0; i < ent.GetTris().GetNoTriangles(); ++i) {
+            const qor::CTris::Triangle& t = ent.GetTris().GetTriangle(i);
+            if (deleted ? t.deleted : t.selected)
+                flagged.push_back(i);
+        }
+        return flagged;
+    }
+};
+
+TEST_F(EraseParts, ClickPicksTheNearestPointWithinSixPixelsAndEnterDeletesIt)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {10.3, 10, 0}, {30, 20, 0}});
+    const std::size_t steps = Transactions().GetNoUndo();
+    Start(COperationErasePntCld::kNumber, &cloud);
+    EXPECT_EQ(Line(), "Selezionare oggetti: ");
+    Click({10.25, 10.05, 0}); // half a pixel from the second point
+    EXPECT_EQ(PhysicalState(), 1);
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(1));
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 1u);
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_THAT(Live(cloud), testing::ElementsAre(0u, 2u));
+    EXPECT_EQ(Transactions().GetNoUndo(), steps);
+}
+
+TEST_F(EraseParts, SevenPixelsBesideStartsAWindowThatTakesWhatLiesStrictlyInside)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {12, 11, 0}, {14, 12, 0}, {30, 20, 0}});
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({9.3, 9.5, 0});
+    EXPECT_EQ(PhysicalState(), 2); // nothing within reach: the first corner of a window
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 0u);
+    Enter(); // a window waits: nothing is deleted
+    EXPECT_EQ(PhysicalState(), 2);
+    EXPECT_EQ(Live(cloud).size(), 4u);
+    Click({14, 12.5, 0}); // the third point lies on the window's right edge
+    EXPECT_EQ(PhysicalState(), 1);
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(0));
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(1));
+    EXPECT_FALSE(cloud.GetPntCld()->IsPntSelected(2));
+    EXPECT_FALSE(cloud.GetPntCld()->IsPntSelected(3));
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Live(cloud).size(), 4u);
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 0u); // nothing stays picked
+}
+
+TEST_F(EraseParts, WithoutAnObjectTheCommandsEndAtOnce)
+{
+    for (const char* typed : {"_pntCldDelPnts⏎", "_delTri⏎"}) {
+        Type(typed);
+        Click({10, 10, 0});
+        Enter();
+        EXPECT_TRUE(Doc().isCurOpDefault()) << typed;
+    }
+    Start(COperationEraseTri::kNumber, nullptr);
+    Click({5, 5, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+}
+
+TEST_F(EraseParts, AClickTakesEveryTriangleUnderItAndAWindowThoseItTouches)
+{
+    qor::CEntTris& tris = AddTris({
+        {PNT_3D{0, 0, 0}, PNT_3D{10, 0, 0}, PNT_3D{0, 10, 0}},     // 0: under the click
+        {PNT_3D{1, 1, 5}, PNT_3D{8, 1, 5}, PNT_3D{1, 8, 5}},       // 1: over it, higher
+        {PNT_3D{20, 20, 0}, PNT_3D{30, 20, 0}, PNT_3D{20, 28, 0}}, // 2: its corner in the window
+        {PNT_3D{35, 2, 0}, PNT_3D{39, 2, 0}, PNT_3D{35, 6, 0}},    // 3: elsewhere
+    });
+    Start(COperationEraseTri::kNumber, &tris);
+    Click({2, 2, 0});
+    EXPECT_THAT(Flagged(tris, false), testing::ElementsAre(0u, 1u));
+    EXPECT_EQ(PhysicalState(), 1);
+    Click({18, 18, 0});
+    Click({21, 21, 0});
+    EXPECT_THAT(Flagged(tris, false), testing::ElementsAre(0u, 1u, 2u));
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_THAT(Flagged(tris, true), testing::ElementsAre(0u, 1u, 2u));
+}
+
+TEST_F(EraseParts, AClickAfterAnEmptyWindowIsASinglePick)
+{
+    qor::CEntTris& tris = AddTris({
+        {PNT_3D{2, 2, 0}, PNT_3D{6, 2, 0}, PNT_3D{2, 6, 0}},       // 0: clicked
+        {PNT_3D{12, 12, 0}, PNT_3D{16, 12, 0}, PNT_3D{12, 16, 0}}, // 1: between the click and the old corner
+    });
+    Start(COperationEraseTri::kNumber, &tris);
+    Click({30, 28, 0});
+    Click({32, 29, 0}); // a window over nothing
+    EXPECT_EQ(PhysicalState(), 1);
+    Click({3, 3, 0});
+    EXPECT_THAT(Flagged(tris, false), testing::ElementsAre(0u));
+    Esc();
+    EXPECT_THAT(Flagged(tris, false), testing::IsEmpty());
+    EXPECT_THAT(Flagged(tris, true), testing::IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The lights command: the dialogs answered through the modal seam, the pick of a light's position in the view
+// between two runs of the dialog, and the one undo step of a run.
+#include "core/CQUOR.h"
+#include "dialogs/space/CQUORLightsDialog.h"
+#include "dialogs/space/CQUORLightsPointDialog.h"
+#include "operations/base/IOperation.h"
+#include "operations/base/OperationTypes.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/window/GDlg.h"
+#include "platform/window/ModalSeam.h"
+#include "support/Drafting.h"
+#include "view/CLightModel.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using krt::geom::PNT_3D;
+
+// How often the lights were announced while it listens.
+class LightsWatch final : public krt::CSourceEvent::IEvent
+{
+public:
+    explicit LightsWatch(qor::CQuorSourceEvent& event) : m_event(event) { event.Register(this); }
+    ~LightsWatch() override { m_event.Unregister(this); }
+    void OnBegin(krt::CSourceEvent*) override {}
+    void OnEnd(krt::CSourceEvent*) override
+    {
+        if (m_event.IsQUORVarChanged(116))
+            ++announced;
+    }
+    int announced = 0;
+
+private:
+    qor::CQuorSourceEvent& m_event;
+};
+
+class LightsCommand : public qor::test::Drafting
+{
+protected:
+    using Reply = std::function<int(krt::GDlg&)>;
+
+    CLightModel& Model() const { return *Doc().GetLightModel(); }
+    // Answers the lights dialog and the point-light dialog, each run by the next answer of its list.
+    void Answer(std::vector<Reply> lights, std::vector<Reply> point)
+    {
+        m_lights = std::move(lights);
+        m_point = std::move(point);
+        m_scope.emplace([this](krt::ModalRequest& request) {
+            if (request.kind != krt::ModalRequest::Kind::Dialog || request.round > 0)
+                return krt::id::Cancel;
+            auto& dialog = *static_cast<krt::GDlg*>(request.widget);
+            std::vector<Reply>& answers = request.type == CQUORLightsDialog::kTemplate ? m_lights : m_point;
+            // Replies that work the dialog without ending it are followed by the next one, on the same run.
+            while (!answers.empty()) {
+                const Reply answer = answers.front();
+                answers.erase(answers.begin());
+                const int code = answer(dialog);
+                if (dialog.EndCode() != 0)
+                    return dialog.EndCode();
+                if (code != kGoOn)
+                    return code;
+            }
+            return krt::id::Cancel;
+        });
+    }
+    // A reply that leaves the dialog open for the next one.
+    static constexpr int kGoOn = -1;
+    static int Press(krt::GDlg& dialog, std::uint32_t id)
+    {
+        dialog.Control<QPushButton>(id)->click();
+        return kGoOn;
+    }
+    static int Named(krt::GDlg& dialog, const char* name, int code)
+    {
+        dialog.Control<QLineEdit>(CQUORLightsPointDialog::kName)->setText(name);
+        if (code == CQUORLightsPointDialog::kPickCode)
+            return Press(dialog, CQUORLightsPointDialog::kPick);
+        return code;
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        Drafting::TearDown();
+    }
+
+private:
+    std::vector<Reply> m_lights;
+    std::vector<Reply> m_point;
+    std::optional<krt::ModalSeam::Scope> m_scope;
+};
+
+TEST_F(LightsCommand, NewLightAtAPickedPositionIsOneUndoStep)
+{
+    LightsWatch watch(*Doc().GetQuorSourceEvent());
+    Answer({[](krt::GDlg& d) { return Press(d, CQUORLightsDialog::kNew); }, [](krt::GDlg&) { return krt::id::Ok; }},
+           {[](krt::GDlg& d) { return Named(d, "Lampione", CQUORLightsPointDialog::kPickCode); },
+            [](krt::GDlg&) { return krt::id::Ok; }});
+    Type("_lights⏎");
+    // The dialog is closed while the position is awaited; the new light is already in the model.
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    Click({12, 8, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(Model().GetLight(0)->GetName(), "Lampione");
+    EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{12, 8, 0}));
+    EXPECT_EQ(watch.announced, 1);
+    EXPECT_EQ(Transactions().GetNoUndo(), 1u);
+
+    Undo();
+    EXPECT_EQ(Model().GetNoLights(), 0u);
+    Redo();
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{12, 8, 0}));
+    EXPECT_EQ(watch.announced, 3);
+}
+
+TEST_F(LightsCommand, EscWhileThePositionIsAwaitedPutsTheModelBack)
+{
+    Model().AddNewPointLight("Esistente", 0xFFFFFF, 0.5, {1, 2, 3}, 1);
+    Answer({[](krt::GDlg& d) { return Press(d, CQUORLightsDialog::kDelete); }, // the existing light goes at once
+            [](krt::GDlg& d) { return Press(d, CQUORLightsDialog::kNew); }},
+           {[](krt::GDlg& d) { return Named(d, "Nuova", CQUORLightsPointDialog::kPickCode); }});
+    LightsWatch watch(*Doc().GetQuorSourceEvent());
+    Type("_lights⏎");
+    ASSERT_FALSE(Doc().isCurOpDefault());
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(Model().GetLight(0)->GetName(), "Esistente");
+    EXPECT_FALSE(Transactions().CanUndo());
+    EXPECT_EQ(watch.announced, 0);
+}
+
+TEST_F(LightsCommand, CancelAfterANewPositionPutsTheEditedLightBack)
+{
+    ILight* light = Model().AddNewPointLight("Faro", 0x00FF00, 0.7, {1, 2, 3}, 2);
+    Answer(
+        {[](krt::GDlg& d) { return Press(d, CQUORLightsDialog::kEdit); }, [](krt::GDlg&) { return krt::id::Cancel; }},
+        {[](krt::GDlg& d) { return Press(d, CQUORLightsPointDialog::kPick); }, [](krt::GDlg&) { return krt::id::Ok; }});
+    Type("_lights⏎");
+    Click({20, 20, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(light->GetPosition(), (PNT_3D{1, 2, 3}));
+    EXPECT_EQ(light->GetFlags(), 2u);
+    EXPECT_FALSE(Transactions().CanUndo());
+}
+
+TEST_F(LightsCommand, WithoutUndoRecordingOkStillAnnouncesTheChange)
+{
+    LightsWatch watch(*Doc().GetQuorSourceEvent());
+    Answer({[this](krt::GDlg& d) {
+                Doc().GetActiveOperation()->SetValueLong(static_cast<int>(ValueId::RecordUndo), 0);
+                return Press(d, CQUORLightsDialog::kNew);
+            },
+            [](krt::GDlg&) { return krt::id::Ok; }},
+           {[](krt::GDlg& d) { return Named(d, "Senza annulla", krt::id::Ok); }});
+    Type("_lights⏎");
+    EXPECT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(watch.announced, 1);
+    EXPECT_FALSE(Transactions().CanUndo());
+}
+
+TEST_F(LightsCommand, OkWithoutAChangeLeavesNoStep)
+{
+    LightsWatch watch(*Doc().GetQuorSourceEvent());
+    Answer({[](krt::GDlg&) { return krt::id::Ok; }}, {});
+    Type("_lights⏎");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_FALSE(Transactions().CanUndo());
+    EXPECT_EQ(watch.announced, 0);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// A view keeps its display lists across redraws and edits: each change reaches them entity by entity, and after
+// a sequence of drawing, moving, erasing, undoing and redoing they hold, and the view shows, what lists built
+// anew from the model hold and show.
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayListManager.h"
+#include "platform/model/entities/CEnt.h"
+#include "support/Drafting.h"
+#include "view/CQUORView.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <vector>
+
+namespace {
+
+class ListsFollowEdits : public qor::test::Drafting
+{
+protected:
+    struct TRow
+    {
+        const qor::CEnt* ent;
+        std::uint32_t word;
+        krt::geom::RECT_2D region;
+        friend bool operator==(const TRow&, const TRow&) = default;
+    };
+
+    CDisplayListManager& Lists() const { return *View().GetDisplayListManager(); }
+
+    // What the lists hold, in display order.
+    std::vector<TRow> Rows() const
+    {
+        std::vector<TRow> rows;
+        for (const TDisplayListPair& pair : Lists().GetLists())
+            for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+                rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
+        return rows;
+    }
+    QImage Picture()
+    {
+        View().RedrawView();
+        View().UpdateWindow();
+        return View().Surface().Front().copy();
+    }
+    // The lists and the picture of lists built again from the model.
+    std::pair<std::vector<TRow>, QImage> Regenerated()
+    {
+        Lists().Invalidate();
+        QImage picture = Picture();
+        return {Rows(), picture};
+    }
+    const CDisplayEnt* DisplayOf(const qor::CEnt* ent) const { return Lists().FindDisplayEnt(ent); }
+};
+
+TEST_F(ListsFollowEdits, RedrawsKeepTheListsAndEditsChangeOnlyTheirEntities)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_line⏎2,5⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    const std::vector<qor::CEnt*> ents = Entities();
+    ASSERT_EQ(ents.size(), 3u);
+    Picture();
+    const CDisplayEnt* first = DisplayOf(ents[0]);
+    const CDisplayEnt* circle = DisplayOf(ents[2]);
+    ASSERT_NE(first, nullptr);
+
+    // Redraws and wheel steps draw the same display entities.
+    Picture();
+    Wheel({20, 15, 0}, 1);
+    Wheel({20, 15, 0}, -1);
+    View().UpdateWindow();
+    EXPECT_EQ(DisplayOf(ents[0]), first);
+    EXPECT_TRUE(Lists().IsValid());
+
+    // A new line comes in alone; the others stay as they were built.
+    Type("_line⏎30,2⏎36,8⏎⏎");
+    View().UpdateWindow();
+    EXPECT_EQ(DisplayOf(ents[0]), first);
+    EXPECT_EQ(DisplayOf(ents[2]), circle);
+    EXPECT_NE(DisplayOf(Entities().back()), nullptr);
+    EXPECT_EQ(Lists().GetNoDisplayEnts(), 4u);
+}
+
+TEST_F(ListsFollowEdits, AfterEditsAndUndoTheListsAreThoseOfARegeneration)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_line⏎2,5⏎12,9⏎⏎_circle⏎20,15⏎4⏎_line⏎30,2⏎36,8⏎⏎");
+    ASSERT_EQ(Entities().size(), 4u);
+    Picture();
+
+    // The second line and the circle picked and moved, the move undone and done again, the first line erased
+    // and the erasure undone, then a new line drawn and undone.
+    Click({7, 7, 0});
+    Click({24, 15, 0});
+    Type("_move⏎0,0⏎3,4⏎");
+    View().UpdateWindow();
+    ASSERT_TRUE(Undo());
+    View().UpdateWindow();
+    ASSERT_TRUE(Redo());
+    View().UpdateWindow();
+    Click({5, 2, 0});
+    Type("_erase⏎");
+    View().UpdateWindow();
+    ASSERT_EQ(Entities().size(), 3u);
+    ASSERT_TRUE(Undo());
+    View().UpdateWindow();
+    Type("_line⏎1,25⏎9,28⏎⏎");
+    View().UpdateWindow();
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(Entities().size(), 4u);
+
+    const std::vector<TRow> kept = Rows();
+    const QImage shown = Picture();
+    EXPECT_TRUE(Lists().IsValid());
+    const auto [rows, picture] = Regenerated();
+    EXPECT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept, rows);
+    EXPECT_EQ(shown, picture);
+}
+
+} // namespace
