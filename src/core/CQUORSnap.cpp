@@ -206,14 +206,15 @@ void CQUOR::StartOperation(long number, std::int64_t param)
 
 void CQUOR::InsertDigitPoint(const QUOR_VIEW_DIGIT_INFO& info)
 {
-    IOperation* op = m_current.get();
+    // Held: the point may end the command inside its own call.
+    const krt::Ref<IOperation> op = m_current;
     const CDigit* digit = Digitizer().get();
     krt::geom::PNT_3D world;
     if (op == nullptr || !op->AcceptDigit() || digit == nullptr ||
         !digit->CalcoloCoordTrasfCalibrFine(info.x, info.y, world))
         return;
     op->InsertPoint(world, AdjustAll);
-    if (op->IsFinished())
+    if (op->IsFinished() && op == m_current)
         operationTerminated();
 }
 

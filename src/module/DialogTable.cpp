@@ -1,6 +1,7 @@
 // The dialog commands of the controller: each id runs its dialog inside the placeholder operation, so that any
 // running command ends first and the default operation comes back afterwards. A new dialog command is one row.
 #include "core/CQUOR.h"
+#include "core/CQUORMetaClass.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
 #include "dialogs/common/CQUORColorDialog.h"
@@ -63,7 +64,14 @@ constexpr std::array kDialogs = {
     DialogRow{29, [](CQUOR&, krt::GWnd* parent) { RunSnapGridDialog(dynamic_cast<CQUORView*>(parent)); }},
     DialogRow{56, [](CQUOR& document, krt::GWnd*) { document.ShowOSnapperSettings(); }},
     DialogRow{90, [](CQUOR& document, krt::GWnd* parent) { RunPolyDirDialog(document, parent); }},
-    DialogRow{87, [](CQUOR& document, krt::GWnd* parent) { RunPurgeDialog(document, parent); }},
+    // A purge may have removed what the palette and the command line show: they reload the document.
+    DialogRow{87,
+              [](CQUOR& document, krt::GWnd* parent) {
+                  RunPurgeDialog(document, parent);
+                  CQUORMetaClass& registry = CQUORMetaClass::GetInstance();
+                  registry.NotifyCurrentCadChange(&document, false, false);
+                  registry.NotifyCurrentCadChange(&document, true, false);
+              }},
     DialogRow{155, [](CQUOR& document, krt::GWnd* parent) { RunDrawingsDialog(document, parent); }},
     DialogRow{28, [](CQUOR& document, krt::GWnd* parent) { ShowTextStyleDlg(dynamic_cast<CQUORView*>(parent), document); }},
     DialogRow{91,

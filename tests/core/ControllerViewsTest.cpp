@@ -9,6 +9,7 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
 #include "view/marks/TMARKINFO.h"
@@ -71,6 +72,23 @@ TEST_F(Views, OnlyTheActiveOrLastViewReportsTheDocumentClosing)
     EXPECT_EQ(listener.calls.back(), (std::pair<bool, bool>{false, true}));
     EXPECT_EQ(CQUORMetaClass::GetCurrentDocument(), nullptr);
     EXPECT_EQ(quor->GetActiveView(), nullptr);
+    CQUORMetaClass::GetInstance().Unregister(&listener);
+}
+
+// After a purge the listeners reload the document: it stops being current and becomes current again.
+TEST_F(Views, PurgeMakesTheListenersReloadTheDocument)
+{
+    std::unique_ptr<CQUORView> view = MakeView();
+    quor->SetActiveView(view.get(), true);
+    Closing listener;
+    CQUORMetaClass::GetInstance().Register(&listener);
+    {
+        krt::ModalSeam::Scope cancel([](krt::ModalRequest&) { return krt::id::Cancel; });
+        quor->execute(87, 0, -1);
+    }
+    EXPECT_EQ(listener.calls, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}}));
+    EXPECT_EQ(CQUORMetaClass::GetCurrentDocument(), quor.get());
+    EXPECT_TRUE(quor->isCurOpDefault());
     CQUORMetaClass::GetInstance().Unregister(&listener);
 }
 

@@ -276,6 +276,14 @@ TEST_F(OperationSwitch, LayerCommandsMakeAnUndoStepOnlyWhenALayerChanged)
     EXPECT_EQ(transactions.GetNoUndo(), 2u);
     transactions.Undo();
     EXPECT_TRUE(off->IsOff());
+    // An isolated layer that a purge removed is left alone: the command reads no freed layer.
+    qor::CLayer* purged = qor::AddNewLayer(data, "scavo");
+    purged->SetOff(true);
+    quor->SetIsolatedLayers({purged});
+    ASSERT_GE(qor::PurgeUnusedObjects(data), 1u);
+    EXPECT_TRUE(quor->GetIsolatedLayers().empty());
+    quor->execute(144, 0, -1);
+    EXPECT_EQ(transactions.GetNoUndo(), 1u);
 }
 
 TEST_F(OperationSwitch, RemovedEntitiesReachTheCommandAndTheOneItInterrupted)

@@ -90,6 +90,31 @@ TEST_F(UndoRecords, RedoAddsNewEntitiesInTheOrderOfAddition)
     EXPECT_EQ(order, added);
 }
 
+// The first of three changed entities is erased: the others keep their own first states.
+TEST_F(UndoRecords, ErasingAChangedEntityLeavesTheOthersTheirMementos)
+{
+    qor::CEntPnt* a = AddPoint(1, 0);
+    qor::CEntPnt* b = AddPoint(2, 0);
+    qor::CEntPnt* c = AddPoint(3, 0);
+    auto* record = new CEntAutoCmdExecuted(quor.get());
+    for (qor::CEntPnt* p : {a, b, c})
+        p->SetPnt({p->GetPnt().x, 5, 0});
+    a->GetEntTable()->Remove(a);
+    c->SetPnt({3, 9, 0});
+    b->SetPnt({2, 9, 0});
+    record->StopRecording();
+    EXPECT_EQ(record->GetNoModifiedEnts(), 2u);
+    quor->AddChange(record);
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(Entities().size(), 3u);
+    for (const qor::CEntPnt* p : {a, b, c}) {
+        EXPECT_TRUE(p->IsInserted());
+        EXPECT_EQ(p->GetPnt().y, 0) << p->GetPnt().x;
+    }
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_EQ(Entities(), (Expected{{b, {2, 9, 0}}, {c, {3, 9, 0}}}));
+}
+
 TEST_F(UndoRecords, AnEntityAddedAndErasedLeavesNothingToRecord)
 {
     auto* record = new CEntAutoCmdExecuted(quor.get());

@@ -43,6 +43,25 @@ const std::array<std::uint32_t, 160> kOperationNumbers = [] {
     return numbers;
 }();
 
+// The host's frame: it enables the commands it is told to and records those the command line sends it.
+class HostFrame final : public krt::GWnd
+{
+public:
+    HostFrame(const std::set<long>& enabled, std::vector<long>& sent) : m_enabled(enabled), m_sent(sent) {}
+    std::intptr_t OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        if (message == krt::wm::QueryCommandEnabled)
+            return m_enabled.contains(static_cast<long>(wParam)) ? 1 : 0;
+        if (message == krt::wm::Command)
+            m_sent.push_back(static_cast<long>(wParam));
+        return krt::GWnd::OnMessage(message, wParam, lParam);
+    }
+
+private:
+    const std::set<long>& m_enabled;
+    std::vector<long>& m_sent;
+};
+
 void Settle()
 {
     QCoreApplication::processEvents();
@@ -72,7 +91,7 @@ void Drafting::SetUp()
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
     drawings.AddDrawing(0, "Strato 1", true, false, false, true);
 
-    m_frame = std::make_unique<krt::GWnd>();
+    m_frame = std::make_unique<HostFrame>(hostEnabled, hostCommands);
     m_frame->resize(kViewWidth, kViewHeight + kPaneHeight);
     m_prompt = CCoolDialogBarCommands::Create(m_frame.get());
     m_prompt->GetPane()->setGeometry(0, kViewHeight, kViewWidth, kPaneHeight);

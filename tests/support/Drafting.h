@@ -12,6 +12,7 @@
 #include <QtCore/QPoint>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ protected:
     RecordingSink& Sink() { return m_sink; }
     CDlgPrompt& CommandLine() const { return *m_prompt; }
     krt::CChangeTransactionManager& Transactions() { return m_transactions; }
+
+    // The host's frame: the command ids it enables, and those the command line sent it, in order.
+    std::set<long> hostEnabled;
+    std::vector<long> hostCommands;
 
     // Modal dialogs, message boxes and menus that no test answered (the fixture answers them with nothing).
     std::vector<std::string> unansweredModals;

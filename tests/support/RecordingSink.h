@@ -1,8 +1,10 @@
 #pragma once
 #include "core/IEventNotify.h"
+#include "operations/base/IOperation.h"
 #include "platform/model/entities/CEnt.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace qor::test {
@@ -38,10 +40,16 @@ public:
         return !m_refuseDelete.contains(&ent);
     }
 
+    // The life of operations as the host hears it, as one line: "init 2, end 2, terminated, ".
+    void operationInit(IOperation& op) override { operations += "init " + std::to_string(op.GetNoOperation()) + ", "; }
+    void operationEnd(IOperation& op) override { operations += "end " + std::to_string(op.GetNoOperation()) + ", "; }
+    void operationTerminated() override { operations += "terminated, "; }
+
     std::vector<const qor::CEnt*> created;
     std::vector<const qor::CEnt*> modified;
     std::vector<const qor::CEnt*> deleted;
     int rightButtons = 0;
+    std::string operations;
 
 private:
     bool m_refuseCreate = false;

@@ -116,9 +116,9 @@ krt::geom::RECT_2D GetBdryOfEnt(CQuorViewDrawMgr& drawer, const qor::CEnt* ent, 
     return drawer.GetBdryOfEnt(ent, proj);
 }
 
-void DoBeginDraw(CQuorViewDrawMgr& drawer, bool a, bool b, bool c)
+void DoBeginDraw(CQuorViewDrawMgr& drawer, bool xorMode, bool clipOff, bool direct)
 {
-    drawer.DoBeginDraw(a, b, c);
+    drawer.DoBeginDraw(xorMode, clipOff, direct);
 }
 
 void DoEndDraw(CQuorViewDrawMgr& drawer)

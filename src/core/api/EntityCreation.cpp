@@ -27,6 +27,7 @@
 #include "platform/model/tables/CDimStyle.h"
 #include "platform/window/MessageBox.h"
 #include "resources/strings/Str.h"
+#include "view/CQUORView.h"
 
 #include <cmath>
 #include <filesystem>
@@ -213,7 +214,7 @@ krt::Ref<qor::CEntHatch> CreateEntHatch(CQUOR& cad, const qor::CHatchType& patte
         hatch->SetColor(common.color);
     }
     if (cut && cad.GetActiveView())
-        krt::MessageBox(nullptr, static_cast<std::uint32_t>(qor::Str::HatchTruncated),
+        krt::MessageBox(cad.GetActiveView(), static_cast<std::uint32_t>(qor::Str::HatchTruncated),
                         static_cast<std::uint32_t>(qor::Str::Warning));
     return Aligned(cad, std::move(hatch), Align::Planar);
 }

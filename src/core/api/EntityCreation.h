@@ -103,14 +103,17 @@ krt::Ref<qor::CEntPntCld> CreateEntPntCld(CQUOR& cad, krt::CPntCld* cloud);
 // A triangulation on layer 0, by layer in linetype, colour and line width.
 krt::Ref<qor::CEntTris> CreateEntTris(CQUOR& cad, qor::CTris* tris);
 
-// Construction entities (rule C).
+// A construction circle (rule C).
 krt::Ref<qor::CEntCircle> CreateConstructionEntCircle(CQUOR& cad, const krt::geom::CIRCLE_3D& circle);
+// A construction arc (rule C).
 krt::Ref<qor::CEntArc> CreateConstructionEntArc(CQUOR& cad, const krt::geom::ARC_3D& arc);
 // A construction arc with its own linetype and linetype scale.
 krt::Ref<qor::CEntArc> CreateConstructionEntArcLtype(CQUOR& cad, const krt::geom::ARC_3D& arc, qor::CLtype* ltype,
                                                      double ltScale);
+// A construction 2D polyline without vertices at the elevation (rule C).
 krt::Ref<qor::CEntPolyline2D> CreateConstructionEntPolyline2D(CQUOR& cad, double elevation, std::uint16_t flags,
                                                               std::uint16_t flags2);
+// A construction 3D polyline without vertices (rule C).
 krt::Ref<qor::CEntPolyline3D> CreateConstructionEntPolyline3D(CQUOR& cad, std::uint16_t flags, std::uint16_t flags2);
 
 // The optional part of a dimension: its style (null: the current one), one overridden number and flag, the
@@ -125,21 +128,26 @@ struct TDimCreationStyle
 };
 
 // Dimensions with explicit table items, their angle taken from the UCS X axis.
+// A linear dimension between p1 and p2 with its line through dimLine, measured along the rotation.
 krt::Ref<qor::CEntDimensionLinear> CreateEntDimLinear(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype, short colour,
                                                       qor::enumLineWidth width, const krt::geom::PNT_3D& p1,
                                                       const krt::geom::PNT_3D& p2, const krt::geom::PNT_3D& dimLine,
                                                       double rotation, const TDimCreationStyle& style = {});
+// An aligned dimension between p1 and p2 with its line through dimLine.
 krt::Ref<qor::CEntDimensionAligned> CreateEntDimAligned(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype,
                                                         short colour, qor::enumLineWidth width,
                                                         const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2,
                                                         const krt::geom::PNT_3D& dimLine,
                                                         const TDimCreationStyle& style = {});
+// An angular dimension of the angle p1-vertex-p2 with its arc through arcPnt.
 krt::Ref<qor::CEntDimensionAngular3Pt>
 CreateEntDimAngular3Pt(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype, short colour, qor::enumLineWidth width,
                        const krt::geom::PNT_3D& vertex, const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2,
                        const krt::geom::PNT_3D& arcPnt, const TDimCreationStyle& style = {});
 
-// Permissions of the entity's user type; false for a null entity.
+// Whether the entity's user type lets it be erased; false for a null entity.
 bool CanEraseEnt(const qor::CEnt* ent);
+// Whether the entity's user type lets it be copied; false for a null entity.
 bool CanCopyEnt(const qor::CEnt* ent);
+// Whether the entity's user type lets commands change it.
 bool IsEntModifiable(const qor::CEnt* ent);

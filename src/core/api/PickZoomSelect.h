@@ -39,11 +39,15 @@ void PickEntities(const CQUORView& view, const krt::geom::PNT_2D& point, double 
                   std::vector<qor::CEnt*>& hits);
 
 // --- pan and zoom
+// Moves the window centre by (dx, dy) world units and redraws.
 void PanView(CQUORView& view, double dx, double dy);
-// By a third of the window.
+// The window moves a third of its width: the picture shifts left.
 void PanLeftView(CQUORView& view);
+// The window moves a third of its width the other way.
 void PanRightView(CQUORView& view);
+// By a third of the window's height, downwards in y.
 void PanUpView(CQUORView& view);
+// By a third of the window's height, upwards in y.
 void PanDownView(CQUORView& view);
 // Nothing when the rectangle is the window already or no valid region.
 void ZoomRegion(CQUORView& view, const krt::geom::RECT_2D& region, bool unused = false);
@@ -66,9 +70,13 @@ krt::geom::RECT_2D GetExtentRect(const CQUORView& view);
 qor::CUcs* AddCurUcs(CQUOR& cad, const krt::String& name);
 
 // --- selection, each with one notice on the document's change events
+// Selects the entity (when it is not) and announces it selected.
 void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent);
+// Selects each entity not yet selected and announces the whole collection.
 void NtfySelectedEnt(CQUOR& cad, qor::CEntCollection& ents);
+// Deselects the entity (when it is) and announces it deselected.
 void NtfyDeselectedEnt(CQUOR& cad, qor::CEnt* ent);
+// Deselects each selected entity and announces the whole collection.
 void NtfyDeselectedEnt(CQUOR& cad, qor::CEntCollection& ents);
 // Nothing when nothing is selected.
 void NtfyDeselectAll(CQUOR& cad);

@@ -12,7 +12,7 @@ class CUcs;
 // core, fonts, the seven predefined user coordinate systems), which the kit runs before the first document;
 // the host calls freeQUOR once, last, after it has destroyed every view and document.
 
-// Registers the one-time initialisation and makes the shared 3D projector; run when the library is loaded.
+// Registers the one-time initialisation; run when the library is loaded.
 void InitQUORModule();
 // Releases everything the library made for the process; no controller may be used afterwards.
 void freeQUOR();

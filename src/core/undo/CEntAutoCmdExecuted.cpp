@@ -5,6 +5,8 @@
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntTable.h"
 
+#include <utility>
+
 namespace {
 
 bool IsRecorded(const qor::CEnt& ent)
@@ -41,7 +43,7 @@ void CEntAutoCmdExecuted::StopRecording()
 
 bool CEntAutoCmdExecuted::SomethingHappened() const noexcept
 {
-    return !m_added.IsEmpty() || !m_addedWhileRecording.IsEmpty() || !m_modified.empty() || !m_removed.IsEmpty();
+    return !m_added.IsEmpty() || !m_addedWhileRecording.IsEmpty() || !m_modifiedIndex.empty() || !m_removed.IsEmpty();
 }
 
 void CEntAutoCmdExecuted::DiscardCmd()
@@ -53,7 +55,7 @@ void CEntAutoCmdExecuted::DiscardCmd()
 std::size_t CEntAutoCmdExecuted::GetMemSize() const
 {
     // A memento is a detached copy of its entity: counted as one more entity record per change.
-    return sizeof(*this) + m_modified.size() * (sizeof(Modified) + sizeof(qor::CEnt)) +
+    return sizeof(*this) + m_modifiedIndex.size() * (sizeof(Modified) + sizeof(qor::CEnt)) +
            (m_added.GetNoEnts() + m_removed.GetNoEnts()) * sizeof(void*);
 }
 
@@ -98,14 +100,10 @@ void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent)
         return;
     if (const auto found = m_modifiedIndex.find(ent); found != m_modifiedIndex.end()) {
         // Recorded as removed in its state before the command.
-        const std::size_t index = found->second;
-        const krt::Ref<krt::IMemento> before = std::move(m_modified[index].memento);
-        m_modified.erase(m_modified.begin() + static_cast<std::ptrdiff_t>(index));
+        // Its slot is emptied, not erased, so that a removal costs the same however many entities changed.
+        Modified gone = std::exchange(m_modified[found->second], {});
         m_modifiedIndex.erase(found);
-        for (auto& [other, position] : m_modifiedIndex)
-            if (position > index)
-                --position;
-        ent->SetMemento(*before);
+        ent->SetMemento(*gone.memento);
     }
     m_removed.Add(ent);
 }
@@ -131,6 +129,8 @@ void CEntAutoCmdExecuted::DoUndoRedo(const qor::CEntCollection& toAdd, const qor
                     table->Remove(ent, true, true);
     }
     for (Modified& entry : m_modified) {
+        if (!entry.ent)
+            continue; // removed after its change: it went back to its state before
         krt::Ref<krt::IMemento> now = entry.ent->CreateMemento();
         entry.ent->SetMemento(*entry.memento);
         entry.memento = std::move(now);

@@ -35,7 +35,7 @@ public:
 
     const qor::CEntCollection& GetAddedEnts() const noexcept { return m_added; }
     const qor::CEntCollection& GetRemovedEnts() const noexcept { return m_removed; }
-    std::size_t GetNoModifiedEnts() const noexcept { return m_modified.size(); }
+    std::size_t GetNoModifiedEnts() const noexcept { return m_modifiedIndex.size(); }
 
 protected:
     void DoCADUndo() override;
@@ -66,7 +66,8 @@ private:
     qor::CEntCollection m_removed;
     // While recording: added entities in the order of addition (an ordered set).
     qor::CEntCollection m_addedWhileRecording;
-    // Modified entities in the order of their first change, with an index for the lookups.
+    // Modified entities in the order of their first change, with an index for the lookups; the slot of one
+    // removed later is empty.
     std::vector<Modified> m_modified;
     std::unordered_map<const qor::CEnt*, std::size_t> m_modifiedIndex;
     bool m_recording = true;
