@@ -1,5 +1,6 @@
 #include "dialogs/text/TextPlacement.h"
 
+#include "core/AngleWrap.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/model/fonts/ICADFont.h"
 #include "platform/model/tables/CStyle.h"
@@ -48,11 +49,5 @@ krt::geom::PNT_3D NextTextLine(const krt::geom::PNT_3D& point, double rotation, 
 
 double WrapAngle(double radians)
 {
-    if (!std::isfinite(radians))
-        return 0.0;
-    constexpr double kFull = 2.0 * std::numbers::pi;
-    double wrapped = std::fmod(radians, kFull);
-    if (wrapped < 0.0)
-        wrapped += kFull;
-    return wrapped >= kFull ? 0.0 : wrapped;
+    return WrapRadians(radians).value_or(0.0);
 }

@@ -1,5 +1,6 @@
 #include "operations/base/PointInput.h"
 
+#include "core/AngleWrap.h"
 #include "core/CQUOR.h"
 #include "core/CQUORVars.h"
 #include "core/IEventNotify.h"
@@ -34,9 +35,7 @@ double SegmentParameter(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b, 
 // The angle in [0, 2 pi).
 double Normalized(double angle)
 {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
-    angle = std::fmod(angle, kTwoPi);
-    return angle < 0.0 ? angle + kTwoPi : angle;
+    return WrapRadians(angle).value_or(0.0);
 }
 
 double AngleOf(const krt::geom::PNT_2D& centre, const krt::geom::PNT_2D& p)
