@@ -6,7 +6,6 @@
 #include "platform/model/tables/CStyle.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "select/snap/ISnapper.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
