@@ -3,17 +3,7 @@
 # and writes its settings. Usage: quor_term.sh path/to/quor
 set -euo pipefail
 quor=${1:?path to quor}
-work=$(mktemp -d)
-pid=
-xvfb=
-trap 'kill "$pid" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "no X server"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/x_session.sh"
 
 "$quor" "$work/nuovo.dxf" >"$work/quor.log" 2>&1 &
 pid=$!
