@@ -11,20 +11,6 @@
 
 namespace {
 
-// The controller's select filters (when asked for), then the caller's own.
-std::vector<IEntSelectorStrategy*> FilterChain(const CQUORView& view, IEntSelectorStrategy* strategy,
-                                               bool useControllerFilters)
-{
-    std::vector<IEntSelectorStrategy*> chain;
-    if (useControllerFilters)
-        for (const krt::Ref<IEntSelectorStrategy>& filter :
-             view.GetViewStrategy()->GetQUOR()->GetSelectFilterStrategySet())
-            chain.push_back(filter.get());
-    if (strategy)
-        chain.push_back(strategy);
-    return chain;
-}
-
 krt::geom::RECT_2D ApertureAround(const CQUORView* view, const krt::geom::PNT_2D& point, double dx, double dy)
 {
     const double p = PixelSizeOf(view);

@@ -12,14 +12,9 @@
 CEntWindowSelector::CEntWindowSelector(const CQUORView* view, const krt::geom::RECT_2D& window, bool crossing,
                                        IEntSelectorStrategy* strategy, qor::enumSelectLayersLockedStatus mode,
                                        bool useControllerFilters)
-    : m_strategy(strategy), m_window(window), m_crossing(crossing), m_view(view)
+    : m_chain(FilterChain(*view, strategy, useControllerFilters)), m_strategy(strategy), m_window(window),
+      m_crossing(crossing), m_view(view)
 {
-    if (useControllerFilters)
-        for (const krt::Ref<IEntSelectorStrategy>& filter :
-             view->GetViewStrategy()->GetQUOR()->GetSelectFilterStrategySet())
-            m_chain.push_back(filter.get());
-    if (strategy)
-        m_chain.push_back(strategy);
     m_picker = view->GetViewStrategy()->CreatePicker(this, mode);
     // Crossing: the window itself is the aperture (grown by two pixels) of the
     // hit tests.
