@@ -74,8 +74,7 @@ TEST_F(NorthAndSharedLists, AViewThatChangesItsProjectionLeavesTheListsItShared)
     CDisplayListManager* const shared = CreateDLMgr(Doc(), false, 1.0, 0);
     const std::unique_ptr<CQUORView> first(
         CreateNewView(Doc(), shared, nullptr, true, nullptr, nullptr, 0, true, false));
-    const std::unique_ptr<CQUORView> second(
-        CreateNewView(Doc(), shared, nullptr, true, nullptr, nullptr, 0, true, false));
+    std::unique_ptr<CQUORView> second(CreateNewView(Doc(), shared, nullptr, true, nullptr, nullptr, 0, true, false));
     shared->SubReference();
     ASSERT_EQ(GetDLMgr(*first), shared);
     ASSERT_EQ(GetDLMgr(*second), shared);
@@ -93,6 +92,12 @@ TEST_F(NorthAndSharedLists, AViewThatChangesItsProjectionLeavesTheListsItShared)
     Type("_line⏎1,1⏎30,20⏎⏎");
     first->UpdateWindow();
     second->UpdateWindow();
+    // The lists the first view left go with the second; it draws flat with the lights of its own.
+    SetViewShadeMode(*first, 3);
+    second.reset();
+    first->RegenView();
+    first->UpdateWindow();
+    EXPECT_EQ(GetViewShadeMode(*first), 3);
 }
 
 } // namespace
