@@ -7,10 +7,12 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntTris.h"
 #include "select/pick/CEntWindowSelector.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
 #include "view/CQUORView.h"
+#include "view/strategy/CQUORViewSetter.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,26 @@ TEST_F(PickerInView, TheTopOfACirclesWallIsPickedInAFrontView)
     EXPECT_EQ(PickAt(top + along, half), &circle);
     EXPECT_EQ(PickAt(foot + along, half), &circle);
     EXPECT_EQ(PickAt((top + foot) / 2.0 + along, half), nullptr) << "no wall face is drawn";
+}
+
+TEST_F(PickerInView, ATriangulationInPerspectiveIsPickedWhereItIsDrawn)
+{
+    {
+        CQUORViewSetter setter(&View(), true);
+        setter.SetPerspective(100, -90, 1e6);
+    }
+    const krt::geom::CProjSys& eye = GetProjSys(View());
+    ASSERT_TRUE(eye.IsPerspective());
+    // A square 10 to 20 in view x and y, 100 beyond the projection plane: seen at half its size, 5 to 10.
+    qor::CTris tris;
+    for (const auto& [x, y] : {std::pair{10.0, 10.0}, {20.0, 10.0}, {10.0, 20.0}, {20.0, 20.0}})
+        tris.AddVertex(eye.ToWorld({x, y, 100}));
+    tris.AddTriangle(0, 1, 2);
+    tris.AddTriangle(1, 3, 2);
+    qor::CEntTris& ground = Add<qor::CEntTris>();
+    ground.SetTris(tris);
+    EXPECT_EQ(PickAt({7.5, 7.5}, 0.1), &ground);
+    EXPECT_EQ(PickAt({15, 15}, 0.1), nullptr) << "where it would lie undivided";
 }
 
 } // namespace
