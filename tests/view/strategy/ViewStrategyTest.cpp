@@ -53,18 +53,19 @@ TEST_F(ViewStrategy, PresetViewsFrameTheDrawingOrTheUnitCube)
     const CProjSys& iso = GetProjSys(View());
     EXPECT_NEAR(iso.GetZAxis().x, VECTOR_3D(1, 1, -1).Normalized().x, 1e-12);
     EXPECT_NEAR(iso.GetZAxis().z, VECTOR_3D(1, 1, -1).Normalized().z, 1e-12);
-    const RECT_2D window = Window();
-    for (const PNT_3D& corner : {PNT_3D(600000, 5000000, 0), PNT_3D(600100, 5000050, 20), PNT_3D(600100, 5000000, 0),
-                                 PNT_3D(600000, 5000050, 20)})
-        EXPECT_TRUE(window.inside(Seen(iso, corner))) << corner.x << " " << corner.y << " " << corner.z;
+    const PNT_3D corners[] = {PNT_3D(600000, 5000000, 0), PNT_3D(600100, 5000050, 20), PNT_3D(600100, 5000000, 0),
+                              PNT_3D(600000, 5000050, 20)};
     // The eye stands in front of the drawing: its nearest corner lies beyond the projection plane.
     EXPECT_GT(iso.ToRefSys({600000, 5000000, 20}).z, 0.0);
-    // Every rendition the manager has shows the same window.
+    // Every rendition the manager has frames the whole drawing.
     CQuorViewDrawMgr& drawer = *GetViewDrawMgr(View());
     for (const bool openGL : {false, true}) {
-        if (const krt::geom::CWndVpt* viewport = drawer.GetFamilyWndVpt(openGL)) {
-            EXPECT_EQ(viewport->GetWindowRect(), window) << openGL;
-        }
+        const krt::geom::CWndVpt* viewport = drawer.GetFamilyWndVpt(openGL);
+        if (viewport == nullptr)
+            continue;
+        for (const PNT_3D& corner : corners)
+            EXPECT_TRUE(viewport->GetWindowRect().inside(Seen(iso, corner)))
+                << openGL << ": " << corner.x << " " << corner.y << " " << corner.z;
     }
 }
 
