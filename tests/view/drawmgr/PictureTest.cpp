@@ -27,6 +27,7 @@
 #include "support/ModelEntities.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/print/OffscreenImages.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,17 @@ TEST_F(Pictures, ThePaperPanelCoversTheWindowAroundThePaper)
     EXPECT_GT(outside, 5000);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(picture.pixel(19, 50), qRgb(0, 0, 0)); // the outline
+}
+
+// A document without views still gives its picture, and a manager that was never bound is released cleanly.
+TEST_F(Pictures, PicturesNeedNoView)
+{
+    delete view;
+    view = nullptr;
+    ASSERT_EQ(quor->GetNoViews(), 0u);
+    AddLine(Data().GetLayer0(), 3, {10, 50, 0}, {90, 50, 0});
+    EXPECT_GT(Count(OffscreenPicture(), Palette(3), 10, 50, 90, 50), 70);
+    CreateViewDrawMgr(true).reset();
 }
 
 // An image lies below the drawing, placed by its geo-reference, on both roads.
