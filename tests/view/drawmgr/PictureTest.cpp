@@ -7,6 +7,7 @@
 #include "core/api/DrawMgrApi.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/ThreadCpuTime.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -43,6 +44,14 @@
 namespace {
 
 using krt::geom::PNT_3D;
+
+// A thread clock that runs 150 ms at every reading: a draw stops at its second time check.
+std::uint64_t g_now = 0;
+displaylist::TThreadTimes SteppingClock()
+{
+    g_now += 1500000;
+    return {g_now, 0};
+}
 
 // A sink that lays a paper panel under the picture, as a host does before printing.
 class PanelSink final : public IEventNotify
@@ -258,6 +267,41 @@ TEST_F(Pictures, PicturesNeedNoView)
     AddLine(Data().GetLayer0(), 3, {10, 50, 0}, {90, 50, 0});
     EXPECT_GT(Count(OffscreenPicture(), Palette(3), 10, 50, 90, 50), 70);
     CreateViewDrawMgr(true).reset();
+}
+
+// A long draw runs out of time inside the second drawing, presents what it drew and goes on at the next paint
+// from there: the first drawing is not drawn again, and the picture ends as one drawn at once.
+TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
+{
+    // A list checks the time every 10000 entities: the first drawing's check passes, the second's fails, with 2000
+    // of its 12000 one-pixel lines still to draw.
+    view->resize(201, 101);
+    SetViewWindowRect(*view, {0.0, 0.0, 200.0, 100.0});
+    for (int i = 0; i < 10000; ++i)
+        AddLine(Data().GetLayer0(), 1, {10, 20, 0}, {190, 20, 0});
+    drawing = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 200; ++column)
+            AddLine(Data().GetLayer0(), 3, {column + 0.0, 40.0 + row, 0}, {column + 0.2, 40.0 + row, 0});
+    const QImage whole = ViewPicture();
+    const int all = Count(whole, Palette(3), 0, 40, 200, 100);
+    ASSERT_GT(all, 11000);
+    CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
+
+    const displaylist::ThreadTimesClock old = displaylist::SetThreadTimesClock(&SteppingClock);
+    view->RedrawView();
+    view->UpdateWindow();
+    const QImage first = view->Surface().Front().copy();
+    EXPECT_TRUE(drawMgr.IsDrawInterrupted());
+    EXPECT_EQ(first.pixel(50, 80), Palette(1));
+    const int shown = Count(first, Palette(3), 0, 40, 200, 100);
+    EXPECT_GT(shown, 0) << "what was drawn in time is shown";
+    EXPECT_LT(shown, all);
+
+    view->UpdateWindow(); // the paint the interrupted one asked for
+    displaylist::SetThreadTimesClock(old);
+    EXPECT_FALSE(drawMgr.IsDrawInterrupted());
+    EXPECT_TRUE(view->Surface().Front() == whole);
 }
 
 // An image lies below the drawing, placed by its geo-reference, on both roads.
