@@ -304,6 +304,43 @@ TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
     EXPECT_TRUE(view->Surface().Front() == whole);
 }
 
+// Entities drawn at once over the picture: in their colour, inverted where that is the background's (white
+// 255 on white), and not at all on a frozen layer that the lists do not show.
+TEST_F(Pictures, EntitiesDrawnAtOnceShowAgainstTheBackground)
+{
+    SetClrGrphWndBkGrnd(*quor, krt::GColor(255, 255, 255));
+    ASSERT_EQ(Palette(255), qRgb(255, 255, 255));
+    ViewPicture();
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "GELO");
+    frozen->SetFrozen(true);
+    const auto line = [&](qor::CLayer* layer, std::int16_t colour, double y) {
+        krt::Ref<qor::CEntLine> ent = qor::test::MakeEnt<qor::CEntLine>(Data());
+        ent->SetLayer(layer);
+        ent->SetColor(colour);
+        ent->SetLine({10, y, 0}, {90, y, 0});
+        return ent;
+    };
+    const auto white = line(Data().GetLayer0(), 255, 20);
+    const auto red = line(Data().GetLayer0(), 1, 40);
+    const auto hidden = line(frozen, 1, 60);
+    const auto blue = line(Data().GetLayer0(), 5, 80);
+
+    // The simple form draws into the picture's buffer, the other over the picture.
+    CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+    DoBeginDraw(drawMgr, false, true, false);
+    for (const qor::CEnt* ent : {white.get(), red.get(), hidden.get()})
+        DoDrawEntSimple(drawMgr, *ent);
+    drawMgr.DoEndDraw(false);
+    DoBeginDraw(drawMgr, false, true, true);
+    DoDrawEnt(drawMgr, *blue);
+    DoEndDraw(drawMgr);
+    const QImage picture = view->Surface().Front().copy();
+    EXPECT_EQ(picture.pixel(50, 80), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(50, 60), Palette(1));
+    EXPECT_EQ(picture.pixel(50, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(50, 20), Palette(5));
+}
+
 // An image lies below the drawing, placed by its geo-reference, on both roads.
 TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
 {
