@@ -63,7 +63,10 @@ public:
         if (view && paper)
             DoDrawPlotPanel(*view, {paper->xmin, paper->ymin}, paper->xmax - paper->xmin, paper->ymax - paper->ymin);
     }
+    void DoRedrawSlaveView(CQUORView*) override { ++slaveRedraws; }
+
     std::optional<krt::geom::RECT_2D> paper;
+    int slaveRedraws = 0;
 };
 
 // A top view of 101 x 101 pixels whose window is (0,0)-(100,100), so that world (x, y) is pixel (x, 100 - y),
@@ -339,6 +342,42 @@ TEST_F(Pictures, EntitiesDrawnAtOnceShowAgainstTheBackground)
     EXPECT_EQ(picture.pixel(50, 60), Palette(1));
     EXPECT_EQ(picture.pixel(50, 40), qRgb(255, 255, 255));
     EXPECT_EQ(picture.pixel(50, 20), Palette(5));
+}
+
+// Slave views draw from their master's lists, each in its own window; a master's redraw asks the host once to
+// redraw its slaves, however many there are.
+TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    AddLine(Data().GetLayer0(), 3, {50, 10, 0}, {50, 90, 0});
+    const QImage master = ViewPicture();
+    std::unique_ptr<CQUORView> slaves[2];
+    const krt::geom::RECT_2D windows[2] = {kWindow, {40, 40, 60, 60}};
+    for (int i = 0; i < 2; ++i) {
+        slaves[i].reset(CreateNewView(*quor, GetDLMgr(*view), view, true, nullptr, nullptr, 0, true, false));
+        slaves[i]->resize(101, 101);
+        SetViewWindowRect(*slaves[i], windows[i]);
+        SetViewUcsOn(*slaves[i], false);
+        slaves[i]->UpdateWindow();
+    }
+    EXPECT_EQ(GetDLMgr(*slaves[0]), GetDLMgr(*view));
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    // Zoomed in five times about (50, 50): the lines cross the middle, the ends lie outside.
+    const QImage zoomed = slaves[1]->Surface().Front().copy();
+    EXPECT_EQ(zoomed.pixel(5, 50), Palette(1));
+    EXPECT_EQ(zoomed.pixel(95, 50), Palette(1));
+    EXPECT_EQ(zoomed.pixel(50, 5), Palette(3));
+    EXPECT_EQ(zoomed.pixel(20, 20), zoomed.pixel(0, 0));
+
+    sink.slaveRedraws = 0;
+    view->RedrawView();
+    view->UpdateWindow();
+    EXPECT_EQ(sink.slaveRedraws, 1);
+    EXPECT_TRUE(view->Surface().Front() == master);
+    for (auto& slave : slaves)
+        slave->UpdateWindow();
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
 }
 
 // An image lies below the drawing, placed by its geo-reference, on both roads.
