@@ -64,9 +64,18 @@ public:
             DoDrawPlotPanel(*view, {paper->xmin, paper->ymin}, paper->xmax - paper->xmin, paper->ymax - paper->ymin);
     }
     void DoRedrawSlaveView(CQUORView*) override { ++slaveRedraws; }
+    // What the probed view shows under the first line's middle when the host is told the paint nears its end.
+    void OnPaintPreEnd(CQUORView* view, CQuorViewDrawMgr& drawer) override
+    {
+        IEventNotify::OnPaintPreEnd(view, drawer);
+        if (view != nullptr && view == probe)
+            preEndPixel = view->Surface().Front().pixel(30, 50);
+    }
 
     std::optional<krt::geom::RECT_2D> paper;
     int slaveRedraws = 0;
+    CQUORView* probe = nullptr;
+    QRgb preEndPixel = 0;
 };
 
 // A top view of 101 x 101 pixels whose window is (0,0)-(100,100), so that world (x, y) is pixel (x, 100 - y),
@@ -378,6 +387,26 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
         slave->UpdateWindow();
     EXPECT_TRUE(slaves[0]->Surface().Front() == master);
     EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+}
+
+// A view drawn straight into its window, without a back picture, shows what a buffered one shows; the host's
+// hook before the end of the paint comes before the picture there, after it in a buffered view.
+TEST_F(Pictures, DirectDrawingShowsTheBufferedPicture)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    AddLine(Data().GetLayer0(), 3, {50, 10, 0}, {50, 90, 0});
+    sink.probe = view;
+    const QImage buffered = ViewPicture();
+    EXPECT_EQ(sink.preEndPixel, Palette(1)) << "buffered: the picture is there already";
+    std::unique_ptr<CQUORView> direct(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, true));
+    direct->resize(101, 101);
+    SetViewWindowRect(*direct, kWindow);
+    SetViewUcsOn(*direct, false);
+    sink.probe = direct.get();
+    direct->RegenView();
+    direct->UpdateWindow();
+    EXPECT_TRUE(direct->Surface().Front() == buffered);
+    EXPECT_NE(sink.preEndPixel, Palette(1)) << "direct: the picture follows";
 }
 
 // An image lies below the drawing, placed by its geo-reference, on both roads.
