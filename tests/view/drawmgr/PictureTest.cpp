@@ -409,6 +409,20 @@ TEST_F(Pictures, DirectDrawingShowsTheBufferedPicture)
     EXPECT_NE(sink.preEndPixel, Palette(1)) << "direct: the picture follows";
 }
 
+// A quad on the background takes the colour it is given, whatever pen the pass had.
+TEST_F(Pictures, ABackgroundQuadTakesItsOwnColour)
+{
+    ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+    DoBeginDraw(drawMgr, false, true, true);
+    DoSetColor(drawMgr, GetClrNo(*quor, 5).Ref());
+    DoDrawQuadBkgrd(drawMgr, GetClrNo(*quor, 1).Ref(), 20, 20, 40, 40);
+    DoEndDraw(drawMgr);
+    const QImage picture = view->Surface().Front().copy();
+    EXPECT_EQ(Count(picture, Palette(1), 22, 22, 38, 38), 17 * 17);
+    EXPECT_EQ(Count(picture, Palette(5), 0, 0, 100, 100), 0);
+}
+
 // An image lies below the drawing, placed by its geo-reference, on both roads.
 TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
 {
