@@ -148,7 +148,12 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
-    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, render::RgbToColour(r.GetPen().rgb)); });
+    // The lock holds the colour as set: an exclusive-or pen carries it mixed with the background already, and
+    // every pen made under the lock mixes it in again.
+    ForEachRendition([&](render::IRendition& r) {
+        const render::TRenditionPen& pen = r.GetPen();
+        r.DoLockColor(m_lockColour, render::RgbToColour(pen.rgb) ^ (pen.xorMode ? r.GetBkColor() : 0u));
+    });
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);

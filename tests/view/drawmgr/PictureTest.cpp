@@ -423,6 +423,29 @@ TEST_F(Pictures, ABackgroundQuadTakesItsOwnColour)
     EXPECT_EQ(Count(picture, Palette(5), 0, 0, 100, 100), 0);
 }
 
+// A preview draws an entity in a colour of its own, by exclusive-or: on any background it shows that colour,
+// and a second draw takes it away.
+TEST_F(Pictures, AnEntityDrawnInAColourShowsItOnAnyBackground)
+{
+    krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(Data());
+    line->SetLine({10, 50, 0}, {90, 50, 0});
+    for (const krt::GColor background : {krt::GColor(0, 0, 0), krt::GColor(255, 255, 255), krt::GColor(40, 60, 200)}) {
+        SCOPED_TRACE(background.Ref());
+        SetClrGrphWndBkGrnd(*quor, background);
+        const QImage before = ViewPicture();
+        CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+        const auto draw = [&] {
+            DoBeginDraw(drawMgr, true, true, true);
+            drawMgr.DrawEntWithColor(line.get(), GetClrNo(*quor, 1).Ref(), nullptr);
+            DoEndDraw(drawMgr);
+        };
+        draw();
+        EXPECT_EQ(view->Surface().Front().pixel(50, 50), Palette(1));
+        draw();
+        EXPECT_TRUE(view->Surface().Front() == before);
+    }
+}
+
 // An image lies below the drawing, placed by its geo-reference, on both roads.
 TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
 {
