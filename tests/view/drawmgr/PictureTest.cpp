@@ -465,6 +465,11 @@ TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
         EXPECT_GT(Count(picture, Palette(3), 32, 60, 48, 60), 10); // the drawing over the image
         EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 28, 100), 0);
     }
+    // Hidden graphics leave the image to be seen on its own.
+    view->SetGraphVisible(false, true);
+    const QImage imageOnly = ViewPicture();
+    EXPECT_GT(Count(imageOnly, qRgb(255, 0, 0), 32, 52, 48, 60), 150);
+    EXPECT_EQ(Count(imageOnly, Palette(3), 0, 0, 100, 100), 0);
 }
 
 // A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing
