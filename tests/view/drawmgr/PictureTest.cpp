@@ -52,6 +52,23 @@ displaylist::TThreadTimes SteppingClock()
     g_now += 1500000;
     return {g_now, 0};
 }
+// A thread clock that stands still: no draw runs out of time, however slow the build.
+displaylist::TThreadTimes StillClock()
+{
+    return {g_now, 0};
+}
+// Installs a thread clock for its scope.
+class CClockScope
+{
+public:
+    explicit CClockScope(displaylist::ThreadTimesClock clock) : m_old(displaylist::SetThreadTimesClock(clock)) {}
+    ~CClockScope() { displaylist::SetThreadTimesClock(m_old); }
+    CClockScope(const CClockScope&) = delete;
+    CClockScope& operator=(const CClockScope&) = delete;
+
+private:
+    displaylist::ThreadTimesClock m_old;
+};
 
 // A sink that lays a paper panel under the picture, as a host does before printing.
 class PanelSink final : public IEventNotify
@@ -295,12 +312,13 @@ TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
     for (int row = 0; row < 60; ++row)
         for (int column = 0; column < 200; ++column)
             AddLine(Data().GetLayer0(), 3, {column + 0.0, 40.0 + row, 0}, {column + 0.2, 40.0 + row, 0});
+    std::optional<CClockScope> clock(std::in_place, &StillClock);
     const QImage whole = ViewPicture();
     const int all = Count(whole, Palette(3), 0, 40, 200, 100);
     ASSERT_GT(all, 11000);
     CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
 
-    const displaylist::ThreadTimesClock old = displaylist::SetThreadTimesClock(&SteppingClock);
+    clock.emplace(&SteppingClock);
     view->RedrawView();
     view->UpdateWindow();
     const QImage first = view->Surface().Front().copy();
@@ -311,7 +329,6 @@ TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
     EXPECT_LT(shown, all);
 
     view->UpdateWindow(); // the paint the interrupted one asked for
-    displaylist::SetThreadTimesClock(old);
     EXPECT_FALSE(drawMgr.IsDrawInterrupted());
     EXPECT_TRUE(view->Surface().Front() == whole);
 }
