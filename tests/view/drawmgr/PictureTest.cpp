@@ -404,6 +404,18 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
         slave->UpdateWindow();
     EXPECT_TRUE(slaves[0]->Surface().Front() == master);
     EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+
+    // The master's shade mode carries its slaves along, on the same lists.
+    SetViewShadeMode(*view, 3);
+    view->UpdateWindow();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetViewShadeMode(*slaves[i]), 3);
+        EXPECT_EQ(GetDLMgr(*slaves[i]), GetDLMgr(*view));
+        slaves[i]->UpdateWindow();
+    }
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
 }
 
 // A view drawn straight into its window, without a back picture, shows what a buffered one shows; the host's
