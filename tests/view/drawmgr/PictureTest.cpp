@@ -494,6 +494,15 @@ TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
         EXPECT_GT(Count(picture, Palette(3), 32, 60, 48, 60), 10); // the drawing over the image
         EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 28, 100), 0);
     }
+    // A hidden drawing gives neither its image nor its entities, on either road.
+    drawing->SetVisible(false);
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 100, 100), 0);
+        EXPECT_EQ(Count(picture, Palette(3), 0, 0, 100, 100), 0);
+    }
+    drawing->SetVisible(true);
     // Hidden graphics leave the image to be seen on its own.
     view->SetGraphVisible(false, true);
     const QImage imageOnly = ViewPicture();
