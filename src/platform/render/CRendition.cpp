@@ -173,7 +173,12 @@ public:
         MakePen(colour, WidthOfCode(lineWidthCode, true), highlighted, drawState);
         m_locked = locked;
     }
-    void SetBackgroundFillColor(std::uint32_t colour) override { m_backgroundFill = colour & 0xFFFFFFu; }
+    // The fill that follows takes this colour, thin, in the drawing mode of the pen it replaces.
+    void SetBackgroundFillColor(std::uint32_t colour) override
+    {
+        m_backgroundFill = colour & 0xFFFFFFu;
+        MakePen(m_backgroundFill, 1, false, m_pen.xorMode ? DrawState::kXor : 0u);
+    }
     std::uint32_t GetBackgroundFillColor() const override { return m_backgroundFill; }
     const TRenditionPen& GetPen() const override { return m_pen; }
 

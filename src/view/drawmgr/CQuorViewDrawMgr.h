@@ -126,7 +126,7 @@ public:
     bool BeginPaint(bool prepare);
     void Paint(krt::GDC& dc);
     // Grid, images, the drawings (display lists or entities), the UCS icon; from the drawing at which an
-    // interrupted draw stopped. Entities are not drawn while the view's graphics are hidden (IsGraphVisible).
+    // interrupted draw stopped. No entity is drawn while the view's graphics are hidden (IsGraphVisible); images are.
     void DrawView();
     void FinishPaint();
     // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is
