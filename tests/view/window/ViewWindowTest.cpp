@@ -2,14 +2,20 @@
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
+#include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/kit/ISingleton.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntTable.h"
 #include "platform/window/Messages.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
@@ -118,6 +124,17 @@ protected:
         return window.xmax - window.xmin;
     }
     QImage Pixels() const { return view->Surface().Front().copy(); }
+    // Lines in the palette colours given, added in one document change.
+    void AddLines(std::initializer_list<std::pair<krt::geom::LINE_3D, std::int16_t>> lines)
+    {
+        krt::CEventBracket change(*quor->GetQuorSourceEvent());
+        qor::CEntTable& table = quor->GetData()->GetDrawingManager().GetDrawingAtPos(0)->GetEntTable();
+        for (const auto& [geometry, colour] : lines) {
+            const krt::Ref<qor::CEntLine> line = CreateEntLine(*quor, geometry);
+            line->SetColor(colour);
+            table.Add(line.get());
+        }
+    }
     static std::intptr_t At(int x, int y) { return static_cast<std::intptr_t>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
 
     krt::CChangeTransactionManager transactions;
@@ -166,6 +183,7 @@ TEST_F(ViewWindow, PreviousViewRestoresTheShadeModeOnThePicture)
     ASSERT_EQ(view->GetNoMementos(), 1u);
     view->PopMemento();
     EXPECT_EQ(GetViewShadeMode(*view), 0);
+    EXPECT_FALSE(view->GetDisplayListManager()->IsShadeModeChanged(0)); // the picture follows
     // The restored mode is the one applied: going flat again is a change.
     SetViewShadeMode(*view, 3);
     EXPECT_EQ(view->GetNoMementos(), 1u);
@@ -217,6 +235,10 @@ TEST_F(ViewWindow, OnlyTheReleaseOfControlSaysControlIsUp)
 // paint was needed.
 TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
 {
+    // Entities under the mark and the cursor, so that what they cover is not only background.
+    AddLines({{{{40, 50, 0}, {60, 50, 0}}, 1}, {{{50, 40, 0}, {50, 60, 0}}, 3}, {{{42, 42, 0}, {58, 58, 0}}, 5}});
+    view->UpdateWindow();
+    ASSERT_EQ(Pixels().pixel(45, 50), qRgb(255, 0, 0));
     for (const std::uint32_t format : {1u, 3u}) {
         SCOPED_TRACE(format);
         CMouseCursorInfo info = GetMouseCursorInfo();
@@ -240,6 +262,31 @@ TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
         view->ClearMouseCursor();
         EXPECT_EQ(Diff(before, Pixels()), 0);
         EXPECT_EQ(sink.paintBegins, paintBegins);
+    }
+}
+
+// A wide polyline segment shows its band's outline; with ends that share x and y there is no direction to widen
+// along, and the segment is its axis alone.
+TEST_F(ViewWindow, PolylineSegmentMarkOutlinesItsBand)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const QImage before = Pixels();
+    struct Case
+    {
+        krt::geom::PNT_3D a, b;
+        QPoint drawn, clear;
+    } cases[] = {
+        {{20, 50, 0}, {80, 50, 0}, {50, 48}, {50, 50}},  // outline 2 above and below the axis
+        {{50, 50, 0}, {50, 50, 10}, {50, 50}, {50, 48}}, // vertical in plan: the axis, one pixel here
+    };
+    for (const Case& c : cases) {
+        const auto mark = krt::MakeRef<CPolylineSegmentMark>(c.a, c.b, 2.0, 0xFFFFFFu);
+        view->AddMark(mark.get(), MarkFlag::Invertible);
+        const QImage shown = Pixels();
+        EXPECT_EQ(shown.pixel(c.drawn), white) << c.drawn.x() << "," << c.drawn.y();
+        EXPECT_NE(shown.pixel(c.clear), white) << c.clear.x() << "," << c.clear.y();
+        view->RemoveMark(mark.get());
+        EXPECT_EQ(Diff(before, Pixels()), 0);
     }
 }
 
