@@ -265,6 +265,48 @@ TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
     }
 }
 
+// The kind of cursor the operation asks for picks the shape within the format of the settings; the pick box wins
+// over every format, and a format without a shape or the kind "none" draws nothing.
+TEST_F(ViewWindow, CursorShapeFollowsKindAndFormat)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    struct Case
+    {
+        std::uint32_t format;
+        std::uint32_t type;
+        std::vector<QPoint> lit, dark;
+    } cases[] = {
+        // The box of half side 4 alone, its corners once each.
+        {4, CursorKind::PickBox, {{54, 50}, {50, 46}, {54, 46}, {46, 54}, {46, 46}, {54, 54}}, {{50, 50}, {57, 57}}},
+        {1, CursorKind::PickBox, {{54, 50}, {46, 46}}, {{60, 50}}},
+        // Arms of 20 pixels; where they cross, exclusive-or takes the pixel off again.
+        {1, CursorKind::Creation, {{69, 50}, {30, 50}, {50, 30}}, {{70, 50}, {50, 50}, {54, 46}}},
+        // Arms cut by the box: they end on its sides without taking a pixel off them.
+        {1, CursorKind::Snapping, {{60, 50}, {54, 50}, {46, 50}, {50, 46}, {50, 54}, {54, 46}}, {{52, 50}}},
+        {7, CursorKind::Creation, {}, {}},
+        {1, CursorKind::None, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " type " << std::hex << c.type);
+        CMouseCursorInfo info = GetMouseCursorInfo();
+        info.SetFormat(c.format);
+        CSystemVars::GetInstance().SetMouseCursorInfo(info);
+        view->UpdateWindow();
+        const QImage before = Pixels();
+        view->DrawMouseCursor(c.type, {50, 50, 0});
+        const QImage shown = Pixels();
+        for (const QPoint& p : c.lit)
+            EXPECT_EQ(shown.pixel(p), white) << p.x() << "," << p.y();
+        for (const QPoint& p : c.dark)
+            EXPECT_NE(shown.pixel(p), white) << p.x() << "," << p.y();
+        if (c.lit.empty()) {
+            EXPECT_EQ(Diff(before, shown), 0);
+        }
+        view->ClearMouseCursor();
+        EXPECT_EQ(Diff(before, Pixels()), 0);
+    }
+}
+
 // A wide polyline segment shows its band's outline; with ends that share x and y there is no direction to widen
 // along, and the segment is its axis alone.
 TEST_F(ViewWindow, PolylineSegmentMarkOutlinesItsBand)
