@@ -5,6 +5,7 @@
 #include "operations/grips/CGripHandler.h"
 #include "operations/grips/IGrip.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/window/Messages.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 #include "view/projector/IProjector.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -78,6 +80,19 @@ TEST_F(ViewCommands, GripsFollowPresetViewsAndPreviousViews)
         expectGripsWhereTheProjectionPutsThem();
     }
     EXPECT_NEAR(rise(), 5.0, 1e-9); // back in plan
+}
+
+// Delete erases the selection as the erase command does; without a selection it is a key like any other.
+TEST_F(ViewCommands, DeleteErasesTheSelection)
+{
+    Type("_line⏎10,10⏎20,15⏎⏎");
+    View().DispatchKey(krt::wm::KeyDown, krt::vk::Delete, 1, 0);
+    EXPECT_EQ(Entities().size(), 1u);
+    Click({15, 12.5, 0});
+    View().DispatchKey(krt::wm::KeyDown, krt::vk::Delete, 1, 0);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(Entities().size(), 1u);
 }
 
 } // namespace
