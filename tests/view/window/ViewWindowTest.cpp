@@ -59,6 +59,7 @@ public:
         return true;
     }
     void OnPaintBegin(CQUORView*, CQuorViewDrawMgr&) override { ++paintBegins; }
+    double GetDetailsZoomFactor() override { return 4.0; }
 
     std::vector<std::string> log;
     bool acceptPresses = true;
@@ -228,6 +229,37 @@ TEST_F(ViewWindow, OnlyTheReleaseOfControlSaysControlIsUp)
     EXPECT_EQ(sink.log, (std::vector<std::string>{"ctrl on", "op key down 65", "op key up 65"}));
     view->DispatchKey(wm::KeyUp, vk::Control, 1, 0);
     EXPECT_EQ(sink.log.back(), "ctrl off");
+}
+
+// Shift in a view that another view has as master drives that detail view: about where Shift went down, the
+// cursor moves four times slower, until Shift comes up. The detail view hands its keys to its master.
+TEST_F(ViewWindow, ShiftDrivesTheDetailViewUntilItComesUp)
+{
+    const auto slope = [&] {
+        krt::geom::PNT_2D a, b;
+        view->TransformMouseCoord(10, 10, a);
+        view->TransformMouseCoord(30, 50, b);
+        return krt::geom::PNT_2D{(b.x - a.x) / 20, (b.y - a.y) / 40};
+    };
+    // No view has this one as master: Shift changes nothing.
+    view->DispatchKey(wm::KeyDown, vk::Shift, 1, 0);
+    EXPECT_EQ(view->GetSlaveView(), nullptr);
+    EXPECT_TRUE(view->IsCursorShowed());
+    EXPECT_EQ(slope().x, 1.0);
+    view->DispatchKey(wm::KeyUp, vk::Shift, 1, 0);
+
+    CQUORView* detail = CreateNewView(*quor, nullptr, view, true, nullptr, nullptr, 0, true, false);
+    detail->resize(51, 51);
+    view->DispatchKey(wm::KeyDown, vk::Shift, 1, 0);
+    EXPECT_EQ(view->GetSlaveView(), detail);
+    EXPECT_FALSE(view->IsCursorShowed());
+    EXPECT_DOUBLE_EQ(slope().x, 0.25);
+    EXPECT_DOUBLE_EQ(slope().y, 0.25);
+    detail->DispatchKey(wm::KeyUp, vk::Shift, 1, 0);
+    EXPECT_EQ(view->GetSlaveView(), nullptr);
+    EXPECT_TRUE(view->IsCursorShowed());
+    EXPECT_EQ(slope().x, 1.0);
+    delete detail;
 }
 
 // An invertible mark under both kinds of cursor (the inverted cross-hair of format 1, the disc of format 3
