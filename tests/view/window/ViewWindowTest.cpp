@@ -297,6 +297,37 @@ TEST_F(ViewWindow, MarksAndCursorLeaveThePictureExactlyAsItWas)
     }
 }
 
+// A plain mark goes under the cursor and the invertible marks: they come off, the mark is drawn, and they go back
+// on top, the cursor saving what now lies under it. A plain mark leaves only through a repaint.
+TEST_F(ViewWindow, PlainMarkGoesUnderTheCursorAndTheInvertibleMarks)
+{
+    CMouseCursorInfo info = GetMouseCursorInfo();
+    info.SetFormat(3); // a disc with arms of 20 pixels, restored from the pixels it covered
+    CSystemVars::GetInstance().SetMouseCursorInfo(info);
+    view->UpdateWindow();
+    const QImage before = Pixels();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb red = qRgb(255, 0, 0);
+
+    view->DrawMouseCursor(CursorKind::Creation, {50, 50, 0});
+    const auto cross = krt::MakeRef<CCrossMark>(krt::geom::PNT_3D{50, 70, 0}, 10, 0.0, 90.0, 0xFFFFFFu);
+    view->AddMark(cross.get(), MarkFlag::Invertible);
+    const auto line = krt::MakeRef<CLineMark>(krt::geom::PNT_3D{10, 50, 0}, krt::geom::PNT_3D{90, 50, 0}, 0,
+                                              krt::GColor(255, 0, 0).Ref());
+    view->AddMark(line.get(), 0);
+    const QImage shown = Pixels();
+    EXPECT_EQ(shown.pixel(20, 50), red);
+    EXPECT_EQ(shown.pixel(35, 50), white); // the cursor's left arm, over the line
+    EXPECT_EQ(shown.pixel(50, 25), white); // the cross at pixel (50, 30)
+    view->ClearMouseCursor();
+    EXPECT_EQ(Pixels().pixel(35, 50), red); // what the cursor saved is the line
+    view->RemoveMark(cross.get());
+    EXPECT_EQ(Pixels().pixel(50, 25), before.pixel(50, 25));
+    view->RemoveMark(line.get());
+    view->UpdateWindow();
+    EXPECT_EQ(Diff(before, Pixels()), 0);
+}
+
 // The kind of cursor the operation asks for picks the shape within the format of the settings; the pick box wins
 // over every format, and a format without a shape or the kind "none" draws nothing.
 TEST_F(ViewWindow, CursorShapeFollowsKindAndFormat)
