@@ -175,6 +175,14 @@ TEST_F(ViewWindow, NestedAndUnchangedChangesPushOnceOrNothing)
     EXPECT_EQ(view->GetNoMementos(), 1u);
     view->PopMemento();
     EXPECT_EQ(view->GetNoMementos(), 0u);
+
+    // With the storing off no change pushes; pushing by hand still does.
+    view->StoreMemento(false);
+    ZoomInView(*view);
+    EXPECT_EQ(view->GetNoMementos(), 0u);
+    view->PushMemento();
+    EXPECT_EQ(view->GetNoMementos(), 1u);
+    view->StoreMemento(true);
 }
 
 TEST_F(ViewWindow, PreviousViewRestoresTheShadeModeOnThePicture)
@@ -365,6 +373,26 @@ TEST_F(ViewWindow, CursorShapeFollowsKindAndFormat)
         if (c.lit.empty()) {
             EXPECT_EQ(Diff(before, shown), 0);
         }
+        view->ClearMouseCursor();
+        EXPECT_EQ(Diff(before, Pixels()), 0);
+    }
+}
+
+// Where the controller allows only inverted cursors, a disc cursor is drawn by exclusive-or too: over a red line
+// its white arm shows cyan, where the save-under way would show white.
+TEST_F(ViewWindow, InversionOnlyDrawsTheDiscCursorByExclusiveOr)
+{
+    AddLines({{{{10, 50, 0}, {90, 50, 0}}, 1}});
+    CMouseCursorInfo info = GetMouseCursorInfo();
+    info.SetFormat(3);
+    CSystemVars::GetInstance().SetMouseCursorInfo(info);
+    view->UpdateWindow();
+    const QImage before = Pixels();
+    for (const bool inversionOnly : {false, true}) {
+        SCOPED_TRACE(inversionOnly);
+        quor->EnableNotXORredMouseCursor(!inversionOnly);
+        view->DrawMouseCursor(CursorKind::Creation, {50, 50, 0});
+        EXPECT_EQ(Pixels().pixel(35, 50), inversionOnly ? qRgb(0, 255, 255) : qRgb(255, 255, 255));
         view->ClearMouseCursor();
         EXPECT_EQ(Diff(before, Pixels()), 0);
     }
