@@ -17,6 +17,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/window/Messages.h"
+#include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
 #include "view/marks/Marks.h"
@@ -421,6 +422,29 @@ TEST_F(ViewWindow, PolylineSegmentMarkOutlinesItsBand)
         view->RemoveMark(mark.get());
         EXPECT_EQ(Diff(before, Pixels()), 0);
     }
+}
+
+// The settings may ask for the warning that the last OpenGL test failed: the next paint shows it once.
+TEST_F(ViewWindow, PaintShowsTheOpenGLWarningOnce)
+{
+    std::vector<std::pair<std::string, std::string>> boxes;
+    krt::ModalSeam::Scope answer([&](krt::ModalRequest& request) {
+        if (request.kind == krt::ModalRequest::Kind::MessageBox)
+            boxes.emplace_back(request.text.c_str(), request.caption.c_str());
+        return krt::id::Ok;
+    });
+    CSystemVars::GetInstance().SetShowOpenGLMessage(true);
+    for (int paint = 0; paint < 2; ++paint) {
+        RedrawView(*view);
+        view->UpdateWindow();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first,
+              "Il test dell'OpenGL è fallito l'ultima volta sul PC in uso.\nE' stata ripristinata la "
+              "precedente modalità di visualizzazione.\nPer abilitare l'OpenGL eseguire il comando "
+              "\"Formato|Generali...\" e nella scheda \"Prestazioni\" selezionare  \"Utilizza OpenGL\".");
+    EXPECT_EQ(boxes[0].second, "Avvertimento");
+    EXPECT_FALSE(CSystemVars::GetInstance().ShowOpenGLMessage());
 }
 
 TEST_F(ViewWindow, ZeroSizedViewNeitherPaintsNorPushes)
