@@ -95,6 +95,17 @@ TEST_F(Overlays, TurnedLatticeFillsTheWholeWindow)
     EXPECT_EQ(picture.pixel(9, 200 - 5), grid);
 }
 
+// Seen at a slant the lattice is drawn through the projection; seen edge-on it would be one dense line and is not.
+TEST_F(Overlays, SlantedViewsDrawTheProjectedLatticeAndEdgeOnViewsNone)
+{
+    SetViewGrid(*view, true, 0.25, 0.25);
+    SetPresetViewSWIso(*view); // the empty drawing's unit cube fills the view
+    const QImage slanted = Picture();
+    EXPECT_GT(Count(slanted, GridColour()), 200);
+    SetPresetViewFront(*view);
+    EXPECT_EQ(Count(Picture(), GridColour()), 0);
+}
+
 TEST_F(Overlays, UcsIconStandsAtTheOriginWhenItFitsElseAtTheLowerLeft)
 {
     SetViewUcsOn(*view, true);
