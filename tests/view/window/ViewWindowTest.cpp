@@ -7,6 +7,8 @@
 #include "displaylist/manager/CDisplayListManager.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/image/CDibImage.h"
+#include "platform/image/CQUORImage.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/kit/ISingleton.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -397,6 +399,40 @@ TEST_F(ViewWindow, InversionOnlyDrawsTheDiscCursorByExclusiveOr)
         view->ClearMouseCursor();
         EXPECT_EQ(Diff(before, Pixels()), 0);
     }
+}
+
+// The images a view shows: drawing by drawing, each from its last image to its first, those that are on, up to
+// the data's maximum; an overlay image stands in for all of them.
+TEST_F(ViewWindow, VisibleImagesComeDrawingByDrawingLastFirst)
+{
+    qor::CData& data = *quor->GetData();
+    qor::CDrawing& first = *data.GetDrawingManager().GetDrawingAtPos(0);
+    qor::CDrawing& second = *data.GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, false);
+    QImage pixels(4, 4, QImage::Format_RGB888);
+    pixels.fill(Qt::red);
+    const auto image = [&] { return CQUORImage::Create(pix::CDibImage::Create(pixels).get(), false); };
+    const krt::Ref<CQUORImage> a = image(), b = image(), c = image(), off = image(), overlay = image();
+    off->SetOn(false);
+    data.AddImage(first, a.get());
+    data.AddImage(first, b.get());
+    data.AddImage(second, off.get());
+    data.AddImage(second, c.get());
+    std::vector<CQUORImage*> shown{overlay.get()};
+    view->GetVisibleImages(shown);
+    EXPECT_EQ(shown, (std::vector<CQUORImage*>{b.get(), a.get(), c.get()}));
+    data.SetNoMaxVisibImages(2);
+    view->GetVisibleImages(shown);
+    EXPECT_EQ(shown, (std::vector<CQUORImage*>{b.get(), a.get()}));
+
+    view->SetOverlayImage(overlay.get());
+    shown = {a.get()};
+    view->GetVisibleImages(shown);
+    EXPECT_EQ(shown, (std::vector<CQUORImage*>{a.get(), overlay.get()})); // appended
+    overlay->SetOn(false);
+    shown.clear();
+    view->GetVisibleImages(shown);
+    EXPECT_TRUE(shown.empty());
+    view->SetOverlayImage(nullptr);
 }
 
 // A wide polyline segment shows its band's outline; with ends that share x and y there is no direction to widen
