@@ -719,6 +719,15 @@ void CQuorViewDrawMgr::RepointDrawers()
     HostDrawersAndVisitors();
 }
 
+void CQuorViewDrawMgr::ForgetMasterView()
+{
+    if (m_masterView == nullptr)
+        return;
+    m_masterView = nullptr;
+    m_dirty = true;
+    ResetDrawState();
+}
+
 void CQuorViewDrawMgr::InvalidateSlaveViews()
 {
     if (m_masterView != nullptr || m_view == nullptr)

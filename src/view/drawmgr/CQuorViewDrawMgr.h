@@ -100,6 +100,8 @@ public:
 
     CQUORView* GetView() const noexcept { return m_view; }
     CQUORView* GetMasterView() const noexcept { return m_masterView; }
+    // The master view is going: this view stands on its own from now, on the lists it shares.
+    void ForgetMasterView();
     CQUOR* GetDocument() const;
     CDisplayListManager* GetDisplayListManager() const noexcept { return m_lists.get(); }
     krt::GDC* GetDC() const;

@@ -25,6 +25,7 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/window/Messages.h"
 #include "support/ModelEntities.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
@@ -416,6 +417,37 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
     }
     EXPECT_TRUE(slaves[0]->Surface().Front() == master);
     EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+}
+
+// A master view closed before its slave leaves the slave on its own: it keeps the lists and its picture, and
+// its keys and zooms no longer reach for the view that is gone.
+TEST_F(Pictures, ASlaveOutlivesItsMaster)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    std::unique_ptr<CQUORView> master(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    master->resize(101, 101);
+    SetViewWindowRect(*master, kWindow);
+    SetViewUcsOn(*master, false);
+    master->UpdateWindow();
+    std::unique_ptr<CQUORView> slave(
+        CreateNewView(*quor, GetDLMgr(*master), master.get(), true, nullptr, nullptr, 0, true, false));
+    slave->resize(101, 101);
+    SetViewWindowRect(*slave, kWindow);
+    SetViewUcsOn(*slave, false);
+    slave->UpdateWindow();
+    ASSERT_EQ(GetMasterView(*slave), master.get());
+    const QImage before = slave->Surface().Front().copy();
+
+    master.reset();
+    EXPECT_EQ(GetMasterView(*slave), nullptr);
+    slave->sendMessage(krt::wm::KeyDown, 'A', 0);
+    slave->sendMessage(krt::wm::KeyUp, 'A', 0);
+    slave->RedrawView();
+    slave->UpdateWindow();
+    EXPECT_TRUE(slave->Surface().Front() == before);
+    SetViewWindowRect(*slave, {40, 40, 60, 60});
+    slave->UpdateWindow();
+    EXPECT_EQ(slave->Surface().Front().pixel(5, 50), Palette(1));
 }
 
 // A view drawn straight into its window, without a back picture, shows what a buffered one shows; the host's
