@@ -414,3 +414,11 @@ void COperationDefault::doLButtonDown(IOperationAdjustment adjustment)
         break;
     }
 }
+
+void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent, bool select)
+{
+    if (select)
+        NtfySelectedEnt(cad, ent);
+    else
+        NtfyDeselectedEnt(cad, ent);
+}

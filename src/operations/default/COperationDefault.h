@@ -96,3 +96,7 @@ private:
     void ForgetGripsOfEntAt(std::uint32_t index);
     krt::geom::PNT_3D m_paletteBase;
 };
+
+// Selects one entity (select true) or deselects it, announced to the document; the host's way to change the
+// selection one entity at a time.
+void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent, bool select);
