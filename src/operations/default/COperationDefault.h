@@ -81,7 +81,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    // Clears the selection and its grips (the dragged ones with them).
+    // Clears the selection and its grips (the dragged ones with them), and a window's pending first corner.
     void DeselectAll();
     // Right button or Esc during a drag: nothing moves.
     void CancelDrag();

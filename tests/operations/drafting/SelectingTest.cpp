@@ -98,6 +98,26 @@ TEST_F(Cycle, OverOneEntityIsAPlainPick)
 
 using Pick = qor::test::Drafting;
 
+// Esc abandons a window whose first corner is down, with or without a selection: the next click is a first
+// corner again, not the window's end.
+TEST_F(Pick, EscAbandonsAPendingWindow)
+{
+    for (const bool withSelection : {false, true}) {
+        Type("_line⏎1,1⏎4,4⏎⏎");
+        if (withSelection)
+            Click({2, 2, 0});
+        Click({30, 25, 0});
+        ASSERT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2);
+        Esc();
+        EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 1) << withSelection;
+        Click({0, 0, 0});
+        EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2) << withSelection;
+        EXPECT_EQ(Doc().GetActiveOperation()->GetPntSelected(0), (PNT_3D{0, 0, 0}));
+        EXPECT_THAT(Selected(Doc()), testing::IsEmpty());
+        Esc();
+    }
+}
+
 // An entity with more grips than one selection may show: the handler hides them all (the default operation
 // starts over at no points), and the pick that selected it still leaves the next click working.
 TEST_F(Pick, EntityOverTheGripLimitLeavesTheNextClickWorking)
