@@ -1,12 +1,9 @@
 // Selecting between commands: Ctrl and a click cycle through the entities under the cursor, and a pick keeps
 // its point count sound whatever the grips do.
 #include "core/CQUOR.h"
-#include "core/api/DocumentApi.h"
-#include "core/api/PickZoomSelect.h"
 #include "operations/grips/CGripHandler.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
-#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "support/Drafting.h"
@@ -18,15 +15,6 @@ namespace {
 
 using krt::geom::PNT_3D;
 using testing::ElementsAre;
-
-std::vector<qor::CEnt*> Selected(CQUOR& doc)
-{
-    const qor::CEntCollection& selection = GetSelectedEntCollection(doc);
-    std::vector<qor::CEnt*> ents;
-    for (std::uint32_t i = 0; i < selection.GetNoEnts(); ++i)
-        ents.push_back(selection.GetEnt(i));
-    return ents;
-}
 
 // Three lines through (10, 10); a cursor at (10.2, 10) lies 0, 0.14 and 0.2 from them.
 class Cycle : public qor::test::Drafting
@@ -54,19 +42,19 @@ TEST_F(Cycle, WalksFromTheNearestAndTheRightButtonEndsIt)
 {
     CtrlClick(kAt);
     EXPECT_THAT(History(), testing::HasSubstr("<Cycle on>"));
-    EXPECT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    EXPECT_THAT(Selection(), ElementsAre(horizontal));
     Click(kAt);
-    EXPECT_THAT(Selected(Doc()), ElementsAre(diagonal));
+    EXPECT_THAT(Selection(), ElementsAre(diagonal));
     Click(kAt);
-    EXPECT_THAT(Selected(Doc()), ElementsAre(vertical));
+    EXPECT_THAT(Selection(), ElementsAre(vertical));
     Click(kAt);
-    EXPECT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    EXPECT_THAT(Selection(), ElementsAre(horizontal));
     EXPECT_EQ(Doc().GetGripHandler().GetNoGrips(), 3u); // only the shown entity's grips
 
     const int rightButtons = Sink().rightButtons;
     RightClick({30, 25, 0});
     EXPECT_THAT(History(), testing::HasSubstr("<Cycle off>"));
-    EXPECT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    EXPECT_THAT(Selection(), ElementsAre(horizontal));
     EXPECT_EQ(Sink().rightButtons, rightButtons); // the view consumed the right click
     // No cycle any more: a click on empty space opens a window.
     Click({30, 25, 0});
@@ -76,15 +64,15 @@ TEST_F(Cycle, WalksFromTheNearestAndTheRightButtonEndsIt)
 TEST_F(Cycle, CandidatesRemovedFromTheModelLeaveTheCycle)
 {
     CtrlClick(kAt);
-    ASSERT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    ASSERT_THAT(Selection(), ElementsAre(horizontal));
     {
         const krt::CEventBracket change(*Doc().GetQuorSourceEvent());
         Table().Remove(diagonal);
     }
     Click(kAt);
-    EXPECT_THAT(Selected(Doc()), ElementsAre(vertical));
+    EXPECT_THAT(Selection(), ElementsAre(vertical));
     Click(kAt);
-    EXPECT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    EXPECT_THAT(Selection(), ElementsAre(horizontal));
 }
 
 TEST_F(Cycle, OverOneEntityIsAPlainPick)
@@ -92,7 +80,7 @@ TEST_F(Cycle, OverOneEntityIsAPlainPick)
     CtrlClick({7, 10.1, 0});
     EXPECT_THAT(History(), testing::HasSubstr("<Cycle on>"));
     EXPECT_THAT(History(), testing::HasSubstr("<Cycle off>"));
-    EXPECT_THAT(Selected(Doc()), ElementsAre(horizontal));
+    EXPECT_THAT(Selection(), ElementsAre(horizontal));
     EXPECT_EQ(Doc().GetActiveOperation()->GetNoPntSelected(), 0u);
 }
 
@@ -113,7 +101,7 @@ TEST_F(Pick, EscAbandonsAPendingWindow)
         Click({0, 0, 0});
         EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2) << withSelection;
         EXPECT_EQ(Doc().GetActiveOperation()->GetPntSelected(0), (PNT_3D{0, 0, 0}));
-        EXPECT_THAT(Selected(Doc()), testing::IsEmpty());
+        EXPECT_THAT(Selection(), testing::IsEmpty());
         Esc();
     }
 }
@@ -134,11 +122,11 @@ TEST_F(Pick, EntityOverTheGripLimitLeavesTheNextClickWorking)
         Table().Add(huge.get());
     }
     Click({5, 5, 0});
-    ASSERT_THAT(Selected(Doc()), ElementsAre(huge.get()));
+    ASSERT_THAT(Selection(), ElementsAre(huge.get()));
     EXPECT_FALSE(Doc().GetGripHandler().IsEnabled());
     EXPECT_EQ(Doc().GetActiveOperation()->GetNoPntSelected(), 0u);
     Click({5, 20, 0});
-    EXPECT_THAT(Selected(Doc()), testing::UnorderedElementsAre(huge.get(), Entities()[0]));
+    EXPECT_THAT(Selection(), testing::UnorderedElementsAre(huge.get(), Entities()[0]));
 }
 
 } // namespace
