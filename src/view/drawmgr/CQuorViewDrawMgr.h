@@ -105,6 +105,8 @@ public:
     krt::GDC* GetDC() const;
     const krt::geom::CProjSys& GetProjSys() const;
     krt::geom::CWndVpt* GetWndVpt() const;
+    // The window viewport of the GDI or of the OpenGL rendition; null when that rendition does not exist.
+    krt::geom::CWndVpt* GetFamilyWndVpt(bool openGL) const;
     render::IRendition* GetRendition() const noexcept { return m_rendition; }
     render::IRenderer* GetRenderer() const noexcept { return m_renderer; }
     std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }

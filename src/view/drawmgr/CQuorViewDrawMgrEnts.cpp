@@ -195,11 +195,12 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
 void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
                                 bool highlight, bool projected)
 {
-    if (visitor == nullptr || m_rendition == nullptr)
+    if (m_rendition == nullptr)
         return;
-    if (IDisplayEntFactory* target = visitor->GetTarget())
+    // Without a visitor (the texts of a linetype drawn from the lists) the entity's pen is the current one.
+    if (IDisplayEntFactory* target = visitor != nullptr ? visitor->GetTarget() : nullptr)
         target->SetPen(visitor->GetWord(), highlight, textEnt != nullptr && textEnt->IsForcedLwVis());
-    const bool direct = visitor == FamilyDirectVisitor();
+    const bool direct = visitor != nullptr && visitor == FamilyDirectVisitor();
     render::IRenderer* renderer = direct ? FamilyDirectRenderer() : m_renderer;
     if (renderer != nullptr)
         displaylist::DrawTextEnt(text, renderer, m_rendition, UsesOpenGL(), projected, direct);

@@ -20,14 +20,15 @@ double SpacingOrOne(double spacing)
 } // namespace
 
 CQUORViewSetterDefPtr::CQUORViewSetterDefPtr(IQUORViewStrategy* strategy, CGrid* grid)
-    : m_strategy(strategy), m_view(strategy->GetView()), m_gdiViewport(strategy->GetDrawMgr().GetWndVpt()),
-      m_openGLViewport(nullptr), m_grid(grid)
+    : m_strategy(strategy), m_view(strategy->GetView()), m_gdiViewport(strategy->GetDrawMgr().GetFamilyWndVpt(false)),
+      m_openGLViewport(strategy->GetDrawMgr().GetFamilyWndVpt(true)), m_grid(grid)
 {}
 
 void CQUORViewSetterDefPtr::ChangeViewports(const std::function<void(krt::geom::CWndVpt&)>& change)
 {
     m_view->BeginViewTransform(true);
-    change(*m_gdiViewport);
+    if (m_gdiViewport)
+        change(*m_gdiViewport);
     if (m_openGLViewport && m_openGLViewport != m_gdiViewport)
         change(*m_openGLViewport);
     m_view->EndViewTransform();
