@@ -5,6 +5,7 @@
 #include "core/CQUORMetaClass.h"
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/ViewApi.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/ISingleton.h"
@@ -12,6 +13,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/GInput.h"
@@ -252,6 +254,11 @@ std::vector<qor::CEnt*> Drafting::Entities() const
     while (qor::CEnt* ent = walk.GetNext())
         ents.push_back(ent);
     return ents;
+}
+
+std::vector<qor::CEnt*> Drafting::Selection() const
+{
+    return GetSelectedEntCollection(*m_quor).Snapshot();
 }
 
 bool Drafting::Undo()
