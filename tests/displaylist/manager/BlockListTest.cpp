@@ -175,3 +175,45 @@ TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
     EXPECT_NEAR(d.GetRegion().xmin, 20, kCell) << "its region from the boundary computer";
     EXPECT_NEAR(d.GetRegion().xmax, 30, kCell);
 }
+
+// A fixed insert draws its block one unit a pixel: found by a window before any draw, where it stands after a
+// move, and at the size of the pixels after a zoom.
+TEST_F(Blocks, AFixedInsertIsFoundWhereItStandsAtThePixelSize)
+{
+    qor::CBlock* block = NewBlock("Simbolo");
+    AddBlockLine(block, Data().GetLayer0(), qor::color::ByLayer, 0); // 10 pixels long
+    auto* fixed = Add<qor::CEntFixedInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {50, 50, 0};
+    fixed->SetInsert(block, placement);
+    const auto inside = [&](const krt::geom::RECT_2D& rect) {
+        for (const CDisplayEnt* d : lists->FindDisplayEntsInside(rect))
+            if (d->GetEnt() == fixed)
+                return true;
+        return false;
+    };
+    const auto met = [&](const krt::geom::RECT_2D& rect) {
+        for (const CDisplayEnt* d : lists->FindDisplayEnts(rect))
+            if (d->GetEnt() == fixed)
+                return true;
+        return false;
+    };
+    const double length = 10 * lists->GetWndVpt().GetPixelSize();
+    EXPECT_TRUE(inside({49, 49, 51 + length, 51}));
+    EXPECT_FALSE(inside({49, 49, 49 + length, 51}));
+    EXPECT_TRUE(met({45 + length, 49, 60 + length, 51}));
+
+    placement.insertPnt = {20, 30, 0};
+    fixed->SetInsert(block, placement);
+    EXPECT_FALSE(met({45, 45, 55, 55}));
+    EXPECT_TRUE(inside({19, 29, 21 + length, 31}));
+
+    // Zoomed out twice: the same ten pixels cover twice the length.
+    lists->GetWndVpt() = krt::geom::CWndVpt(krt::geom::RECT_2D(0, 0, 200, 200), 101, 101);
+    lists->RecalcRegions();
+    const double zoomed = 10 * lists->GetWndVpt().GetPixelSize();
+    ASSERT_NEAR(zoomed, 2 * length, 1e-9);
+    EXPECT_FALSE(inside({19, 29, 21 + length, 31}));
+    EXPECT_TRUE(inside({19, 29, 21 + zoomed, 31}));
+    EXPECT_TRUE(met({19 + 1.5 * length, 29, 21 + 1.5 * length, 31}));
+}
