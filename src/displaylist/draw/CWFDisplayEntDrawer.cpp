@@ -20,12 +20,14 @@
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
+#include "platform/render/C3DRndProjector.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "view/linetype/CLTypeDrawer.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using krt::geom::PNT_3D;
 
@@ -236,16 +238,27 @@ void CWFDisplayEntDrawer::CreateThickPolyline2DEnt(qor::CEnt* ent, std::uint32_t
 
 void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PNT_3D> points)
 {
-    // A wide 3D polyline as quadrilaterals across each segment, every vertex keeping its own height.
+    // A wide 3D polyline as one quadrilateral per segment, every vertex keeping its own height. The band lies
+    // across the line of sight, so that it shows its width on screen in any view (as the picker measures it);
+    // a segment seen end-on shows nothing. Points are in the rendition's model space: the sight is taken there.
     const auto* polyline = dynamic_cast<const qor::CEntPolyline3D*>(ent);
     const double half = polyline ? polyline->GetWidth() / 2.0 : 0.0;
+    if (!m_rendition || half == 0.0)
+        return;
+    const render::C3DRndProjector* projector = m_rendition->GetProjector();
+    const krt::geom::Matrix44 model = projector ? projector->GetModelMatrix() : krt::geom::Matrix44();
+    const std::optional<krt::geom::Matrix44> toModel = model.Inverse();
+    const krt::geom::VECTOR_3D sight = m_rendition->GetProjSys().GetZAxis();
     for (std::size_t k = 1; k < points.size(); ++k) {
         const PNT_3D& a = points[k - 1];
         const PNT_3D& b = points[k];
-        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-        if (length == 0.0)
+        const krt::geom::VECTOR_3D along = model.TransformVector(b - a);
+        krt::geom::VECTOR_3D across = along.Cross(sight);
+        const double length = across.Norm();
+        if (!(length > 1e-12 * along.Norm()))
             continue;
-        const krt::geom::VECTOR_3D n{-dy / length * half, dx / length * half, 0.0};
+        across = across * (half / length);
+        const krt::geom::VECTOR_3D n = toModel ? toModel->TransformVector(across) : across;
         FillQuad({a + n, b + n, b - n, a - n});
     }
 }

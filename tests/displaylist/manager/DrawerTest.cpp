@@ -1,9 +1,11 @@
-// Immediate drawing: faces lit by the lights, and the wireframe drawer's primitives and inserts in pixels.
+// Immediate drawing: faces lit by the lights, the wireframe drawer's primitives and inserts in pixels, and a wide
+// 3D polyline at its own height.
 #include "ListFixture.h"
 
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
 #include "displaylist/draw/FaceLighting.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/render/CLightsManager.h"
@@ -91,4 +93,33 @@ TEST_F(Lists, DrawerDrawsPrimitivesAndInsertCellsAtOnce)
             EXPECT_TRUE(surface.Lit(52 + 10 * column, 60 - 20 * row)) << row << ", " << column;
     EXPECT_FALSE(surface.Lit(57, 60)) << "between the cells";
     EXPECT_EQ(surface.rendition->GetProjector()->GetMatrixDepth(), 0u) << "every cell's matrix popped";
+}
+
+TEST_F(Lists, AWidePolylineBandStaysAtTheHeightOfItsVertices)
+{
+    // Looking down at 45 degrees: a point at height z and y = 0 shows at view y = z / sqrt 2.
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    const double h = std::sqrt(0.5);
+    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), nullptr, nullptr, 1.0);
+    auto* polyline = Add<qor::CEntPolyline3D>();
+    polyline->SetCtrlPnts({{PNT_3D{10, 0, 60}}, {PNT_3D{50, 0, 60}}, {PNT_3D{50, 0, 80}}});
+    polyline->DoSetWidth(4);
+    const std::vector<PNT_3D> points{{10, 0, 60}, {50, 0, 60}, {50, 0, 80}};
+    drawer.CreatePolyline3DEnt(polyline, DisplayEntBits::kVisible | 0xFFFFFFu, points, true, true, 0);
+
+    // The band lies across the line of sight: its edges show 2 pixels above and below row 58 (a wireframe
+    // renderer outlines it), and nothing lies on the ground.
+    std::vector<int> rows;
+    for (int y = 0; y < 101; ++y)
+        if (surface.Lit(30, y))
+            rows.push_back(y);
+    EXPECT_EQ(rows, (std::vector<int>{56, 60}));
+    // The rising segment is seen from the side: a band of the width on screen, from x 48 to 52.
+    std::vector<int> columns;
+    for (int x = 40; x < 60; ++x)
+        if (surface.Lit(x, 50))
+            columns.push_back(x);
+    EXPECT_EQ(columns, (std::vector<int>{48, 52}));
 }
