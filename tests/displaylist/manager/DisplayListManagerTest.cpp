@@ -1,5 +1,6 @@
 // The lists of a document: what a build makes, how a change is applied entity by entity and gives what a
-// full build gives, the spatial index's answers in display order, and when a build may be skipped.
+// full build gives, what an event asks for (in place, a rebuild, a re-sort), the spatial index's answers in
+// display order, and when a build may be skipped.
 #include "ListFixture.h"
 
 #include "displaylist/iter/IDisplayEntIterator.h"
@@ -9,6 +10,8 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -172,4 +175,74 @@ TEST_F(Lists, IteratorBuildsTheListsFirst)
         kinds.push_back(d->GetEnt()->GetType());
     EXPECT_THAT(kinds, ElementsAre(qor::EntType::Line, qor::EntType::Line, qor::EntType::Point));
     EXPECT_EQ(it->Next(), nullptr);
+}
+
+TEST_F(Lists, WhatAnEventAsksForDecidesBetweenInPlaceAndARebuild)
+{
+    qor::CEntLine* line = AddLine(10, 10, 20, 20);
+    qor::CEntLine* other = AddLine(30, 30, 40, 40);
+    const struct
+    {
+        const char* what;
+        bool flat;
+        std::function<void(qor::CQuorSourceEvent&)> change;
+        bool rebuilt;
+    } cases[] = {
+        {"background colour", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(4); }, true},
+        {"lights, wireframe", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(116); }, false},
+        {"lights, flat shaded", true, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(116); }, true},
+        {"regenerate all", false, [](qor::CQuorSourceEvent& e) { e.NotifyRegenerateAll(); }, true},
+        {"another variable", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(104); }, false},
+        {"selection", false,
+         [&](qor::CQuorSourceEvent& e) {
+             line->Select(true);
+             e.NotifySelectedEnt(*line, true);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        line->Select(false);
+        lists->SelectFactory(c.flat);
+        lists->Invalidate();
+        Build();
+        const CDisplayEnt* kept = lists->FindDisplayEnt(other);
+        {
+            krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+            c.change(*quor->GetQuorSourceEvent());
+        }
+        EXPECT_EQ(!lists->IsValid(), c.rebuilt);
+        if (!c.rebuilt) {
+            EXPECT_EQ(lists->FindDisplayEnt(other), kept) << "nothing rebuilt";
+            EXPECT_EQ(lists->FindDisplayEnt(line)->IsSelected(), line->IsSelected());
+        }
+    }
+    lists->SelectFactory(false);
+}
+
+TEST_F(Lists, DrawingsNamedOrReorderedByAnEvent)
+{
+    qor::CEntLine* first = AddLine(10, 10, 20, 20);
+    qor::CDrawing* second = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    Add<qor::CEntPnt>(second)->SetPnt({5, 5, 0});
+    Build();
+    const CDisplayEnt* line = lists->FindDisplayEnt(first);
+    ASSERT_EQ(lists->GetLists().size(), 2u);
+
+    // A new order re-sorts the lists and keeps every display entity.
+    Data().GetDrawingManager().ChangeOrder({second, drawing});
+    EXPECT_TRUE(lists->IsValid());
+    ASSERT_EQ(lists->GetLists().size(), 2u);
+    EXPECT_EQ(lists->GetLists()[0].drawing, second);
+    EXPECT_EQ(lists->GetLists()[1].drawing, drawing);
+    EXPECT_EQ(lists->FindDisplayEnt(first), line);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+
+    // A drawing that is hidden loses its display entities, and gets them back when it is shown again.
+    second->SetVisible(false);
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 1u);
+    EXPECT_EQ(lists->FindDisplayEnt(first), line);
+    second->SetVisible(true);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
 }
