@@ -425,17 +425,14 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
         visitor->VisitEnt(member);
         visitor->SetWord(saved);
     };
+    // The attributes, kept in the block's coordinates, stand in every cell as the block's entities do.
+    const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent);
     for (std::uint32_t cell = 0; cell < query->GetNoCells(); ++cell) {
         m_rendition->PushMatrix(query->GetCellMatrix(cell, pixelSize));
         for (qor::CEnt* member = block->GetEntTable().GetFirst(); member; member = qor::CEntTable::GetNext(member))
             if (member->GetType() != qor::EntType::Attdef)
                 drawOne(*member);
-        m_rendition->PopMatrix();
-    }
-    // The attributes, kept in the block's coordinates, stand once under the insert's placement.
-    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent); insert && insert->GetNoAttribs() > 0) {
-        m_rendition->PushMatrix(query->GetPlacement(pixelSize));
-        for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i)
+        for (std::uint32_t i = 0; insert && i < insert->GetNoAttribs(); ++i)
             if (!insert->GetAttrib(i)->IsInvisible())
                 drawOne(*insert->GetAttrib(i));
         m_rendition->PopMatrix();

@@ -459,7 +459,7 @@ krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& inser
     if (!ok)
         return nullptr;
     // The attributes: visible texts of the insert's own, kept in the block's coordinates and built under the
-    // insert's placement (they do not repeat per cell).
+    // first cell's placement; the insert draws them in every cell.
     const auto* blockInsert = dynamic_cast<const qor::CEntBlockInsert*>(&insert);
     if (!blockInsert || !m_projector)
         return block;

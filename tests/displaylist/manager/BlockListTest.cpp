@@ -5,8 +5,10 @@
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
@@ -146,14 +148,22 @@ TEST_F(Blocks, ArrayCoversEveryCell)
     qor::CBlock* block = NewBlock("B");
     AddBlockLine(block, Data().GetLayer0(), qor::color::ByLayer, 0);
     qor::CEntInsert* insert = AddInsert(block, 5, 5, qor::color::ByLayer, 3, 2);
+    // An attribute 5 high standing at 10 above the line, in the block's coordinates.
+    krt::Ref<qor::CEntAttrib> attrib = Data().GetObjectFactory()->Create<qor::CEntAttrib>();
+    attrib->SetLayer(Data().GetLayer0());
+    attrib->SetText(qor::TEXT_3D(qor::CTextContext("H", 5.0), qor::GetStyleStandard(Data()), {0, 10, 0}));
+    insert->AddAttrib(attrib.get());
     Build();
     CDisplayBlockInsert& d = InsertOf(insert);
     EXPECT_EQ(d.GetCells().size(), 6u);
-    // Columns every 20 from x 5, rows every 30 from y 5; each cell's line is 10 long.
+    EXPECT_EQ(d.GetChildren().size(), 1u);
+    // Columns every 20 from x 5, rows every 30 from y 5; each cell's line is 10 long, and the attribute stands
+    // in every cell: up to 50 in the upper row.
     EXPECT_NEAR(d.GetRegion().xmin, 5, kCell);
     EXPECT_NEAR(d.GetRegion().xmax, 55, kCell);
-    EXPECT_NEAR(d.GetRegion().ymax, 35, kCell);
+    EXPECT_NEAR(d.GetRegion().ymax, 50, 0.5);
     EXPECT_TRUE(d.Intersects(1.0, {40, 30, 50, 40}));
+    EXPECT_TRUE(d.Intersects(1.0, {46, 46, 47, 47}));
 }
 
 TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
