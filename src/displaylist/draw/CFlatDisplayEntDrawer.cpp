@@ -29,7 +29,7 @@ void CFlatDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, c
 {
     const std::uint32_t lit = Lit(m_lights, word, first.p1, second.p1, first.p2);
     SetPen(lit, displaylist::IsDisplayEntSelected(lit), ent && ent->IsForcedLwVis());
-    DrawQuadFace({first.p1, first.p2, second.p2, second.p1}, true, true);
+    DrawQuadFace(ent, {first.p1, first.p2, second.p2, second.p1}, true, true);
 }
 
 void CFlatDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> base,
@@ -51,7 +51,7 @@ void CFlatDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, co
 {
     const std::uint32_t lit = Lit(m_lights, word, c[0], c[3], c[1]);
     SetPen(lit, displaylist::IsDisplayEntSelected(lit), ent && ent->IsForcedLwVis());
-    DrawQuadFace(c, false, filled);
+    DrawQuadFace(ent, c, false, filled);
 }
 
 void CFlatDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,

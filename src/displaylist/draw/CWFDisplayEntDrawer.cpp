@@ -135,22 +135,24 @@ void CWFDisplayEntDrawer::CreateLineLtEnt(qor::CEnt* ent, qor::CLtype*, std::uin
     }
 }
 
-void CWFDisplayEntDrawer::DrawOutline(std::span<const PNT_3D> chain)
+void CWFDisplayEntDrawer::DrawOutline(qor::CEnt* ent, std::span<const PNT_3D> chain)
 {
-    if (m_linetype && m_ltypeDrawer && !m_linetype->IsContinuous() && m_linetype->GetNoDashes() > 0)
-        m_ltypeDrawer->DrawSegment(displaylist::GetStdLtypeIndex(m_linetype->GetName()), chain, 1.0, false, false,
-                                   nullptr);
-    else
+    // The linetype drawer is told this entity's linetype first: it keeps whatever it was last given.
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawSegment(use.stdIndex, chain, use.scale, false, false, nullptr);
+    } else {
         m_renderer->DrawPolyline3D(*m_rendition, chain);
+    }
 }
 
-void CWFDisplayEntDrawer::DrawQuadFace(const std::array<PNT_3D, 4>& c, bool outline, bool fill)
+void CWFDisplayEntDrawer::DrawQuadFace(qor::CEnt* ent, const std::array<PNT_3D, 4>& c, bool outline, bool fill)
 {
     if (!m_renderer || !m_rendition)
         return;
     if (outline) {
         const PNT_3D closed[5] = {c[0], c[1], c[2], c[3], c[0]};
-        DrawOutline(closed);
+        DrawOutline(ent, closed);
     }
     if (fill)
         m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
@@ -160,7 +162,7 @@ void CWFDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, con
                                          const krt::geom::LINE_3D& second, bool)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace({first.p1, first.p2, second.p2, second.p1}, true, false);
+    DrawQuadFace(ent, {first.p1, first.p2, second.p2, second.p1}, true, false);
 }
 
 void CWFDisplayEntDrawer::DrawViewLine(qor::CEnt*, std::uint32_t, const krt::geom::LINE_3D& line)
@@ -351,7 +353,7 @@ void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, cons
                                         bool filled, bool, bool, CDisplayListVisitor*)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace(corners, true, false);
+    DrawQuadFace(ent, corners, true, false);
     if (filled)
         FillFace(corners);
 }
@@ -363,7 +365,7 @@ void CWFDisplayEntDrawer::CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
     if (!m_renderer || !m_rendition)
         return;
     for (const std::vector<PNT_3D>& chain : chains)
-        DrawOutline(chain);
+        DrawOutline(ent, chain);
 }
 
 void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)

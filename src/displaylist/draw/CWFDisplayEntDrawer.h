@@ -87,8 +87,8 @@ public:
 protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.
     bool PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor* visitor);
-    void DrawOutline(std::span<const krt::geom::PNT_3D> chain);
-    void DrawQuadFace(const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
+    void DrawOutline(qor::CEnt* ent, std::span<const krt::geom::PNT_3D> chain);
+    void DrawQuadFace(qor::CEnt* ent, const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
     // A filled solid, face or polygon in wireframe: the projected outline filled, as the display lists draw it (the
     // renderer's 3D faces are outlines unless shaded).
     void FillFace(std::span<const krt::geom::PNT_3D> corners);

@@ -1,15 +1,18 @@
-// Immediate drawing: faces lit by the lights, the wireframe drawer's primitives and inserts in pixels, and a wide
-// 3D polyline at its own height.
+// Immediate drawing: faces lit by the lights, the wireframe drawer's primitives and inserts in pixels, a dashed
+// face outline, and a wide 3D polyline at its own height.
 #include "ListFixture.h"
 
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
 #include "displaylist/draw/FaceLighting.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/RenderFixture.h"
+#include "view/linetype/CLTypeDrawer.h"
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -122,4 +125,31 @@ TEST_F(Lists, AWidePolylineBandStaysAtTheHeightOfItsVertices)
         if (surface.Lit(x, 50))
             columns.push_back(x);
     EXPECT_EQ(columns, (std::vector<int>{48, 52}));
+}
+
+TEST_F(Lists, AFaceOutlineIsDashedWithItsOwnLinetype)
+{
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    surface.rendition->SetProjSys(
+        krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
+    // A drawer whose linetype drawer has drawn nothing yet: the face's outline must set it up itself.
+    view::CLTypeDrawer dashes(nullptr);
+    CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), &dashes, nullptr, 1.0);
+    qor::CLtype* dashed = qor::AddNewLtype(Data(), "TRATTEGGIO");
+    qor::CLtypeComplexDashSeq pattern;
+    pattern.AddDashDouble(4.0);
+    pattern.AddDashDouble(-4.0);
+    dashed->SetDashSeq(pattern);
+    auto* face = Add<qor::CEnt3DFace>();
+    face->SetLtype(dashed);
+    drawer.SetLinetype(dashed);
+    drawer.CreateQuadEnt(face, DisplayEntBits::kVisible | 0xFFFFFFu,
+                         {PNT_3D{10, 10, 0}, {50, 10, 0}, {50, 40, 0}, {10, 40, 0}}, false, true, false, nullptr);
+    // The lower edge, row 90 from x 10 to 50: dashes of 4 and gaps of 4.
+    int lit = 0;
+    for (int x = 11; x < 50; ++x)
+        lit += surface.Lit(x, 90);
+    EXPECT_GT(lit, 12);
+    EXPECT_LT(lit, 28);
 }
