@@ -226,16 +226,50 @@ void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word
 void CWFDisplayEntDrawer::CreateThickPolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
                                                    bool wide, bool complex)
 {
-    // The walls of a thick polyline: its band, and the band raised by the thickness.
-    CreatePolyline2DEnt(ent, word, points, wide, complex);
+    const auto* polyline = dynamic_cast<const qor::CEntPolyline2D*>(ent);
     const double t = ent ? ent->GetThickness() : 0.0;
-    if (t == 0.0 || !m_rendition)
+    const krt::geom::VECTOR_3D e =
+        ent && ent->HasExtrusion() ? ent->GetEcs().GetZAxis() * t : krt::geom::VECTOR_3D{0.0, 0.0, t};
+    if (!wide || !polyline || t == 0.0) {
+        if (t == 0.0)
+            CreatePolyline2DEnt(ent, word, points, wide, complex);
+        else
+            CreateThicknessEnt(ent, word, points, e, complex, 1);
         return;
-    const krt::geom::Matrix44 up = krt::geom::Matrix44::Translation(
-        ent->HasExtrusion() ? ent->GetEcs().GetZAxis() * t : krt::geom::VECTOR_3D{0.0, 0.0, t});
-    m_rendition->PushMatrix(up);
-    CreatePolyline2DEnt(ent, word, points, wide, complex);
-    m_rendition->PopMatrix();
+    }
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    // A wide polyline with a thickness is a solid band: every face of it outlined and filled, the walls of an
+    // open run, and of a wide run its caps, both sides, its bottom and its top.
+    const auto face = [&](const PNT_3D& a, const PNT_3D& b, const PNT_3D& c, const PNT_3D& d) {
+        DrawQuadFace(ent, {a, b, c, d}, true, false);
+        FillQuad({a, b, c, d});
+    };
+    const auto wall = [&](const PNT_3D& p, const PNT_3D& q) { face(p, q, q + e, p + e); };
+    const qor::CEntPolyline2DSilhouette silhouette(*polyline);
+    for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
+        const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
+        const std::vector<PNT_3D>& p = run.pnts;
+        if (!run.closed) {
+            for (std::size_t k = 1; k < p.size(); ++k)
+                wall(p[k - 1], p[k]);
+            continue;
+        }
+        // Left and right of the centre line in pairs.
+        const std::size_t pairs = p.size() / 2;
+        if (pairs == 0)
+            continue;
+        wall(p[0], p[1]);
+        for (std::size_t k = 1; k < pairs; ++k) {
+            const PNT_3D &a0 = p[2 * k - 2], &b0 = p[2 * k - 1], &a1 = p[2 * k], &b1 = p[2 * k + 1];
+            wall(a0, a1);
+            wall(b0, b1);
+            face(a0, a1, b1, b0);
+            face(a0 + e, a1 + e, b1 + e, b0 + e);
+        }
+        wall(p[2 * pairs - 2], p[2 * pairs - 1]);
+    }
 }
 
 void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PNT_3D> points)

@@ -1,11 +1,12 @@
 // Immediate drawing: faces lit by the lights, the wireframe drawer's primitives and inserts in pixels, a dashed
-// face outline, and a wide 3D polyline at its own height.
+// face outline, a wide 3D polyline at its own height and a wide 2D one standing on its walls.
 #include "ListFixture.h"
 
 #include "displaylist/draw/CWFDisplayEntDrawer.h"
 #include "displaylist/draw/FaceLighting.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLtype.h"
@@ -152,4 +153,30 @@ TEST_F(Lists, AFaceOutlineIsDashedWithItsOwnLinetype)
         lit += surface.Lit(x, 90);
     EXPECT_GT(lit, 12);
     EXPECT_LT(lit, 28);
+}
+
+TEST_F(Lists, AWideBandWithAThicknessStandsOnItsWalls)
+{
+    // Looking down at 45 degrees: a point at y and height z shows at view y = (z - y) / sqrt 2.
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    const double h = std::sqrt(0.5);
+    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), nullptr, nullptr, 1.0);
+    auto* band = Add<qor::CEntPolyline2D>();
+    band->SetCtrlPnts({qor::CVertex2D::Create({10, -40}), qor::CVertex2D::Create({50, -40})});
+    band->SetConstantWidth(4);
+    band->SetThickness(20);
+    const std::vector<PNT_3D> points{{10, -40, 0}, {50, -40, 0}};
+    drawer.CreateThickPolyline2DEnt(band, DisplayEntBits::kVisible | 0xFFFFFFu, points, true, true);
+
+    // The bottom's edges, 38 and 42 from the axis, show at rows 73 and 70, the top's at 59 and 56 (a wireframe
+    // renderer outlines faces); the start cap and the walls join them at x 10.
+    std::vector<int> rows;
+    for (int y = 0; y < 101; ++y)
+        if (surface.Lit(30, y))
+            rows.push_back(y);
+    EXPECT_EQ(rows, (std::vector<int>{56, 59, 70, 73}));
+    for (const int row : {61, 65, 69})
+        EXPECT_TRUE(surface.Lit(10, row)) << row;
 }
