@@ -1,11 +1,13 @@
 // The lists of a document: what a build makes, how a change is applied entity by entity and gives what a
-// full build gives, what an event asks for (in place, a rebuild, a re-sort), the spatial index's answers in
-// display order, and when a build may be skipped.
+// full build gives, what an event or a shade mode asks for (in place, a rebuild, a re-sort), the spatial index's
+// answers in display order, and when a build may be skipped.
 #include "ListFixture.h"
 
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/iter/IDisplayEntIterator.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
@@ -245,4 +247,28 @@ TEST_F(Lists, DrawingsNamedOrReorderedByAnEvent)
     EXPECT_EQ(lists->FindDisplayEnt(first), line);
     second->SetVisible(true);
     EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+}
+
+TEST_F(Lists, AShadeModeChangeRebuildsOnlyWhatShadingChanges)
+{
+    auto* solid = Add<qor::CEntSolid>();
+    solid->SetSolid({{{30, 30}, {40, 30}, {40, 40}, {30, 40}}}, 0.0);
+    qor::CEntLine* line = AddLine(10, 10, 20, 20);
+    Build();
+    const CDisplayEnt* kept = lists->FindDisplayEnt(line);
+    const CDisplayEnt* wire = lists->FindDisplayEnt(solid);
+
+    lists->ChangeShadeMode(false, 3);
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->GetFactory(), lists->GetFlatFactory());
+    EXPECT_EQ(lists->FindDisplayEnt(line), kept) << "a line looks the same shaded";
+    const CDisplayEnt* shaded = lists->FindDisplayEnt(solid);
+    ASSERT_NE(shaded, nullptr);
+    EXPECT_NE(shaded, wire);
+    EXPECT_EQ(lists->GetLists()[0].list->First(), shaded) << "in the old one's place";
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+
+    // Through OpenGL everything is built again at the next use.
+    lists->ChangeShadeMode(true, 0);
+    EXPECT_FALSE(lists->IsValid());
 }
