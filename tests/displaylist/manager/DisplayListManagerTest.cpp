@@ -64,6 +64,9 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     std::vector<qor::CEntLine*> lines;
     for (int i = 0; i < 20; ++i)
         lines.push_back(AddLine(i, 0, i, 50));
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
+    frozen->SetFrozen(true);
+    qor::CDrawing* second = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
     Build();
     const CDisplayEnt* untouched = lists->FindDisplayEnt(lines[3]);
 
@@ -72,6 +75,7 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     drawing->GetEntTable().Remove(lines[9]);
     auto* circle = Add<qor::CEntCircle>();
     circle->SetCircle({50, 50, 0}, 10);
+    lines[13]->SetLayer(frozen); // leaves the lists
     {
         krt::CEventBracket bracket(quor->GetQuorSourceEvent());
         lines[11]->Select(true);
@@ -81,10 +85,15 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
 
     EXPECT_TRUE(lists->IsValid()) << "a small change is applied in place";
     EXPECT_EQ(lists->FindDisplayEnt(lines[3]), untouched) << "what did not change is not rebuilt";
+    // A move to a drawing that had no list: both drawings' lists are built again.
+    lines[15]->ChangeDrawing(second);
+    EXPECT_TRUE(lists->IsValid());
     const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
     Build(*fresh);
     EXPECT_EQ(Rows(*lists), Rows(*fresh));
-    EXPECT_EQ(lists->GetNoDisplayEnts(), 20u);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 19u);
+    EXPECT_EQ(lists->FindDisplayEnt(lines[13]), nullptr);
+    EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
 }
 
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
