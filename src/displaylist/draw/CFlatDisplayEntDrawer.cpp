@@ -36,7 +36,12 @@ void CFlatDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t wor
                                                const krt::geom::VECTOR_3D& extrusion, bool complex,
                                                std::uint8_t linetypeFlag)
 {
+    // Lit walls; or, with a pattern, the dashed outline and edges, then every wall filled in the unlit pen.
     CWFDisplayEntDrawer::CreateThicknessEnt(ent, word, base, extrusion, complex, linetypeFlag);
+    if (base.size() < 2 || !PrepareLinetype(ent, nullptr))
+        return;
+    for (std::size_t k = 1; k < base.size(); ++k)
+        FillQuad({base[k - 1], base[k], base[k] + extrusion, base[k - 1] + extrusion});
 }
 
 void CFlatDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& c,

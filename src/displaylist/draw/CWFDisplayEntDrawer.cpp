@@ -206,7 +206,15 @@ void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word
             for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
                 const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
                 if (!run.closed) {
-                    m_renderer->DrawPolyline3D(*m_rendition, run.pnts);
+                    // The segments without a width, each dashed on its own when there is a pattern.
+                    if (PrepareLinetype(ent, nullptr)) {
+                        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+                        for (std::size_t k = 1; k < run.pnts.size(); ++k)
+                            m_ltypeDrawer->DrawLine(use.stdIndex, run.pnts[k - 1], run.pnts[k], false, nullptr,
+                                                    use.scale);
+                    } else {
+                        m_renderer->DrawPolyline3D(*m_rendition, run.pnts);
+                    }
                     continue;
                 }
                 for (std::size_t k = 2; k + 1 < run.pnts.size(); k += 2)
@@ -323,10 +331,29 @@ void CWFDisplayEntDrawer::CreateWidePolyline3DEnt(qor::CEnt* ent, std::uint32_t 
 }
 
 void CWFDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> base,
-                                             const krt::geom::VECTOR_3D& extrusion, bool, std::uint8_t)
+                                             const krt::geom::VECTOR_3D& extrusion, bool, std::uint8_t linetypeFlag)
 {
-    for (std::size_t k = 1; k < base.size(); ++k)
-        CreateSolidEnt(ent, word, {base[k - 1], base[k]}, {base[k - 1] + extrusion, base[k] + extrusion}, false);
+    const std::size_t n = base.size();
+    if (n < 2 || !m_renderer || !m_rendition)
+        return;
+    if (!PrepareLinetype(ent, nullptr)) {
+        for (std::size_t k = 1; k < n; ++k)
+            CreateSolidEnt(ent, word, {base[k - 1], base[k]}, {base[k - 1] + extrusion, base[k] + extrusion}, false);
+        return;
+    }
+    // Dashed walls: one running pattern round the outline (the base forward, the raised base back, closed), then
+    // the inner vertical edges; the end edges belong to the outline.
+    PenOf(*this, ent, word);
+    std::vector<PNT_3D> outline(2 * n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        outline[i] = base[i];
+        outline[2 * n - 1 - i] = base[i] + extrusion;
+    }
+    outline[2 * n] = outline[0];
+    const TLinetypeUse use = LinetypeOf(ent, nullptr);
+    m_ltypeDrawer->DrawSegment(use.stdIndex, outline, use.scale, linetypeFlag != 0, false, nullptr);
+    for (std::size_t k = 1; k + 1 < n; ++k)
+        m_ltypeDrawer->DrawLine(use.stdIndex, outline[k], outline[2 * n - 1 - k], false, nullptr, use.scale);
 }
 
 void CWFDisplayEntDrawer::ProjectPolygonPoints(std::span<const PNT_3D> points, double& minX, double& maxY,

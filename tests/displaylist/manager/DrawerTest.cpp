@@ -180,3 +180,39 @@ TEST_F(Lists, AWideBandWithAThicknessStandsOnItsWalls)
     for (const int row : {61, 65, 69})
         EXPECT_TRUE(surface.Lit(10, row)) << row;
 }
+
+TEST_F(Lists, DashedWallsShowTheirPatternOnEveryEdge)
+{
+    // Looking down at 45 degrees, walls 20 high on a base along y = -40: the base shows at row 72, the top at
+    // row 58, and the inner edge at x 30 joins them.
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    const double h = std::sqrt(0.5);
+    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    view::CLTypeDrawer dashes(nullptr);
+    CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), &dashes, nullptr, 1.0);
+    qor::CLtype* dashed = qor::AddNewLtype(Data(), "TRATTEGGIO");
+    qor::CLtypeComplexDashSeq pattern;
+    pattern.AddDashDouble(3.0);
+    pattern.AddDashDouble(-3.0);
+    dashed->SetDashSeq(pattern);
+    qor::CEntLine* line = AddLine(10, -40, 50, -40);
+    line->SetLtype(dashed);
+    drawer.SetLinetype(dashed);
+    const std::vector<PNT_3D> base{{10, -40, 0}, {30, -40, 0}, {50, -40, 0}};
+    drawer.CreateThicknessEnt(line, DisplayEntBits::kVisible | 0xFFFFFFu, base, {0, 0, 20}, true, 0);
+
+    const auto litIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += surface.Lit(x, y);
+        return n;
+    };
+    const int edge = litIn(30, 60, 30, 70); // 11 pixels of the inner edge: dashes and gaps
+    EXPECT_GT(edge, 2);
+    EXPECT_LT(edge, 10);
+    const int bottom = litIn(12, 72, 48, 72);
+    EXPECT_GT(bottom, 10);
+    EXPECT_LT(bottom, 30);
+}
