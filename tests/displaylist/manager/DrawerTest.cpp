@@ -19,6 +19,27 @@ using namespace displaylist;
 using namespace displaylist::test;
 using krt::geom::PNT_3D;
 
+namespace {
+
+// Looking down at 45 degrees from the south: a point at y and height z shows at view y = (z - y) / sqrt 2.
+const double kTilt = std::sqrt(0.5);
+void LookDownAt45(render::test::Surface& surface)
+{
+    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -kTilt, kTilt}));
+}
+
+qor::CLtype* Dashed(qor::CData& data, double dash)
+{
+    qor::CLtype* ltype = qor::AddNewLtype(data, "TRATTEGGIO");
+    qor::CLtypeComplexDashSeq pattern;
+    pattern.AddDashDouble(dash);
+    pattern.AddDashDouble(-dash);
+    ltype->SetDashSeq(pattern);
+    return ltype;
+}
+
+} // namespace
+
 TEST(FaceLighting, DirectionalLightsAndAmbient)
 {
     // A horizontal face (normal along z) of colour (100, 50, 200).
@@ -101,11 +122,9 @@ TEST_F(Lists, DrawerDrawsPrimitivesAndInsertCellsAtOnce)
 
 TEST_F(Lists, AWidePolylineBandStaysAtTheHeightOfItsVertices)
 {
-    // Looking down at 45 degrees: a point at height z and y = 0 shows at view y = z / sqrt 2.
     render::test::EnsureGuiApplication();
     render::test::Surface surface;
-    const double h = std::sqrt(0.5);
-    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    LookDownAt45(surface);
     CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), nullptr, nullptr, 1.0);
     auto* polyline = Add<qor::CEntPolyline3D>();
     polyline->SetCtrlPnts({{PNT_3D{10, 0, 60}}, {PNT_3D{50, 0, 60}}, {PNT_3D{50, 0, 80}}});
@@ -137,11 +156,7 @@ TEST_F(Lists, AFaceOutlineIsDashedWithItsOwnLinetype)
     // A drawer whose linetype drawer has drawn nothing yet: the face's outline must set it up itself.
     view::CLTypeDrawer dashes(nullptr);
     CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), &dashes, nullptr, 1.0);
-    qor::CLtype* dashed = qor::AddNewLtype(Data(), "TRATTEGGIO");
-    qor::CLtypeComplexDashSeq pattern;
-    pattern.AddDashDouble(4.0);
-    pattern.AddDashDouble(-4.0);
-    dashed->SetDashSeq(pattern);
+    qor::CLtype* dashed = Dashed(Data(), 4.0);
     auto* face = Add<qor::CEnt3DFace>();
     face->SetLtype(dashed);
     drawer.SetLinetype(dashed);
@@ -157,11 +172,9 @@ TEST_F(Lists, AFaceOutlineIsDashedWithItsOwnLinetype)
 
 TEST_F(Lists, AWideBandWithAThicknessStandsOnItsWalls)
 {
-    // Looking down at 45 degrees: a point at y and height z shows at view y = (z - y) / sqrt 2.
     render::test::EnsureGuiApplication();
     render::test::Surface surface;
-    const double h = std::sqrt(0.5);
-    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    LookDownAt45(surface);
     CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), nullptr, nullptr, 1.0);
     auto* band = Add<qor::CEntPolyline2D>();
     band->SetCtrlPnts({qor::CVertex2D::Create({10, -40}), qor::CVertex2D::Create({50, -40})});
@@ -183,19 +196,14 @@ TEST_F(Lists, AWideBandWithAThicknessStandsOnItsWalls)
 
 TEST_F(Lists, DashedWallsShowTheirPatternOnEveryEdge)
 {
-    // Looking down at 45 degrees, walls 20 high on a base along y = -40: the base shows at row 72, the top at
-    // row 58, and the inner edge at x 30 joins them.
+    // Walls 20 high on a base along y = -40: the base shows at row 72, the top at row 58, and the inner edge
+    // at x 30 joins them.
     render::test::EnsureGuiApplication();
     render::test::Surface surface;
-    const double h = std::sqrt(0.5);
-    surface.rendition->SetProjSys(krt::geom::CProjSys({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, {0, -h, h}));
+    LookDownAt45(surface);
     view::CLTypeDrawer dashes(nullptr);
     CWFDisplayEntDrawer drawer(surface.renderer.get(), surface.rendition.get(), &dashes, nullptr, 1.0);
-    qor::CLtype* dashed = qor::AddNewLtype(Data(), "TRATTEGGIO");
-    qor::CLtypeComplexDashSeq pattern;
-    pattern.AddDashDouble(3.0);
-    pattern.AddDashDouble(-3.0);
-    dashed->SetDashSeq(pattern);
+    qor::CLtype* dashed = Dashed(Data(), 3.0);
     qor::CEntLine* line = AddLine(10, -40, 50, -40);
     line->SetLtype(dashed);
     drawer.SetLinetype(dashed);
