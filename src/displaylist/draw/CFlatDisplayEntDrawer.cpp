@@ -82,3 +82,9 @@ void CFlatDisplayEntDrawer::DrawThickPolyline3DFlat(qor::CEnt* ent, std::uint32_
 {
     CreateWidePolyline3DEnt(ent, word, points, wide, complex);
 }
+
+void CFlatDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
+{
+    if (m_renderer && m_rendition)
+        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+}

@@ -189,8 +189,7 @@ void CWFDisplayEntDrawer::DrawViewPolygon(std::span<const render::TPixelPoint> p
 
 void CWFDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
 {
-    if (m_renderer && m_rendition)
-        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+    FillFace(c);
 }
 
 void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,

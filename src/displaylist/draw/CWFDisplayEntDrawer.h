@@ -82,7 +82,9 @@ public:
     // What the wide-polyline outline draws with: integer view points and world quadrilaterals.
     void DrawViewPolyline(std::span<const render::TPixelPoint> points);
     void DrawViewPolygon(std::span<const render::TPixelPoint> points);
-    void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners);
+    // A filled quadrilateral: the projected outline filled in a wireframe (the renderer's own 3D faces are
+    // outlines unless shaded), the renderer's shaded face in the flat drawer.
+    virtual void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners);
 
 protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.

@@ -15,6 +15,8 @@
 #include "platform/render/RenderFixture.h"
 #include "view/linetype/CLTypeDrawer.h"
 
+#include <numeric>
+
 using namespace displaylist;
 using namespace displaylist::test;
 using krt::geom::PNT_3D;
@@ -132,19 +134,18 @@ TEST_F(Lists, AWidePolylineBandStaysAtTheHeightOfItsVertices)
     const std::vector<PNT_3D> points{{10, 0, 60}, {50, 0, 60}, {50, 0, 80}};
     drawer.CreatePolyline3DEnt(polyline, DisplayEntBits::kVisible | 0xFFFFFFu, points, true, true, 0);
 
-    // The band lies across the line of sight: its edges show 2 pixels above and below row 58 (a wireframe
-    // renderer outlines it), and nothing lies on the ground.
+    // The band lies across the line of sight: filled 2 pixels above and below row 58, nothing on the ground.
     std::vector<int> rows;
     for (int y = 0; y < 101; ++y)
         if (surface.Lit(30, y))
             rows.push_back(y);
-    EXPECT_EQ(rows, (std::vector<int>{56, 60}));
+    EXPECT_EQ(rows, (std::vector<int>{56, 57, 58, 59}));
     // The rising segment is seen from the side: a band of the width on screen, from x 48 to 52.
     std::vector<int> columns;
     for (int x = 40; x < 60; ++x)
         if (surface.Lit(x, 50))
             columns.push_back(x);
-    EXPECT_EQ(columns, (std::vector<int>{48, 52}));
+    EXPECT_EQ(columns, (std::vector<int>{49, 50, 51, 52}));
 }
 
 TEST_F(Lists, AFaceOutlineIsDashedWithItsOwnLinetype)
@@ -183,13 +184,15 @@ TEST_F(Lists, AWideBandWithAThicknessStandsOnItsWalls)
     const std::vector<PNT_3D> points{{10, -40, 0}, {50, -40, 0}};
     drawer.CreateThickPolyline2DEnt(band, DisplayEntBits::kVisible | 0xFFFFFFu, points, true, true);
 
-    // The bottom's edges, 38 and 42 from the axis, show at rows 73 and 70, the top's at 59 and 56 (a wireframe
-    // renderer outlines faces); the start cap and the walls join them at x 10.
+    // The bottom shows from row 70 to 73, the top from 56 to 59, and the side facing the eye fills between them;
+    // the start cap joins them at x 10.
     std::vector<int> rows;
     for (int y = 0; y < 101; ++y)
         if (surface.Lit(30, y))
             rows.push_back(y);
-    EXPECT_EQ(rows, (std::vector<int>{56, 59, 70, 73}));
+    std::vector<int> solid(18);
+    std::iota(solid.begin(), solid.end(), 56);
+    EXPECT_EQ(rows, solid);
     for (const int row : {61, 65, 69})
         EXPECT_TRUE(surface.Lit(10, row)) << row;
 }

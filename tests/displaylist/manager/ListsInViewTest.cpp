@@ -1,5 +1,6 @@
-// A block's entities take what their insert hands down, in a real view whose lists follow each change of the
-// layers and of the drawing through the document's events alone: nothing here asks for a rebuild.
+// A real view: a block's entities take what their insert hands down, its lists following each change of the
+// layers and of the drawing through the document's events alone (nothing here asks for a rebuild), and wide
+// polylines fill their band.
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
@@ -9,6 +10,8 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -25,7 +28,7 @@ namespace {
 
 using krt::geom::PNT_3D;
 
-class BlockInheritance : public qor::test::Drafting
+class ListsInView : public qor::test::Drafting
 {
 protected:
     QImage Picture()
@@ -39,7 +42,7 @@ protected:
 
 // Layer L has colour 5, M colour 4. The block holds four lines: a on layer 0 by block, b on layer 0 by layer,
 // c on M by layer, d on M in colour 1; it is inserted on L in colour 3.
-TEST_F(BlockInheritance, ColoursFollowTheInsertTheForcedDrawingAndTheLayers)
+TEST_F(ListsInView, BlockColoursFollowTheInsertTheForcedDrawingAndTheLayers)
 {
     qor::CData& data = *Doc().GetData();
     qor::CLayer* l = qor::AddNewLayer(data, "L");
@@ -90,6 +93,29 @@ TEST_F(BlockInheritance, ColoursFollowTheInsertTheForcedDrawingAndTheLayers)
     l->SetOff(true);
     EXPECT_EQ(shown(Picture()), (std::vector<QRgb>{background, background, Palette(4), Palette(1)}));
     EXPECT_EQ(pickC(), nullptr);
+}
+
+// A polyline with a width is a filled band in a wireframe view, 2D and 3D alike, bends included.
+TEST_F(ListsInView, WidePolylinesAreFilledBands)
+{
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CEntPolyline2D> flat = qor::test::MakeEnt<qor::CEntPolyline2D>(data);
+    flat->SetCtrlPnts(
+        {qor::CVertex2D::Create({5, 15}), qor::CVertex2D::Create({20, 15}), qor::CVertex2D::Create({20, 25})});
+    flat->SetConstantWidth(2);
+    Table().Add(flat.get());
+    krt::Ref<qor::CEntPolyline3D> raised = qor::test::MakeEnt<qor::CEntPolyline3D>(data);
+    raised->SetCtrlPnts({{PNT_3D{5, 5, 3}}, {PNT_3D{20, 5, 3}}});
+    raised->DoSetWidth(2);
+    Table().Add(raised.get());
+    const QImage picture = Picture();
+    const QRgb white = Palette(7);
+    for (const double y : {4.5, 5.0, 5.5}) {
+        EXPECT_EQ(picture.pixel(Pixel({12, y, 0})), white) << "3D, y " << y;
+        EXPECT_EQ(picture.pixel(Pixel({12, y + 10, 0})), white) << "2D, y " << y + 10;
+    }
+    EXPECT_EQ(picture.pixel(Pixel({20, 20, 0})), white) << "after the bend";
+    EXPECT_NE(picture.pixel(Pixel({12, 7, 0})), white);
 }
 
 } // namespace
