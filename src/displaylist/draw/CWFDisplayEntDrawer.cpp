@@ -292,6 +292,9 @@ void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PN
     const krt::geom::Matrix44 model = projector ? projector->GetModelMatrix() : krt::geom::Matrix44();
     const std::optional<krt::geom::Matrix44> toModel = model.Inverse();
     const krt::geom::VECTOR_3D sight = m_rendition->GetProjSys().GetZAxis();
+    // The last band's half width across and where it ended, for the bevel at a bend.
+    std::optional<krt::geom::VECTOR_3D> previous;
+    std::size_t previousEnd = 0;
     for (std::size_t k = 1; k < points.size(); ++k) {
         const PNT_3D& a = points[k - 1];
         const PNT_3D& b = points[k];
@@ -302,7 +305,14 @@ void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PN
             continue;
         across = across * (half / length);
         const krt::geom::VECTOR_3D n = toModel ? toModel->TransformVector(across) : across;
+        // Where two bands meet at an angle, the wedge between their ends is filled on both sides.
+        if (previous && previousEnd == k - 1) {
+            FillQuad({a, a + *previous, a + n, a});
+            FillQuad({a, a - *previous, a - n, a});
+        }
         FillQuad({a + n, b + n, b - n, a - n});
+        previous = n;
+        previousEnd = k;
     }
 }
 

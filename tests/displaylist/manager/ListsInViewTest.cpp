@@ -105,7 +105,7 @@ TEST_F(ListsInView, WidePolylinesAreFilledBands)
     flat->SetConstantWidth(2);
     Table().Add(flat.get());
     krt::Ref<qor::CEntPolyline3D> raised = qor::test::MakeEnt<qor::CEntPolyline3D>(data);
-    raised->SetCtrlPnts({{PNT_3D{5, 5, 3}}, {PNT_3D{20, 5, 3}}});
+    raised->SetCtrlPnts({{PNT_3D{5, 5, 3}}, {PNT_3D{25, 5, 3}}, {PNT_3D{25, 10, 3}}});
     raised->DoSetWidth(2);
     Table().Add(raised.get());
     const QImage picture = Picture();
@@ -115,6 +115,7 @@ TEST_F(ListsInView, WidePolylinesAreFilledBands)
         EXPECT_EQ(picture.pixel(Pixel({12, y + 10, 0})), white) << "2D, y " << y + 10;
     }
     EXPECT_EQ(picture.pixel(Pixel({20, 20, 0})), white) << "after the bend";
+    EXPECT_EQ(picture.pixel(Pixel({25.25, 4.6, 0})), white) << "the outer corner of the 3D bend";
     EXPECT_NE(picture.pixel(Pixel({12, 7, 0})), white);
 }
 
