@@ -238,7 +238,7 @@ TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
     }
 }
 
-// An attribute is kept in its block's coordinates: it stands under the insert's placement, once.
+// An attribute is kept in its block's coordinates: it stands under the insert's placement, in every cell.
 TEST_F(Pictures, AttributesStandWhereTheirInsertPlacesThem)
 {
     krt::Ref<qor::CBlock> block = qor::CBlock::Create("B");
@@ -261,7 +261,8 @@ TEST_F(Pictures, AttributesStandWhereTheirInsertPlacesThem)
         const QImage picture = (this->*road.picture)();
         EXPECT_GT(Count(picture, Palette(2), 50, 50, 100, 60), 20);
         EXPECT_EQ(Count(picture, Palette(2), 0, 0, 48, 100), 0);
-        EXPECT_EQ(Count(picture, Palette(2), 50, 0, 100, 48), 0); // not repeated in the second row
+        EXPECT_GT(Count(picture, Palette(2), 50, 20, 100, 30), 20) << "in the second row too, as the block";
+        EXPECT_EQ(Count(picture, Palette(2), 50, 32, 100, 48), 0);
     }
 }
 
