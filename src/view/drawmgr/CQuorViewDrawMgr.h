@@ -235,7 +235,10 @@ public:
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
     void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
-    void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
+    // fine: circles and arcs are drawn with the most points a curve gets, whatever the view's scale.
+    void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool fine);
+    // Set while DoDrawEnt draws fine curves.
+    bool IsFineCurves() const noexcept { return m_fineCurves; }
     void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
     // A text entity (projected) or an embedded linetype text (in the view plane).
     void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight,
@@ -406,6 +409,7 @@ private:
     std::uint32_t m_viewportWidth = ~0u;
     std::uint32_t m_viewportHeight = ~0u;
     bool m_indexColours = false;
+    bool m_fineCurves = false;
     bool m_imagesVisible = false;
     bool m_gridOn = false;
     bool m_clipLimited = false;

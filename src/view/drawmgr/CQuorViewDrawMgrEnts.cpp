@@ -32,6 +32,8 @@
 #include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/PixelShapes.h"
 
+#include <utility>
+
 namespace {
 constexpr std::uint16_t kDefaultColour = 7;
 // The colour of the paper panel around the sheet, and of the sheet's shadow (0x00BBGGRR).
@@ -165,17 +167,19 @@ std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisp
                                         ent.GetLayer(), kDefaultColour);
 }
 
-void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool /*highlight*/)
+void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool fine)
 {
     CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyDirectVisitor();
     const CQUOR* quor = GetDocument();
     if (ent == nullptr || v == nullptr || quor == nullptr)
         return;
+    const bool wasFine = std::exchange(m_fineCurves, fine);
     const std::uint16_t index = ResolvedColour(*ent, *v);
     if (m_indexColours)
         DrawEntWithColorIndex(ent, index, v);
     else
         DrawEntWithColor(ent, PaletteRgb(*quor, index), v);
+    m_fineCurves = wasFine;
 }
 
 void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor)
