@@ -166,7 +166,10 @@ public:
     void UpdateBuffer(IRendition& rendition, const TPixelRect& rect) override { PresentBuffer(rendition, rect); }
     void SetFixedInsertMode(bool on) override { m_fixedInsert = on; }
     bool IsFixedInsertMode() const override { return m_fixedInsert; }
-    void SetCurrentEntity(const void* entity) override { m_entity = entity; }
+    void SetCurrentEntity(const void* entity, const void*) override { m_entity = entity; }
+    void SetVertexData(CVertexData*) override {}
+    CVertexData* GetVertexData() const override { return nullptr; }
+    void DrawVertexBuffers(IRendition&, const void*) override {}
     const void* GetCurrentEntity() const override { return m_entity; }
     void SetMode(bool xorMode) override { m_xor = xorMode; }
     void SetClippingOff(bool off) override { m_clipOff = off; }
@@ -315,7 +318,7 @@ public:
             const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
             return PixelF{vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y), infos.origin.z};
         }();
-        WalkGlyphs(
+        render::WalkGlyphs(
             text, infos,
             [&](double u, double v) {
                 // Font units (y up) to window pixels (y down) through the glyph matrix.
@@ -331,7 +334,7 @@ public:
         const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
         const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
         Surface s = Open(rendition);
-        WalkGlyphs(
+        render::WalkGlyphs(
             text, infos,
             [&](double u, double v) {
                 const double x = (u + shear * v) * infos.xScale;
@@ -933,33 +936,6 @@ private:
             s.Segment(stroke[i - 1], stroke[i], i + 1 < stroke.size());
     }
 
-    // Lays out a string in font units and hands each stroke, mapped, to draw.
-    template <class Map, class Draw>
-    static void WalkGlyphs(const krt::String& text, const TTextVectInfos& infos, Map map, Draw draw)
-    {
-        const std::span<const std::uint8_t> block(infos.glyphData, infos.glyphBlockSize);
-        const std::string bytes = text.ToCodePage();
-        const double pitch = static_cast<double>(infos.heightUnits) + infos.leading + infos.descent;
-        double cursor = 0.0;
-        std::vector<PixelF> mapped;
-        for (unsigned char ch : bytes) {
-            const unsigned code = ch;
-            if (code < infos.firstChar)
-                continue;
-            const std::uint16_t offset = VectorFont::RecordOffset(block, infos.firstChar, code);
-            const GlyphMetrics metrics = VectorFont::DecodeMetrics(block, offset);
-            const double dx = infos.horizontal ? cursor : 0.0;
-            const double dy = infos.horizontal ? 0.0 : -cursor;
-            for (const GlyphStroke& stroke : VectorFont::DecodeStrokes(block, offset)) {
-                mapped.clear();
-                for (const FontPoint& p : stroke)
-                    mapped.push_back(map(p.x + dx, p.y + dy));
-                draw(mapped);
-            }
-            cursor += infos.horizontal ? metrics.advance + static_cast<double>(infos.spacing) : pitch;
-        }
-    }
-
     // The part of a polygon in view coordinates that a perspective shows: in front of the eye and beyond the
     // front plane.
     static std::vector<PNT_3D> ClipPolygonToDepth(const std::vector<PNT_3D>& poly, const krt::geom::CProjSys& sys)
@@ -1203,21 +1179,4 @@ krt::Ref<IRenderer> CreateRendererGDIDirect()
 {
     return krt::Ref<IRenderer>::Adopt(new CRendererGDI(Kind::Direct));
 }
-krt::Ref<IRenderer> CreateRendererOGL()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLFlat()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLFlatNoBuffer()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLDirect()
-{
-    return {};
-}
-
 } // namespace render

@@ -36,6 +36,9 @@
 // Every point's y lies within [bottom, top]; the reader refuses a record that breaks any of these rules.
 #pragma once
 
+#include "platform/geometry/Point.h"
+#include "platform/render/RenderTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -163,5 +166,33 @@ private:
     std::uint32_t xHeight_ = 0;
     std::vector<std::uint8_t> block_;
 };
+
+// Lays out a string of a vector font in font units (horizontal or vertical as the infos say) and hands each
+// stroke, its points mapped by map (font units to whatever the caller draws in), to draw.
+template <class Map, class Draw>
+void WalkGlyphs(const krt::String& text, const TTextVectInfos& infos, Map map, Draw draw)
+{
+    const std::span<const std::uint8_t> block(infos.glyphData, infos.glyphBlockSize);
+    const std::string bytes = text.ToCodePage();
+    const double pitch = static_cast<double>(infos.heightUnits) + infos.leading + infos.descent;
+    double cursor = 0.0;
+    std::vector<krt::geom::PNT_3D> mapped;
+    for (unsigned char ch : bytes) {
+        const unsigned code = ch;
+        if (code < infos.firstChar)
+            continue;
+        const std::uint16_t offset = VectorFont::RecordOffset(block, infos.firstChar, code);
+        const GlyphMetrics metrics = VectorFont::DecodeMetrics(block, offset);
+        const double dx = infos.horizontal ? cursor : 0.0;
+        const double dy = infos.horizontal ? 0.0 : -cursor;
+        for (const GlyphStroke& stroke : VectorFont::DecodeStrokes(block, offset)) {
+            mapped.clear();
+            for (const FontPoint& p : stroke)
+                mapped.push_back(map(p.x + dx, p.y + dy));
+            draw(mapped);
+        }
+        cursor += infos.horizontal ? metrics.advance + static_cast<double>(infos.spacing) : pitch;
+    }
+}
 
 } // namespace render

@@ -167,8 +167,10 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     m_gdiRenderer = render::CreateRendererGDI();
     m_gdiFlatRenderer = m_direct ? render::CreateRendererGDIFlatNoBuffer() : render::CreateRendererGDIFlat();
     BindRenditionToWindow(*m_gdiRendition);
-    m_openGLRenderer = render::CreateRendererOGL();
-    m_openGLFlatRenderer = m_direct ? render::CreateRendererOGLFlatNoBuffer() : render::CreateRendererOGLFlat();
+    render::CVertexData* vertexData = m_lists->GetVertexData();
+    m_openGLRenderer = render::CreateRendererOGL(vertexData);
+    m_openGLFlatRenderer =
+        m_direct ? render::CreateRendererOGLFlatNoBuffer(vertexData) : render::CreateRendererOGLFlat(vertexData);
     if (m_openGLRendition)
         BindRenditionToWindow(*m_openGLRendition);
 
@@ -186,7 +188,7 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     }
 
     m_gdiDirectRenderer = render::CreateRendererGDIDirect();
-    m_openGLDirectRenderer = render::CreateRendererOGLDirect();
+    m_openGLDirectRenderer = render::CreateRendererOGLDirect(vertexData);
     m_gdiDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiDirectRenderer.get(), m_gdiRendition.get(),
                                                               m_ltypeDrawer.get(), window, gdiPixel);
     if (m_openGLDirectRenderer && m_openGLRendition)
@@ -314,7 +316,7 @@ double CQuorViewDrawMgr::GetLtypeScale() const
 
 bool CQuorViewDrawMgr::UsesOpenGL() const
 {
-    // The OpenGL family is not built: its factories answer null, and a view keeps to GDI until they exist.
+    // Without a usable OpenGL context the factories answer null, and the view keeps to GDI.
     return m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
            CSystemVars::GetInstance().UseOpenGL() && m_openGLRenderer && m_openGLRendition;
 }

@@ -226,6 +226,8 @@ public:
 
     // --- immediate drawing of entities
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
+    void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);

@@ -250,7 +250,7 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
         colours.push_back(points.GetColor(i));
     }
     const qor::CDrawing* drawing = cloud->GetDrawing();
-    m_renderer->SetCurrentEntity(cloud);
+    m_renderer->SetCurrentEntity(cloud, drawing);
     const bool force = drawing != nullptr && drawing->UseColor();
     const std::uint32_t colour =
         force && GetDocument() != nullptr ? GetClrNo(*GetDocument(), static_cast<long>(drawing->GetColor())).Ref() : 0;
@@ -274,7 +274,7 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
         if (!t.deleted)
             triangles.insert(triangles.end(), t.v.begin(), t.v.end());
     }
-    m_renderer->SetCurrentEntity(tris);
+    m_renderer->SetCurrentEntity(tris, tris->GetDrawing());
     m_renderer->SetLightsManager(m_lights);
     m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
 }

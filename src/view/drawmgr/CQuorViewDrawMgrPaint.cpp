@@ -21,6 +21,7 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/grid/GridDrawing.h"
@@ -35,6 +36,11 @@ constexpr double kPlanTopTolerance = 2e-12;
 bool IsPlanTopView(const krt::geom::CProjSys& sys)
 {
     return !sys.IsPerspective() && std::abs(sys.GetZAxis().z + 1.0) <= kPlanTopTolerance;
+}
+
+bool IsFixedInsert(const qor::CEnt& ent)
+{
+    return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
 }
 
 bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)
@@ -306,6 +312,9 @@ void CQuorViewDrawMgr::DrawView()
 
     if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+    // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
+    if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr)
+        m_lists->GetVertexData()->SetNeedsFullDraw(false);
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;
 }
@@ -315,7 +324,9 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
 {
     if (drawing == nullptr || !drawing->IsVisible())
         return;
-    const bool fullDraw = !UsesOpenGL() || m_rebuildBuffers || m_fullDraws;
+    const render::CVertexData* data = m_lists->GetVertexData();
+    const bool fullDraw =
+        !UsesOpenGL() || m_rebuildBuffers || m_fullDraws || (data != nullptr && data->NeedsFullDraw());
     if (fullDraw && m_view != nullptr) {
         std::vector<CQUORImage*> images;
         const std::uint32_t limit = GetDocument()->GetData()->GetNoMaxVisibImages();
@@ -336,9 +347,39 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
     if (fullDraw && !UsesOpenGL()) {
         SetVisitorTarget(m_drawer, ctx.visitor);
         for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent != nullptr; ent = qor::CEntTable::GetNext(ent)) {
-            ctx.renderer->SetCurrentEntity(ent);
+            ctx.renderer->SetCurrentEntity(ent, drawing);
             DrawEntDirect(ent, ctx.visitor, false);
         }
+        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
+        return;
+    }
+    if (UsesOpenGL())
+        DrawDrawingBuffers(drawing, ctx, fullDraw);
+}
+
+void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw)
+{
+    // A full draw records every entity of the drawing into the vertex buffers (fixed inserts stay out: they
+    // keep their screen size and are drawn at each frame); every draw then replays the buffers.
+    render::CVertexData* data = m_lists->GetVertexData();
+    if (fullDraw && data != nullptr) {
+        data->RemoveDrawing(drawing);
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        SetVisitorTarget(m_drawer, m_directVisitors[3].get());
+        for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent != nullptr; ent = qor::CEntTable::GetNext(ent)) {
+            if (IsFixedInsert(*ent))
+                continue;
+            ctx.renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(ent, ctx.visitor, false);
+        }
+        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
+    }
+    ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
+    // What depends on the view (TrueType texts, images in entities) is drawn again over the replay.
+    if (data != nullptr && !fullDraw) {
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        for (const void* ent : data->ViewDependentEntities(drawing))
+            DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
     }
 }
 
