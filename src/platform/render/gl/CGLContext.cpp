@@ -238,7 +238,8 @@ bool CGLContext::Create()
     f.glEnableVertexAttribArray(0);
     f.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     f.glEnableVertexAttribArray(2);
-    f.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    f.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                            reinterpret_cast<const void*>(2 * sizeof(float)));
     f.glBindVertexArray(0);
     f.glBindBuffer(GL_ARRAY_BUFFER, 0);
     return f.glGetError() == GL_NO_ERROR;

@@ -50,8 +50,8 @@ const void* SegmentKey(std::size_t n)
 // The matrix (row vectors) from view coordinates to clip coordinates of a picture of width x height pixels:
 // whole pixel coordinates are pixel centres, y grows downwards in the picture and upwards in OpenGL, and the
 // depth range [nearZ, farZ] of view depths (or their perspective keys) maps to [-1, 1].
-Matrix44 ViewToClip(const krt::geom::CWndVpt& vp, const krt::geom::CProjSys& sys, int width, int height,
-                    double nearZ, double farZ)
+Matrix44 ViewToClip(const krt::geom::CWndVpt& vp, const krt::geom::CProjSys& sys, int width, int height, double nearZ,
+                    double farZ)
 {
     double sx = 1.0, sy = 1.0;
     vp.GetScaleFactors(sx, sy);
@@ -468,14 +468,16 @@ public:
         if (m_raster)
             return m_raster->DrawPointCloud(rendition, cloud, forceColour, colour);
         const TRenditionPen& pen = rendition.GetPen();
-        const bool ownColours = !forceColour && !rendition.IsColorLocked() && cloud.colours.size() == cloud.points.size();
+        const bool ownColours =
+            !forceColour && !rendition.IsColorLocked() && cloud.colours.size() == cloud.points.size();
         std::vector<std::uint32_t> rgb;
         if (ownColours) {
             rgb.reserve(cloud.colours.size());
             for (std::uint32_t c : cloud.colours)
                 rgb.push_back(ColourToRgb(c & 0xFFFFFFu));
         }
-        const std::uint32_t single = forceColour && !rendition.IsColorLocked() ? ColourToRgb(colour & 0xFFFFFFu) : pen.rgb;
+        const std::uint32_t single =
+            forceColour && !rendition.IsColorLocked() ? ColourToRgb(colour & 0xFFFFFFu) : pen.rgb;
         CVertexData& target = Target();
         target.AddCloud(cloud.points, rgb, single, std::max(pen.width, 1));
         return cloud.points.size();
@@ -817,7 +819,8 @@ private:
         ApplyScissor(f, rendition, height);
 
         const auto [nearZ, farZ] = DepthRange(rendition);
-        const Matrix44 viewToClip = ViewToClip(*rendition.GetWndVpt(), rendition.GetProjSys(), width, height, nearZ, farZ);
+        const Matrix44 viewToClip =
+            ViewToClip(*rendition.GetWndVpt(), rendition.GetProjSys(), width, height, nearZ, farZ);
         const Matrix44 toView = rendition.GetProjSys().GetToRefSysMatrix();
         const auto drawPages = [&](const std::vector<CVertexData::TPageView>& pages) {
             QOpenGLShaderProgram& program = context->ColourProgram();

@@ -40,10 +40,10 @@ struct CVertexData::Page
 {
     TGLStyle style;
     krt::geom::PNT_3D origin;
-    std::size_t capacity = 0;              // vertices the buffer object holds room for
-    std::size_t size = 0;                  // vertices in use, uploaded or pending
-    std::size_t uploaded = 0;              // vertices already in the buffer object
-    std::vector<TGLVertex> pending;        // vertices [uploaded, size) not yet uploaded
+    std::size_t capacity = 0;                                // vertices the buffer object holds room for
+    std::size_t size = 0;                                    // vertices in use, uploaded or pending
+    std::size_t uploaded = 0;                                // vertices already in the buffer object
+    std::vector<TGLVertex> pending;                          // vertices [uploaded, size) not yet uploaded
     std::vector<std::pair<std::size_t, std::size_t>> erased; // uploaded ranges to overwrite
     std::size_t dead = 0;
     std::vector<const void*> owners; // entities with spans here, for compaction

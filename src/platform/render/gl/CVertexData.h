@@ -69,8 +69,8 @@ public:
     // World points of one primitive kind in one colour (0xRRGGBB); lines come in pairs, fills in triples.
     void Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb);
     // A point cloud of its own buffer: points and, when there is one for each point, their colours (0xRRGGBB).
-    void AddCloud(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb,
-                  std::uint32_t penRgb, std::int32_t width);
+    void AddCloud(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb, std::uint32_t penRgb,
+                  std::int32_t width);
     // Marks the entity as one whose picture depends on the view (TrueType text, images): it is drawn again at
     // each redraw instead of being replayed.
     void MarkViewDependent();
