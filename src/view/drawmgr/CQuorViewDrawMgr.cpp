@@ -19,6 +19,7 @@
 #include "platform/render/CLightsManager.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CGLContext.h"
 #include "platform/window/GDC.h"
 #include "platform/window/GWnd.h"
 #include "view/CLightModel.h"
@@ -189,6 +190,7 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
 
     m_gdiDirectRenderer = render::CreateRendererGDIDirect();
     m_openGLDirectRenderer = render::CreateRendererOGLDirect(vertexData);
+    ReportMissingOpenGL();
     m_gdiDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiDirectRenderer.get(), m_gdiRendition.get(),
                                                               m_ltypeDrawer.get(), window, gdiPixel);
     if (m_openGLDirectRenderer && m_openGLRendition)
@@ -201,6 +203,19 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     if (m_renderer == nullptr)
         ApplyProjection(true);
     return true;
+}
+
+void CQuorViewDrawMgr::ReportMissingOpenGL() const
+{
+    // A view that asks for OpenGL where no usable context can be had keeps the raster family; the user is told
+    // once, at the next paint, as after a failed start.
+    static bool reported = false;
+    const bool wanted = m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
+                        CSystemVars::GetInstance().UseOpenGL() && render::gl::CGLContext::IsEnabled();
+    if (!wanted || reported || (m_openGLRenderer && m_openGLRendition))
+        return;
+    reported = true;
+    CSystemVars::GetInstance().SetShowOpenGLMessage(true);
 }
 
 void CQuorViewDrawMgr::MakeDirectVisitors()

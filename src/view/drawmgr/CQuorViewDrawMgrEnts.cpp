@@ -27,6 +27,7 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/drawmgr/ChangeDecision.h"
@@ -397,7 +398,8 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     }
     if (decision.regenerate && !decision.backgroundChanged)
         m_rebuildBuffers = true;
-    // The OpenGL vertex buffers would be updated here entity by entity; the OpenGL family is not built.
+    if (facts.openGL && !decision.regenerate && m_picturePrepared)
+        UpdateVertexBuffers(*event);
 
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
@@ -406,6 +408,47 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         RegenerateLists();
     if (decision.redraw && m_view != nullptr)
         m_view->RedrawView();
+}
+
+// An OpenGL view follows a change entity by entity: what was removed leaves the vertex buffers, what was
+// added, changed or (de)selected is recorded again; an entity added and removed by the same change is neither.
+void CQuorViewDrawMgr::UpdateVertexBuffers(qor::CQuorSourceEvent& event)
+{
+    render::CVertexData* data = m_lists->GetVertexData();
+    if (data == nullptr || m_renderer == nullptr || m_rendition == nullptr || data->NeedsFullDraw())
+        return;
+    const qor::CEntCollection& added = event.GetAddedEnts();
+    const qor::CEntCollection& removed = event.GetRemovedEnts();
+    {
+        qor::CEntCollection::Walk walk(removed);
+        while (qor::CEnt* ent = walk.GetNext())
+            if (!added.IsInserted(ent))
+                data->RemoveEntity(ent);
+    }
+    std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
+    SetVisitorTarget(m_drawer, visitor.get());
+    const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
+    std::vector<qor::CEnt*> done;
+    const auto record = [&](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext()) {
+            if (removed.IsInserted(ent) || std::find(done.begin(), done.end(), ent) != done.end())
+                continue;
+            done.push_back(ent);
+            qor::CDrawing* drawing = ent->GetDrawing();
+            if (drawing == nullptr || !drawing->IsVisible() ||
+                (ent->IsEntFixed() && ent->GetType() == qor::EntType::FixedInsert))
+                continue;
+            m_renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(ent, visitor.get(), false);
+        }
+    };
+    record(added);
+    record(event.GetModifiedEnts());
+    record(event.GetSelectedEnts());
+    record(event.GetDeselectedEnts());
+    m_renderer->SetCurrentEntity(nullptr, nullptr);
+    m_renderer->EnableDisplayList(*m_rendition, recording);
 }
 
 // --- images

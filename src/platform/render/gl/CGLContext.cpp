@@ -134,9 +134,10 @@ void DropContext()
     g_tried = false;
 }
 
+// At the end of the application the context is left to the process's end: by then Qt may have dropped the
+// thread data a context needs to be made current, and the driver frees everything with the process.
 void EndContext()
 {
-    DropContext();
     g_gone = true;
 }
 
@@ -161,13 +162,17 @@ CGLContext* CGLContext::Get()
         auto context = std::unique_ptr<CGLContext>(new CGLContext);
         if (context->Create()) {
             g_context = context.release();
-            // Buffers and programs go while the application still has its platform.
             qAddPostRoutine(EndContext);
         }
     }
     if (g_context && !g_context->MakeCurrent())
         return nullptr;
     return g_context;
+}
+
+CGLContext* CGLContext::Existing()
+{
+    return g_context && !g_gone && g_context->MakeCurrent() ? g_context : nullptr;
 }
 
 void CGLContext::ForceFailure(bool on)

@@ -19,6 +19,8 @@ public:
     // The shared context, made current; null when no usable context can be had (no platform support, a
     // version below 3.3, a shader that does not compile, or a failure forced for a test).
     static CGLContext* Get();
+    // The context when one was made and is still there, made current; never makes one (for releasing).
+    static CGLContext* Existing();
     // While set, Get answers null, as on a machine without OpenGL; an existing context is dropped.
     static void ForceFailure(bool on);
     // Whether views may choose the OpenGL family at all; a host (or a test) turns it on.

@@ -509,7 +509,11 @@ public:
     }
 
 private:
-    ~CRendererOGL() override = default;
+    ~CRendererOGL() override
+    {
+        // The framebuffer goes with the context current, or with the context when that is gone already.
+        gl::CGLContext::Existing();
+    }
 
     struct ClearCommand
     {

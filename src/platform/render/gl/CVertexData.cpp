@@ -64,11 +64,8 @@ CVertexData::CVertexData() = default;
 
 CVertexData::~CVertexData()
 {
-    ClearVertexBuffers(true);
     // Buffer objects die with the context when it is gone already.
-    if (gl::CGLContext* context = gl::CGLContext::Get())
-        for (std::unique_ptr<Page>& page : m_released)
-            page->Release(context->Functions());
+    ClearVertexBuffers(true);
 }
 
 void CVertexData::BeginEntity(const void* drawing, const void* entity)
@@ -180,7 +177,7 @@ void CVertexData::ClearVertexBuffers(bool release)
     m_bounds = {};
     m_needsFullDraw = true;
     if (release)
-        if (gl::CGLContext* context = gl::CGLContext::Get()) {
+        if (gl::CGLContext* context = gl::CGLContext::Existing()) {
             for (std::unique_ptr<Page>& page : m_released)
                 page->Release(context->Functions());
             m_released.clear();
