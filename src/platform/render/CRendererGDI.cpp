@@ -1021,7 +1021,7 @@ private:
             drawn.updateRegion(krt::geom::PNT_2D{v.x, v.y});
         NoteFront(rendition, drawn);
         QImage* image = rendition.GetPainter() ? nullptr : Target(rendition);
-        if (IsFlat() && !pattern && image && IsConvex(poly)) {
+        if (IsFlat() && !pattern && image && IsConvexPolygon(poly)) {
             const ClipState& clip = Clip(rendition);
             if (clip.rects.empty())
                 return;
@@ -1058,24 +1058,6 @@ private:
             p->setBrush(QColor::fromRgb(rgb));
         }
         p->drawPolygon(qpoly);
-    }
-
-    static bool IsConvex(const std::vector<PixelF>& poly)
-    {
-        int sign = 0;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const PixelF& a = poly[i];
-            const PixelF& b = poly[(i + 1) % poly.size()];
-            const PixelF& c = poly[(i + 2) % poly.size()];
-            const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-            if (cross == 0.0)
-                continue;
-            const int s = cross > 0.0 ? 1 : -1;
-            if (sign != 0 && s != sign)
-                return false;
-            sign = s;
-        }
-        return true;
     }
 
     // Draws a placed picture by inverse mapping: every window pixel inside the projected picture (and inside

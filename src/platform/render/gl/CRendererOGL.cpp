@@ -303,7 +303,7 @@ public:
         std::vector<PNT_3D> ring;
         for (const TPixelPoint& p : points)
             ring.push_back({static_cast<double>(p.x), static_cast<double>(p.y), p.depth});
-        if (pattern != nullptr || !IsConvex(ring)) {
+        if (pattern != nullptr || !IsConvexPolygon(ring)) {
             DrawByRaster(rendition, [&](IRenderer& r) { r.DrawFilledPolygon(rendition, points, pattern, anchor); });
             return;
         }
@@ -651,24 +651,6 @@ private:
                 out.push_back(*q);
             }
         }
-    }
-
-    static bool IsConvex(const std::vector<PNT_3D>& poly)
-    {
-        int sign = 0;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const PNT_3D& a = poly[i];
-            const PNT_3D& b = poly[(i + 1) % poly.size()];
-            const PNT_3D& c = poly[(i + 2) % poly.size()];
-            const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-            if (cross == 0.0)
-                continue;
-            const int s = cross > 0.0 ? 1 : -1;
-            if (sign != 0 && s != sign)
-                return false;
-            sign = s;
-        }
-        return true;
     }
 
     void FanTriangles(IRendition& rendition, const std::vector<PNT_3D>& ring, std::uint32_t rgb)
