@@ -20,6 +20,7 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
 #include "platform/window/GDC.h"
 #include "platform/window/GWnd.h"
 #include "view/CLightModel.h"
@@ -270,6 +271,8 @@ void CQuorViewDrawMgr::RegenerateLists()
 {
     if (m_masterView == nullptr && m_lists) {
         m_lists->Invalidate();
+        if (render::CVertexData* data = m_lists->GetVertexData())
+            data->SetNeedsFullDraw(true);
         if (m_view != nullptr)
             m_view->GetEventNotify().DoResetSlaveView(m_view);
     }
@@ -421,6 +424,9 @@ bool CQuorViewDrawMgr::SetViewShadeMode(std::uint16_t shade)
             m_openGLDirectRenderer->SetViewportRect(*m_rendition, viewportRect);
         }
         m_exactDrawing = true;
+        // Wireframe and flat record different primitives: the buffers are recorded again.
+        if (m_renderer != oldRenderer && m_lists && m_lists->GetVertexData() != nullptr)
+            m_lists->GetVertexData()->SetNeedsFullDraw(true);
     } else {
         m_renderer = flat ? m_gdiFlatRenderer.get() : m_gdiRenderer.get();
         m_rendition = m_gdiRendition.get();

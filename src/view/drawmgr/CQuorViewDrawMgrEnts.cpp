@@ -391,6 +391,9 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         ForEachRendition([&](render::IRendition& r) { r.SetBkColor(background.Ref()); });
         m_rebuildBuffers = true;
         m_buffersToRebuild = true;
+        // Colours that meet the background are drawn otherwise (inverted): the buffers are recorded again.
+        if (render::CVertexData* data = m_lists->GetVertexData())
+            data->SetNeedsFullDraw(true);
     }
     if (decision.recolourSelection && quor != nullptr) {
         const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
@@ -398,7 +401,7 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     }
     if (decision.regenerate && !decision.backgroundChanged)
         m_rebuildBuffers = true;
-    if (facts.openGL && !decision.regenerate && m_picturePrepared)
+    if (facts.openGL && !decision.regenerate)
         UpdateVertexBuffers(*event);
 
     m_dirty = m_dirty || decision.regenerate || decision.redraw;

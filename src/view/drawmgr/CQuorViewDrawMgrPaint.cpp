@@ -324,16 +324,18 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
 {
     if (drawing == nullptr || !drawing->IsVisible())
         return;
+    // An OpenGL view visits its entities again only when its vertex buffers no longer hold them (a
+    // regeneration, a new shade mode or background): a redraw, a pan, a zoom or an orbit replays them.
     const render::CVertexData* data = m_lists->GetVertexData();
-    const bool fullDraw =
-        !UsesOpenGL() || m_rebuildBuffers || m_fullDraws || (data != nullptr && data->NeedsFullDraw());
-    if (fullDraw && m_view != nullptr) {
+    const bool fullDraw = UsesOpenGL() ? data == nullptr || data->NeedsFullDraw() : true;
+    // Pictures are laid over each OpenGL frame anew: they are drawn at every draw of either family.
+    if (m_view != nullptr) {
         std::vector<CQUORImage*> images;
         const std::uint32_t limit = GetDocument()->GetData()->GetNoMaxVisibImages();
         for (std::uint32_t i = drawing->GetNoImages(); i-- > 0 && images.size() < limit;)
             if (auto* image = dynamic_cast<CQUORImage*>(drawing->GetImage(i)); image != nullptr && image->IsOn())
                 images.push_back(image);
-        if (!images.empty() && (!UsesOpenGL() || m_rebuildBuffers || m_fullDraws))
+        if (!images.empty())
             DrawImages(images, m_rendition->GetProjSys(), *m_rendition->GetWndVpt(), notFirst);
     }
 

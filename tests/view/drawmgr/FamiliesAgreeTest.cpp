@@ -3,6 +3,7 @@
 #include "core/CSystemVars.h"
 #include "core/api/ViewApi.h"
 #include "platform/render/gl/CGLContext.h"
+#include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -36,52 +37,77 @@ int Unmatched(const QImage& a, const QImage& b)
     return n;
 }
 
+// The fixture's view draws with the raster family; a second view of the same document, of the same size and
+// window, draws with OpenGL.
 class FamiliesAgree : public qor::test::Drafting
 {
 protected:
-    FamiliesAgree() { render::gl::CGLContext::SetEnabled(true); }
-    ~FamiliesAgree() override { render::gl::CGLContext::SetEnabled(false); }
     void SetUp() override
     {
-        CSystemVars::GetInstance().SetUseOpenGL(true);
         Drafting::SetUp();
+        render::gl::CGLContext::SetEnabled(true);
         if (render::gl::CGLContext::Get() == nullptr)
             GTEST_SKIP() << "no OpenGL 3.3 context on this display";
-    }
-    QImage Picture()
-    {
-        View().RedrawView();
-        View().UpdateWindow();
-        return View().Surface().Front().copy();
-    }
-    // The picture of the other family, and back.
-    QImage RasterPicture()
-    {
-        CSystemVars::GetInstance().SetUseOpenGL(false);
-        SetViewShadeMode(View(), 0);
-        View().RegenView();
-        QImage picture = Picture();
         CSystemVars::GetInstance().SetUseOpenGL(true);
-        SetViewShadeMode(View(), 0);
-        View().RegenView();
-        return picture;
+        auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+        ASSERT_NE(frame, nullptr);
+        m_openGL = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
+        ASSERT_NE(m_openGL, nullptr);
+        m_openGL->setGeometry(View().geometry());
+        m_openGL->show();
+        SetViewWindowRect(*m_openGL, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit,
+                                                        (kViewHeight - 1) / kPixelsPerUnit));
+        SetViewUcsOn(*m_openGL, false);
     }
+    void TearDown() override
+    {
+        delete std::exchange(m_openGL, nullptr);
+        render::gl::CGLContext::SetEnabled(false);
+        Drafting::TearDown();
+    }
+    static QImage Picture(CQUORView& view)
+    {
+        view.RedrawView();
+        view.UpdateWindow();
+        return view.Surface().Front().copy();
+    }
+    // Both pictures, raster first.
+    std::pair<QImage, QImage> Pictures() { return {Picture(View()), Picture(*m_openGL)}; }
+
+    CQUORView* m_openGL = nullptr;
 };
 
-// Disabled until a real view takes up the OpenGL family when the setting asks for it: it keeps the raster one.
-TEST_F(FamiliesAgree, DISABLED_PlanSceneBeforeAndAfterAnEditAndItsUndo)
+TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
 {
-    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_point⏎30,20⏎");
-    const QImage opengl = Picture();
-    EXPECT_TRUE(View().GetViewDrawMgr()->UsesOpenGL());
-    const QImage raster = RasterPicture();
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_point⏎30,20⏎⎋");
+    ASSERT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
     EXPECT_LE(Unmatched(raster, opengl), 40);
 
-    Type("_erase⏎L⏎⏎");
-    const QImage erased = Picture();
-    EXPECT_LE(Unmatched(RasterPicture(), erased), 40);
-    Undo();
-    EXPECT_LE(Unmatched(raster, Picture()), 40);
+    const std::size_t count = Entities().size();
+    Click({20, 11, 0}); // on the circle
+    Type("_erase⏎");
+    ASSERT_EQ(Entities().size(), count - 1);
+    const auto [rasterErased, openglErased] = Pictures();
+    EXPECT_NE(rasterErased, raster);
+    EXPECT_LE(Unmatched(rasterErased, openglErased), 40);
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(Entities().size(), count);
+    const auto [rasterBack, openglBack] = Pictures();
+    EXPECT_LE(Unmatched(rasterBack, openglBack), 40);
+}
+
+TEST_F(FamiliesAgree, APanReplaysTheBuffersWithoutUploading)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Pictures();
+    const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(-3.0, -2.0, 37.0, 28.0));
+    const auto [raster, opengl] = Pictures();
+    EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded);
+    EXPECT_LE(Unmatched(raster, opengl), 40);
 }
 
 } // namespace
