@@ -1,7 +1,12 @@
 // The OpenGL family draws a view as the raster family does: the same scene, before and after an edit and its
 // undo, within a pixel where the two rasterisers round differently.
 #include "core/CSystemVars.h"
+#include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "platform/geometry/PntCld.h"
+#include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntTris.h"
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
@@ -13,6 +18,8 @@
 #include <QtGui/QImage>
 
 namespace {
+
+using krt::geom::PNT_3D;
 
 // Lit pixels (not the background's colour) of one picture with no pixel of that colour within one pixel in the
 // other, counted both ways.
@@ -108,6 +115,33 @@ TEST_F(FamiliesAgree, APanReplaysTheBuffersWithoutUploading)
     const auto [raster, opengl] = Pictures();
     EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded);
     EXPECT_LE(Unmatched(raster, opengl), 40);
+}
+
+TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_arc⏎26,5⏎30,9⏎34,5⏎");
+    const krt::Ref<krt::CPntCld> cloud = krt::MakeRef<krt::CPntCld>(PNT_3D{5.0, 20.0, 0.0});
+    for (int i = 0; i < 40; ++i)
+        cloud->AddPnt({5.0 + (i % 8), 20.0 + (i / 8), 0.5 * (i % 3)});
+    cloud->ComputeTree();
+    Table().Add(CreateEntPntCld(Doc(), cloud.get()).get(), true);
+    qor::CTris tris;
+    tris.AddTriangle(tris.AddVertex({22, 20, 0}), tris.AddVertex({32, 20, 3}), tris.AddVertex({27, 28, 6}));
+    tris.AddTriangle(tris.AddVertex({32, 20, 3}), tris.AddVertex({38, 26, 0}), tris.AddVertex({27, 28, 6}));
+    Table().Add(CreateEntTris(Doc(), &tris).get(), true);
+
+    for (CQUORView* view : {&View(), m_openGL})
+        SetPresetView(*view, 7); // south-west isometric
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
+    EXPECT_LE(Unmatched(raster, opengl), 60);
+
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewShadeMode(*view, 3);
+    ASSERT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    const auto [rasterFlat, openglFlat] = Pictures();
+    EXPECT_NE(rasterFlat, raster) << "flat shading filled nothing";
+    EXPECT_LE(Unmatched(rasterFlat, openglFlat), 150);
 }
 
 } // namespace
