@@ -41,6 +41,10 @@ enum class Kind
     Direct,
 };
 
+// A zoomed-out cloud draws about this many of its points for each pixel it covers: an even sample with
+// enough points that few pixels which the whole cloud lights are left dark.
+constexpr double kSamplePointsPerPixel = 3.0;
+
 // The key of the immediate primitives of one stretch of a frame in the frame's own vertex data.
 const void* SegmentKey(std::size_t n)
 {
@@ -818,11 +822,18 @@ private:
                 m[3][0] = shifted.x;
                 m[3][1] = shifted.y;
                 m[3][2] = shifted.z;
-                const std::array<float, 16> values = ToFloats(m * viewToClip);
+                const Matrix44 toClip = m * viewToClip;
+                std::size_t drawn = page.count;
+                if (page.bounds.validRegion()) {
+                    drawn = VisibleCount(page, toClip, width, height);
+                    if (drawn == 0)
+                        continue;
+                }
+                const std::array<float, 16> values = ToFloats(toClip);
                 f.glUniformMatrix4fv(program.uniformLocation("matrix"), 1, GL_FALSE, values.data());
                 f.glUniform1f(program.uniformLocation("pointSize"), static_cast<float>(page.style.width));
                 f.glBindVertexArray(page.vertexArray);
-                const auto count = static_cast<GLsizei>(page.count);
+                const auto count = static_cast<GLsizei>(drawn);
                 switch (page.style.primitive) {
                 case GLPrimitive::Fills:
                     f.glDrawArrays(GL_TRIANGLES, 0, count);
@@ -869,6 +880,34 @@ private:
         m_segmentOpen = false;
         if (!IsBuffered())
             rendition.NoteDrawn({0, 0, width - 1, height - 1});
+    }
+
+    // How much of a page with a box a frame draws: nothing when the box is outside the picture; of a sampled
+    // page, the first part that puts about a point on each pixel the box covers.
+    static std::size_t VisibleCount(const CVertexData::TPageView& page, const Matrix44& toClip, int width, int height)
+    {
+        PNT_3D corners[8];
+        page.bounds.corners(corners);
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (const PNT_3D& c : corners) {
+            const PNT_3D rel{c.x - page.origin.x, c.y - page.origin.y, c.z - page.origin.z};
+            const double x = rel.x * toClip[0][0] + rel.y * toClip[1][0] + rel.z * toClip[2][0] + toClip[3][0];
+            const double y = rel.x * toClip[0][1] + rel.y * toClip[1][1] + rel.z * toClip[2][1] + toClip[3][1];
+            const double w = rel.x * toClip[0][3] + rel.y * toClip[1][3] + rel.z * toClip[2][3] + toClip[3][3];
+            if (!(w > 0.0))
+                return page.count; // the box reaches behind the eye: drawn whole
+            x0 = std::min(x0, x / w);
+            x1 = std::max(x1, x / w);
+            y0 = std::min(y0, y / w);
+            y1 = std::max(y1, y / w);
+        }
+        if (x1 < -1.0 || x0 > 1.0 || y1 < -1.0 || y0 > 1.0)
+            return 0;
+        if (!page.sampled)
+            return page.count;
+        const double pixels = (x1 - x0) * width * 0.5 * (y1 - y0) * height * 0.5;
+        const double wanted = std::ceil(std::max(pixels, 1.0) * kSamplePointsPerPixel);
+        return wanted < static_cast<double>(page.count) ? static_cast<std::size_t>(wanted) : page.count;
     }
 
     void ApplyScissor(QOpenGLExtraFunctions& f, IRendition& rendition, int height) const

@@ -54,6 +54,8 @@ class CVertexData
 public:
     // Vertices a page holds before the next one is opened.
     static constexpr std::size_t kPageVertices = 1 << 16;
+    // Points of a cloud's tile, about.
+    static constexpr std::size_t kCloudTilePoints = 1 << 15;
 
     CVertexData();
     ~CVertexData();
@@ -102,6 +104,8 @@ public:
         krt::geom::PNT_3D origin;
         unsigned vertexArray = 0;
         std::size_t count = 0;
+        krt::geom::RECT_3D bounds; // when valid, nothing of the page lies outside it
+        bool sampled = false;      // any first part of the page is an even sample of the page
     };
     // Uploads what changed in the drawing since its last replay (nothing when nothing changed) and answers
     // its pages, fills first, then lines, then points. The context is current.
