@@ -729,6 +729,14 @@ void CQuorViewDrawMgr::RepointDrawers()
                                  m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
         if (r != nullptr)
             r->SetLightsManager(m_lights);
+    // The OpenGL renderers record into the new lists' vertex buffers, which the next draw fills.
+    if (render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr) {
+        for (render::IRenderer* r : {m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
+            if (r != nullptr && r->GetVertexData() != data) {
+                r->SetVertexData(data);
+                data->SetNeedsFullDraw(true);
+            }
+    }
     if (flatCurrent)
         m_drawer = FamilyFlatDrawer();
     if (m_renderer != nullptr)

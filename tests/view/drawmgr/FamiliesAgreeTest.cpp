@@ -3,10 +3,12 @@
 #include "core/CSystemVars.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntTris.h"
+#include "platform/render/IRenderer.h"
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
@@ -142,6 +144,39 @@ TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
     const auto [rasterFlat, openglFlat] = Pictures();
     EXPECT_NE(rasterFlat, raster) << "flat shading filled nothing";
     EXPECT_LE(Unmatched(rasterFlat, openglFlat), 150);
+}
+
+TEST_F(FamiliesAgree, AViewThatSeparatesFromSharedListsRecordsIntoItsOwn)
+{
+    // Two OpenGL views on one set of lists; turning one of them gives it lists of its own.
+    const auto keep = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(Doc(), true, 1.0, 0));
+    CDisplayListManager* shared = keep.get();
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    CQUORView* second = CreateNewView(Doc(), shared, nullptr, false, frame, nullptr, 0, true, false);
+    CQUORView* first = CreateNewView(Doc(), shared, nullptr, false, frame, nullptr, 0, true, false);
+    for (CQUORView* view : {first, second}) {
+        view->setGeometry(View().geometry());
+        view->show();
+        SetViewUcsOn(*view, false);
+    }
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Picture(*first);
+    Picture(*second);
+    for (CQUORView* view : {&View(), first})
+        SetPresetView(*view, 7);
+    const CQuorViewDrawMgr& mgr = *first->GetViewDrawMgr();
+    ASSERT_NE(mgr.GetDisplayListManager(), shared);
+    ASSERT_TRUE(mgr.UsesOpenGL());
+    EXPECT_EQ(mgr.GetRenderer()->GetVertexData(), mgr.GetDisplayListManager()->GetVertexData());
+    const QImage raster = Picture(View());
+    EXPECT_LE(Unmatched(raster, Picture(*first)), 60);
+    // An edit reaches the separated view's buffers.
+    Type("_line⏎0,0⏎30,25⏎⏎");
+    for (CQUORView* view : {&View(), first})
+        SetPresetView(*view, 7);
+    EXPECT_LE(Unmatched(Picture(View()), Picture(*first)), 60);
+    delete first;
+    delete second;
 }
 
 } // namespace
