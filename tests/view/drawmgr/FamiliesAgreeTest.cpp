@@ -179,4 +179,21 @@ TEST_F(FamiliesAgree, AViewThatSeparatesFromSharedListsRecordsIntoItsOwn)
     delete second;
 }
 
+TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)
+{
+    render::gl::CGLContext::ForceFailure(true);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    CQUORView* view = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
+    view->setGeometry(View().geometry());
+    view->show();
+    Type("_line⏎2,2⏎12,2⏎⏎");
+    const QImage picture = Picture(*view);
+    EXPECT_FALSE(view->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_GT(Unmatched(picture, QImage(picture.size(), picture.format())), 50) << "the raster family drew nothing";
+    ASSERT_FALSE(unansweredModals.empty());
+    EXPECT_NE(unansweredModals.back().find("Il test dell'OpenGL"), std::string::npos) << unansweredModals.back();
+    delete view;
+    render::gl::CGLContext::ForceFailure(false);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace render::test {
 namespace {
@@ -202,6 +203,37 @@ TEST_F(GLRenderer, FlatFacesAreDepthTestedAndLit)
     EXPECT_EQ(opengl.image.pixel(40, 60), raster.image.pixel(40, 60));
     EXPECT_EQ(opengl.image.pixel(40, 30), raster.image.pixel(40, 30));
     EXPECT_LE(Unmatched(raster.image, opengl.image), 250); // the edges of two filled areas
+}
+
+TEST_F(GLRenderer, AFarCloudIsSampledAndAnUnseenOneSkipped)
+{
+    // 400,000 points on a 101 x 101 picture: a sample lights about every pixel the whole cloud lights.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    std::vector<PNT_3D> points;
+    for (int i = 0; i < 400000; ++i)
+        points.push_back({600000.0 + (i % 631) * 100.0 / 631.0, 5000000.0 + (i / 631) * 100.0 / 634.0, 0.0});
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    int cloud = 0;
+    for (View* v : {&raster, &opengl}) {
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->SetCurrentEntity(&cloud, &data);
+        v->renderer->DrawPointCloud(*v->rendition, {points, {}, nullptr}, false, 0);
+        v->renderer->SetCurrentEntity(nullptr, nullptr);
+        v->renderer->DrawVertexBuffers(*v->rendition, &data);
+        v->End();
+    }
+    EXPECT_GT(Lit(raster.image), 10000);
+    EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 9 / 10);
+    // Away from the cloud nothing is drawn.
+    opengl.rendition->SetWndVpt(krt::geom::CWndVpt(krt::geom::RECT_2D(500, 500, 600, 600), 101, 101));
+    opengl.Begin();
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_EQ(Lit(opengl.image), 0);
 }
 
 TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
