@@ -12,6 +12,7 @@
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
+#include "support/OpenGLTesting.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 
@@ -54,8 +55,7 @@ protected:
     void SetUp() override
     {
         Drafting::SetUp();
-        render::gl::CGLContext::SetEnabled(true);
-        if (render::gl::CGLContext::Get() == nullptr)
+        if (!qor::test::EnableOpenGL())
             GTEST_SKIP() << "no OpenGL 3.3 context on this display";
         CSystemVars::GetInstance().SetUseOpenGL(true);
         auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());

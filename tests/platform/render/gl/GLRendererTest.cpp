@@ -5,8 +5,9 @@
 #include "platform/render/IRendition.h"
 #include "platform/render/gl/CGLContext.h"
 #include "platform/render/gl/CVertexData.h"
+#include "support/OpenGLTesting.h"
+#include "support/QtApplication.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -20,16 +21,6 @@ namespace {
 using krt::geom::PNT_3D;
 
 constexpr QRgb kBackground = 0xFF000000u;
-
-void EnsureApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "render_gl_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 // A picture of size x size pixels showing the projection-plane window given, on a plan projection whose origin
 // stands at a map point.
@@ -97,9 +88,7 @@ class GLRenderer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureApplication();
-        gl::CGLContext::SetEnabled(true);
-        if (gl::CGLContext::Get() == nullptr)
+        if (!qor::test::EnableOpenGL())
             GTEST_SKIP() << "no OpenGL 3.3 context on this display";
     }
     void TearDown() override { gl::CGLContext::SetEnabled(false); }
@@ -238,7 +227,6 @@ TEST_F(GLRenderer, AFarCloudIsSampledAndAnUnseenOneSkipped)
 
 TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
 {
-    EnsureApplication();
     gl::CGLContext::SetEnabled(true);
     gl::CGLContext::ForceFailure(true);
     CVertexData data;
