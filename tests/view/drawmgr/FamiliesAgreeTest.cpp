@@ -89,10 +89,11 @@ protected:
 TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
 {
     Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_point⏎30,20⏎⎋");
+    Type("_pline⏎25,2⏎35,2⏎a⏎35,8⏎⏎");
     ASSERT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
     const auto [raster, opengl] = Pictures();
     EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
-    EXPECT_LE(Unmatched(raster, opengl), 40);
+    EXPECT_LE(Unmatched(raster, opengl), 50);
 
     const std::size_t count = Entities().size();
     Click({20, 11, 0}); // on the circle
