@@ -308,45 +308,27 @@ public:
 
     void DrawVectorText(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) override
     {
-        if (infos.heightUnits == 0 || !infos.glyphData)
-            return;
-        const double k = static_cast<double>(infos.height) / infos.heightUnits;
-        const double m11 = infos.glyphMatrix.eM11 / 65536.0, m12 = infos.glyphMatrix.eM12 / 65536.0;
-        const double m21 = infos.glyphMatrix.eM21 / 65536.0, m22 = infos.glyphMatrix.eM22 / 65536.0;
         Surface s = Open(rendition);
-        const PixelF origin = [&] {
-            const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
-            return PixelF{vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y), infos.origin.z};
-        }();
-        render::WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                // Font units (y up) to window pixels (y down) through the glyph matrix.
-                return PixelF{origin.x + k * (m11 * u + m21 * v), origin.y - k * (m12 * u + m22 * v), origin.z};
-            },
-            [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        WalkViewPlaneText(text, infos, vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y),
+                          [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
     }
 
     void DrawVectorText3D(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) override
     {
-        if (!infos.glyphData)
-            return;
-        const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
-        const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
         Surface s = Open(rendition);
-        render::WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                const double x = (u + shear * v) * infos.xScale;
-                const double y = v * infos.yScale;
-                const PNT_3D w{infos.origin.x + x * c - y * sn, infos.origin.y + x * sn + y * c, infos.origin.z};
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        std::vector<PixelF> projected;
+        WalkSpaceText(text, infos, [&](const std::vector<PNT_3D>& stroke) {
+            projected.clear();
+            for (const PNT_3D& w : stroke) {
                 PNT_3D q;
-                if (!rendition.ProjectPoint3D(w, q))
-                    return PixelF{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
-                const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
-                return PixelF{vp.GetViewX(q.x), vp.GetViewY(q.y), q.z};
-            },
-            [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
+                projected.push_back(rendition.ProjectPoint3D(w, q)
+                                        ? PixelF{vp.GetViewX(q.x), vp.GetViewY(q.y), q.z}
+                                        : PixelF{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0});
+            }
+            DrawStroke(s, projected);
+        });
     }
 
     void DrawTrueTypeText(IRendition& rendition, const MAT2& glyph, const krt::String& text, const PNT_3D& base,

@@ -40,6 +40,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -193,6 +194,44 @@ void WalkGlyphs(const krt::String& text, const TTextVectInfos& infos, Map map, D
         }
         cursor += infos.horizontal ? metrics.advance + static_cast<double>(infos.spacing) : pitch;
     }
+}
+
+// The strokes of a text in the view plane: font units (y up) through the glyph matrix to window pixels (y
+// down), the text's height in pixels, from the pixel of its origin; depth the origin's z.
+template <class Draw>
+void WalkViewPlaneText(const krt::String& text, const TTextVectInfos& infos, double originX, double originY, Draw draw)
+{
+    if (infos.heightUnits == 0 || !infos.glyphData)
+        return;
+    const double k = static_cast<double>(infos.height) / infos.heightUnits;
+    const double m11 = infos.glyphMatrix.eM11 / 65536.0, m12 = infos.glyphMatrix.eM12 / 65536.0;
+    const double m21 = infos.glyphMatrix.eM21 / 65536.0, m22 = infos.glyphMatrix.eM22 / 65536.0;
+    WalkGlyphs(
+        text, infos,
+        [&](double u, double v) {
+            return krt::geom::PNT_3D{originX + k * (m11 * u + m21 * v), originY - k * (m12 * u + m22 * v),
+                                     infos.origin.z};
+        },
+        draw);
+}
+
+// The strokes of a text in space: font units scaled, sheared and turned in the world XY plane about the
+// origin, as world points.
+template <class Draw>
+void WalkSpaceText(const krt::String& text, const TTextVectInfos& infos, Draw draw)
+{
+    if (!infos.glyphData)
+        return;
+    const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
+    const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
+    WalkGlyphs(
+        text, infos,
+        [&](double u, double v) {
+            const double x = (u + shear * v) * infos.xScale;
+            const double y = v * infos.yScale;
+            return krt::geom::PNT_3D{infos.origin.x + x * c - y * sn, infos.origin.y + x * sn + y * c, infos.origin.z};
+        },
+        draw);
 }
 
 } // namespace render

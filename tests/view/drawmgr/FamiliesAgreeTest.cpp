@@ -13,6 +13,7 @@
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "support/OpenGLTesting.h"
+#include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 
@@ -24,27 +25,10 @@ namespace {
 
 using krt::geom::PNT_3D;
 
-// Lit pixels (not the background's colour) of one picture with no pixel of that colour within one pixel in the
-// other, counted both ways.
+// What one picture lights and the other does not; the background is the colour of the first one's corner.
 int Unmatched(const QImage& a, const QImage& b)
 {
-    const QRgb background = a.pixel(0, 0);
-    const auto near = [](const QImage& img, int x, int y, QRgb c) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (img.rect().contains(x + dx, y + dy) && img.pixel(x + dx, y + dy) == c)
-                    return true;
-        return false;
-    };
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != background && !near(b, x, y, a.pixel(x, y)))
-                ++n;
-            if (b.pixel(x, y) != background && !near(a, x, y, b.pixel(x, y)))
-                ++n;
-        }
-    return n;
+    return qor::test::Unmatched(a, b, a.pixel(0, 0));
 }
 
 // The fixture's view draws with the raster family; a second view of the same document, of the same size and

@@ -418,20 +418,10 @@ public:
     {
         if (m_raster)
             return m_raster->DrawVectorText(rendition, text, infos);
-        if (infos.heightUnits == 0 || !infos.glyphData)
-            return;
-        const double k = static_cast<double>(infos.height) / infos.heightUnits;
-        const double m11 = infos.glyphMatrix.eM11 / 65536.0, m12 = infos.glyphMatrix.eM12 / 65536.0;
-        const double m21 = infos.glyphMatrix.eM21 / 65536.0, m22 = infos.glyphMatrix.eM22 / 65536.0;
         const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
-        const double ox = vp.GetViewX(infos.origin.x), oy = vp.GetViewY(infos.origin.y);
         std::vector<PNT_3D> world;
-        WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                return PNT_3D{ox + k * (m11 * u + m21 * v), oy - k * (m12 * u + m22 * v), infos.origin.z};
-            },
-            [&](const std::vector<PNT_3D>& stroke) { StrokeToWorld(rendition, stroke, true, world); });
+        WalkViewPlaneText(text, infos, vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y),
+                          [&](const std::vector<PNT_3D>& stroke) { StrokeToWorld(rendition, stroke, true, world); });
         Emit(rendition, GLPrimitive::Lines, world, rendition.GetPen().rgb);
     }
 
@@ -439,19 +429,9 @@ public:
     {
         if (m_raster)
             return m_raster->DrawVectorText3D(rendition, text, infos);
-        if (!infos.glyphData)
-            return;
-        const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
-        const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
         std::vector<PNT_3D> world;
-        WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                const double x = (u + shear * v) * infos.xScale;
-                const double y = v * infos.yScale;
-                return PNT_3D{infos.origin.x + x * c - y * sn, infos.origin.y + x * sn + y * c, infos.origin.z};
-            },
-            [&](const std::vector<PNT_3D>& stroke) { StrokeToWorld(rendition, stroke, false, world); });
+        WalkSpaceText(text, infos,
+                      [&](const std::vector<PNT_3D>& stroke) { StrokeToWorld(rendition, stroke, false, world); });
         Emit(rendition, GLPrimitive::Lines, world, rendition.GetPen().rgb);
     }
 

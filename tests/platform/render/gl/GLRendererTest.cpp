@@ -6,6 +6,7 @@
 #include "platform/render/gl/CGLContext.h"
 #include "platform/render/gl/CVertexData.h"
 #include "support/OpenGLTesting.h"
+#include "support/PictureCompare.h"
 #include "support/QtApplication.h"
 
 #include <QImage>
@@ -53,25 +54,9 @@ struct View
     std::unique_ptr<IRendition> rendition;
 };
 
-// Pixels lit in one picture with no pixel of the same colour within one pixel in the other.
 int Unmatched(const QImage& a, const QImage& b)
 {
-    int n = 0;
-    const auto near = [](const QImage& img, int x, int y, QRgb c) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (img.rect().contains(x + dx, y + dy) && img.pixel(x + dx, y + dy) == c)
-                    return true;
-        return false;
-    };
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != kBackground && !near(b, x, y, a.pixel(x, y)))
-                ++n;
-            if (b.pixel(x, y) != kBackground && !near(a, x, y, b.pixel(x, y)))
-                ++n;
-        }
-    return n;
+    return qor::test::Unmatched(a, b, kBackground);
 }
 
 int Lit(const QImage& img)
