@@ -229,6 +229,7 @@ public:
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
     void ReportMissingOpenGL() const;
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
+    void DrawFixedInserts(displaylist::TDrawContext& ctx);
     // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
     void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;

@@ -9,6 +9,7 @@
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/PixelPoints.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/util/ThreadCpuTime.h"
@@ -18,6 +19,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -307,6 +309,8 @@ void CQuorViewDrawMgr::DrawView()
                 break;
             }
         }
+        if (UsesOpenGL())
+            DrawFixedInserts(ctx);
         m_renderer->EnableDisplayList(*m_rendition, recording);
     }
 
@@ -377,12 +381,49 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
         ctx.renderer->SetCurrentEntity(nullptr, nullptr);
     }
     ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
+    // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.
+    m_lists->CollectFixedInserts(drawing, ctx, nullptr);
     // What depends on the view (TrueType texts, images in entities) is drawn again over the replay.
     if (data != nullptr && !fullDraw) {
         SetVisitorTarget(m_drawer, ctx.visitor);
         for (const void* ent : data->ViewDependentEntities(drawing))
             DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
     }
+}
+
+void CQuorViewDrawMgr::DrawFixedInserts(displaylist::TDrawContext& ctx)
+{
+    // Beyond kFullFixedInserts, the first ones in list order are drawn as a point each, at their insertion point
+    // in their resolved colour, so that a frame stays quick however many there are.
+    constexpr std::size_t kFullFixedInserts = 500;
+    if (m_fixedInserts.empty())
+        return;
+    m_fixedInsertPass = true;
+    m_renderer->SetFixedInsertMode(true);
+    m_renderer->SetCurrentEntity(nullptr, nullptr);
+    const std::size_t points =
+        m_fixedInserts.size() > kFullFixedInserts ? m_fixedInserts.size() - kFullFixedInserts : 0;
+    const CQUOR* quor = GetDocument();
+    for (std::size_t i = 0; i < m_fixedInserts.size(); ++i) {
+        qor::CEnt* ent = m_fixedInserts[i];
+        if (i >= points) {
+            SetVisitorTarget(m_drawer, ctx.visitor);
+            DrawEntDirect(ent, ctx.visitor, false);
+            continue;
+        }
+        const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent);
+        if (insert == nullptr || quor == nullptr)
+            continue;
+        const std::uint16_t index =
+            displaylist::ResolveEntColor(ent->GetDrawing(), ent, nullptr, ent->GetColor(), ent->GetLayer(), 0);
+        const std::uint32_t colour = GetClrNo(*quor, index).Ref();
+        ForEachRendition(
+            [&](render::IRendition& r) { r.SetRGBColor(colour, 0, false, false, m_renderer->GetDrawState()); });
+        m_renderer->DrawPoint3D(*m_rendition, insert->GetInsertPnt());
+    }
+    m_renderer->SetFixedInsertMode(false);
+    m_fixedInsertPass = false;
+    m_fixedInserts.clear();
 }
 
 void CQuorViewDrawMgr::FinishPaint()
