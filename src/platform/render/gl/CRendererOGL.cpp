@@ -693,9 +693,17 @@ private:
             return;
         if (m_recording && m_data != nullptr)
             m_data->MarkViewDependent();
-        auto picture = std::make_shared<QImage>(target->size(), QImage::Format_ARGB32_Premultiplied);
-        picture->setDevicePixelRatio(target->devicePixelRatio());
-        picture->fill(Qt::transparent);
+        // Pictures drawn one after the other share one layer.
+        std::shared_ptr<QImage> picture;
+        if (!m_commands.empty())
+            if (const auto* last = std::get_if<PictureCommand>(&m_commands.back()))
+                picture = last->picture;
+        const bool fresh = picture == nullptr;
+        if (fresh) {
+            picture = std::make_shared<QImage>(target->size(), QImage::Format_ARGB32_Premultiplied);
+            picture->setDevicePixelRatio(target->devicePixelRatio());
+            picture->fill(Qt::transparent);
+        }
         QImage* back = rendition.GetBackImage();
         QImage* front = rendition.GetFrontImage();
         const double dpr = rendition.GetDevicePixelRatio();
@@ -709,7 +717,8 @@ private:
         draw(*m_pictures);
         rendition.SetTarget(back, front == back ? nullptr : front, dpr);
         rendition.FlushDamage();
-        m_commands.push_back(PictureCommand{std::move(picture)});
+        if (fresh)
+            m_commands.push_back(PictureCommand{std::move(picture)});
         CloseSegment();
     }
 
