@@ -210,6 +210,32 @@ TEST_F(GLRenderer, AFarCloudIsSampledAndAnUnseenOneSkipped)
     EXPECT_EQ(Lit(opengl.image), 0);
 }
 
+TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)
+{
+    const PNT_3D origin{0.0, 0.0, 0.0};
+    CVertexData data;
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    const TPixelPoint notch[] = {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {50, 40, 0}, {10, 90, 0}};
+    const TPixelPoint across[] = {{0, 50, 0}, {100, 50, 0}};
+    for (View* v : {&raster, &opengl}) {
+        v->rendition->SetFont("DejaVu Sans", 14, MAT2{}, true, false, false, 0, 0);
+        v->Begin();
+        v->Pen(0x0000FF);
+        v->renderer->DrawFilledPolygon(*v->rendition, notch);
+        v->Pen(0xFFFF00);
+        v->renderer->DrawTrueTypeText(*v->rendition, MAT2{}, krt::String("Prova"), {20, 20, 0}, 1.0, false);
+        // Drawn after both: over them.
+        v->Pen(0x00FF00);
+        v->renderer->DrawPolyline(*v->rendition, across);
+        v->End();
+    }
+    EXPECT_EQ(opengl.image.pixel(50, 20), raster.image.pixel(50, 20)); // inside the fill
+    EXPECT_EQ(opengl.image.pixel(50, 70), kBackground);                // in its notch
+    EXPECT_EQ(opengl.image.pixel(30, 50), 0xFF00FF00u);                // the line over the fill
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 20);
+}
+
 TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
 {
     gl::CGLContext::SetEnabled(true);
