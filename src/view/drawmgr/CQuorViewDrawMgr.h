@@ -230,6 +230,7 @@ public:
     void ReportMissingOpenGL() const;
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
     void DrawFixedInserts(displaylist::TDrawContext& ctx);
+    void SyncVertexOrigin();
     // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
     void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;

@@ -369,6 +369,7 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
     // keep their screen size and are drawn at each frame); every draw then replays the buffers.
     render::CVertexData* data = m_lists->GetVertexData();
     if (fullDraw && data != nullptr) {
+        SyncVertexOrigin();
         data->RemoveDrawing(drawing);
         SetVisitorTarget(m_drawer, ctx.visitor);
         SetVisitorTarget(m_drawer, m_directVisitors[3].get());
@@ -389,6 +390,19 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
         for (const void* ent : data->ViewDependentEntities(drawing))
             DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
     }
+}
+
+void CQuorViewDrawMgr::SyncVertexOrigin()
+{
+    // What is recorded from now on counts from the view's local origin (the window's centre while there is
+    // none), so that the floats in the buffers stay small at map coordinates.
+    render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
+    if (data == nullptr || m_rendition == nullptr)
+        return;
+    const krt::geom::PNT_2D centre = m_localOrigin != nullptr && m_localOrigin->IsValid()
+                                         ? m_localOrigin->GetOrigin()
+                                         : m_rendition->GetWndVpt()->GetWindowRect().center();
+    data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
 }
 
 void CQuorViewDrawMgr::DrawFixedInserts(displaylist::TDrawContext& ctx)

@@ -104,6 +104,19 @@ TEST_F(FamiliesAgree, APanReplaysTheBuffersWithoutUploading)
     EXPECT_LE(Unmatched(raster, opengl), 40);
 }
 
+TEST_F(FamiliesAgree, MapCoordinatesDoNotJitter)
+{
+    // A thousand pixels a unit at a northing of 5,000,000: the OpenGL buffers must not round to floats of the
+    // world.
+    const krt::geom::RECT_2D window(2500000.0, 5000000.3, 2500000.4, 5000000.6);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, window);
+    Type("_line⏎2500000.123,5000000.456⏎2500000.31,5000000.41⏎⏎_circle⏎2500000.2,5000000.45⏎0.05⏎");
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
+    EXPECT_LE(Unmatched(raster, opengl), 30);
+}
+
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
     Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_arc⏎26,5⏎30,9⏎34,5⏎");
