@@ -24,6 +24,8 @@
 #include "view/CQUORView.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QWindow>
 
 #include <array>
 #include <cmath>
@@ -67,6 +69,17 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+// The window system shows a new window in its own time: until it is exposed the view has had no paint, and
+// marks and previews wait for the first picture. A loaded machine can take a while.
+void WaitUntilExposed(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Settle();
+}
+
 } // namespace
 
 Drafting::Drafting() = default;
@@ -105,7 +118,7 @@ void Drafting::SetUp()
     m_quor->SetActiveView(m_view, true);
     m_view->ClearMementoStack();
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_quor.get(), true, false);
-    Settle();
+    WaitUntilExposed(*m_frame);
     m_view->SetKeyboardFocus();
 }
 
