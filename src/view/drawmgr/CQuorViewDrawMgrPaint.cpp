@@ -315,6 +315,8 @@ void CQuorViewDrawMgr::DrawView()
     if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
     // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
+    // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
+    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
     if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr)
         m_lists->GetVertexData()->SetNeedsFullDraw(false);
     m_rebuildBuffers = false;
