@@ -25,6 +25,7 @@
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/render/C3DRndProjector.h"
 #include "platform/render/CLightsManager.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
@@ -43,16 +44,11 @@ bool IsFixedInsertEnt(const qor::CEnt& ent)
 
 } // namespace
 
-namespace render {
-class CVertexData
-{};
-} // namespace render
-
 CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
     : m_quor(quor), m_localOrigin(std::make_unique<displaylist::CLocalOriginStack>()),
       m_lights(std::make_unique<render::CLightsManager>()), m_shadeMode(shadeMode),
       m_projector(krt::MakeRef<render::C3DRndProjector>()), m_viewport(krt::geom::RECT_2D(0, 0, 1, 1), 1, 1),
-      m_factoryPixelSize(pixelSize)
+      m_factoryPixelSize(pixelSize), m_vertexData(std::make_unique<render::CVertexData>())
 {
     m_wireFactory = std::make_unique<CWFDisplayEntFactory>(m_projector.get(), m_localOrigin.get(), pixelSize);
     m_flatFactory =
@@ -816,6 +812,9 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
     }
     if (rebuild) {
         Invalidate();
+        // Without a view to update them entity by entity, the vertex buffers no longer hold the model.
+        if (!incremental && m_vertexData)
+            m_vertexData->ClearVertexBuffers(true);
         return;
     }
     if (event.IsDrawingOrderChanged() && m_quor) {

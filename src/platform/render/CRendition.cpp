@@ -2,6 +2,7 @@
 // and in how a colour becomes a pen.
 #include "platform/render/IRendition.h"
 #include "platform/render/StandardTables.h"
+#include "platform/render/gl/CGLContext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -271,11 +272,16 @@ std::unique_ptr<IRendition> CreateGDIRenditionPrinter(C3DRndProjector* projector
     return std::make_unique<CRendition>(projector, pens.data());
 }
 
-std::unique_ptr<IRendition> CreateOGLRendition(C3DRndProjector*)
+// The OpenGL renderers draw in a framebuffer and hand its pixels to the same pair of pictures, so their
+// rendition is the raster one; there is none without a usable context.
+std::unique_ptr<IRendition> CreateOGLRendition(C3DRndProjector* projector)
 {
-    return nullptr;
+    if (!gl::CGLContext::IsEnabled() || gl::CGLContext::Get() == nullptr)
+        return nullptr;
+    return std::make_unique<CRendition>(projector, nullptr);
 }
 
+// Printing draws through a painter, which only the raster family serves: there is no OpenGL printer rendition.
 std::unique_ptr<IRendition> CreateOGLRenditionPrinter(C3DRndProjector*, std::span<const TPrinterPen, 256>)
 {
     return nullptr;

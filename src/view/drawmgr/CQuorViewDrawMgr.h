@@ -44,6 +44,7 @@ class CEntInsert;
 class CLayer;
 class CLtype;
 class TEXT_3D;
+class CQuorSourceEvent;
 } // namespace qor
 namespace render {
 class CLightsManager;
@@ -230,6 +231,12 @@ public:
 
     // --- immediate drawing of entities
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    void ReportMissingOpenGL() const;
+    void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
+    void DrawFixedInserts(displaylist::TDrawContext& ctx);
+    void SyncVertexOrigin();
+    // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
+    void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);

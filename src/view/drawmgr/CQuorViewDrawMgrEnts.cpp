@@ -27,6 +27,7 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/drawmgr/ChangeDecision.h"
@@ -266,7 +267,7 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
         colours.push_back(points.GetColor(i));
     }
     const qor::CDrawing* drawing = cloud->GetDrawing();
-    m_renderer->SetCurrentEntity(cloud);
+    m_renderer->SetCurrentEntity(cloud, drawing);
     const bool force = drawing != nullptr && drawing->UseColor();
     const std::uint32_t colour =
         force && GetDocument() != nullptr ? GetClrNo(*GetDocument(), static_cast<long>(drawing->GetColor())).Ref() : 0;
@@ -290,7 +291,7 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
         if (!t.deleted)
             triangles.insert(triangles.end(), t.v.begin(), t.v.end());
     }
-    m_renderer->SetCurrentEntity(tris);
+    m_renderer->SetCurrentEntity(tris, tris->GetDrawing());
     m_renderer->SetLightsManager(m_lights);
     m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
 }
@@ -406,6 +407,9 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         ForEachRendition([&](render::IRendition& r) { r.SetBkColor(background.Ref()); });
         m_rebuildBuffers = true;
         m_buffersToRebuild = true;
+        // Colours that meet the background are drawn otherwise (inverted): the buffers are recorded again.
+        if (render::CVertexData* data = m_lists->GetVertexData())
+            data->SetNeedsFullDraw(true);
     }
     if (decision.recolourSelection && quor != nullptr) {
         const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
@@ -413,7 +417,8 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     }
     if (decision.regenerate && !decision.backgroundChanged)
         m_rebuildBuffers = true;
-    // The OpenGL vertex buffers would be updated here entity by entity; the OpenGL family is not built.
+    if (facts.openGL && !decision.regenerate)
+        UpdateVertexBuffers(*event);
 
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
@@ -422,6 +427,48 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         RegenerateLists();
     if (decision.redraw && m_view != nullptr)
         m_view->RedrawView();
+}
+
+// An OpenGL view follows a change entity by entity: what was removed leaves the vertex buffers, what was
+// added, changed or (de)selected is recorded again; an entity added and removed by the same change is neither.
+void CQuorViewDrawMgr::UpdateVertexBuffers(qor::CQuorSourceEvent& event)
+{
+    render::CVertexData* data = m_lists->GetVertexData();
+    if (data == nullptr || m_renderer == nullptr || m_rendition == nullptr || data->NeedsFullDraw())
+        return;
+    const qor::CEntCollection& added = event.GetAddedEnts();
+    const qor::CEntCollection& removed = event.GetRemovedEnts();
+    {
+        qor::CEntCollection::Walk walk(removed);
+        while (qor::CEnt* ent = walk.GetNext())
+            if (!added.IsInserted(ent))
+                data->RemoveEntity(ent);
+    }
+    SyncVertexOrigin();
+    std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
+    SetVisitorTarget(m_drawer, visitor.get());
+    const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
+    std::vector<qor::CEnt*> done;
+    const auto record = [&](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext()) {
+            if (removed.IsInserted(ent) || std::find(done.begin(), done.end(), ent) != done.end())
+                continue;
+            done.push_back(ent);
+            qor::CDrawing* drawing = ent->GetDrawing();
+            if (drawing == nullptr || !drawing->IsVisible() ||
+                (ent->IsEntFixed() && ent->GetType() == qor::EntType::FixedInsert))
+                continue;
+            m_renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(ent, visitor.get(), false);
+        }
+    };
+    record(added);
+    record(event.GetModifiedEnts());
+    record(event.GetSelectedEnts());
+    record(event.GetDeselectedEnts());
+    m_renderer->SetCurrentEntity(nullptr, nullptr);
+    m_renderer->EnableDisplayList(*m_rendition, recording);
 }
 
 // --- images

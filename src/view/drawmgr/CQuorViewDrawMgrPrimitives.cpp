@@ -329,7 +329,7 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
                       sys.GetXAxis().Dot(projection.GetXAxis()) >= kAlignedAxes &&
                       sys.GetYAxis().Dot(projection.GetYAxis()) >= kAlignedAxes;
     if (entity == nullptr)
-        renderer->SetCurrentEntity(nullptr);
+        renderer->SetCurrentEntity(nullptr, nullptr);
     const pix::enumInterpMode mode = static_cast<pix::enumInterpMode>(CSystemVars::GetInstance().GetImageInterpMode());
     const render::TRenderImage placed = render::RenderImageOf(*image);
     if (fast && !image->IsClipActive()) {
