@@ -20,6 +20,28 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// The usual form of a group code line, read at once: blanks, one to four digits, blanks. Anything else is
+// left to the general reading, which also tells what is wrong.
+bool ReadCode(std::string_view line, int& code)
+{
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    const std::size_t first = i;
+    int value = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < 4)
+        value = value * 10 + (line[i++] - '0');
+    if (i == first)
+        return false;
+    for (std::size_t j = i; j < line.size(); ++j)
+        if (line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+            return false;
+    if (value > 1071)
+        return false;
+    code = value;
+    return true;
+}
+
 template <class T>
 T LoadLittle(const char* p)
 {
@@ -178,13 +200,15 @@ bool CDxfTokenizer::NextAscii(Tag& tag)
     if (!ReadLine(codeLine))
         return false;
     const std::uint64_t where = m_line;
-    const std::string_view c = Trim(codeLine);
-    if (c.empty() && m_pos >= m_data.size())
-        return false;
     int code = 0;
-    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (ec != std::errc() || end != c.data() + c.size() || code < 0 || code > 1071)
-        return Fail("codice di gruppo non valido", where);
+    if (!ReadCode(codeLine, code)) {
+        const std::string_view c = Trim(codeLine);
+        if (c.empty() && m_pos >= m_data.size())
+            return false;
+        const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
+        if (ec != std::errc() || end != c.data() + c.size() || code < 0 || code > 1071)
+            return Fail("codice di gruppo non valido", where);
+    }
     std::string_view value;
     if (!ReadLine(value))
         return Fail("file troncato: manca il valore del gruppo", where);
