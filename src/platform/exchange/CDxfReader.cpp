@@ -3,6 +3,7 @@
 #include "platform/exchange/DxfCodes.h"
 #include "platform/exchange/DxfText.h"
 #include "platform/exchange/DxfTokenizer.h"
+#include "platform/exchange/IImageFileOpener.h"
 #include "platform/exchange/SplineSampler.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/kit/CSourceEvent.h"
@@ -216,6 +217,8 @@ struct PendingImage
     PNT_3D insert;
     VECTOR_3D u, v;
     std::optional<TImagePlacement> exact; // our own values, used while the vectors agree with them
+    bool visible = true;
+    std::vector<PNT_2D> clip;
 };
 
 // Raw linetype elements, built once the text styles are known.
@@ -255,6 +258,8 @@ struct CDxfReader::Impl
     std::vector<DrawingInfo> drawings;
     std::vector<std::pair<krt::Ref<CEnt>, std::uint32_t>> modelEnts; // entity, drawing position
     std::vector<PendingImage> images;
+    IImageFileOpener* imageOpener = nullptr;
+    std::unordered_map<std::string, krt::Ref<CRasterImage>> imagesByFile; // one image for each file named
     std::unordered_map<std::string, std::vector<Tag>> header;
     std::uint64_t recordsRead = 0;
     std::unordered_map<const CEnt*, std::uint32_t> trueColors; // points of blocks: their 0xRRGGBB
@@ -1088,7 +1093,7 @@ struct CDxfReader::Impl
             Count("LEADER come polilinea");
         } else if (t == "IMAGE") {
             auto e = Make<CEntImage>(r);
-            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})), {}};
+            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})), {}, true, {}};
             if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Placement); exact && exact->size() == 3) {
                 TImagePlacement placement;
                 placement.insertPnt = p.insert;
@@ -1099,6 +1104,14 @@ struct CDxfReader::Impl
             }
             if (const Tag* h = r.Find(340))
                 h->ToHandle(p.defHandle);
+            p.visible = (r.Int(70, 1) & 1) != 0;
+            if (r.Int(280) != 0) {
+                for (std::size_t i = 0; i < r.xdataBegin; ++i)
+                    if (r.tags[i].code == 14)
+                        p.clip.push_back(PointAt(r, i).xy());
+                if (p.clip.size() < 2)
+                    p.clip.clear();
+            }
             images.push_back(std::move(p));
             out.push_back(e);
         } else if (t == "HATCH") {
@@ -2085,14 +2098,13 @@ struct CDxfReader::Impl
             return false;
         auto e = Make<CEntImage>(r);
         const krt::String file = Text((*v)[0].text);
-        const auto w = static_cast<std::uint32_t>(std::clamp((*v)[1].number, 0.0, 4.0e9));
-        const auto h = static_cast<std::uint32_t>(std::clamp((*v)[2].number, 0.0, 4.0e9));
+        const PNT_2D size((*v)[1].number, (*v)[2].number);
         TImagePlacement p;
         p.insertPnt = PNT_3D((*v)[3].number, (*v)[4].number, (*v)[5].number);
         p.scaleX = (*v)[6].number;
         p.scaleY = (*v)[7].number;
         p.rotation = v->size() > 8 ? (*v)[8].number : 0.0;
-        e->SetImageInfo(CRasterImage::Create(file, w, h).get(), p);
+        e->SetImageInfo(ImageNamed(file, size).get(), p);
         out.push_back(e);
         return true;
     }
@@ -2156,11 +2168,30 @@ struct CDxfReader::Impl
                     std::fabs(std::remainder(p.exact->rotation - placement.rotation, 2 * std::numbers::pi)) <= 1e-9)
                     placement = *p.exact;
             }
-            const auto w = static_cast<std::uint32_t>(std::clamp(size.x, 0.0, 4.0e9));
-            const auto h = static_cast<std::uint32_t>(std::clamp(size.y, 0.0, 4.0e9));
-            p.ent->SetImageInfo(CRasterImage::Create(file, w, h).get(), placement);
+            p.ent->SetVisible(p.visible);
+            p.ent->SetClipBoundary(std::move(p.clip));
+            p.ent->SetImageInfo(ImageNamed(file, size).get(), placement);
         }
         images.clear();
+    }
+
+    // The image of a file the drawing names, opened once however many entities place it. One that cannot be
+    // opened keeps its name and size, so that a save writes it back as it was, and is reported by name.
+    krt::Ref<CRasterImage> ImageNamed(const krt::String& file, const PNT_2D& size)
+    {
+        auto [it, added] = imagesByFile.try_emplace(file.str());
+        if (!added)
+            return it->second;
+        if (imageOpener && !file.IsEmpty())
+            it->second = imageOpener->Open(file);
+        if (!it->second) {
+            if (imageOpener && !file.IsEmpty())
+                Count("immagine non trovata: " + file.str());
+            const auto w = static_cast<std::uint32_t>(std::clamp(size.x, 0.0, 4.0e9));
+            const auto h = static_cast<std::uint32_t>(std::clamp(size.y, 0.0, 4.0e9));
+            it->second = CRasterImage::Create(file, w, h);
+        }
+        return it->second;
     }
 
     void ReadSystemVars(CACADSystemVars& vars)
@@ -2401,6 +2432,11 @@ CDxfReader::CDxfReader(CData& data, CFileReaderErrorDesc& errorDesc, IFileReader
 CDxfReader::~CDxfReader()
 {
     delete m_impl;
+}
+
+void CDxfReader::SetImageOpener(IImageFileOpener* opener)
+{
+    m_impl->imageOpener = opener;
 }
 
 bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)

@@ -324,15 +324,17 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     if (renderer == nullptr)
         return false;
     const krt::geom::CProjSys& projection = m_lists && m_lists->IsDrawingList() ? m_rendition->GetProjSys() : proj;
-    const krt::geom::CRefSys& sys = image->GetRefSys();
+    // An image entity places its image itself; an image of the drawing's own list lies where its system puts it.
+    const auto* placer = dynamic_cast<const qor::CEntImage*>(entity);
+    const render::TRenderImage placed =
+        placer != nullptr ? render::RenderImageOf(*image, *placer) : render::RenderImageOf(*image);
     const bool fast = !UsesOpenGL() && !m_drawingFixedInsert &&
-                      sys.GetXAxis().Dot(projection.GetXAxis()) >= kAlignedAxes &&
-                      sys.GetYAxis().Dot(projection.GetYAxis()) >= kAlignedAxes;
+                      placed.xStep.Normalized().Dot(projection.GetXAxis()) >= kAlignedAxes &&
+                      placed.yStep.Normalized().Dot(projection.GetYAxis()) >= kAlignedAxes;
     if (entity == nullptr)
         renderer->SetCurrentEntity(nullptr);
     const pix::enumInterpMode mode = static_cast<pix::enumInterpMode>(CSystemVars::GetInstance().GetImageInterpMode());
-    const render::TRenderImage placed = render::RenderImageOf(*image);
-    if (fast && !image->IsClipActive()) {
+    if (fast && placed.clip.empty()) {
         // The corner where the rendition puts it and where the given projection does: the axis-aligned draw is
         // moved by the difference (none while the two agree).
         krt::geom::PNT_3D byRendition;

@@ -1,0 +1,157 @@
+#include "core/io/DrawingImages.h"
+
+#include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/EntityCreation.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
+#include "platform/image/CQUORImage.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEntImage.h"
+#include "platform/model/entities/CEntTable.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Names written on another system may part their folders with backslashes.
+std::filesystem::path PortablePath(const krt::String& name)
+{
+    std::string text = name.str();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return std::filesystem::path(text);
+}
+
+bool IsRegularFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The record of an inserted image: undo takes the entity out of its table and the image out of its drawing,
+// giving back the current image there was; redo puts both back.
+class CInsertImageCmdExecuted final : public CEntAutoCmdExecuted
+{
+public:
+    CInsertImageCmdExecuted(CQUOR* quor, qor::CEntImage* ent, qor::CDrawing* drawing, CQUORImage* image,
+                            qor::CRasterImage* previous)
+        : CEntAutoCmdExecuted(quor), m_drawing(drawing), m_image(image), m_previous(previous)
+    {
+        StopRecording();
+        AddAdded(ent);
+    }
+
+protected:
+    void DoCADUndo() override
+    {
+        CEntAutoCmdExecuted::DoCADUndo();
+        qor::CData& data = *GetQUOR()->GetData();
+        data.RemoveImage(m_image.get());
+        if (m_previous && !data.GetCurImage())
+            data.SetCurImage(m_previous.get());
+    }
+    void DoCADRedo() override
+    {
+        CEntAutoCmdExecuted::DoCADRedo();
+        qor::CData& data = *GetQUOR()->GetData();
+        data.AddImage(*m_drawing, m_image.get());
+        data.SetCurImage(m_image.get());
+    }
+
+private:
+    krt::Ref<qor::CDrawing> m_drawing;
+    krt::Ref<CQUORImage> m_image;
+    krt::Ref<qor::CRasterImage> m_previous;
+};
+
+} // namespace
+
+CDrawingImageOpener::CDrawingImageOpener(std::filesystem::path drawingFolder, bool multiResolution)
+    : m_folder(std::move(drawingFolder)), m_multiResolution(multiResolution)
+{}
+
+krt::Ref<qor::CRasterImage> CDrawingImageOpener::Open(const krt::String& file)
+{
+    const std::filesystem::path name = PortablePath(file);
+    std::vector<std::filesystem::path> candidates;
+    if (name.is_absolute())
+        candidates.push_back(name);
+    else if (!m_folder.empty())
+        candidates.push_back(m_folder / name);
+    if (!m_folder.empty() && name.has_filename())
+        candidates.push_back(m_folder / name.filename());
+    for (const std::filesystem::path& candidate : candidates) {
+        if (!IsRegularFile(candidate))
+            continue;
+        krt::Ref<CQUORImage> image = CQUORImage::Load(candidate, m_multiResolution);
+        if (!image)
+            continue;
+        image->SetName(file);
+        return krt::Ref<qor::CRasterImage>(image.get());
+    }
+    return {};
+}
+
+qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::filesystem::path& file,
+                                krt::String& failure)
+{
+    const krt::Ref<CQUORImage> image =
+        CQUORImage::Load(file, CSystemVars::GetInstance().GetEnableImageMulti(), &failure);
+    if (!image)
+        return nullptr;
+    qor::CData& data = *cad.GetData();
+    const krt::Ref<qor::CEntImage> ent = data.GetObjectFactory()->Create<qor::CEntImage>();
+    if (!ent)
+        return nullptr;
+    qor::CLayer* layer = nullptr;
+    qor::CLtype* ltype = nullptr;
+    short colour = 0;
+    qor::enumLineWidth width{};
+    RetriveConstructionTableInfo(cad, layer, ltype, colour, width);
+    ent->SetLayer(layer);
+    ent->SetLtype(ltype);
+    ent->SetColor(colour);
+    ent->SetLineWidth(width);
+    ent->SetImageInfo(image.get(), image->GetPlacement());
+    const krt::Ref<qor::CRasterImage> previous(data.GetCurImage());
+    {
+        const krt::CEventBracket change(cad.GetQuorSourceEvent());
+        drawing.GetEntTable().Add(ent.get(), true);
+        data.AddImage(drawing, image.get());
+        data.SetCurImage(image.get());
+    }
+    cad.AddChange(new CInsertImageCmdExecuted(&cad, ent.get(), &drawing, image.get(), previous.get()));
+    return ent.get();
+}
+
+void ReplaceDrawingImage(CQUOR& cad, CQUORImage& oldImage, CQUORImage& newImage)
+{
+    qor::CData& data = *cad.GetData();
+    const krt::Ref<CQUORImage> keepOld(&oldImage);
+    const krt::CEventBracket change(cad.GetQuorSourceEvent());
+    if (qor::CDrawing* drawing = data.RemoveImage(&oldImage)) {
+        data.AddImage(*drawing, &newImage);
+        data.SetCurImage(&newImage);
+    }
+    if (!oldImage.IsPlacedByEntity())
+        return;
+    qor::CDrawingManager& drawings = data.GetDrawingManager();
+    for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i) {
+        qor::CEntTable::Walk walk(drawings.GetDrawingAtPos(i)->GetEntTable());
+        while (qor::CEnt* ent = walk.GetNext()) {
+            if (ent->GetType() != qor::EntType::Image)
+                continue;
+            auto& image = static_cast<qor::CEntImage&>(*ent);
+            if (image.GetImage() != &oldImage)
+                continue;
+            image.SetClipBoundary({});
+            image.SetImageInfo(&newImage, newImage.GetPlacement());
+        }
+    }
+}
