@@ -1093,7 +1093,8 @@ struct CDxfReader::Impl
             Count("LEADER come polilinea");
         } else if (t == "IMAGE") {
             auto e = Make<CEntImage>(r);
-            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})), {}, true, {}};
+            PendingImage p{e,  0,    r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})),
+                           {}, true, {}};
             if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Placement); exact && exact->size() == 3) {
                 TImagePlacement placement;
                 placement.insertPnt = p.insert;
