@@ -2105,6 +2105,8 @@ struct CDxfReader::Impl
         p.scaleX = (*v)[6].number;
         p.scaleY = (*v)[7].number;
         p.rotation = v->size() > 8 ? (*v)[8].number : 0.0;
+        if (v->size() > 9)
+            e->SetVisible((*v)[9].number != 0.0);
         e->SetImageInfo(ImageNamed(file, size).get(), p);
         out.push_back(e);
         return true;

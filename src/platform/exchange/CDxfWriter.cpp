@@ -1551,7 +1551,8 @@ void EntityWriter::visit(const CEntImage& e)
                 {{dxf::xkey::Image,
                   {XV{1000, 0, image ? image->GetFile().view() : std::string_view()}, XV{1071, w, {}}, XV{1071, h, {}},
                    XV{1040, p.insertPnt.x, {}}, XV{1040, p.insertPnt.y, {}}, XV{1040, p.insertPnt.z, {}},
-                   XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}}}}});
+                   XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}},
+                   XV{1070, e.IsVisible() ? 1.0 : 0.0, {}}}}});
         });
         return;
     }
