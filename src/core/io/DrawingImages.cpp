@@ -70,6 +70,26 @@ private:
     krt::Ref<qor::CRasterImage> m_previous;
 };
 
+// The image entities of the document's drawings that place the image now place the other one, where that one's
+// own placement puts it, unclipped.
+void PlaceEntities(CQUOR& cad, const qor::CRasterImage& image, CQUORImage& other)
+{
+    qor::CDrawingManager& drawings = cad.GetData()->GetDrawingManager();
+    for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i) {
+        qor::CEntTable::Walk walk(drawings.GetDrawingAtPos(i)->GetEntTable());
+        while (qor::CEnt* ent = walk.GetNext()) {
+            if (ent->GetType() != qor::EntType::Image)
+                continue;
+            auto& placer = static_cast<qor::CEntImage&>(*ent);
+            if (placer.GetImage() != &image)
+                continue;
+            if (&image != &other)
+                placer.SetClipBoundary({});
+            placer.SetImageInfo(&other, other.GetPlacement());
+        }
+    }
+}
+
 } // namespace
 
 CDrawingImageOpener::CDrawingImageOpener(std::filesystem::path drawingFolder, bool multiResolution)
@@ -139,19 +159,14 @@ void ReplaceDrawingImage(CQUOR& cad, CQUORImage& oldImage, CQUORImage& newImage)
         data.AddImage(*drawing, &newImage);
         data.SetCurImage(&newImage);
     }
-    if (!oldImage.IsPlacedByEntity())
+    if (oldImage.IsPlacedByEntity())
+        PlaceEntities(cad, oldImage, newImage);
+}
+
+void PlaceImageEntitiesLikeImage(CQUOR& cad, CQUORImage& image)
+{
+    if (!image.IsPlacedByEntity())
         return;
-    qor::CDrawingManager& drawings = data.GetDrawingManager();
-    for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i) {
-        qor::CEntTable::Walk walk(drawings.GetDrawingAtPos(i)->GetEntTable());
-        while (qor::CEnt* ent = walk.GetNext()) {
-            if (ent->GetType() != qor::EntType::Image)
-                continue;
-            auto& image = static_cast<qor::CEntImage&>(*ent);
-            if (image.GetImage() != &oldImage)
-                continue;
-            image.SetClipBoundary({});
-            image.SetImageInfo(&newImage, newImage.GetPlacement());
-        }
-    }
+    const krt::CEventBracket change(cad.GetQuorSourceEvent());
+    PlaceEntities(cad, image, image);
 }

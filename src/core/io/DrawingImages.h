@@ -34,6 +34,10 @@ private:
 qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::filesystem::path& file,
                                 krt::String& failure);
 
+// After a calibration moved the image itself: every image entity that places it takes the image's own
+// placement.
+void PlaceImageEntitiesLikeImage(CQUOR& cad, CQUORImage& image);
+
 // After a calibration made a new image of an old one: the new one takes the old one's place in its drawing,
 // as the current image and in every image entity that placed the old one, which now lies where the new one's
 // own placement puts it.

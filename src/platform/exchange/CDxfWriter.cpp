@@ -1546,13 +1546,12 @@ void EntityWriter::visit(const CEntImage& e)
         PNT_3D corners[4];
         GetImageWorldBdry(e, corners);
         Write3DPolyline(m_w, e, m_owner, {corners[0], corners[1], corners[2], corners[3]}, 1, 0, [&] {
-            m_w.XData(
-                m_drawing, dxf::xkind::Image,
-                {{dxf::xkey::Image,
-                  {XV{1000, 0, image ? image->GetFile().view() : std::string_view()}, XV{1071, w, {}}, XV{1071, h, {}},
-                   XV{1040, p.insertPnt.x, {}}, XV{1040, p.insertPnt.y, {}}, XV{1040, p.insertPnt.z, {}},
-                   XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}},
-                   XV{1070, e.IsVisible() ? 1.0 : 0.0, {}}}}});
+            m_w.XData(m_drawing, dxf::xkind::Image,
+                      {{dxf::xkey::Image,
+                        {XV{1000, 0, image ? image->GetFile().view() : std::string_view()}, XV{1071, w, {}},
+                         XV{1071, h, {}}, XV{1040, p.insertPnt.x, {}}, XV{1040, p.insertPnt.y, {}},
+                         XV{1040, p.insertPnt.z, {}}, XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}},
+                         XV{1040, p.rotation, {}}, XV{1070, e.IsVisible() ? 1.0 : 0.0, {}}}}});
         });
         return;
     }

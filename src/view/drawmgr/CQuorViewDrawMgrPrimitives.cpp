@@ -367,6 +367,10 @@ void CQuorViewDrawMgr::DrawImageInView(const qor::CEnt* imageEntity, bool xorMod
     auto* image = ent != nullptr ? dynamic_cast<CQUORImage*>(ent->GetImage()) : nullptr;
     if (image == nullptr)
         return;
+    // Images hidden in the view or the document are hidden whichever way they are placed.
+    const CQUOR* quor = GetDocument();
+    if ((m_view != nullptr && !m_view->IsImageVisible()) || (quor != nullptr && !quor->IsImageVisible()))
+        return;
     render::IRenderer* drawer = xorMode ? FamilyDirectRenderer() : m_renderer;
     DrawImageInView(drawer, image, imageEntity);
 }

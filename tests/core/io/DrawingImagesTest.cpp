@@ -2,6 +2,7 @@
 #include "core/ControllerFixture.h"
 #include "core/io/DrawingFiles.h"
 #include "platform/geometry/ProjSys.h"
+#include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -159,6 +160,11 @@ TEST_F(DrawingImages, AnInsertedImageIsSavedAndLoadsWithItsPixelsWhereItWas)
     EXPECT_GT(Count(before, kBlue), 2000);
     EXPECT_EQ(before.pixel(70, 50), kRed);
     EXPECT_EQ(before.pixel(130, 50), kBlue);
+    // Images hidden in the document (command 54, shown again by 53) are hidden, entities too.
+    quor->execute(54);
+    EXPECT_EQ(Count(Picture(*quor, kAroundImage), kRed), 0);
+    quor->execute(53);
+    EXPECT_EQ(Picture(*quor, kAroundImage), before);
 
     const fs::path saved = folder / "rilievo.dxf";
     ASSERT_EQ(Save(*quor, saved), qor::enumWriteDxfResult::wdxfOk);
@@ -305,6 +311,33 @@ TEST_F(DrawingImages, TheClipBoundaryShowsPartOfTheImage)
     ASSERT_EQ(Images(*loaded).size(), 1u);
     EXPECT_EQ(Images(*loaded)[0]->GetClipBoundary(), inserted->GetClipBoundary());
     EXPECT_EQ(Picture(*loaded, kAroundImage), clipped);
+}
+
+// A calibration places the image itself, or makes a new one in its stead: the entities that place it follow.
+TEST_F(DrawingImages, ACalibratedImageMovesItsEntities)
+{
+    krt::String failure;
+    qor::CEntImage* inserted =
+        InsertImageFile(*quor, Graphic(*quor), WritePicture("ortofoto.png", E - 1000, N, 1.0), failure);
+    ASSERT_TRUE(inserted);
+    auto& image = static_cast<CQUORImage&>(*inserted->GetImage());
+    image.Set(2.5, E + 1.25, N + 1.25); // the centre of the lower-left pixel
+    PlaceImageEntitiesLikeImage(*quor, image);
+    EXPECT_EQ(inserted->GetImageParams(), (qor::TImagePlacement{{E, N, 0}, 2.5, 2.5, 0.0}));
+    EXPECT_EQ(Picture(*quor, kAroundImage).pixel(70, 50), kRed);
+
+    QImage green(8, 4, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    const krt::Ref<CQUORImage> rectified = CQUORImage::Create(pix::CDibImage::Create(green).get(), false, "nuova.png");
+    rectified->Set(2.5, E + 1.25, N + 1.25);
+    ReplaceDrawingImage(*quor, image, *rectified);
+    EXPECT_EQ(inserted->GetImage(), rectified.get());
+    ASSERT_EQ(Graphic(*quor).GetNoImages(), 1u);
+    EXPECT_EQ(Graphic(*quor).GetImage(0), rectified.get());
+    EXPECT_EQ(quor->GetData()->GetCurImage(), rectified.get());
+    const QImage picture = Picture(*quor, kAroundImage);
+    EXPECT_EQ(picture.pixel(70, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(Count(picture, kRed), 0);
 }
 
 // A drawing another program wrote, ezdxf here, names its image beside it: it loads and shows. Skipped where
