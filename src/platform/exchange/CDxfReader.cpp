@@ -1093,8 +1093,11 @@ struct CDxfReader::Impl
             Count("LEADER come polilinea");
         } else if (t == "IMAGE") {
             auto e = Make<CEntImage>(r);
-            PendingImage p{e,  0,    r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})),
-                           {}, true, {}};
+            PendingImage p;
+            p.ent = e;
+            p.insert = r.Pnt(10);
+            p.u = VECTOR_3D(r.Pnt(11, {1, 0, 0}));
+            p.v = VECTOR_3D(r.Pnt(12, {0, 1, 0}));
             if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Placement); exact && exact->size() == 3) {
                 TImagePlacement placement;
                 placement.insertPnt = p.insert;
@@ -1110,7 +1113,10 @@ struct CDxfReader::Impl
                 for (std::size_t i = 0; i < r.xdataBegin; ++i)
                     if (r.tags[i].code == 14)
                         p.clip.push_back(PointAt(r, i).xy());
-                if (p.clip.size() < 2)
+                const bool finite = std::all_of(p.clip.begin(), p.clip.end(), [](const PNT_2D& q) {
+                    return std::isfinite(q.x) && std::isfinite(q.y);
+                });
+                if (p.clip.size() < 2 || !finite)
                     p.clip.clear();
             }
             images.push_back(std::move(p));
@@ -2190,9 +2196,10 @@ struct CDxfReader::Impl
         if (!it->second) {
             if (imageOpener && !file.IsEmpty())
                 Count("immagine non trovata: " + file.str());
-            const auto w = static_cast<std::uint32_t>(std::clamp(size.x, 0.0, 4.0e9));
-            const auto h = static_cast<std::uint32_t>(std::clamp(size.y, 0.0, 4.0e9));
-            it->second = CRasterImage::Create(file, w, h);
+            const auto pixels = [](double n) {
+                return std::isfinite(n) ? static_cast<std::uint32_t>(std::clamp(n, 0.0, 4.0e9)) : 0u;
+            };
+            it->second = CRasterImage::Create(file, pixels(size.x), pixels(size.y));
         }
         return it->second;
     }

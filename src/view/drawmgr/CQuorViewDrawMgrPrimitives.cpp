@@ -328,6 +328,10 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     const auto* placer = dynamic_cast<const qor::CEntImage*>(entity);
     const render::TRenderImage placed =
         placer != nullptr ? render::RenderImageOf(*image, *placer) : render::RenderImageOf(*image);
+    // A placement read from a file may be rubbish: it draws nothing.
+    const auto finite = [](const auto& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!finite(placed.origin) || !finite(placed.xStep) || !finite(placed.yStep))
+        return false;
     const bool fast = !UsesOpenGL() && !m_drawingFixedInsert &&
                       placed.xStep.Normalized().Dot(projection.GetXAxis()) >= kAlignedAxes &&
                       placed.yStep.Normalized().Dot(projection.GetYAxis()) >= kAlignedAxes;

@@ -290,6 +290,15 @@ TEST_F(DrawingImages, AMissingImageWarnsByNameDrawsItsFrameAndSavesBackUnchanged
     const fs::path again = folder / "di nuovo.dxf";
     ASSERT_EQ(Save(*loaded, again), qor::enumWriteDxfResult::wdxfOk);
     EXPECT_EQ(Read(again), Read(saved));
+#ifdef QOR_CONVERT
+    // The example program tells of it too, and draws the picture all the same.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(QOR_CONVERT) +
+                                " '" + saved.string() + "' '" + (folder / "rilievo.png").string() + "' 2>'" +
+                                (folder / "errori.txt").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(Read(folder / "errori.txt"), HasSubstr("immagine non trovata: foto/assente.tif: 1"));
+    EXPECT_TRUE(fs::exists(folder / "rilievo.png"));
+#endif
 }
 
 // A clip boundary shows only the part of the image within it, as the file holds it.
@@ -311,6 +320,30 @@ TEST_F(DrawingImages, TheClipBoundaryShowsPartOfTheImage)
     ASSERT_EQ(Images(*loaded).size(), 1u);
     EXPECT_EQ(Images(*loaded)[0]->GetClipBoundary(), inserted->GetClipBoundary());
     EXPECT_EQ(Picture(*loaded, kAroundImage), clipped);
+}
+
+// Placements at the edge of the doubles, or with no extent, load and are drawn as nothing rather than as a hang
+// or a crash; the images around them show.
+TEST_F(DrawingImages, ImagesWithoutAUsablePlacementDrawNothing)
+{
+    WritePicture("ortofoto.png", 0, 0, 1.0);
+    const auto image = [](const char* u, const char* v, const char* clip) {
+        return std::string("0\nIMAGE\n8\n0\n10\n") + std::to_string(E) + "\n20\n" + std::to_string(N) +
+               "\n30\n0\n11\n" + u + "\n21\n0\n31\n0\n12\n0\n22\n" + v +
+               "\n32\n0\n13\n8\n23\n4\n340\n2A\n70\n1\n280\n1\n71\n2\n91\n3\n14\n0\n24\n0\n14\n" + clip +
+               "\n24\n1e308\n14\n-1e308\n24\n3\n";
+    };
+    std::ofstream(folder / "estremi.dxf")
+        << "0\nSECTION\n2\nENTITIES\n"
+        << image("1e308", "1e308", "1e308") << image("0", "0", "1") << image("1e-300", "1e-300", "1")
+        << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nIMAGEDEF\n5\n2A\n1\n"
+           "ortofoto.png\n10\n8\n20\n4\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_TRUE(Load(*quor, folder / "estremi.dxf")) << error.GetMessage().str();
+    ASSERT_EQ(Images(*quor).size(), 3u);
+    krt::String failure;
+    ASSERT_TRUE(InsertImageFile(*quor, Graphic(*quor), WritePicture("sopra.png", E, N, 2.5), failure));
+    EXPECT_EQ(Picture(*quor, kAroundImage).pixel(70, 50), kRed);
+    EXPECT_EQ(Picture(*quor, RECT_2D(-1e300, -1e300, 1e300, 1e300)).size(), QSize(200, 100));
 }
 
 // A calibration places the image itself, or makes a new one in its stead: the entities that place it follow.
