@@ -1,5 +1,5 @@
 #include "core/io/DrawingImages.h"
-#include "core/ControllerFixture.h"
+#include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/image/CDibImage.h"
@@ -65,29 +65,14 @@ qor::CDrawing& Graphic(const CQUOR& cad)
 
 // The images of a document, with a folder for its files. The pictures are 8 x 4 pixels, red on the left half
 // and blue on the right, so that a picture shows both where an image lies and which way round.
-class DrawingImages : public Document
+class DrawingImages : public DocumentFiles
 {
 protected:
+    DrawingImages() : DocumentFiles("drawing-images") {}
     void SetUp() override
     {
-        Document::SetUp();
-        folder = fs::temp_directory_path() / "drawing-images";
-        fs::remove_all(folder);
+        DocumentFiles::SetUp();
         fs::create_directories(folder / "foto");
-    }
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        Document::TearDown();
-    }
-
-    std::unique_ptr<CQUOR> NewDocument()
-    {
-        std::unique_ptr<CQUOR> cad(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
-        qor::CDrawingManager& drawings = cad->GetData()->GetDrawingManager();
-        drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
-        drawings.AddDrawing(0, "Strato 1", true, false, false, true);
-        return cad;
     }
 
     // The picture, with a world file putting its lower-left corner at (x, y) with pixels of the given size.
@@ -138,7 +123,6 @@ protected:
     // Answers the load dialog's wait should a read fail.
     krt::ModalSeam::Scope answerWait{[](krt::ModalRequest&) { return krt::id::Cancel; }};
     qor::CFileDXFReaderErrorDesc error;
-    fs::path folder;
 };
 
 // The window over the image placed at (E, N) with pixels of 2.5: 20 x 10 world units, which the 200 x 100
