@@ -2426,8 +2426,9 @@ struct CDxfReader::Impl
         for (auto& [ent, index] : modelEnts) {
             CDrawing* d = index < targets.size() ? targets[index] : fallback;
             d->GetEntTable().Add(ent.get(), false);
+            // The drawing's images are those it can show and calibrate: a file not found has no pixels.
             if (ent->GetType() == EntType::Image)
-                if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage())
+                if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage(); image && image->HasPixels())
                     data.AddImage(*d, image);
         }
         data.GetSourceEvent()->NotifyEverythingChanged();

@@ -265,6 +265,9 @@ TEST_F(DrawingImages, AMissingImageWarnsByNameDrawsItsFrameAndSavesBackUnchanged
     EXPECT_EQ(images[0]->GetImageParams(), ent->GetImageParams());
     EXPECT_FALSE(images[0]->IsVisible());
     EXPECT_EQ(images[0]->GetClipBoundary(), ent->GetClipBoundary());
+    // Not among the drawing's images, which are those it can show and calibrate.
+    EXPECT_EQ(Graphic(*loaded).GetNoImages(), 0u);
+    EXPECT_EQ(loaded->GetData()->GetCurImage(), nullptr);
     // The frame, in the entity's red, and nothing inside it.
     const QImage picture = Picture(*loaded, kAroundImage);
     EXPECT_GT(Count(picture, kRed), 100);
