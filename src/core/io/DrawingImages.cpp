@@ -34,14 +34,26 @@ bool IsRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// Puts the image entity beneath everything its drawing holds, with the image among the drawing's own and
+// current. The drawing's list is drawn again in the table's order.
+void PutBeneath(CQUOR& cad, qor::CDrawing& drawing, qor::CEntImage& ent, CQUORImage& image)
+{
+    qor::CData& data = *cad.GetData();
+    const krt::CEventBracket change(cad.GetQuorSourceEvent());
+    drawing.GetEntTable().AddFirst(&ent, true);
+    cad.GetQuorSourceEvent()->NotifyChangedDrawing(&drawing);
+    data.AddImage(drawing, &image);
+    data.SetCurImage(&image);
+}
+
 // The record of an inserted image: undo takes the entity out of its table and the image out of its drawing,
-// giving back the current image there was; redo puts both back.
+// giving back the current image there was; redo puts both back, the entity beneath the drawing again.
 class CInsertImageCmdExecuted final : public CEntAutoCmdExecuted
 {
 public:
     CInsertImageCmdExecuted(CQUOR* quor, qor::CEntImage* ent, qor::CDrawing* drawing, CQUORImage* image,
                             qor::CRasterImage* previous)
-        : CEntAutoCmdExecuted(quor), m_drawing(drawing), m_image(image), m_previous(previous)
+        : CEntAutoCmdExecuted(quor), m_ent(ent), m_drawing(drawing), m_image(image), m_previous(previous)
     {
         StopRecording();
         AddAdded(ent);
@@ -58,13 +70,12 @@ protected:
     }
     void DoCADRedo() override
     {
-        CEntAutoCmdExecuted::DoCADRedo();
-        qor::CData& data = *GetQUOR()->GetData();
-        data.AddImage(*m_drawing, m_image.get());
-        data.SetCurImage(m_image.get());
+        if (!m_ent->IsInserted())
+            PutBeneath(*GetQUOR(), *m_drawing, *m_ent, *m_image);
     }
 
 private:
+    krt::Ref<qor::CEntImage> m_ent;
     krt::Ref<qor::CDrawing> m_drawing;
     krt::Ref<CQUORImage> m_image;
     krt::Ref<qor::CRasterImage> m_previous;
@@ -140,12 +151,7 @@ qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::f
     ent->SetLineWidth(width);
     ent->SetImageInfo(image.get(), image->GetPlacement());
     const krt::Ref<qor::CRasterImage> previous(data.GetCurImage());
-    {
-        const krt::CEventBracket change(cad.GetQuorSourceEvent());
-        drawing.GetEntTable().Add(ent.get(), true);
-        data.AddImage(drawing, image.get());
-        data.SetCurImage(image.get());
-    }
+    PutBeneath(cad, drawing, *ent, *image);
     cad.AddChange(new CInsertImageCmdExecuted(&cad, ent.get(), &drawing, image.get(), previous.get()));
     return ent.get();
 }

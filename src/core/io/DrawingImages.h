@@ -28,9 +28,9 @@ private:
     bool m_multiResolution;
 };
 
-// Puts an image file in the drawing as an image entity on the current layer, placed by its world file (pixel
-// size 1 at the origin without one), and in the drawing's images as the current one: one undo step takes
-// both back. Null, with the reason, when the file cannot be read as an image.
+// Puts an image file in the drawing as an image entity on the current layer, beneath what the drawing holds and
+// placed by its world file (pixel size 1 at the origin without one), and in the drawing's images as the
+// current one: one undo step takes both back. Null, with the reason, when the file cannot be read as an image.
 qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::filesystem::path& file,
                                 krt::String& failure);
 

@@ -1,4 +1,5 @@
 #include "core/io/DrawingImages.h"
+#include "core/api/EntityCreation.h"
 #include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
 #include "platform/geometry/ProjSys.h"
@@ -9,6 +10,7 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CObjectFactory.h"
 #include "platform/model/entities/CEntImage.h"
+#include "platform/model/entities/CEntLine.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
@@ -131,6 +133,9 @@ const RECT_2D kAroundImage(E - 10, N - 5, E + 30, N + 15);
 
 TEST_F(DrawingImages, AnInsertedImageIsSavedAndLoadsWithItsPixelsWhereItWas)
 {
+    // A line drawn before the image: the image goes beneath it.
+    const krt::Ref<qor::CEntLine> line = CreateEntLine(*quor, {{E, N + 8, 0}, {E + 20, N + 8, 0}});
+    Graphic(*quor).GetEntTable().Add(line.get());
     const fs::path file = WritePicture("foto/ortofoto.png", E, N, 2.5);
     krt::String failure;
     qor::CEntImage* inserted = InsertImageFile(*quor, Graphic(*quor), file, failure);
@@ -144,6 +149,7 @@ TEST_F(DrawingImages, AnInsertedImageIsSavedAndLoadsWithItsPixelsWhereItWas)
     EXPECT_GT(Count(before, kBlue), 2000);
     EXPECT_EQ(before.pixel(70, 50), kRed);
     EXPECT_EQ(before.pixel(130, 50), kBlue);
+    EXPECT_EQ(before.pixel(70, 35), qRgb(255, 255, 255));
     // Images hidden in the document (command 54, shown again by 53) are hidden, entities too.
     quor->execute(54);
     EXPECT_EQ(Count(Picture(*quor, kAroundImage), kRed), 0);
@@ -190,7 +196,7 @@ TEST_F(DrawingImages, UndoOfAnInsertTakesTheEntityAndTheImageAway)
     EXPECT_EQ(Count(Picture(*quor, kAroundImage), kRed), 0);
 
     ASSERT_TRUE(transactions.Redo());
-    EXPECT_EQ(Images(*quor), (std::vector<qor::CEntImage*>{first, second}));
+    EXPECT_EQ(Images(*quor), (std::vector<qor::CEntImage*>{second, first})); // beneath what was there
     EXPECT_EQ(Graphic(*quor).GetNoImages(), 2u);
     EXPECT_EQ(data.GetCurImage(), second->GetImage());
     EXPECT_GT(Count(Picture(*quor, kAroundImage), kRed), 2000);

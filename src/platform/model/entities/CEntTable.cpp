@@ -62,12 +62,25 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
 
 bool CEntTable::Add(CEnt* ent, bool announce)
 {
+    return Insert(ent, announce, false);
+}
+
+bool CEntTable::AddFirst(CEnt* ent, bool announce)
+{
+    return Insert(ent, announce, true);
+}
+
+bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
+{
     if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     if (m_block)
         m_block->VerifyCanHold(*ent);
     ent->AddReference();
-    Link(ent);
+    if (first)
+        LinkFirst(ent);
+    else
+        Link(ent);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)
         data->GetHandleGestor()->Assign(*ent);
     if (CountsUses())
@@ -85,6 +98,17 @@ void CEntTable::Link(CEnt* ent) noexcept
     ent->m_next = nullptr;
     (m_last ? m_last->m_next : m_first) = ent;
     m_last = ent;
+    ++m_count;
+    ent->m_state |= CEnt::stateInserted;
+}
+
+void CEntTable::LinkFirst(CEnt* ent) noexcept
+{
+    ent->m_table = this;
+    ent->m_prev = nullptr;
+    ent->m_next = m_first;
+    (m_first ? m_first->m_prev : m_last) = ent;
+    m_first = ent;
     ++m_count;
     ent->m_state |= CEnt::stateInserted;
 }
