@@ -77,10 +77,7 @@ bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
     if (m_block)
         m_block->VerifyCanHold(*ent);
     ent->AddReference();
-    if (first)
-        LinkFirst(ent);
-    else
-        Link(ent);
+    Link(ent, first);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)
         data->GetHandleGestor()->Assign(*ent);
     if (CountsUses())
@@ -91,24 +88,16 @@ bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
     return true;
 }
 
-void CEntTable::Link(CEnt* ent) noexcept
+void CEntTable::Link(CEnt* ent, bool first) noexcept
 {
     ent->m_table = this;
-    ent->m_prev = m_last;
-    ent->m_next = nullptr;
-    (m_last ? m_last->m_next : m_first) = ent;
-    m_last = ent;
-    ++m_count;
-    ent->m_state |= CEnt::stateInserted;
-}
-
-void CEntTable::LinkFirst(CEnt* ent) noexcept
-{
-    ent->m_table = this;
-    ent->m_prev = nullptr;
-    ent->m_next = m_first;
-    (m_first ? m_first->m_prev : m_last) = ent;
-    m_first = ent;
+    ent->m_prev = first ? nullptr : m_last;
+    ent->m_next = first ? m_first : nullptr;
+    if (first)
+        (m_first ? m_first->m_prev : m_last) = ent;
+    else
+        (m_last ? m_last->m_next : m_first) = ent;
+    (first ? m_first : m_last) = ent;
     ++m_count;
     ent->m_state |= CEnt::stateInserted;
 }

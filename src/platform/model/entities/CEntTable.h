@@ -94,8 +94,8 @@ public:
 private:
     friend class CEnt;
     void Unlink(CEnt* ent) noexcept;
-    void Link(CEnt* ent) noexcept;
-    void LinkFirst(CEnt* ent) noexcept;
+    // At the end of the table, or at its start when first.
+    void Link(CEnt* ent, bool first = false) noexcept;
     bool Insert(CEnt* ent, bool announce, bool first);
 
     CEnt* m_first = nullptr;
