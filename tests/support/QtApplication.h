@@ -34,8 +34,10 @@ private:
 
 } // namespace qor::test
 
-// Under the leak checker: the system libraries Qt loads keep a few allocations for the process's life.
+// Under the leak checker: the system libraries Qt loads keep a few allocations for the process's life (the
+// OpenGL driver's too, see OpenGLTesting.h), and so does Qt's record of the main thread's current context.
 extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb.so\n";
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libxcb.so\nleak:_dri.so\nleak:libGLX_mesa.so\n"
+           "leak:libglapi.so\nleak:QOpenGLContextPrivate::setCurrentContext\n";
 }

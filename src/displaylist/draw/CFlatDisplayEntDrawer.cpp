@@ -29,14 +29,19 @@ void CFlatDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, c
 {
     const std::uint32_t lit = Lit(m_lights, word, first.p1, second.p1, first.p2);
     SetPen(lit, displaylist::IsDisplayEntSelected(lit), ent && ent->IsForcedLwVis());
-    DrawQuadFace({first.p1, first.p2, second.p2, second.p1}, true, true);
+    DrawQuadFace(ent, {first.p1, first.p2, second.p2, second.p1}, true, true);
 }
 
 void CFlatDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> base,
                                                const krt::geom::VECTOR_3D& extrusion, bool complex,
                                                std::uint8_t linetypeFlag)
 {
+    // Lit walls; or, with a pattern, the dashed outline and edges, then every wall filled in the unlit pen.
     CWFDisplayEntDrawer::CreateThicknessEnt(ent, word, base, extrusion, complex, linetypeFlag);
+    if (base.size() < 2 || !PrepareLinetype(ent, nullptr))
+        return;
+    for (std::size_t k = 1; k < base.size(); ++k)
+        FillQuad({base[k - 1], base[k], base[k] + extrusion, base[k - 1] + extrusion});
 }
 
 void CFlatDisplayEntDrawer::CreateTriangleEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 3>& c,
@@ -51,7 +56,7 @@ void CFlatDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, co
 {
     const std::uint32_t lit = Lit(m_lights, word, c[0], c[3], c[1]);
     SetPen(lit, displaylist::IsDisplayEntSelected(lit), ent && ent->IsForcedLwVis());
-    DrawQuadFace(c, false, filled);
+    DrawQuadFace(ent, c, false, filled);
 }
 
 void CFlatDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,
@@ -76,4 +81,10 @@ void CFlatDisplayEntDrawer::DrawThickPolyline3DFlat(qor::CEnt* ent, std::uint32_
                                                     bool wide, bool complex)
 {
     CreateWidePolyline3DEnt(ent, word, points, wide, complex);
+}
+
+void CFlatDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
+{
+    if (m_renderer && m_rendition)
+        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
 }

@@ -22,6 +22,7 @@ public:
                        bool complex, bool openGL, CDisplayListVisitor* visitor) override;
     void CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<krt::geom::PNT_3D, 4>& corners,
                             double height, bool triangle, bool openGL, CDisplayListVisitor* visitor) override;
+    void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners) override;
 
     virtual void DrawPolyline2DFlat(qor::CEnt* ent, std::uint32_t word, std::span<const krt::geom::PNT_3D> points,
                                     bool wide, bool complex);

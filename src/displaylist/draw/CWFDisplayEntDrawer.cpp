@@ -20,12 +20,14 @@
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
+#include "platform/render/C3DRndProjector.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "view/linetype/CLTypeDrawer.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using krt::geom::PNT_3D;
 
@@ -133,22 +135,24 @@ void CWFDisplayEntDrawer::CreateLineLtEnt(qor::CEnt* ent, qor::CLtype*, std::uin
     }
 }
 
-void CWFDisplayEntDrawer::DrawOutline(std::span<const PNT_3D> chain)
+void CWFDisplayEntDrawer::DrawOutline(qor::CEnt* ent, std::span<const PNT_3D> chain)
 {
-    if (m_linetype && m_ltypeDrawer && !m_linetype->IsContinuous() && m_linetype->GetNoDashes() > 0)
-        m_ltypeDrawer->DrawSegment(displaylist::GetStdLtypeIndex(m_linetype->GetName()), chain, 1.0, false, false,
-                                   nullptr);
-    else
+    // The linetype drawer is told this entity's linetype first: it keeps whatever it was last given.
+    if (PrepareLinetype(ent, nullptr)) {
+        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+        m_ltypeDrawer->DrawSegment(use.stdIndex, chain, use.scale, false, false, nullptr);
+    } else {
         m_renderer->DrawPolyline3D(*m_rendition, chain);
+    }
 }
 
-void CWFDisplayEntDrawer::DrawQuadFace(const std::array<PNT_3D, 4>& c, bool outline, bool fill)
+void CWFDisplayEntDrawer::DrawQuadFace(qor::CEnt* ent, const std::array<PNT_3D, 4>& c, bool outline, bool fill)
 {
     if (!m_renderer || !m_rendition)
         return;
     if (outline) {
         const PNT_3D closed[5] = {c[0], c[1], c[2], c[3], c[0]};
-        DrawOutline(closed);
+        DrawOutline(ent, closed);
     }
     if (fill)
         m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
@@ -158,7 +162,7 @@ void CWFDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, con
                                          const krt::geom::LINE_3D& second, bool)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace({first.p1, first.p2, second.p2, second.p1}, true, false);
+    DrawQuadFace(ent, {first.p1, first.p2, second.p2, second.p1}, true, false);
 }
 
 void CWFDisplayEntDrawer::DrawViewLine(qor::CEnt*, std::uint32_t, const krt::geom::LINE_3D& line)
@@ -185,8 +189,7 @@ void CWFDisplayEntDrawer::DrawViewPolygon(std::span<const render::TPixelPoint> p
 
 void CWFDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
 {
-    if (m_renderer && m_rendition)
-        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+    FillFace(c);
 }
 
 void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
@@ -202,7 +205,15 @@ void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word
             for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
                 const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
                 if (!run.closed) {
-                    m_renderer->DrawPolyline3D(*m_rendition, run.pnts);
+                    // The segments without a width, each dashed on its own when there is a pattern.
+                    if (PrepareLinetype(ent, nullptr)) {
+                        const TLinetypeUse use = LinetypeOf(ent, nullptr);
+                        for (std::size_t k = 1; k < run.pnts.size(); ++k)
+                            m_ltypeDrawer->DrawLine(use.stdIndex, run.pnts[k - 1], run.pnts[k], false, nullptr,
+                                                    use.scale);
+                    } else {
+                        m_renderer->DrawPolyline3D(*m_rendition, run.pnts);
+                    }
                     continue;
                 }
                 for (std::size_t k = 2; k + 1 < run.pnts.size(); k += 2)
@@ -222,31 +233,86 @@ void CWFDisplayEntDrawer::CreatePolyline2DEnt(qor::CEnt* ent, std::uint32_t word
 void CWFDisplayEntDrawer::CreateThickPolyline2DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,
                                                    bool wide, bool complex)
 {
-    // The walls of a thick polyline: its band, and the band raised by the thickness.
-    CreatePolyline2DEnt(ent, word, points, wide, complex);
+    const auto* polyline = dynamic_cast<const qor::CEntPolyline2D*>(ent);
     const double t = ent ? ent->GetThickness() : 0.0;
-    if (t == 0.0 || !m_rendition)
+    const krt::geom::VECTOR_3D e =
+        ent && ent->HasExtrusion() ? ent->GetEcs().GetZAxis() * t : krt::geom::VECTOR_3D{0.0, 0.0, t};
+    if (!wide || !polyline || t == 0.0) {
+        if (t == 0.0)
+            CreatePolyline2DEnt(ent, word, points, wide, complex);
+        else
+            CreateThicknessEnt(ent, word, points, e, complex, 1);
         return;
-    const krt::geom::Matrix44 up = krt::geom::Matrix44::Translation(
-        ent->HasExtrusion() ? ent->GetEcs().GetZAxis() * t : krt::geom::VECTOR_3D{0.0, 0.0, t});
-    m_rendition->PushMatrix(up);
-    CreatePolyline2DEnt(ent, word, points, wide, complex);
-    m_rendition->PopMatrix();
+    }
+    PenOf(*this, ent, word);
+    if (!m_renderer || !m_rendition)
+        return;
+    // A wide polyline with a thickness is a solid band: every face of it outlined and filled, the walls of an
+    // open run, and of a wide run its caps, both sides, its bottom and its top.
+    const auto face = [&](const PNT_3D& a, const PNT_3D& b, const PNT_3D& c, const PNT_3D& d) {
+        DrawQuadFace(ent, {a, b, c, d}, true, false);
+        FillQuad({a, b, c, d});
+    };
+    const auto wall = [&](const PNT_3D& p, const PNT_3D& q) { face(p, q, q + e, p + e); };
+    const qor::CEntPolyline2DSilhouette silhouette(*polyline);
+    for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
+        const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
+        const std::vector<PNT_3D>& p = run.pnts;
+        if (!run.closed) {
+            for (std::size_t k = 1; k < p.size(); ++k)
+                wall(p[k - 1], p[k]);
+            continue;
+        }
+        // Left and right of the centre line in pairs.
+        const std::size_t pairs = p.size() / 2;
+        if (pairs == 0)
+            continue;
+        wall(p[0], p[1]);
+        for (std::size_t k = 1; k < pairs; ++k) {
+            const PNT_3D &a0 = p[2 * k - 2], &b0 = p[2 * k - 1], &a1 = p[2 * k], &b1 = p[2 * k + 1];
+            wall(a0, a1);
+            wall(b0, b1);
+            face(a0, a1, b1, b0);
+            face(a0 + e, a1 + e, b1 + e, b0 + e);
+        }
+        wall(p[2 * pairs - 2], p[2 * pairs - 1]);
+    }
 }
 
 void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PNT_3D> points)
 {
-    // A wide 3D polyline as quadrilaterals across each segment, every vertex keeping its own height.
+    // A wide 3D polyline as one quadrilateral per segment, every vertex keeping its own height. The band lies
+    // across the line of sight, so that it shows its width on screen in any view (as the picker measures it);
+    // a segment seen end-on shows nothing. Points are in the rendition's model space: the sight is taken there.
     const auto* polyline = dynamic_cast<const qor::CEntPolyline3D*>(ent);
     const double half = polyline ? polyline->GetWidth() / 2.0 : 0.0;
+    if (!m_rendition || half == 0.0)
+        return;
+    const render::C3DRndProjector* projector = m_rendition->GetProjector();
+    const krt::geom::Matrix44 model = projector ? projector->GetModelMatrix() : krt::geom::Matrix44();
+    const std::optional<krt::geom::Matrix44> toModel = model.Inverse();
+    const krt::geom::VECTOR_3D sight = m_rendition->GetProjSys().GetZAxis();
+    // The last band's half width across and where it ended, for the bevel at a bend.
+    std::optional<krt::geom::VECTOR_3D> previous;
+    std::size_t previousEnd = 0;
     for (std::size_t k = 1; k < points.size(); ++k) {
         const PNT_3D& a = points[k - 1];
         const PNT_3D& b = points[k];
-        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-        if (length == 0.0)
+        const krt::geom::VECTOR_3D along = model.TransformVector(b - a);
+        krt::geom::VECTOR_3D across = along.Cross(sight);
+        const double length = across.Norm();
+        if (!(length > 1e-12 * along.Norm()))
             continue;
-        const krt::geom::VECTOR_3D n{-dy / length * half, dx / length * half, 0.0};
+        across = across * (half / length);
+        const krt::geom::VECTOR_3D n = toModel ? toModel->TransformVector(across) : across;
+        // Where two bands meet at an angle, the wedge between their ends is filled on both sides.
+        if (previous && previousEnd == k - 1) {
+            FillQuad({a, a + *previous, a + n, a});
+            FillQuad({a, a - *previous, a - n, a});
+        }
         FillQuad({a + n, b + n, b - n, a - n});
+        previous = n;
+        previousEnd = k;
     }
 }
 
@@ -274,10 +340,29 @@ void CWFDisplayEntDrawer::CreateWidePolyline3DEnt(qor::CEnt* ent, std::uint32_t 
 }
 
 void CWFDisplayEntDrawer::CreateThicknessEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> base,
-                                             const krt::geom::VECTOR_3D& extrusion, bool, std::uint8_t)
+                                             const krt::geom::VECTOR_3D& extrusion, bool, std::uint8_t linetypeFlag)
 {
-    for (std::size_t k = 1; k < base.size(); ++k)
-        CreateSolidEnt(ent, word, {base[k - 1], base[k]}, {base[k - 1] + extrusion, base[k] + extrusion}, false);
+    const std::size_t n = base.size();
+    if (n < 2 || !m_renderer || !m_rendition)
+        return;
+    if (!PrepareLinetype(ent, nullptr)) {
+        for (std::size_t k = 1; k < n; ++k)
+            CreateSolidEnt(ent, word, {base[k - 1], base[k]}, {base[k - 1] + extrusion, base[k] + extrusion}, false);
+        return;
+    }
+    // Dashed walls: one running pattern round the outline (the base forward, the raised base back, closed), then
+    // the inner vertical edges; the end edges belong to the outline.
+    PenOf(*this, ent, word);
+    std::vector<PNT_3D> outline(2 * n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        outline[i] = base[i];
+        outline[2 * n - 1 - i] = base[i] + extrusion;
+    }
+    outline[2 * n] = outline[0];
+    const TLinetypeUse use = LinetypeOf(ent, nullptr);
+    m_ltypeDrawer->DrawSegment(use.stdIndex, outline, use.scale, linetypeFlag != 0, false, nullptr);
+    for (std::size_t k = 1; k + 1 < n; ++k)
+        m_ltypeDrawer->DrawLine(use.stdIndex, outline[k], outline[2 * n - 1 - k], false, nullptr, use.scale);
 }
 
 void CWFDisplayEntDrawer::ProjectPolygonPoints(std::span<const PNT_3D> points, double& minX, double& maxY,
@@ -338,7 +423,7 @@ void CWFDisplayEntDrawer::CreateQuadEnt(qor::CEnt* ent, std::uint32_t word, cons
                                         bool filled, bool, bool, CDisplayListVisitor*)
 {
     PenOf(*this, ent, word);
-    DrawQuadFace(corners, true, false);
+    DrawQuadFace(ent, corners, true, false);
     if (filled)
         FillFace(corners);
 }
@@ -350,7 +435,7 @@ void CWFDisplayEntDrawer::CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
     if (!m_renderer || !m_rendition)
         return;
     for (const std::vector<PNT_3D>& chain : chains)
-        DrawOutline(chain);
+        DrawOutline(ent, chain);
 }
 
 void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
@@ -412,17 +497,14 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
         visitor->VisitEnt(member);
         visitor->SetWord(saved);
     };
+    // The attributes, kept in the block's coordinates, stand in every cell as the block's entities do.
+    const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent);
     for (std::uint32_t cell = 0; cell < query->GetNoCells(); ++cell) {
         m_rendition->PushMatrix(query->GetCellMatrix(cell, pixelSize));
         for (qor::CEnt* member = block->GetEntTable().GetFirst(); member; member = qor::CEntTable::GetNext(member))
             if (member->GetType() != qor::EntType::Attdef)
                 drawOne(*member);
-        m_rendition->PopMatrix();
-    }
-    // The attributes, kept in the block's coordinates, stand once under the insert's placement.
-    if (const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent); insert && insert->GetNoAttribs() > 0) {
-        m_rendition->PushMatrix(query->GetPlacement(pixelSize));
-        for (std::uint32_t i = 0; i < insert->GetNoAttribs(); ++i)
+        for (std::uint32_t i = 0; insert && i < insert->GetNoAttribs(); ++i)
             if (!insert->GetAttrib(i)->IsInvisible())
                 drawOne(*insert->GetAttrib(i));
         m_rendition->PopMatrix();

@@ -82,13 +82,15 @@ public:
     // What the wide-polyline outline draws with: integer view points and world quadrilaterals.
     void DrawViewPolyline(std::span<const render::TPixelPoint> points);
     void DrawViewPolygon(std::span<const render::TPixelPoint> points);
-    void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners);
+    // A filled quadrilateral: the projected outline filled in a wireframe (the renderer's own 3D faces are
+    // outlines unless shaded), the renderer's shaded face in the flat drawer.
+    virtual void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners);
 
 protected:
     // The linetype drawer set for the current entity; false when the line is drawn solid.
     bool PrepareLinetype(qor::CEnt* ent, CDisplayListVisitor* visitor);
-    void DrawOutline(std::span<const krt::geom::PNT_3D> chain);
-    void DrawQuadFace(const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
+    void DrawOutline(qor::CEnt* ent, std::span<const krt::geom::PNT_3D> chain);
+    void DrawQuadFace(qor::CEnt* ent, const std::array<krt::geom::PNT_3D, 4>& corners, bool outline, bool fill);
     // A filled solid, face or polygon in wireframe: the projected outline filled, as the display lists draw it (the
     // renderer's 3D faces are outlines unless shaded).
     void FillFace(std::span<const krt::geom::PNT_3D> corners);

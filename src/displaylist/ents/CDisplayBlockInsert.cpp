@@ -70,19 +70,12 @@ void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
         if (push)
             ctx.rendition->PushMatrix(query->GetCellMatrix(i, 1.0));
         m_block->Draw(copy, highlight, override);
-        if (push)
-            ctx.rendition->PopMatrix();
-        ctx.countdown -= start - copy.countdown;
-    }
-    // The attributes are drawn from the model, in their block's coordinates: under the insert's placement.
-    if (!m_children.empty()) {
-        const bool push = ctx.rendition && query;
-        if (push)
-            ctx.rendition->PushMatrix(query->GetPlacement(1.0));
+        // The attributes are drawn from the model, in their block's coordinates: in every cell, as the block.
         for (const auto& child : m_children)
             child->DrawNested(ctx, highlight);
         if (push)
             ctx.rendition->PopMatrix();
+        ctx.countdown -= start - copy.countdown;
     }
     if (visitor) {
         visitor->PopInsertState();

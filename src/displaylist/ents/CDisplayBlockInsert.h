@@ -10,7 +10,7 @@
 class CDisplayBlock;
 
 // An insert (or hatch, or dimension) drawn from the shared display list of its block appearance, once per
-// array cell at the cell's projected place, then its own attribute texts. Without a block list it is drawn from
+// array cell at the cell's projected place, with its own attribute texts. Without a block list it is drawn from
 // its model entity. Its region is known from construction on, so culling, picks and window selections before
 // the first draw are right.
 class CDisplayBlockInsert : public CDisplayEnt

@@ -24,22 +24,51 @@ void CDisplayEntPolylineComplex::UpdateRegion(render::C3DRndProjector& projector
     }
     if (polyline->GetNoVisibleVertex() < 2)
         return;
-    // A wide polyline covers its outline, not its centre line; with a thickness the outline's extruded copy too.
+    // A wide polyline covers its outline, not its centre line; with a thickness the outline's extruded copy and
+    // the edges that join them too. Each edge is projected with clipping, so that an outline passing behind the
+    // eye of a perspective still covers what shows of it.
     const double t = polyline->GetThickness();
     const krt::geom::Matrix44& m = projector.GetMatProjection();
     const krt::geom::VECTOR_3D e{m[2][0] * t, m[2][1] * t, m[2][2] * t};
-    const auto grow = [&](const krt::geom::PNT_3D& p) {
-        krt::geom::PNT_3D projected;
-        if (projector.ProjectPoint3D(p, projected))
-            m_region.updateRegion(projected);
+    const auto edge = [&](const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b) {
+        krt::geom::PNT_3D pa, pb;
+        if (projector.ProjectLine3DTo2D(a, b, pa, pb)) {
+            m_region.updateRegion(pa);
+            m_region.updateRegion(pb);
+        }
+    };
+    // The bottom edge and, with a thickness, its copy on top and the vertical edge at its end.
+    const auto side = [&](const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b) {
+        edge(a, b);
+        if (t != 0.0) {
+            edge(a + e, b + e);
+            edge(b, b + e);
+        }
     };
     const qor::CEntPolyline2DSilhouette silhouette(*polyline);
-    for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r)
-        for (const krt::geom::PNT_3D& p : silhouette.GetRunNo(r).pnts) {
-            grow(p);
-            if (t != 0.0)
-                grow(p + e);
+    for (std::uint32_t r = 0; r < silhouette.GetNoRuns(); ++r) {
+        const qor::TSilhouetteRun& run = silhouette.GetRunNo(r);
+        const std::vector<krt::geom::PNT_3D>& p = run.pnts;
+        if (p.empty())
+            continue;
+        if (t != 0.0)
+            edge(p[0], p[0] + e);
+        if (!run.closed) {
+            for (std::size_t k = 1; k < p.size(); ++k)
+                side(p[k - 1], p[k]);
+            continue;
         }
+        // Left and right of the centre line in pairs: the start cross-section, both sides, the end one.
+        const std::size_t pairs = p.size() / 2;
+        if (pairs == 0)
+            continue;
+        side(p[0], p[1]);
+        for (std::size_t k = 1; k < pairs; ++k) {
+            side(p[2 * k - 2], p[2 * k]);
+            side(p[2 * k - 1], p[2 * k + 1]);
+        }
+        side(p[2 * pairs - 2], p[2 * pairs - 1]);
+    }
 }
 
 void CDisplayEntPolylineComplex::Draw(displaylist::TDrawContext& ctx, bool highlight)

@@ -482,8 +482,22 @@ void CWFDisplayEntFactory::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, C
             cells.push_back(cell);
         }
     }
-    for (const auto& child : children)
-        child->AddToRegion(covered);
+    // The attributes were built under the first cell's placement and are drawn in every cell.
+    for (const auto& child : children) {
+        krt::geom::RECT_2D first;
+        child->AddToRegion(first);
+        if (!first.validRegion())
+            continue;
+        if (cells.empty()) {
+            covered.updateRegion(first);
+            continue;
+        }
+        for (const CDisplayBlockInsert::TCell& cell : cells) {
+            const double dx = cell.offset.x - cells.front().offset.x, dy = cell.offset.y - cells.front().offset.y;
+            covered.updateRegion(
+                krt::geom::RECT_2D(first.xmin + dx, first.ymin + dy, first.xmax + dx, first.ymax + dy));
+        }
+    }
     Link(std::make_unique<CDisplayBlockInsert>(ent, word, std::move(block), std::move(cells), std::move(children),
                                                covered, nordOriented));
 }

@@ -25,6 +25,9 @@
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/render/C3DRndProjector.h"
 #include "platform/render/CLightsManager.h"
+#include "platform/render/gl/CVertexData.h"
+#include "view/CQUORView.h"
+#include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
 
@@ -41,16 +44,11 @@ bool IsFixedInsertEnt(const qor::CEnt& ent)
 
 } // namespace
 
-namespace render {
-class CVertexData
-{};
-} // namespace render
-
 CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
     : m_quor(quor), m_localOrigin(std::make_unique<displaylist::CLocalOriginStack>()),
       m_lights(std::make_unique<render::CLightsManager>()), m_shadeMode(shadeMode),
       m_projector(krt::MakeRef<render::C3DRndProjector>()), m_viewport(krt::geom::RECT_2D(0, 0, 1, 1), 1, 1),
-      m_factoryPixelSize(pixelSize)
+      m_factoryPixelSize(pixelSize), m_vertexData(std::make_unique<render::CVertexData>())
 {
     m_wireFactory = std::make_unique<CWFDisplayEntFactory>(m_projector.get(), m_localOrigin.get(), pixelSize);
     m_flatFactory =
@@ -188,9 +186,10 @@ bool CDisplayListManager::AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayLis
     if (group)
         m_byBlockColour = static_cast<std::uint16_t>(
             displaylist::GetEntOverrideColor(visitor.GetEntDrawing(ent), visitor.GetColorProvider(ent), &ent));
+    // A group's entity takes the group's override colour (0 without one: its own resolves).
     visitor.SetEntAttributes(
         ent, layer ? (ent.GetLayer() && ent.GetLayer()->IsLayer0() ? layer : ent.GetLayer()) : ent.GetLayer(), false,
-        0);
+        static_cast<std::int16_t>(m_byBlockColour));
     visitor.VisitEnt(ent);
     if (CDisplayEnt* created = m_factory->GetLastCreated(); created && created->GetEnt() == &ent)
         Track(created);
@@ -378,7 +377,10 @@ void CDisplayListManager::SetNordOriented(bool on)
         for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             if (ent->IsInsert() && static_cast<CDisplayBlockInsert*>(ent)->IsNordOriented())
                 oriented.push_back(ent);
-    const bool flat = m_shadeMode == 3;
+    // Rebuilt as the controller's first view shades them.
+    const IQUORViewStrategy* strategy =
+        m_quor && m_quor->GetNoViews() > 0 ? m_quor->GetView(0)->GetViewStrategy() : nullptr;
+    const bool flat = strategy && strategy->GetShadeMode() == 3;
     if (!RebuildDisplayEnts(std::move(oriented), flat, nullptr))
         Invalidate();
     m_locked = false;
@@ -459,7 +461,7 @@ krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& inser
     if (!ok)
         return nullptr;
     // The attributes: visible texts of the insert's own, kept in the block's coordinates and built under the
-    // insert's placement (they do not repeat per cell).
+    // first cell's placement; the insert draws them in every cell.
     const auto* blockInsert = dynamic_cast<const qor::CEntBlockInsert*>(&insert);
     if (!blockInsert || !m_projector)
         return block;
@@ -810,6 +812,9 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
     }
     if (rebuild) {
         Invalidate();
+        // Without a view to update them entity by entity, the vertex buffers no longer hold the model.
+        if (!incremental && m_vertexData)
+            m_vertexData->ClearVertexBuffers(true);
         return;
     }
     if (event.IsDrawingOrderChanged() && m_quor) {

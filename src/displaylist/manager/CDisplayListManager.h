@@ -214,5 +214,5 @@ private:
     bool m_buildEnabled = true;
     bool m_neverBuilt = true;
     std::uint16_t m_byBlockColour = 0;
-    std::unique_ptr<render::CVertexData> m_vertexData; // OpenGL vertex buffers; none until OpenGL views exist
+    std::unique_ptr<render::CVertexData> m_vertexData; // OpenGL vertex buffers, of the OpenGL views
 };

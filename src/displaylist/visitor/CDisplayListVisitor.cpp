@@ -304,13 +304,19 @@ void CDisplayListVisitor::VisitInsert(qor::CEnt& insert)
 
 // --- curves and polylines
 
+bool CDisplayListVisitor::FineCurves() const
+{
+    return m_drawMgr != nullptr && m_drawMgr->IsFineCurves();
+}
+
 std::uint32_t CDisplayListVisitor::AppendArcPoints(const PNT_3D& centre, double radius, double start, double end,
                                                    bool reversed, std::vector<PNT_3D>& points) const
 {
     displaylist::TCurveStepper stepper;
     if (!m_viewport)
         return 0;
-    displaylist::InitArcStepper(stepper, *m_viewport, GetTessellationScale(), radius, start, end, reversed, false);
+    displaylist::InitArcStepper(stepper, *m_viewport, GetTessellationScale(), radius, start, end, reversed,
+                                FineCurves());
     for (std::uint32_t i = 0; i < stepper.count; ++i) {
         points.push_back({centre.x + radius * stepper.cos, centre.y + radius * stepper.sin, centre.z});
         stepper.Advance();
@@ -424,7 +430,7 @@ void CDisplayListVisitor::visit(qor::CEntCircle& ent)
     std::vector<PNT_3D> points;
     if (m_viewport) {
         displaylist::TCurveStepper stepper;
-        displaylist::InitCircleStepper(stepper, *m_viewport, GetTessellationScale(), ent.GetRadius(), false);
+        displaylist::InitCircleStepper(stepper, *m_viewport, GetTessellationScale(), ent.GetRadius(), FineCurves());
         const PNT_3D& c = ent.GetCenter();
         for (std::uint32_t i = 0; i < stepper.count; ++i) {
             points.push_back({c.x + ent.GetRadius() * stepper.cos, c.y + ent.GetRadius() * stepper.sin, c.z});

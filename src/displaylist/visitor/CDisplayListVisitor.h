@@ -128,6 +128,8 @@ private:
     void visit(qor::CEntTris& ent) override;
 
     bool OpenGL() const;
+    // The drawing manager draws this entity with fine curves (the flag of its DoDrawEnt).
+    bool FineCurves() const;
     void BuildPolyline(qor::CEnt& ent, std::vector<krt::geom::PNT_3D>& points, bool arcs, bool linetypeGeneration);
     // The points of a curve taken to world through the entity's coordinate system (dashes run along them).
     void KeepWorldPoints(const qor::CEnt& ent, const std::vector<krt::geom::PNT_3D>& points);

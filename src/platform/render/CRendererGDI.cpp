@@ -166,7 +166,10 @@ public:
     void UpdateBuffer(IRendition& rendition, const TPixelRect& rect) override { PresentBuffer(rendition, rect); }
     void SetFixedInsertMode(bool on) override { m_fixedInsert = on; }
     bool IsFixedInsertMode() const override { return m_fixedInsert; }
-    void SetCurrentEntity(const void* entity) override { m_entity = entity; }
+    void SetCurrentEntity(const void* entity, const void*) override { m_entity = entity; }
+    void SetVertexData(CVertexData*) override {}
+    CVertexData* GetVertexData() const override { return nullptr; }
+    void DrawVertexBuffers(IRendition&, const void*) override {}
     const void* GetCurrentEntity() const override { return m_entity; }
     void SetMode(bool xorMode) override { m_xor = xorMode; }
     void SetClippingOff(bool off) override { m_clipOff = off; }
@@ -305,45 +308,27 @@ public:
 
     void DrawVectorText(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) override
     {
-        if (infos.heightUnits == 0 || !infos.glyphData)
-            return;
-        const double k = static_cast<double>(infos.height) / infos.heightUnits;
-        const double m11 = infos.glyphMatrix.eM11 / 65536.0, m12 = infos.glyphMatrix.eM12 / 65536.0;
-        const double m21 = infos.glyphMatrix.eM21 / 65536.0, m22 = infos.glyphMatrix.eM22 / 65536.0;
         Surface s = Open(rendition);
-        const PixelF origin = [&] {
-            const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
-            return PixelF{vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y), infos.origin.z};
-        }();
-        WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                // Font units (y up) to window pixels (y down) through the glyph matrix.
-                return PixelF{origin.x + k * (m11 * u + m21 * v), origin.y - k * (m12 * u + m22 * v), origin.z};
-            },
-            [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        WalkViewPlaneText(text, infos, vp.GetViewX(infos.origin.x), vp.GetViewY(infos.origin.y),
+                          [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
     }
 
     void DrawVectorText3D(IRendition& rendition, const krt::String& text, const TTextVectInfos& infos) override
     {
-        if (!infos.glyphData)
-            return;
-        const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
-        const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
         Surface s = Open(rendition);
-        WalkGlyphs(
-            text, infos,
-            [&](double u, double v) {
-                const double x = (u + shear * v) * infos.xScale;
-                const double y = v * infos.yScale;
-                const PNT_3D w{infos.origin.x + x * c - y * sn, infos.origin.y + x * sn + y * c, infos.origin.z};
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        std::vector<PixelF> projected;
+        WalkSpaceText(text, infos, [&](const std::vector<PNT_3D>& stroke) {
+            projected.clear();
+            for (const PNT_3D& w : stroke) {
                 PNT_3D q;
-                if (!rendition.ProjectPoint3D(w, q))
-                    return PixelF{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
-                const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
-                return PixelF{vp.GetViewX(q.x), vp.GetViewY(q.y), q.z};
-            },
-            [&](const std::vector<PixelF>& stroke) { DrawStroke(s, stroke); });
+                projected.push_back(rendition.ProjectPoint3D(w, q)
+                                        ? PixelF{vp.GetViewX(q.x), vp.GetViewY(q.y), q.z}
+                                        : PixelF{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0});
+            }
+            DrawStroke(s, projected);
+        });
     }
 
     void DrawTrueTypeText(IRendition& rendition, const MAT2& glyph, const krt::String& text, const PNT_3D& base,
@@ -933,33 +918,6 @@ private:
             s.Segment(stroke[i - 1], stroke[i], i + 1 < stroke.size());
     }
 
-    // Lays out a string in font units and hands each stroke, mapped, to draw.
-    template <class Map, class Draw>
-    static void WalkGlyphs(const krt::String& text, const TTextVectInfos& infos, Map map, Draw draw)
-    {
-        const std::span<const std::uint8_t> block(infos.glyphData, infos.glyphBlockSize);
-        const std::string bytes = text.ToCodePage();
-        const double pitch = static_cast<double>(infos.heightUnits) + infos.leading + infos.descent;
-        double cursor = 0.0;
-        std::vector<PixelF> mapped;
-        for (unsigned char ch : bytes) {
-            const unsigned code = ch;
-            if (code < infos.firstChar)
-                continue;
-            const std::uint16_t offset = VectorFont::RecordOffset(block, infos.firstChar, code);
-            const GlyphMetrics metrics = VectorFont::DecodeMetrics(block, offset);
-            const double dx = infos.horizontal ? cursor : 0.0;
-            const double dy = infos.horizontal ? 0.0 : -cursor;
-            for (const GlyphStroke& stroke : VectorFont::DecodeStrokes(block, offset)) {
-                mapped.clear();
-                for (const FontPoint& p : stroke)
-                    mapped.push_back(map(p.x + dx, p.y + dy));
-                draw(mapped);
-            }
-            cursor += infos.horizontal ? metrics.advance + static_cast<double>(infos.spacing) : pitch;
-        }
-    }
-
     // The part of a polygon in view coordinates that a perspective shows: in front of the eye and beyond the
     // front plane.
     static std::vector<PNT_3D> ClipPolygonToDepth(const std::vector<PNT_3D>& poly, const krt::geom::CProjSys& sys)
@@ -1045,7 +1003,7 @@ private:
             drawn.updateRegion(krt::geom::PNT_2D{v.x, v.y});
         NoteFront(rendition, drawn);
         QImage* image = rendition.GetPainter() ? nullptr : Target(rendition);
-        if (IsFlat() && !pattern && image && IsConvex(poly)) {
+        if (IsFlat() && !pattern && image && IsConvexPolygon(poly)) {
             const ClipState& clip = Clip(rendition);
             if (clip.rects.empty())
                 return;
@@ -1082,24 +1040,6 @@ private:
             p->setBrush(QColor::fromRgb(rgb));
         }
         p->drawPolygon(qpoly);
-    }
-
-    static bool IsConvex(const std::vector<PixelF>& poly)
-    {
-        int sign = 0;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const PixelF& a = poly[i];
-            const PixelF& b = poly[(i + 1) % poly.size()];
-            const PixelF& c = poly[(i + 2) % poly.size()];
-            const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-            if (cross == 0.0)
-                continue;
-            const int s = cross > 0.0 ? 1 : -1;
-            if (sign != 0 && s != sign)
-                return false;
-            sign = s;
-        }
-        return true;
     }
 
     // Draws a placed picture by inverse mapping: every window pixel inside the projected picture (and inside
@@ -1203,21 +1143,4 @@ krt::Ref<IRenderer> CreateRendererGDIDirect()
 {
     return krt::Ref<IRenderer>::Adopt(new CRendererGDI(Kind::Direct));
 }
-krt::Ref<IRenderer> CreateRendererOGL()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLFlat()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLFlatNoBuffer()
-{
-    return {};
-}
-krt::Ref<IRenderer> CreateRendererOGLDirect()
-{
-    return {};
-}
-
 } // namespace render

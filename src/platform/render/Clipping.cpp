@@ -128,4 +128,22 @@ std::vector<PNT_3D> ClipPolygonToRect(const std::vector<PNT_3D>& in, const RECT_
     return poly;
 }
 
+bool IsConvexPolygon(const std::vector<krt::geom::PNT_3D>& poly)
+{
+    int sign = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const krt::geom::PNT_3D& a = poly[i];
+        const krt::geom::PNT_3D& b = poly[(i + 1) % poly.size()];
+        const krt::geom::PNT_3D& c = poly[(i + 2) % poly.size()];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (cross == 0.0)
+            continue;
+        const int s = cross > 0.0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
 } // namespace render

@@ -33,4 +33,7 @@ bool ClipSegmentParams(const krt::geom::RECT_2D& rect, double ax, double ay, dou
 std::vector<krt::geom::PNT_3D> ClipPolygonToRect(const std::vector<krt::geom::PNT_3D>& polygon,
                                                  const krt::geom::RECT_2D& rect);
 
+// Whether a polygon (closing edge implied) turns one way only in x and y; collinear runs do not count.
+bool IsConvexPolygon(const std::vector<krt::geom::PNT_3D>& polygon);
+
 } // namespace render

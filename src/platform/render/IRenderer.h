@@ -21,6 +21,7 @@ namespace render {
 
 class IRendition;
 class CLightsManager;
+class CVertexData;
 class CCloudLevels;
 
 // A raster image placed in the world: pixel (0, 0) is its upper-left pixel; the lower-left corner of the
@@ -79,8 +80,14 @@ public:
     virtual void AddClipRegion(IRendition& rendition, const krt::geom::RECT_2D& region, bool reset) = 0;
     virtual void ClearClipRegions(IRendition& rendition) = 0;
     virtual void SetSceneDepth(double depth) = 0;
-    // Display-list recording belongs to the OpenGL family; answers the previous state (always false here).
+    // Display-list recording belongs to the OpenGL family; answers the previous state (always false for the
+    // raster family).
     virtual bool EnableDisplayList(IRendition& rendition, bool on) = 0;
+    // The vertex buffers an OpenGL renderer records entities into (none for the raster family).
+    virtual void SetVertexData(CVertexData* data) = 0;
+    virtual CVertexData* GetVertexData() const = 0;
+    // Replays what was recorded for the drawing, in its place among what the pass draws (OpenGL family).
+    virtual void DrawVertexBuffers(IRendition& rendition, const void* drawing) = 0;
     // Ends the drawing of the buffer (or of a rectangle of it) and shows it.
     virtual void FinishBuffer(IRendition& rendition, const TPixelRect& rect) = 0;
     virtual void PresentBuffer(IRendition& rendition, const TPixelRect& rect) = 0;
@@ -89,7 +96,9 @@ public:
     virtual void UpdateBuffer(IRendition& rendition, const TPixelRect& rect) = 0;
     virtual void SetFixedInsertMode(bool on) = 0;
     virtual bool IsFixedInsertMode() const = 0;
-    virtual void SetCurrentEntity(const void* entity) = 0;
+    // The entity (and its drawing) that the primitives which follow belong to; a buffered OpenGL renderer with
+    // vertex data records them under it, replacing what it had. Null: immediate primitives.
+    virtual void SetCurrentEntity(const void* entity, const void* drawing) = 0;
     virtual const void* GetCurrentEntity() const = 0;
     // Exclusive-or drawing on or off; the rendition's clip rectangle off or on.
     virtual void SetMode(bool xorMode) = 0;
@@ -152,10 +161,11 @@ krt::Ref<IRenderer> CreateRendererGDI();
 krt::Ref<IRenderer> CreateRendererGDIFlat();
 krt::Ref<IRenderer> CreateRendererGDIFlatNoBuffer();
 krt::Ref<IRenderer> CreateRendererGDIDirect();
-// The OpenGL family is not built yet: these answer null, and callers keep to the GDI family.
-krt::Ref<IRenderer> CreateRendererOGL();
-krt::Ref<IRenderer> CreateRendererOGLFlat();
-krt::Ref<IRenderer> CreateRendererOGLFlatNoBuffer();
-krt::Ref<IRenderer> CreateRendererOGLDirect();
+// The OpenGL family, recording into the vertex data given (it may be null): the same four kinds. They answer null
+// without a usable OpenGL context, and the caller keeps to the GDI family.
+krt::Ref<IRenderer> CreateRendererOGL(CVertexData* data);
+krt::Ref<IRenderer> CreateRendererOGLFlat(CVertexData* data);
+krt::Ref<IRenderer> CreateRendererOGLFlatNoBuffer(CVertexData* data);
+krt::Ref<IRenderer> CreateRendererOGLDirect(CVertexData* data);
 
 } // namespace render

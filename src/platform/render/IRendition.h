@@ -131,7 +131,8 @@ std::unique_ptr<IRendition> CreateGDIRendition(C3DRndProjector* projector);
 // A printer rendition with 256 plotter pens indexed by colour index (entry 0 unused).
 std::unique_ptr<IRendition> CreateGDIRenditionPrinter(C3DRndProjector* projector,
                                                       std::span<const TPrinterPen, 256> pens);
-// The OpenGL family is not built yet: these answer null, and callers keep to the GDI family.
+// The rendition of the OpenGL family: null without a usable OpenGL context. There is no OpenGL printer
+// rendition (printing draws through a painter): the printer form answers null.
 std::unique_ptr<IRendition> CreateOGLRendition(C3DRndProjector* projector);
 std::unique_ptr<IRendition> CreateOGLRenditionPrinter(C3DRndProjector* projector,
                                                       std::span<const TPrinterPen, 256> pens);

@@ -36,7 +36,11 @@
 // Every point's y lies within [bottom, top]; the reader refuses a record that breaks any of these rules.
 #pragma once
 
+#include "platform/geometry/Point.h"
+#include "platform/render/RenderTypes.h"
+
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -163,5 +167,71 @@ private:
     std::uint32_t xHeight_ = 0;
     std::vector<std::uint8_t> block_;
 };
+
+// Lays out a string of a vector font in font units (horizontal or vertical as the infos say) and hands each
+// stroke, its points mapped by map (font units to whatever the caller draws in), to draw.
+template <class Map, class Draw>
+void WalkGlyphs(const krt::String& text, const TTextVectInfos& infos, Map map, Draw draw)
+{
+    const std::span<const std::uint8_t> block(infos.glyphData, infos.glyphBlockSize);
+    const std::string bytes = text.ToCodePage();
+    const double pitch = static_cast<double>(infos.heightUnits) + infos.leading + infos.descent;
+    double cursor = 0.0;
+    std::vector<krt::geom::PNT_3D> mapped;
+    for (unsigned char ch : bytes) {
+        const unsigned code = ch;
+        if (code < infos.firstChar)
+            continue;
+        const std::uint16_t offset = VectorFont::RecordOffset(block, infos.firstChar, code);
+        const GlyphMetrics metrics = VectorFont::DecodeMetrics(block, offset);
+        const double dx = infos.horizontal ? cursor : 0.0;
+        const double dy = infos.horizontal ? 0.0 : -cursor;
+        for (const GlyphStroke& stroke : VectorFont::DecodeStrokes(block, offset)) {
+            mapped.clear();
+            for (const FontPoint& p : stroke)
+                mapped.push_back(map(p.x + dx, p.y + dy));
+            draw(mapped);
+        }
+        cursor += infos.horizontal ? metrics.advance + static_cast<double>(infos.spacing) : pitch;
+    }
+}
+
+// The strokes of a text in the view plane: font units (y up) through the glyph matrix to window pixels (y
+// down), the text's height in pixels, from the pixel of its origin; depth the origin's z.
+template <class Draw>
+void WalkViewPlaneText(const krt::String& text, const TTextVectInfos& infos, double originX, double originY, Draw draw)
+{
+    if (infos.heightUnits == 0 || !infos.glyphData)
+        return;
+    const double k = static_cast<double>(infos.height) / infos.heightUnits;
+    const double m11 = infos.glyphMatrix.eM11 / 65536.0, m12 = infos.glyphMatrix.eM12 / 65536.0;
+    const double m21 = infos.glyphMatrix.eM21 / 65536.0, m22 = infos.glyphMatrix.eM22 / 65536.0;
+    WalkGlyphs(
+        text, infos,
+        [&](double u, double v) {
+            return krt::geom::PNT_3D{originX + k * (m11 * u + m21 * v), originY - k * (m12 * u + m22 * v),
+                                     infos.origin.z};
+        },
+        draw);
+}
+
+// The strokes of a text in space: font units scaled, sheared and turned in the world XY plane about the
+// origin, as world points.
+template <class Draw>
+void WalkSpaceText(const krt::String& text, const TTextVectInfos& infos, Draw draw)
+{
+    if (!infos.glyphData)
+        return;
+    const double c = std::cos(infos.rotation), sn = std::sin(infos.rotation);
+    const double shear = infos.oblique != 0.0 ? -std::tan(infos.oblique) : 0.0;
+    WalkGlyphs(
+        text, infos,
+        [&](double u, double v) {
+            const double x = (u + shear * v) * infos.xScale;
+            const double y = v * infos.yScale;
+            return krt::geom::PNT_3D{infos.origin.x + x * c - y * sn, infos.origin.y + x * sn + y * c, infos.origin.z};
+        },
+        draw);
+}
 
 } // namespace render

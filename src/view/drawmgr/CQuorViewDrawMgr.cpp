@@ -19,6 +19,8 @@
 #include "platform/render/CLightsManager.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
 #include "platform/window/GDC.h"
 #include "platform/window/GWnd.h"
 #include "view/CLightModel.h"
@@ -167,8 +169,10 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     m_gdiRenderer = render::CreateRendererGDI();
     m_gdiFlatRenderer = m_direct ? render::CreateRendererGDIFlatNoBuffer() : render::CreateRendererGDIFlat();
     BindRenditionToWindow(*m_gdiRendition);
-    m_openGLRenderer = render::CreateRendererOGL();
-    m_openGLFlatRenderer = m_direct ? render::CreateRendererOGLFlatNoBuffer() : render::CreateRendererOGLFlat();
+    render::CVertexData* vertexData = m_lists->GetVertexData();
+    m_openGLRenderer = render::CreateRendererOGL(vertexData);
+    m_openGLFlatRenderer =
+        m_direct ? render::CreateRendererOGLFlatNoBuffer(vertexData) : render::CreateRendererOGLFlat(vertexData);
     if (m_openGLRendition)
         BindRenditionToWindow(*m_openGLRendition);
 
@@ -186,7 +190,8 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     }
 
     m_gdiDirectRenderer = render::CreateRendererGDIDirect();
-    m_openGLDirectRenderer = render::CreateRendererOGLDirect();
+    m_openGLDirectRenderer = render::CreateRendererOGLDirect(vertexData);
+    ReportMissingOpenGL();
     m_gdiDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiDirectRenderer.get(), m_gdiRendition.get(),
                                                               m_ltypeDrawer.get(), window, gdiPixel);
     if (m_openGLDirectRenderer && m_openGLRendition)
@@ -199,6 +204,19 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     if (m_renderer == nullptr)
         ApplyProjection(true);
     return true;
+}
+
+void CQuorViewDrawMgr::ReportMissingOpenGL() const
+{
+    // A view that asks for OpenGL where no usable context can be had keeps the raster family; the user is told
+    // once, at the next paint, as after a failed start.
+    static bool reported = false;
+    const bool wanted = m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
+                        CSystemVars::GetInstance().UseOpenGL() && render::gl::CGLContext::IsEnabled();
+    if (!wanted || reported || (m_openGLRenderer && m_openGLRendition))
+        return;
+    reported = true;
+    CSystemVars::GetInstance().SetShowOpenGLMessage(true);
 }
 
 void CQuorViewDrawMgr::MakeDirectVisitors()
@@ -253,6 +271,8 @@ void CQuorViewDrawMgr::RegenerateLists()
 {
     if (m_masterView == nullptr && m_lists) {
         m_lists->Invalidate();
+        if (render::CVertexData* data = m_lists->GetVertexData())
+            data->SetNeedsFullDraw(true);
         if (m_view != nullptr)
             m_view->GetEventNotify().DoResetSlaveView(m_view);
     }
@@ -304,6 +324,12 @@ krt::geom::CWndVpt* CQuorViewDrawMgr::GetWndVpt() const
     return m_rendition != nullptr ? m_rendition->GetWndVpt() : nullptr;
 }
 
+krt::geom::CWndVpt* CQuorViewDrawMgr::GetFamilyWndVpt(bool openGL) const
+{
+    render::IRendition* rendition = openGL ? m_openGLRendition.get() : m_gdiRendition.get();
+    return rendition != nullptr ? rendition->GetWndVpt() : nullptr;
+}
+
 double CQuorViewDrawMgr::GetLtypeScale() const
 {
     const CQUOR* quor = GetDocument();
@@ -314,7 +340,7 @@ double CQuorViewDrawMgr::GetLtypeScale() const
 
 bool CQuorViewDrawMgr::UsesOpenGL() const
 {
-    // The OpenGL family is not built: its factories answer null, and a view keeps to GDI until they exist.
+    // Without a usable OpenGL context the factories answer null, and the view keeps to GDI.
     return m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
            CSystemVars::GetInstance().UseOpenGL() && m_openGLRenderer && m_openGLRendition;
 }
@@ -404,6 +430,9 @@ bool CQuorViewDrawMgr::SetViewShadeMode(std::uint16_t shade)
             m_openGLDirectRenderer->SetViewportRect(*m_rendition, viewportRect);
         }
         m_exactDrawing = true;
+        // Wireframe and flat record different primitives: the buffers are recorded again.
+        if (m_renderer != oldRenderer && m_lists && m_lists->GetVertexData() != nullptr)
+            m_lists->GetVertexData()->SetNeedsFullDraw(true);
     } else {
         m_renderer = flat ? m_gdiFlatRenderer.get() : m_gdiRenderer.get();
         m_rendition = m_gdiRendition.get();
@@ -706,11 +735,28 @@ void CQuorViewDrawMgr::RepointDrawers()
                                  m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
         if (r != nullptr)
             r->SetLightsManager(m_lights);
+    // The OpenGL renderers record into the new lists' vertex buffers, which the next draw fills.
+    if (render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr) {
+        for (render::IRenderer* r : {m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
+            if (r != nullptr && r->GetVertexData() != data) {
+                r->SetVertexData(data);
+                data->SetNeedsFullDraw(true);
+            }
+    }
     if (flatCurrent)
         m_drawer = FamilyFlatDrawer();
     if (m_renderer != nullptr)
         MakeDirectVisitors();
     HostDrawersAndVisitors();
+}
+
+void CQuorViewDrawMgr::ForgetMasterView()
+{
+    if (m_masterView == nullptr)
+        return;
+    m_masterView = nullptr;
+    m_dirty = true;
+    ResetDrawState();
 }
 
 void CQuorViewDrawMgr::InvalidateSlaveViews()

@@ -44,6 +44,7 @@ class CEntInsert;
 class CLayer;
 class CLtype;
 class TEXT_3D;
+class CQuorSourceEvent;
 } // namespace qor
 namespace render {
 class CLightsManager;
@@ -100,11 +101,15 @@ public:
 
     CQUORView* GetView() const noexcept { return m_view; }
     CQUORView* GetMasterView() const noexcept { return m_masterView; }
+    // The master view is going: this view stands on its own from now, on the lists it shares.
+    void ForgetMasterView();
     CQUOR* GetDocument() const;
     CDisplayListManager* GetDisplayListManager() const noexcept { return m_lists.get(); }
     krt::GDC* GetDC() const;
     const krt::geom::CProjSys& GetProjSys() const;
     krt::geom::CWndVpt* GetWndVpt() const;
+    // The window viewport of the GDI or of the OpenGL rendition; null when that rendition does not exist.
+    krt::geom::CWndVpt* GetFamilyWndVpt(bool openGL) const;
     render::IRendition* GetRendition() const noexcept { return m_rendition; }
     render::IRenderer* GetRenderer() const noexcept { return m_renderer; }
     std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }
@@ -124,7 +129,7 @@ public:
     bool BeginPaint(bool prepare);
     void Paint(krt::GDC& dc);
     // Grid, images, the drawings (display lists or entities), the UCS icon; from the drawing at which an
-    // interrupted draw stopped. Entities are not drawn while the view's graphics are hidden (IsGraphVisible).
+    // interrupted draw stopped. No entity is drawn while the view's graphics are hidden (IsGraphVisible); images are.
     void DrawView();
     void FinishPaint();
     // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is
@@ -226,12 +231,21 @@ public:
 
     // --- immediate drawing of entities
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    void ReportMissingOpenGL() const;
+    void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
+    void DrawFixedInserts(displaylist::TDrawContext& ctx);
+    void SyncVertexOrigin();
+    // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
+    void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
     void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
-    void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight);
+    // fine: circles and arcs are drawn with the most points a curve gets, whatever the view's scale.
+    void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool fine);
+    // Set while DoDrawEnt draws fine curves.
+    bool IsFineCurves() const noexcept { return m_fineCurves; }
     void DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor);
     // A text entity (projected) or an embedded linetype text (in the view plane).
     void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight,
@@ -402,6 +416,7 @@ private:
     std::uint32_t m_viewportWidth = ~0u;
     std::uint32_t m_viewportHeight = ~0u;
     bool m_indexColours = false;
+    bool m_fineCurves = false;
     bool m_imagesVisible = false;
     bool m_gridOn = false;
     bool m_clipLimited = false;

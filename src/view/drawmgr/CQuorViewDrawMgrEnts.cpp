@@ -27,10 +27,13 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/PixelShapes.h"
+
+#include <utility>
 
 namespace {
 constexpr std::uint16_t kDefaultColour = 7;
@@ -148,7 +151,12 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
-    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, render::RgbToColour(r.GetPen().rgb)); });
+    // The lock holds the colour as set: an exclusive-or pen carries it mixed with the background already, and
+    // every pen made under the lock mixes it in again.
+    ForEachRendition([&](render::IRendition& r) {
+        const render::TRenditionPen& pen = r.GetPen();
+        r.DoLockColor(m_lockColour, render::RgbToColour(pen.rgb) ^ (pen.xorMode ? r.GetBkColor() : 0u));
+    });
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
@@ -160,17 +168,19 @@ std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisp
                                         ent.GetLayer(), kDefaultColour);
 }
 
-void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool /*highlight*/)
+void CQuorViewDrawMgr::DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool fine)
 {
     CDisplayListVisitor* v = visitor != nullptr ? visitor : FamilyDirectVisitor();
     const CQUOR* quor = GetDocument();
     if (ent == nullptr || v == nullptr || quor == nullptr)
         return;
+    const bool wasFine = std::exchange(m_fineCurves, fine);
     const std::uint16_t index = ResolvedColour(*ent, *v);
     if (m_indexColours)
         DrawEntWithColorIndex(ent, index, v);
     else
         DrawEntWithColor(ent, PaletteRgb(*quor, index), v);
+    m_fineCurves = wasFine;
 }
 
 void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visitor)
@@ -181,25 +191,32 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
         return;
     const std::uint16_t index = ResolvedColour(*ent, *v);
     std::uint32_t colour = m_indexColours ? index : PaletteRgb(*quor, index);
-    // Palette and background colours share one byte order (red low): equal, the entity would not show.
-    if (colour == m_rendition->GetBkColor())
+    // Palette and background colours share one byte order (red low): equal, the entity would not show. Its
+    // inverse is locked for the whole draw, or the drawer's pen would put the entity's own colour back.
+    const bool inverted = colour == m_rendition->GetBkColor();
+    if (inverted)
         colour ^= 0xFFFFFFu;
     const CDrawerTarget drawer(*this, v);
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     DoSetColor(colour, 1, false, false);
+    if (inverted)
+        ForEachRendition([&](render::IRendition& r) { r.DoLockColor(true, colour); });
     DrawEntIfVisible(ent, v);
+    if (inverted)
+        ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
 }
 
 void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
                                 bool highlight, bool projected)
 {
-    if (visitor == nullptr || m_rendition == nullptr)
+    if (m_rendition == nullptr)
         return;
-    if (IDisplayEntFactory* target = visitor->GetTarget())
+    // Without a visitor (the texts of a linetype drawn from the lists) the entity's pen is the current one.
+    if (IDisplayEntFactory* target = visitor != nullptr ? visitor->GetTarget() : nullptr)
         target->SetPen(visitor->GetWord(), highlight, textEnt != nullptr && textEnt->IsForcedLwVis());
-    const bool direct = visitor == FamilyDirectVisitor();
+    const bool direct = visitor != nullptr && visitor == FamilyDirectVisitor();
     render::IRenderer* renderer = direct ? FamilyDirectRenderer() : m_renderer;
     if (renderer != nullptr)
         displaylist::DrawTextEnt(text, renderer, m_rendition, UsesOpenGL(), projected, direct);
@@ -250,7 +267,7 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
         colours.push_back(points.GetColor(i));
     }
     const qor::CDrawing* drawing = cloud->GetDrawing();
-    m_renderer->SetCurrentEntity(cloud);
+    m_renderer->SetCurrentEntity(cloud, drawing);
     const bool force = drawing != nullptr && drawing->UseColor();
     const std::uint32_t colour =
         force && GetDocument() != nullptr ? GetClrNo(*GetDocument(), static_cast<long>(drawing->GetColor())).Ref() : 0;
@@ -274,7 +291,7 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
         if (!t.deleted)
             triangles.insert(triangles.end(), t.v.begin(), t.v.end());
     }
-    m_renderer->SetCurrentEntity(tris);
+    m_renderer->SetCurrentEntity(tris, tris->GetDrawing());
     m_renderer->SetLightsManager(m_lights);
     m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
 }
@@ -390,6 +407,9 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         ForEachRendition([&](render::IRendition& r) { r.SetBkColor(background.Ref()); });
         m_rebuildBuffers = true;
         m_buffersToRebuild = true;
+        // Colours that meet the background are drawn otherwise (inverted): the buffers are recorded again.
+        if (render::CVertexData* data = m_lists->GetVertexData())
+            data->SetNeedsFullDraw(true);
     }
     if (decision.recolourSelection && quor != nullptr) {
         const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
@@ -397,7 +417,8 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     }
     if (decision.regenerate && !decision.backgroundChanged)
         m_rebuildBuffers = true;
-    // The OpenGL vertex buffers would be updated here entity by entity; the OpenGL family is not built.
+    if (facts.openGL && !decision.regenerate)
+        UpdateVertexBuffers(*event);
 
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
@@ -406,6 +427,48 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         RegenerateLists();
     if (decision.redraw && m_view != nullptr)
         m_view->RedrawView();
+}
+
+// An OpenGL view follows a change entity by entity: what was removed leaves the vertex buffers, what was
+// added, changed or (de)selected is recorded again; an entity added and removed by the same change is neither.
+void CQuorViewDrawMgr::UpdateVertexBuffers(qor::CQuorSourceEvent& event)
+{
+    render::CVertexData* data = m_lists->GetVertexData();
+    if (data == nullptr || m_renderer == nullptr || m_rendition == nullptr || data->NeedsFullDraw())
+        return;
+    const qor::CEntCollection& added = event.GetAddedEnts();
+    const qor::CEntCollection& removed = event.GetRemovedEnts();
+    {
+        qor::CEntCollection::Walk walk(removed);
+        while (qor::CEnt* ent = walk.GetNext())
+            if (!added.IsInserted(ent))
+                data->RemoveEntity(ent);
+    }
+    SyncVertexOrigin();
+    std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
+    SetVisitorTarget(m_drawer, visitor.get());
+    const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
+    std::vector<qor::CEnt*> done;
+    const auto record = [&](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext()) {
+            if (removed.IsInserted(ent) || std::find(done.begin(), done.end(), ent) != done.end())
+                continue;
+            done.push_back(ent);
+            qor::CDrawing* drawing = ent->GetDrawing();
+            if (drawing == nullptr || !drawing->IsVisible() ||
+                (ent->IsEntFixed() && ent->GetType() == qor::EntType::FixedInsert))
+                continue;
+            m_renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(ent, visitor.get(), false);
+        }
+    };
+    record(added);
+    record(event.GetModifiedEnts());
+    record(event.GetSelectedEnts());
+    record(event.GetDeselectedEnts());
+    m_renderer->SetCurrentEntity(nullptr, nullptr);
+    m_renderer->EnableDisplayList(*m_rendition, recording);
 }
 
 // --- images

@@ -9,6 +9,7 @@
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/PixelPoints.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/util/ThreadCpuTime.h"
@@ -18,9 +19,11 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/grid/GridDrawing.h"
@@ -35,6 +38,11 @@ constexpr double kPlanTopTolerance = 2e-12;
 bool IsPlanTopView(const krt::geom::CProjSys& sys)
 {
     return !sys.IsPerspective() && std::abs(sys.GetZAxis().z + 1.0) <= kPlanTopTolerance;
+}
+
+bool IsFixedInsert(const qor::CEnt& ent)
+{
+    return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
 }
 
 bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)
@@ -280,9 +288,7 @@ void CQuorViewDrawMgr::DrawView()
     }
 
     CQUOR* quor = GetDocument();
-    // Hidden graphics draw no entity at all.
-    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
-    if (quor != nullptr && graphVisible) {
+    if (quor != nullptr) {
         const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
         if (ctx.resumable) {
             const displaylist::TThreadTimes start = displaylist::GetThreadTimes();
@@ -301,11 +307,18 @@ void CQuorViewDrawMgr::DrawView()
                 break;
             }
         }
+        if (UsesOpenGL())
+            DrawFixedInserts(ctx);
         m_renderer->EnableDisplayList(*m_rendition, recording);
     }
 
     if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+    // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
+    // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
+    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
+    if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr)
+        m_lists->GetVertexData()->SetNeedsFullDraw(false);
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;
 }
@@ -315,16 +328,23 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
 {
     if (drawing == nullptr || !drawing->IsVisible())
         return;
-    const bool fullDraw = !UsesOpenGL() || m_rebuildBuffers || m_fullDraws;
-    if (fullDraw && m_view != nullptr) {
+    // An OpenGL view visits its entities again only when its vertex buffers no longer hold them (a
+    // regeneration, a new shade mode or background): a redraw, a pan, a zoom or an orbit replays them.
+    const render::CVertexData* data = m_lists->GetVertexData();
+    const bool fullDraw = UsesOpenGL() ? data == nullptr || data->NeedsFullDraw() : true;
+    // Pictures are laid over each OpenGL frame anew: they are drawn at every draw of either family.
+    if (m_view != nullptr) {
         std::vector<CQUORImage*> images;
         const std::uint32_t limit = GetDocument()->GetData()->GetNoMaxVisibImages();
         for (std::uint32_t i = drawing->GetNoImages(); i-- > 0 && images.size() < limit;)
             if (auto* image = dynamic_cast<CQUORImage*>(drawing->GetImage(i)); image != nullptr && image->IsOn())
                 images.push_back(image);
-        if (!images.empty() && (!UsesOpenGL() || m_rebuildBuffers || m_fullDraws))
+        if (!images.empty())
             DrawImages(images, m_rendition->GetProjSys(), *m_rendition->GetWndVpt(), notFirst);
     }
+    // Hidden graphics draw no entity; the images keep their own switch.
+    if (m_view != nullptr && !m_view->IsGraphVisible())
+        return;
 
     if (!UsesOpenGL() && ctx.lists) {
         const bool recording = ctx.renderer->EnableDisplayList(*m_rendition, true);
@@ -336,10 +356,91 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
     if (fullDraw && !UsesOpenGL()) {
         SetVisitorTarget(m_drawer, ctx.visitor);
         for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent != nullptr; ent = qor::CEntTable::GetNext(ent)) {
-            ctx.renderer->SetCurrentEntity(ent);
+            ctx.renderer->SetCurrentEntity(ent, drawing);
             DrawEntDirect(ent, ctx.visitor, false);
         }
+        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
+        return;
     }
+    if (UsesOpenGL())
+        DrawDrawingBuffers(drawing, ctx, fullDraw);
+}
+
+void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw)
+{
+    // A full draw records every entity of the drawing into the vertex buffers (fixed inserts stay out: they
+    // keep their screen size and are drawn at each frame); every draw then replays the buffers.
+    render::CVertexData* data = m_lists->GetVertexData();
+    if (fullDraw && data != nullptr) {
+        SyncVertexOrigin();
+        data->RemoveDrawing(drawing);
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        SetVisitorTarget(m_drawer, m_directVisitors[3].get());
+        for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent != nullptr; ent = qor::CEntTable::GetNext(ent)) {
+            if (IsFixedInsert(*ent))
+                continue;
+            ctx.renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(ent, ctx.visitor, false);
+        }
+        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
+    }
+    ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
+    // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.
+    m_lists->CollectFixedInserts(drawing, ctx, nullptr);
+    // What depends on the view (TrueType texts, images in entities) is drawn again over the replay.
+    if (data != nullptr && !fullDraw) {
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        for (const void* ent : data->ViewDependentEntities(drawing))
+            DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
+    }
+}
+
+void CQuorViewDrawMgr::SyncVertexOrigin()
+{
+    // What is recorded from now on counts from the view's local origin (the window's centre while there is
+    // none), so that the floats in the buffers stay small at map coordinates.
+    render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
+    if (data == nullptr || m_rendition == nullptr)
+        return;
+    const krt::geom::PNT_2D centre = m_localOrigin != nullptr && m_localOrigin->IsValid()
+                                         ? m_localOrigin->GetOrigin()
+                                         : m_rendition->GetWndVpt()->GetWindowRect().center();
+    data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
+}
+
+void CQuorViewDrawMgr::DrawFixedInserts(displaylist::TDrawContext& ctx)
+{
+    // Beyond kFullFixedInserts, the first ones in list order are drawn as a point each, at their insertion point
+    // in their resolved colour, so that a frame stays quick however many there are.
+    constexpr std::size_t kFullFixedInserts = 500;
+    if (m_fixedInserts.empty())
+        return;
+    m_fixedInsertPass = true;
+    m_renderer->SetFixedInsertMode(true);
+    m_renderer->SetCurrentEntity(nullptr, nullptr);
+    const std::size_t points =
+        m_fixedInserts.size() > kFullFixedInserts ? m_fixedInserts.size() - kFullFixedInserts : 0;
+    const CQUOR* quor = GetDocument();
+    for (std::size_t i = 0; i < m_fixedInserts.size(); ++i) {
+        qor::CEnt* ent = m_fixedInserts[i];
+        if (i >= points) {
+            SetVisitorTarget(m_drawer, ctx.visitor);
+            DrawEntDirect(ent, ctx.visitor, false);
+            continue;
+        }
+        const auto* insert = dynamic_cast<const qor::CEntBlockInsert*>(ent);
+        if (insert == nullptr || quor == nullptr)
+            continue;
+        const std::uint16_t index =
+            displaylist::ResolveEntColor(ent->GetDrawing(), ent, nullptr, ent->GetColor(), ent->GetLayer(), 0);
+        const std::uint32_t colour = GetClrNo(*quor, index).Ref();
+        ForEachRendition(
+            [&](render::IRendition& r) { r.SetRGBColor(colour, 0, false, false, m_renderer->GetDrawState()); });
+        m_renderer->DrawPoint3D(*m_rendition, insert->GetInsertPnt());
+    }
+    m_renderer->SetFixedInsertMode(false);
+    m_fixedInsertPass = false;
+    m_fixedInserts.clear();
 }
 
 void CQuorViewDrawMgr::FinishPaint()

@@ -336,7 +336,7 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
                       placed.xStep.Normalized().Dot(projection.GetXAxis()) >= kAlignedAxes &&
                       placed.yStep.Normalized().Dot(projection.GetYAxis()) >= kAlignedAxes;
     if (entity == nullptr)
-        renderer->SetCurrentEntity(nullptr);
+        renderer->SetCurrentEntity(nullptr, nullptr);
     const pix::enumInterpMode mode = static_cast<pix::enumInterpMode>(CSystemVars::GetInstance().GetImageInterpMode());
     if (fast && placed.clip.empty()) {
         // The corner where the rendition puts it and where the given projection does: the axis-aligned draw is

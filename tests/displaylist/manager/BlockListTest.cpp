@@ -5,8 +5,10 @@
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
@@ -146,14 +148,22 @@ TEST_F(Blocks, ArrayCoversEveryCell)
     qor::CBlock* block = NewBlock("B");
     AddBlockLine(block, Data().GetLayer0(), qor::color::ByLayer, 0);
     qor::CEntInsert* insert = AddInsert(block, 5, 5, qor::color::ByLayer, 3, 2);
+    // An attribute 5 high standing at 10 above the line, in the block's coordinates.
+    krt::Ref<qor::CEntAttrib> attrib = Data().GetObjectFactory()->Create<qor::CEntAttrib>();
+    attrib->SetLayer(Data().GetLayer0());
+    attrib->SetText(qor::TEXT_3D(qor::CTextContext("H", 5.0), qor::GetStyleStandard(Data()), {0, 10, 0}));
+    insert->AddAttrib(attrib.get());
     Build();
     CDisplayBlockInsert& d = InsertOf(insert);
     EXPECT_EQ(d.GetCells().size(), 6u);
-    // Columns every 20 from x 5, rows every 30 from y 5; each cell's line is 10 long.
+    EXPECT_EQ(d.GetChildren().size(), 1u);
+    // Columns every 20 from x 5, rows every 30 from y 5; each cell's line is 10 long, and the attribute stands
+    // in every cell: up to 50 in the upper row.
     EXPECT_NEAR(d.GetRegion().xmin, 5, kCell);
     EXPECT_NEAR(d.GetRegion().xmax, 55, kCell);
-    EXPECT_NEAR(d.GetRegion().ymax, 35, kCell);
+    EXPECT_NEAR(d.GetRegion().ymax, 50, 0.5);
     EXPECT_TRUE(d.Intersects(1.0, {40, 30, 50, 40}));
+    EXPECT_TRUE(d.Intersects(1.0, {46, 46, 47, 47}));
 }
 
 TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
@@ -174,4 +184,46 @@ TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
     EXPECT_EQ(d.GetBlock(), nullptr);
     EXPECT_NEAR(d.GetRegion().xmin, 20, kCell) << "its region from the boundary computer";
     EXPECT_NEAR(d.GetRegion().xmax, 30, kCell);
+}
+
+// A fixed insert draws its block one unit a pixel: found by a window before any draw, where it stands after a
+// move, and at the size of the pixels after a zoom.
+TEST_F(Blocks, AFixedInsertIsFoundWhereItStandsAtThePixelSize)
+{
+    qor::CBlock* block = NewBlock("Simbolo");
+    AddBlockLine(block, Data().GetLayer0(), qor::color::ByLayer, 0); // 10 pixels long
+    auto* fixed = Add<qor::CEntFixedInsert>();
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {50, 50, 0};
+    fixed->SetInsert(block, placement);
+    const auto inside = [&](const krt::geom::RECT_2D& rect) {
+        for (const CDisplayEnt* d : lists->FindDisplayEntsInside(rect))
+            if (d->GetEnt() == fixed)
+                return true;
+        return false;
+    };
+    const auto met = [&](const krt::geom::RECT_2D& rect) {
+        for (const CDisplayEnt* d : lists->FindDisplayEnts(rect))
+            if (d->GetEnt() == fixed)
+                return true;
+        return false;
+    };
+    const double length = 10 * lists->GetWndVpt().GetPixelSize();
+    EXPECT_TRUE(inside({49, 49, 51 + length, 51}));
+    EXPECT_FALSE(inside({49, 49, 49 + length, 51}));
+    EXPECT_TRUE(met({45 + length, 49, 60 + length, 51}));
+
+    placement.insertPnt = {20, 30, 0};
+    fixed->SetInsert(block, placement);
+    EXPECT_FALSE(met({45, 45, 55, 55}));
+    EXPECT_TRUE(inside({19, 29, 21 + length, 31}));
+
+    // Zoomed out twice: the same ten pixels cover twice the length.
+    lists->GetWndVpt() = krt::geom::CWndVpt(krt::geom::RECT_2D(0, 0, 200, 200), 101, 101);
+    lists->RecalcRegions();
+    const double zoomed = 10 * lists->GetWndVpt().GetPixelSize();
+    ASSERT_NEAR(zoomed, 2 * length, 1e-9);
+    EXPECT_FALSE(inside({19, 29, 21 + length, 31}));
+    EXPECT_TRUE(inside({19, 29, 21 + zoomed, 31}));
+    EXPECT_TRUE(met({19 + 1.5 * length, 29, 21 + 1.5 * length, 31}));
 }

@@ -1,14 +1,19 @@
 // The lists of a document: what a build makes, how a change is applied entity by entity and gives what a
-// full build gives, the spatial index's answers in display order, and when a build may be skipped.
+// full build gives, what an event or a shade mode asks for (in place, a rebuild, a re-sort), the spatial index's
+// answers in display order, and when a build may be skipped.
 #include "ListFixture.h"
 
+#include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/iter/IDisplayEntIterator.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -59,6 +64,9 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     std::vector<qor::CEntLine*> lines;
     for (int i = 0; i < 20; ++i)
         lines.push_back(AddLine(i, 0, i, 50));
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
+    frozen->SetFrozen(true);
+    qor::CDrawing* second = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
     Build();
     const CDisplayEnt* untouched = lists->FindDisplayEnt(lines[3]);
 
@@ -67,6 +75,7 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     drawing->GetEntTable().Remove(lines[9]);
     auto* circle = Add<qor::CEntCircle>();
     circle->SetCircle({50, 50, 0}, 10);
+    lines[13]->SetLayer(frozen); // leaves the lists
     {
         krt::CEventBracket bracket(quor->GetQuorSourceEvent());
         lines[11]->Select(true);
@@ -76,10 +85,15 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
 
     EXPECT_TRUE(lists->IsValid()) << "a small change is applied in place";
     EXPECT_EQ(lists->FindDisplayEnt(lines[3]), untouched) << "what did not change is not rebuilt";
+    // A move to a drawing that had no list: both drawings' lists are built again.
+    lines[15]->ChangeDrawing(second);
+    EXPECT_TRUE(lists->IsValid());
     const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
     Build(*fresh);
     EXPECT_EQ(Rows(*lists), Rows(*fresh));
-    EXPECT_EQ(lists->GetNoDisplayEnts(), 20u);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 19u);
+    EXPECT_EQ(lists->FindDisplayEnt(lines[13]), nullptr);
+    EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
 }
 
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
@@ -172,4 +186,98 @@ TEST_F(Lists, IteratorBuildsTheListsFirst)
         kinds.push_back(d->GetEnt()->GetType());
     EXPECT_THAT(kinds, ElementsAre(qor::EntType::Line, qor::EntType::Line, qor::EntType::Point));
     EXPECT_EQ(it->Next(), nullptr);
+}
+
+TEST_F(Lists, WhatAnEventAsksForDecidesBetweenInPlaceAndARebuild)
+{
+    qor::CEntLine* line = AddLine(10, 10, 20, 20);
+    qor::CEntLine* other = AddLine(30, 30, 40, 40);
+    const struct
+    {
+        const char* what;
+        bool flat;
+        std::function<void(qor::CQuorSourceEvent&)> change;
+        bool rebuilt;
+    } cases[] = {
+        {"background colour", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(4); }, true},
+        {"lights, wireframe", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(116); }, false},
+        {"lights, flat shaded", true, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(116); }, true},
+        {"regenerate all", false, [](qor::CQuorSourceEvent& e) { e.NotifyRegenerateAll(); }, true},
+        {"another variable", false, [](qor::CQuorSourceEvent& e) { e.NotifyVarChanged(104); }, false},
+        {"selection", false,
+         [&](qor::CQuorSourceEvent& e) {
+             line->Select(true);
+             e.NotifySelectedEnt(*line, true);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        line->Select(false);
+        lists->SelectFactory(c.flat);
+        lists->Invalidate();
+        Build();
+        const CDisplayEnt* kept = lists->FindDisplayEnt(other);
+        {
+            krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+            c.change(*quor->GetQuorSourceEvent());
+        }
+        EXPECT_EQ(!lists->IsValid(), c.rebuilt);
+        if (!c.rebuilt) {
+            EXPECT_EQ(lists->FindDisplayEnt(other), kept) << "nothing rebuilt";
+            EXPECT_EQ(lists->FindDisplayEnt(line)->IsSelected(), line->IsSelected());
+        }
+    }
+    lists->SelectFactory(false);
+}
+
+TEST_F(Lists, DrawingsNamedOrReorderedByAnEvent)
+{
+    qor::CEntLine* first = AddLine(10, 10, 20, 20);
+    qor::CDrawing* second = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    Add<qor::CEntPnt>(second)->SetPnt({5, 5, 0});
+    Build();
+    const CDisplayEnt* line = lists->FindDisplayEnt(first);
+    ASSERT_EQ(lists->GetLists().size(), 2u);
+
+    // A new order re-sorts the lists and keeps every display entity.
+    Data().GetDrawingManager().ChangeOrder({second, drawing});
+    EXPECT_TRUE(lists->IsValid());
+    ASSERT_EQ(lists->GetLists().size(), 2u);
+    EXPECT_EQ(lists->GetLists()[0].drawing, second);
+    EXPECT_EQ(lists->GetLists()[1].drawing, drawing);
+    EXPECT_EQ(lists->FindDisplayEnt(first), line);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+
+    // A drawing that is hidden loses its display entities, and gets them back when it is shown again.
+    second->SetVisible(false);
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 1u);
+    EXPECT_EQ(lists->FindDisplayEnt(first), line);
+    second->SetVisible(true);
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+}
+
+TEST_F(Lists, AShadeModeChangeRebuildsOnlyWhatShadingChanges)
+{
+    auto* solid = Add<qor::CEntSolid>();
+    solid->SetSolid({{{30, 30}, {40, 30}, {40, 40}, {30, 40}}}, 0.0);
+    qor::CEntLine* line = AddLine(10, 10, 20, 20);
+    Build();
+    const CDisplayEnt* kept = lists->FindDisplayEnt(line);
+    const CDisplayEnt* wire = lists->FindDisplayEnt(solid);
+
+    lists->ChangeShadeMode(false, 3);
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->GetFactory(), lists->GetFlatFactory());
+    EXPECT_EQ(lists->FindDisplayEnt(line), kept) << "a line looks the same shaded";
+    const CDisplayEnt* shaded = lists->FindDisplayEnt(solid);
+    ASSERT_NE(shaded, nullptr);
+    EXPECT_NE(shaded, wire);
+    EXPECT_EQ(lists->GetLists()[0].list->First(), shaded) << "in the old one's place";
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+
+    // Through OpenGL everything is built again at the next use.
+    lists->ChangeShadeMode(true, 0);
+    EXPECT_FALSE(lists->IsValid());
 }

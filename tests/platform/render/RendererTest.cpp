@@ -625,7 +625,8 @@ TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
     EXPECT_EQ(damaged, (std::vector<TPixelRect>{{19, 29, 100, 70}}));
     direct->PresentBuffer(*s.rendition, {});
     EXPECT_EQ(damaged.size(), 1u);
-    EXPECT_FALSE(CreateRendererOGL());
+    // The OpenGL family stays out of a process that has not turned it on.
+    EXPECT_FALSE(CreateRendererOGL(nullptr));
 }
 
 TEST(Renderer, PatternFillsTileFromTheirAnchor)

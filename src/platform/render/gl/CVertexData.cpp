@@ -1,0 +1,372 @@
+#include "platform/render/gl/CVertexData.h"
+
+#include "platform/render/gl/CGLContext.h"
+
+#include <QOpenGLExtraFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace render {
+
+namespace {
+
+// Where an erased vertex goes: far outside every view, so that what it belonged to draws nothing.
+constexpr float kNowhere = 1.0e20f;
+
+TGLVertex Dead()
+{
+    TGLVertex v;
+    v.x = v.y = v.z = kNowhere;
+    v.rgba[3] = 0;
+    return v;
+}
+
+TGLVertex Vertex(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& origin, std::uint32_t rgb)
+{
+    TGLVertex v;
+    v.x = static_cast<float>(p.x - origin.x);
+    v.y = static_cast<float>(p.y - origin.y);
+    v.z = static_cast<float>(p.z - origin.z);
+    v.rgba[0] = static_cast<std::uint8_t>(rgb >> 16);
+    v.rgba[1] = static_cast<std::uint8_t>(rgb >> 8);
+    v.rgba[2] = static_cast<std::uint8_t>(rgb);
+    v.rgba[3] = 255;
+    return v;
+}
+
+} // namespace
+
+struct CVertexData::Page
+{
+    TGLStyle style;
+    krt::geom::PNT_3D origin;
+    std::size_t capacity = 0;                                // vertices the buffer object holds room for
+    std::size_t size = 0;                                    // vertices in use, uploaded or pending
+    std::size_t uploaded = 0;                                // vertices already in the buffer object
+    std::vector<TGLVertex> pending;                          // vertices [uploaded, size) not yet uploaded
+    std::vector<std::pair<std::size_t, std::size_t>> erased; // uploaded ranges to overwrite
+    std::size_t dead = 0;
+    std::vector<const void*> owners; // entities with spans here, for compaction
+    krt::geom::RECT_3D bounds;       // of a cloud's tile: what the page shows
+    bool sampled = false;            // any first part of the page is an even sample of it
+    unsigned buffer = 0;
+    unsigned vertexArray = 0;
+
+    void Release(QOpenGLExtraFunctions& f)
+    {
+        if (vertexArray != 0)
+            f.glDeleteVertexArrays(1, &vertexArray);
+        if (buffer != 0)
+            f.glDeleteBuffers(1, &buffer);
+        vertexArray = buffer = 0;
+    }
+};
+
+CVertexData::CVertexData() = default;
+
+CVertexData::~CVertexData()
+{
+    // Buffer objects die with the context when it is gone already.
+    ClearVertexBuffers(true);
+}
+
+void CVertexData::BeginEntity(const void* drawing, const void* entity)
+{
+    RemoveEntity(entity);
+    Record& record = m_entities[entity];
+    record.drawing = drawing;
+    record.order = ++m_order;
+    m_current = &record;
+    m_currentEntity = entity;
+    m_currentDrawing = drawing;
+}
+
+CVertexData::Page& CVertexData::OpenPage(const TGLStyle& style, std::size_t needed)
+{
+    std::vector<std::unique_ptr<Page>>& pages = m_drawings[m_currentDrawing].pages[style];
+    if (!pages.empty()) {
+        Page& last = *pages.back();
+        if (last.size + needed <= last.capacity && last.origin == m_origin)
+            return last;
+    }
+    auto page = std::make_unique<Page>();
+    page->style = style;
+    page->origin = m_origin;
+    page->capacity = std::max(kPageVertices, needed);
+    pages.push_back(std::move(page));
+    return *pages.back();
+}
+
+void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb)
+{
+    if (m_current == nullptr || world.empty())
+        return;
+    Page& page = OpenPage(style, world.size());
+    m_current->spans.push_back({&page, page.size, world.size()});
+    if (page.owners.empty() || page.owners.back() != m_currentEntity)
+        page.owners.push_back(m_currentEntity);
+    for (const krt::geom::PNT_3D& p : world) {
+        page.pending.push_back(Vertex(p, page.origin, rgb));
+        m_bounds.updateRegion(p);
+    }
+    page.size += world.size();
+}
+
+void CVertexData::AddCloud(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb,
+                           std::uint32_t penRgb, std::int32_t width)
+{
+    if (m_current == nullptr || world.empty())
+        return;
+    // A cloud fills pages of its own: tiles of its plan, each with its box, so that a view skips the tiles it
+    // does not show; within a tile the points are shuffled, so that any first part of it is an even sample,
+    // which a zoomed-out view draws instead of the whole tile.
+    const TGLStyle style{GLPrimitive::Points, width, false};
+    std::vector<std::unique_ptr<Page>>& pages = m_drawings[m_currentDrawing].pages[style];
+    krt::geom::RECT_3D box;
+    for (const krt::geom::PNT_3D& p : world)
+        box.updateRegion(p);
+    m_bounds.updateRegion(box);
+    const std::size_t tiles = std::max<std::size_t>(1, world.size() / kCloudTilePoints);
+    const double w = std::max(box.xmax - box.xmin, 1e-9), h = std::max(box.ymax - box.ymin, 1e-9);
+    const auto columns = static_cast<std::size_t>(
+        std::clamp(std::round(std::sqrt(static_cast<double>(tiles) * w / h)), 1.0, static_cast<double>(tiles)));
+    const std::size_t rows = std::max<std::size_t>(1, (tiles + columns - 1) / columns);
+    const auto tileOf = [&](const krt::geom::PNT_3D& p) {
+        const auto c = std::min(columns - 1, static_cast<std::size_t>((p.x - box.xmin) / w * columns));
+        const auto r = std::min(rows - 1, static_cast<std::size_t>((p.y - box.ymin) / h * rows));
+        return r * columns + c;
+    };
+    std::vector<std::uint32_t> counts(columns * rows + 1, 0);
+    for (const krt::geom::PNT_3D& p : world)
+        ++counts[tileOf(p) + 1];
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        counts[i] += counts[i - 1];
+    std::vector<std::uint32_t> order(world.size());
+    {
+        std::vector<std::uint32_t> next(counts.begin(), counts.end() - 1);
+        for (std::uint32_t i = 0; i < world.size(); ++i)
+            order[next[tileOf(world[i])]++] = i;
+    }
+    std::mt19937 random(0x5EED);
+    const bool own = rgb.size() == world.size();
+    for (std::size_t t = 0; t + 1 < counts.size(); ++t) {
+        const std::size_t first = counts[t], count = counts[t + 1] - counts[t];
+        if (count == 0)
+            continue;
+        std::shuffle(order.begin() + static_cast<std::ptrdiff_t>(first),
+                     order.begin() + static_cast<std::ptrdiff_t>(first + count), random);
+        auto page = std::make_unique<Page>();
+        page->style = style;
+        page->origin = m_origin;
+        page->capacity = count;
+        page->sampled = true;
+        page->pending.reserve(count);
+        for (std::size_t k = first; k < first + count; ++k) {
+            const krt::geom::PNT_3D& p = world[order[k]];
+            page->pending.push_back(Vertex(p, page->origin, own ? rgb[order[k]] : penRgb));
+            page->bounds.updateRegion(p);
+        }
+        page->size = count;
+        page->owners.push_back(m_currentEntity);
+        m_current->spans.push_back({page.get(), 0, count});
+        pages.push_back(std::move(page));
+    }
+}
+
+void CVertexData::MarkViewDependent()
+{
+    if (m_current != nullptr)
+        m_current->viewDependent = true;
+}
+
+bool CVertexData::RemoveEntity(const void* entity)
+{
+    const auto it = m_entities.find(entity);
+    if (it == m_entities.end())
+        return false;
+    for (const Span& span : it->second.spans) {
+        Page& page = *span.page;
+        page.dead += span.count;
+        const std::size_t end = span.first + span.count;
+        // What is not uploaded yet is overwritten in place; the rest at the next upload.
+        for (std::size_t i = std::max(span.first, page.uploaded); i < end; ++i)
+            page.pending[i - page.uploaded] = Dead();
+        if (span.first < page.uploaded)
+            page.erased.emplace_back(span.first, std::min(end, page.uploaded));
+    }
+    if (m_current == &it->second) {
+        m_current = nullptr;
+        m_currentEntity = nullptr;
+    }
+    m_entities.erase(it);
+    return true;
+}
+
+void CVertexData::ClearVertexBuffers(bool release)
+{
+    for (auto& [key, drawing] : m_drawings)
+        for (auto& [style, pages] : drawing.pages)
+            for (std::unique_ptr<Page>& page : pages)
+                if (page->buffer != 0 || page->vertexArray != 0)
+                    m_released.push_back(std::move(page));
+    m_drawings.clear();
+    m_entities.clear();
+    m_current = nullptr;
+    m_currentEntity = nullptr;
+    m_bounds = {};
+    m_needsFullDraw = true;
+    if (release)
+        if (gl::CGLContext* context = gl::CGLContext::Existing()) {
+            for (std::unique_ptr<Page>& page : m_released)
+                page->Release(context->Functions());
+            m_released.clear();
+        }
+}
+
+void CVertexData::RemoveDrawing(const void* drawing)
+{
+    for (auto it = m_entities.begin(); it != m_entities.end();)
+        it = it->second.drawing == drawing ? m_entities.erase(it) : std::next(it);
+    const auto found = m_drawings.find(drawing);
+    if (found == m_drawings.end())
+        return;
+    for (auto& [style, pages] : found->second.pages)
+        for (std::unique_ptr<Page>& page : pages)
+            if (page->buffer != 0)
+                m_released.push_back(std::move(page));
+    m_drawings.erase(found);
+    m_current = nullptr;
+    m_currentEntity = nullptr;
+}
+
+std::vector<const void*> CVertexData::ViewDependentEntities(const void* drawing) const
+{
+    std::vector<std::pair<std::uint64_t, const void*>> found;
+    for (const auto& [entity, record] : m_entities)
+        if (record.viewDependent && record.drawing == drawing)
+            found.emplace_back(record.order, entity);
+    std::sort(found.begin(), found.end());
+    std::vector<const void*> out;
+    out.reserve(found.size());
+    for (const auto& entry : found)
+        out.push_back(entry.second);
+    return out;
+}
+
+std::uint64_t CVertexData::BufferBytes() const
+{
+    std::uint64_t bytes = 0;
+    for (const auto& [key, drawing] : m_drawings)
+        for (const auto& [style, pages] : drawing.pages)
+            for (const std::unique_ptr<Page>& page : pages)
+                if (page->buffer != 0)
+                    bytes += page->capacity * sizeof(TGLVertex);
+    return bytes;
+}
+
+void CVertexData::Upload(gl::CGLContext& context, Page& page)
+{
+    QOpenGLExtraFunctions& f = context.Functions();
+    if (page.buffer == 0) {
+        f.glGenVertexArrays(1, &page.vertexArray);
+        f.glGenBuffers(1, &page.buffer);
+        f.glBindVertexArray(page.vertexArray);
+        f.glBindBuffer(GL_ARRAY_BUFFER, page.buffer);
+        f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(page.capacity * sizeof(TGLVertex)), nullptr,
+                       GL_STATIC_DRAW);
+        f.glEnableVertexAttribArray(0);
+        f.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TGLVertex), nullptr);
+        f.glEnableVertexAttribArray(1);
+        f.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TGLVertex),
+                                reinterpret_cast<const void*>(offsetof(TGLVertex, rgba)));
+        f.glBindVertexArray(0);
+    }
+    f.glBindBuffer(GL_ARRAY_BUFFER, page.buffer);
+    if (!page.pending.empty()) {
+        const auto bytes = static_cast<GLsizeiptr>(page.pending.size() * sizeof(TGLVertex));
+        f.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(page.uploaded * sizeof(TGLVertex)), bytes,
+                          page.pending.data());
+        context.CountUpload(static_cast<std::uint64_t>(bytes));
+        page.uploaded = page.size;
+        std::vector<TGLVertex>().swap(page.pending);
+    }
+    for (const auto& [first, end] : page.erased) {
+        const std::vector<TGLVertex> dead(end - first, Dead());
+        const auto bytes = static_cast<GLsizeiptr>(dead.size() * sizeof(TGLVertex));
+        f.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(TGLVertex)), bytes, dead.data());
+        context.CountUpload(static_cast<std::uint64_t>(bytes));
+    }
+    page.erased.clear();
+    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CVertexData::Compact(gl::CGLContext& context, Page& page)
+{
+    // The live spans move to the front of a new buffer object, copied there by the driver.
+    QOpenGLExtraFunctions& f = context.Functions();
+    Upload(context, page);
+    Page fresh;
+    fresh.style = page.style;
+    fresh.origin = page.origin;
+    fresh.capacity = page.capacity;
+    fresh.pending.clear();
+    Upload(context, fresh);
+    f.glBindBuffer(GL_COPY_READ_BUFFER, page.buffer);
+    f.glBindBuffer(GL_COPY_WRITE_BUFFER, fresh.buffer);
+    std::vector<const void*> owners;
+    for (const void* owner : page.owners) {
+        const auto it = m_entities.find(owner);
+        if (it == m_entities.end() || (!owners.empty() && owners.back() == owner))
+            continue;
+        bool kept = false;
+        for (Span& span : it->second.spans) {
+            if (span.page != &page)
+                continue;
+            f.glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
+                                  static_cast<GLintptr>(span.first * sizeof(TGLVertex)),
+                                  static_cast<GLintptr>(fresh.size * sizeof(TGLVertex)),
+                                  static_cast<GLsizeiptr>(span.count * sizeof(TGLVertex)));
+            span.first = fresh.size;
+            fresh.size += span.count;
+            kept = true;
+        }
+        if (kept)
+            owners.push_back(owner);
+    }
+    f.glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    f.glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    page.Release(f);
+    page.buffer = fresh.buffer;
+    page.vertexArray = fresh.vertexArray;
+    fresh.buffer = fresh.vertexArray = 0;
+    page.size = page.uploaded = fresh.size;
+    page.dead = 0;
+    page.owners = std::move(owners);
+}
+
+std::vector<CVertexData::TPageView> CVertexData::Prepare(gl::CGLContext& context, const void* drawing)
+{
+    for (std::unique_ptr<Page>& page : m_released)
+        page->Release(context.Functions());
+    m_released.clear();
+    std::vector<TPageView> out;
+    const auto found = m_drawings.find(drawing);
+    if (found == m_drawings.end())
+        return out;
+    for (auto& [style, pages] : found->second.pages) {
+        for (std::unique_ptr<Page>& page : pages) {
+            if (page->size == 0 || page->dead == page->size)
+                continue;
+            if (page->dead * 2 > page->size && page->pending.empty())
+                Compact(context, *page);
+            if (page->buffer == 0 || !page->pending.empty() || !page->erased.empty())
+                Upload(context, *page);
+            out.push_back({page->style, page->origin, page->vertexArray, page->size, page->bounds, page->sampled});
+        }
+    }
+    return out;
+}
+
+} // namespace render

@@ -1,0 +1,254 @@
+// The OpenGL renderers against the raster ones on the same rendition set-up: what both draw must land on the
+// same pixels (within a pixel where the two rasterisers round differently), at map coordinates too, and what
+// was recorded must replay under a new view without visiting anything again.
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+#include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
+#include "support/OpenGLTesting.h"
+#include "support/PictureCompare.h"
+#include "support/QtApplication.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace render::test {
+namespace {
+
+using krt::geom::PNT_3D;
+
+constexpr QRgb kBackground = 0xFF000000u;
+
+// A picture of size x size pixels showing the projection-plane window given, on a plan projection whose origin
+// stands at a map point.
+struct View
+{
+    View(krt::Ref<IRenderer> r, const PNT_3D& origin, const krt::geom::RECT_2D& window, int size = 101)
+        : image(size, size, QImage::Format_RGB32), renderer(std::move(r))
+    {
+        image.fill(kBackground);
+        rendition = CreateGDIRendition(krt::MakeRef<C3DRndProjector>().get());
+        rendition->SetTarget(&image, &image, 1.0);
+        rendition->SetProjSys(
+            krt::geom::CProjSys(origin, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis));
+        rendition->SetWndVpt(krt::geom::CWndVpt(window, size, size));
+        renderer->Bind(*rendition);
+    }
+    void Pen(std::uint32_t rgb, std::uint32_t widthCode = 0)
+    {
+        rendition->SetRGBColor(RgbToColour(rgb), widthCode, false, false, renderer->GetDrawState());
+    }
+    void Begin()
+    {
+        renderer->Clear(*rendition, {});
+        renderer->BeginPass(*rendition, {});
+    }
+    void End() { renderer->FinishBuffer(*rendition, {}); }
+
+    QImage image;
+    krt::Ref<IRenderer> renderer;
+    std::unique_ptr<IRendition> rendition;
+};
+
+int Unmatched(const QImage& a, const QImage& b)
+{
+    return qor::test::Unmatched(a, b, kBackground);
+}
+
+int Lit(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != kBackground;
+    return n;
+}
+
+class GLRenderer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!qor::test::EnableOpenGL())
+            GTEST_SKIP() << "no OpenGL 3.3 context on this display";
+    }
+    void TearDown() override { gl::CGLContext::SetEnabled(false); }
+};
+
+TEST_F(GLRenderer, MapCoordinatesLandOnTheRasterFamilysPixels)
+{
+    // 1000 pixels a unit, a northing of 5,000,000: floats of the world would be a whole pixel out.
+    const PNT_3D origin{2500000.0, 5000000.0, 0.0};
+    const krt::geom::RECT_2D window(0.1, 0.4, 0.2, 0.5);
+    const PNT_3D a{2500000.123, 5000000.456, 0.0}, b{2500000.19, 5000000.41, 0.0};
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, window);
+    View opengl(CreateRendererOGL(&data), origin, window);
+    int line = 0;
+    for (View* v : {&raster, &opengl}) {
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->SetCurrentEntity(&line, &data);
+        v->renderer->DrawLine3D(*v->rendition, a, b);
+        v->renderer->DrawPoint3D(*v->rendition, {2500000.15, 5000000.48, 0.0});
+        v->renderer->SetCurrentEntity(nullptr, nullptr);
+        v->renderer->DrawVertexBuffers(*v->rendition, &data);
+        v->End();
+    }
+    EXPECT_GT(Lit(raster.image), 60);
+    EXPECT_EQ(raster.image.pixel(23, 44), 0xFFFFFFFFu); // the line's first point: (0.123, 0.456)
+    EXPECT_EQ(opengl.image.pixel(23, 44), 0xFFFFFFFFu);
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 2);
+}
+
+TEST_F(GLRenderer, RecordedEntitiesReplayUnderANewViewWithoutUploading)
+{
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const PNT_3D line[] = {{600010.0, 5000010.0, 0.0}, {600090.0, 5000030.0, 0.0}};
+    const PNT_3D ring[] = {{600020.0, 5000060.0, 0.0}, {600080.0, 5000060.0, 0.0}, {600080.0, 5000090.0, 0.0}};
+    int first = 0, second = 0;
+    // Draws the two entities: under their own names when recording, as plain primitives otherwise.
+    const auto draw = [&](View& v, bool record, bool withSecond) {
+        v.Pen(0xFF0000);
+        v.renderer->SetCurrentEntity(record ? &first : nullptr, record ? &first : nullptr);
+        v.renderer->DrawPolyline3D(*v.rendition, line);
+        if (withSecond) {
+            v.Pen(0x00FF00, 23); // a wide pen, 2.11 mm
+            v.renderer->SetCurrentEntity(record ? &second : nullptr, record ? &first : nullptr);
+            v.renderer->DrawPolyline3D(*v.rendition, ring);
+        }
+        v.renderer->SetCurrentEntity(nullptr, nullptr);
+    };
+    CVertexData data;
+    data.SetOrigin(origin);
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    opengl.Begin();
+    draw(opengl, true, true);
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &first);
+    opengl.End();
+    EXPECT_EQ(opengl.image.pixel(10, 90), 0xFFFF0000u);
+
+    const auto replay = [&](const krt::geom::RECT_2D& window) {
+        opengl.rendition->SetWndVpt(krt::geom::CWndVpt(window, 101, 101));
+        opengl.Begin();
+        opengl.renderer->DrawVertexBuffers(*opengl.rendition, &first);
+        opengl.End();
+    };
+    // A pan and a zoom: the buffers are replayed as they are, and match what the raster family draws there.
+    const krt::geom::RECT_2D panned(-20, -10, 130, 140);
+    const std::uint64_t uploaded = gl::CGLContext::Get()->UploadedBytes();
+    replay(panned);
+    EXPECT_EQ(gl::CGLContext::Get()->UploadedBytes(), uploaded) << "a new view uploaded vertices";
+    View raster(CreateRendererGDI(), origin, panned);
+    draw(raster, false, true);
+    EXPECT_GT(Lit(raster.image), 300);
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 12);
+
+    // An entity dropped from the buffers is gone at the next replay, the other stays.
+    EXPECT_TRUE(data.RemoveEntity(&second));
+    EXPECT_FALSE(data.RemoveEntity(&second));
+    replay(panned);
+    View rasterFirst(CreateRendererGDI(), origin, panned);
+    draw(rasterFirst, false, false);
+    EXPECT_LE(Unmatched(rasterFirst.image, opengl.image), 2);
+}
+
+TEST_F(GLRenderer, FlatFacesAreDepthTestedAndLit)
+{
+    const PNT_3D origin{0.0, 0.0, 0.0};
+    CVertexData data;
+    View opengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View raster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    for (View* v : {&raster, &opengl}) {
+        v->renderer->SetFlatShading(*v->rendition, true);
+        v->Begin();
+        // The near face is drawn first; the far one must stay hidden behind it where they overlap.
+        v->Pen(0x0000FF);
+        v->renderer->DrawQuad3D(*v->rendition, {10, 10, 5}, {60, 10, 5}, {60, 60, 5}, {10, 60, 5});
+        v->Pen(0xFFFF00);
+        v->renderer->DrawTriangle3D(*v->rendition, {30, 30, -5}, {90, 30, -5}, {30, 90, -5});
+        v->End();
+    }
+    EXPECT_EQ(opengl.image.pixel(40, 60), raster.image.pixel(40, 60));
+    EXPECT_EQ(opengl.image.pixel(40, 30), raster.image.pixel(40, 30));
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 250); // the edges of two filled areas
+}
+
+TEST_F(GLRenderer, AFarCloudIsSampledAndAnUnseenOneSkipped)
+{
+    // 400,000 points on a 101 x 101 picture: a sample lights about every pixel the whole cloud lights.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    std::vector<PNT_3D> points;
+    for (int i = 0; i < 400000; ++i)
+        points.push_back({600000.0 + (i % 631) * 100.0 / 631.0, 5000000.0 + (i / 631) * 100.0 / 634.0, 0.0});
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    int cloud = 0;
+    for (View* v : {&raster, &opengl}) {
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->SetCurrentEntity(&cloud, &data);
+        v->renderer->DrawPointCloud(*v->rendition, {points, {}, nullptr}, false, 0);
+        v->renderer->SetCurrentEntity(nullptr, nullptr);
+        v->renderer->DrawVertexBuffers(*v->rendition, &data);
+        v->End();
+    }
+    EXPECT_GT(Lit(raster.image), 10000);
+    EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 9 / 10);
+    // Away from the cloud nothing is drawn.
+    opengl.rendition->SetWndVpt(krt::geom::CWndVpt(krt::geom::RECT_2D(500, 500, 600, 600), 101, 101));
+    opengl.Begin();
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_EQ(Lit(opengl.image), 0);
+}
+
+TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)
+{
+    const PNT_3D origin{0.0, 0.0, 0.0};
+    CVertexData data;
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    const TPixelPoint notch[] = {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {50, 40, 0}, {10, 90, 0}};
+    const TPixelPoint across[] = {{0, 50, 0}, {100, 50, 0}};
+    for (View* v : {&raster, &opengl}) {
+        v->rendition->SetFont("DejaVu Sans", 14, MAT2{}, true, false, false, 0, 0);
+        v->Begin();
+        v->Pen(0x0000FF);
+        v->renderer->DrawFilledPolygon(*v->rendition, notch);
+        v->Pen(0xFFFF00);
+        v->renderer->DrawTrueTypeText(*v->rendition, MAT2{}, krt::String("Prova"), {20, 20, 0}, 1.0, false);
+        // Drawn after both: over them.
+        v->Pen(0x00FF00);
+        v->renderer->DrawPolyline(*v->rendition, across);
+        v->End();
+    }
+    EXPECT_EQ(opengl.image.pixel(50, 20), raster.image.pixel(50, 20)); // inside the fill
+    EXPECT_EQ(opengl.image.pixel(50, 70), kBackground);                // in its notch
+    EXPECT_EQ(opengl.image.pixel(30, 50), 0xFF00FF00u);                // the line over the fill
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 20);
+}
+
+TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
+{
+    gl::CGLContext::SetEnabled(true);
+    gl::CGLContext::ForceFailure(true);
+    CVertexData data;
+    EXPECT_FALSE(CreateRendererOGL(&data));
+    EXPECT_FALSE(CreateRendererOGLFlat(&data));
+    EXPECT_FALSE(CreateRendererOGLDirect(&data));
+    EXPECT_EQ(CreateOGLRendition(nullptr), nullptr);
+    gl::CGLContext::ForceFailure(false);
+    gl::CGLContext::SetEnabled(false);
+    EXPECT_FALSE(CreateRendererOGL(&data)) << "a process that has not turned OpenGL on keeps to the raster family";
+}
+
+} // namespace
+} // namespace render::test
