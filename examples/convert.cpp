@@ -5,7 +5,7 @@
 //     quor-convert IN.dxf OUT.png      the drawing's extents in plan, 1600 x 1000 pixels
 //
 // It needs no screen and never waits for anyone: a refused file prints the reader's message (with the line
-// it stopped at) and the program ends with 1.
+// it stopped at) and the program ends with 1. What a read left out or approximated is printed too.
 
 #include "core/CQUOR.h"
 #include "core/IEventNotify.h"
@@ -90,6 +90,9 @@ int Convert(const char* in, const char* out)
         std::fprintf(stderr, "quor-convert: %s: %s\n", in, error.GetMessage().c_str());
         return 1;
     }
+    // What the read left out or approximated (an image file not found among them) is told, and is no failure.
+    for (const auto& [kind, count] : error.Report().GetCounts())
+        std::fprintf(stderr, "quor-convert: %s: %s: %u\n", in, kind.c_str(), count);
     if (EndsWith(out, ".png"))
         return DrawPicture(*cad, out);
     if (!EndsWith(out, ".dxf")) {

@@ -4,15 +4,14 @@
 #include <core/CSystemVars.h>
 #include <core/api/PickZoomSelect.h>
 #include <core/api/ViewApi.h>
-#include <platform/image/CQUORImage.h>
-#include <platform/kit/CSourceEvent.h>
-#include <platform/model/core/CQuorSourceEvent.h>
+#include <core/io/DrawingImages.h>
 #include <platform/model/data/CData.h>
-#include <platform/model/data/CDrawing.h>
 #include <platform/model/data/CDrawingManager.h>
+#include <platform/model/entities/CEntImage.h>
 #include <view/CQUORView.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace host {
 
@@ -29,21 +28,15 @@ bool InsertImageFile(CQUOR& document, const QString& path, QString& reason)
         return false;
     }
     krt::String failure;
-    const krt::Ref<CQUORImage> image =
-        CQUORImage::Load(path.toStdString(), CSystemVars::GetInstance().GetEnableImageMulti(), &failure);
+    qor::CEntImage* image = ::InsertImageFile(document, *drawing, std::filesystem::path(path.toStdString()), failure);
     if (!image) {
         reason = QString::fromStdString(failure.str());
         return false;
     }
-    {
-        const krt::CEventBracket change(document.GetQuorSourceEvent());
-        data.AddImage(*drawing, image.get());
-        data.SetCurImage(image.get());
-    }
     // The view goes to the image, which may lie far from what the drawing shows.
     if (CQUORView* view = document.GetActiveView()) {
         krt::geom::PNT_3D corners[4];
-        image->GetImageWorldBdry(corners);
+        qor::GetImageWorldBdry(*image, corners);
         krt::geom::RECT_2D extent(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
         for (const krt::geom::PNT_3D& corner : corners)
             extent = krt::geom::RECT_2D(std::min(extent.xmin, corner.x), std::min(extent.ymin, corner.y),

@@ -2,7 +2,9 @@
 
 #include "core/CQUOR.h"
 #include "core/CQUORVars.h"
+#include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
+#include "core/io/DrawingImages.h"
 #include "core/io/ILoadProgress.h"
 #include "core/io/SystemVarsExchange.h"
 #include "platform/exchange/DwgEntryPoints.h"
@@ -33,8 +35,9 @@ bool ReadDrawing(CQUOR& cad, const char* path, bool load, std::uint32_t flags, E
     bool ok = false;
     if constexpr (std::is_same_v<ErrorDesc, qor::CFileDXFReaderErrorDesc>) {
         const qor::CFileStdLib stream(file, qor::CFileStdLib::modeRead);
-        ok = load ? qor::LoadDXF(data, vars, stream, flags, errorDesc, logger)
-                  : qor::ImportDXF(data, stream, flags, errorDesc, logger);
+        CDrawingImageOpener images(file.parent_path(), CSystemVars::GetInstance().GetEnableImageMulti());
+        ok = load ? qor::LoadDXF(data, vars, stream, flags, errorDesc, logger, &images)
+                  : qor::ImportDXF(data, stream, flags, errorDesc, logger, &images);
     } else {
         qor::IFileReaderPasswordRequest* password = progress ? &progress->GetPasswordRequest() : nullptr;
         ok = load ? qor::LoadDWG(data, vars, path, flags, errorDesc, logger, password)

@@ -516,7 +516,7 @@ void CWFDisplayEntDrawer::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)
     const auto* image = dynamic_cast<const qor::CEntImage*>(ent);
     if (!image)
         return;
-    if (image->GetImage() && image->IsVisible()) {
+    if (image->GetImage() && image->GetImage()->HasPixels() && image->IsVisible()) {
         if (m_host)
             m_host->DrawImageInView(ent, false);
         return;

@@ -508,7 +508,7 @@ void CWFDisplayEntFactory::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)
     const TSavedTarget saved = BeginPieces();
     std::vector<std::unique_ptr<CDisplayEnt>> pieces;
     if (image) {
-        if (image->GetImage() && image->IsVisible()) {
+        if (image->GetImage() && image->GetImage()->HasPixels() && image->IsVisible()) {
             AppendCreated(std::make_unique<CDisplayEntImage>(ent, word));
         } else {
             PNT_3D corners[4];

@@ -1,5 +1,6 @@
 #include "imagecalib/linear/CImageCalibraLineareDialog.h"
 
+#include "core/io/DrawingImages.h"
 #include "dialogs/common/ColorControls.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/Numbers.h"
@@ -169,6 +170,7 @@ void CImageCalibraLineareDialog::OnOK()
         }
     }
     m_image.Set(m_scale, m_minX, m_minY);
+    PlaceImageEntitiesLikeImage(m_document, m_image);
     EndDialog(krt::id::Ok);
 }
 

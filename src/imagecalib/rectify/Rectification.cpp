@@ -4,6 +4,7 @@
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/io/DrawingImages.h"
 #include "platform/kit/Numbers.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -421,12 +422,7 @@ bool SaveAndReplaceImage(CQUOR& document, CQUORView* view, CQUORImage& oldImage,
     image->SetName(path);
     image->SetOrigGeoReference(reference);
     image->SetUserCalibInfo(calibInfo);
-    qor::CData& data = *document.GetData();
-    const krt::Ref<CQUORImage> keepOld(&oldImage);
-    if (qor::CDrawing* drawing = data.RemoveImage(&oldImage)) {
-        data.AddImage(*drawing, image.get());
-        data.SetCurImage(image.get());
-    }
+    ReplaceDrawingImage(document, oldImage, *image);
     if (view)
         ZoomExtents(*view, true);
     redrawAllViews(document);

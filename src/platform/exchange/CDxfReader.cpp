@@ -3,6 +3,7 @@
 #include "platform/exchange/DxfCodes.h"
 #include "platform/exchange/DxfText.h"
 #include "platform/exchange/DxfTokenizer.h"
+#include "platform/exchange/IImageFileOpener.h"
 #include "platform/exchange/SplineSampler.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/kit/CSourceEvent.h"
@@ -216,6 +217,8 @@ struct PendingImage
     PNT_3D insert;
     VECTOR_3D u, v;
     std::optional<TImagePlacement> exact; // our own values, used while the vectors agree with them
+    bool visible = true;
+    std::vector<PNT_2D> clip;
 };
 
 // Raw linetype elements, built once the text styles are known.
@@ -255,6 +258,8 @@ struct CDxfReader::Impl
     std::vector<DrawingInfo> drawings;
     std::vector<std::pair<krt::Ref<CEnt>, std::uint32_t>> modelEnts; // entity, drawing position
     std::vector<PendingImage> images;
+    IImageFileOpener* imageOpener = nullptr;
+    std::unordered_map<std::string, krt::Ref<CRasterImage>> imagesByFile; // one image for each file named
     std::unordered_map<std::string, std::vector<Tag>> header;
     std::uint64_t recordsRead = 0;
     std::unordered_map<const CEnt*, std::uint32_t> trueColors; // points of blocks: their 0xRRGGBB
@@ -1094,7 +1099,11 @@ struct CDxfReader::Impl
             Count("LEADER come polilinea");
         } else if (t == "IMAGE") {
             auto e = Make<CEntImage>(r);
-            PendingImage p{e, 0, r.Pnt(10), VECTOR_3D(r.Pnt(11, {1, 0, 0})), VECTOR_3D(r.Pnt(12, {0, 1, 0})), {}};
+            PendingImage p;
+            p.ent = e;
+            p.insert = r.Pnt(10);
+            p.u = VECTOR_3D(r.Pnt(11, {1, 0, 0}));
+            p.v = VECTOR_3D(r.Pnt(12, {0, 1, 0}));
             if (const std::vector<Tag>* exact = x.Get(dxf::xkey::Placement); exact && exact->size() == 3) {
                 TImagePlacement placement;
                 placement.insertPnt = p.insert;
@@ -1105,6 +1114,17 @@ struct CDxfReader::Impl
             }
             if (const Tag* h = r.Find(340))
                 h->ToHandle(p.defHandle);
+            p.visible = (r.Int(70, 1) & 1) != 0;
+            if (r.Int(280) != 0) {
+                for (std::size_t i = 0; i < r.xdataBegin; ++i)
+                    if (r.tags[i].code == 14)
+                        p.clip.push_back(PointAt(r, i).xy());
+                const bool finite = std::all_of(p.clip.begin(), p.clip.end(), [](const PNT_2D& q) {
+                    return std::isfinite(q.x) && std::isfinite(q.y);
+                });
+                if (p.clip.size() < 2 || !finite)
+                    p.clip.clear();
+            }
             images.push_back(std::move(p));
             out.push_back(e);
         } else if (t == "HATCH") {
@@ -2091,14 +2111,15 @@ struct CDxfReader::Impl
             return false;
         auto e = Make<CEntImage>(r);
         const krt::String file = Text((*v)[0].text);
-        const auto w = static_cast<std::uint32_t>(std::clamp((*v)[1].number, 0.0, 4.0e9));
-        const auto h = static_cast<std::uint32_t>(std::clamp((*v)[2].number, 0.0, 4.0e9));
+        const PNT_2D size((*v)[1].number, (*v)[2].number);
         TImagePlacement p;
         p.insertPnt = PNT_3D((*v)[3].number, (*v)[4].number, (*v)[5].number);
         p.scaleX = (*v)[6].number;
         p.scaleY = (*v)[7].number;
         p.rotation = v->size() > 8 ? (*v)[8].number : 0.0;
-        e->SetImageInfo(CRasterImage::Create(file, w, h).get(), p);
+        if (v->size() > 9)
+            e->SetVisible((*v)[9].number != 0.0);
+        e->SetImageInfo(ImageNamed(file, size).get(), p);
         out.push_back(e);
         return true;
     }
@@ -2162,11 +2183,31 @@ struct CDxfReader::Impl
                     std::fabs(std::remainder(p.exact->rotation - placement.rotation, 2 * std::numbers::pi)) <= 1e-9)
                     placement = *p.exact;
             }
-            const auto w = static_cast<std::uint32_t>(std::clamp(size.x, 0.0, 4.0e9));
-            const auto h = static_cast<std::uint32_t>(std::clamp(size.y, 0.0, 4.0e9));
-            p.ent->SetImageInfo(CRasterImage::Create(file, w, h).get(), placement);
+            p.ent->SetVisible(p.visible);
+            p.ent->SetClipBoundary(std::move(p.clip));
+            p.ent->SetImageInfo(ImageNamed(file, size).get(), placement);
         }
         images.clear();
+    }
+
+    // The image of a file the drawing names, opened once however many entities place it. One that cannot be
+    // opened keeps its name and size, so that a save writes it back as it was, and is reported by name.
+    krt::Ref<CRasterImage> ImageNamed(const krt::String& file, const PNT_2D& size)
+    {
+        auto [it, added] = imagesByFile.try_emplace(file.str());
+        if (!added)
+            return it->second;
+        if (imageOpener && !file.IsEmpty())
+            it->second = imageOpener->Open(file);
+        if (!it->second) {
+            if (imageOpener && !file.IsEmpty())
+                Count("immagine non trovata: " + file.str());
+            const auto pixels = [](double n) {
+                return std::isfinite(n) ? static_cast<std::uint32_t>(std::clamp(n, 0.0, 4.0e9)) : 0u;
+            };
+            it->second = CRasterImage::Create(file, pixels(size.x), pixels(size.y));
+        }
+        return it->second;
     }
 
     void ReadSystemVars(CACADSystemVars& vars)
@@ -2391,8 +2432,9 @@ struct CDxfReader::Impl
         for (auto& [ent, index] : modelEnts) {
             CDrawing* d = index < targets.size() ? targets[index] : fallback;
             d->GetEntTable().Add(ent.get(), false);
+            // The drawing's images are those it can show and calibrate: a file not found has no pixels.
             if (ent->GetType() == EntType::Image)
-                if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage())
+                if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage(); image && image->HasPixels())
                     data.AddImage(*d, image);
         }
         data.GetSourceEvent()->NotifyEverythingChanged();
@@ -2407,6 +2449,11 @@ CDxfReader::CDxfReader(CData& data, CFileReaderErrorDesc& errorDesc, IFileReader
 CDxfReader::~CDxfReader()
 {
     delete m_impl;
+}
+
+void CDxfReader::SetImageOpener(IImageFileOpener* opener)
+{
+    m_impl->imageOpener = opener;
 }
 
 bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)

@@ -9,6 +9,7 @@
 namespace qor {
 
 class CData;
+class IImageFileOpener;
 
 // Reads a DXF file held in memory into a document. Everything read is built apart from the document
 // (new table items, blocks and entities outside every table) and joined to it in one step at the end, so a
@@ -24,6 +25,9 @@ public:
 
     // vars null: import. False with the error description filled when the file is refused.
     bool Read(std::string_view file, CACADSystemVars* vars);
+    // Where the images the file names get their pixels; without an opener (or when it finds nothing) an image
+    // keeps only its name and size.
+    void SetImageOpener(IImageFileOpener* opener);
 
 private:
     struct Impl;

@@ -1560,12 +1560,12 @@ void EntityWriter::visit(const CEntImage& e)
         PNT_3D corners[4];
         GetImageWorldBdry(e, corners);
         Write3DPolyline(m_w, e, m_owner, {corners[0], corners[1], corners[2], corners[3]}, 1, 0, [&] {
-            m_w.XData(
-                m_drawing, dxf::xkind::Image,
-                {{dxf::xkey::Image,
-                  {XV{1000, 0, image ? image->GetFile().view() : std::string_view()}, XV{1071, w, {}}, XV{1071, h, {}},
-                   XV{1040, p.insertPnt.x, {}}, XV{1040, p.insertPnt.y, {}}, XV{1040, p.insertPnt.z, {}},
-                   XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}}}}});
+            m_w.XData(m_drawing, dxf::xkind::Image,
+                      {{dxf::xkey::Image,
+                        {XV{1000, 0, image ? image->GetFile().view() : std::string_view()}, XV{1071, w, {}},
+                         XV{1071, h, {}}, XV{1040, p.insertPnt.x, {}}, XV{1040, p.insertPnt.y, {}},
+                         XV{1040, p.insertPnt.z, {}}, XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}},
+                         XV{1040, p.rotation, {}}, XV{1070, e.IsVisible() ? 1.0 : 0.0, {}}}}});
         });
         return;
     }
@@ -1577,15 +1577,24 @@ void EntityWriter::visit(const CEntImage& e)
     m_w.out.Pnt(12, PNT_3D(-std::sin(p.rotation) * p.scaleY, std::cos(p.rotation) * p.scaleY, 0.0));
     m_w.out.Pnt(13, PNT_3D(w, h), false);
     m_w.out.Handle(340, m_w.ImageDefOf(image));
-    m_w.out.Int(70, 1);
-    m_w.out.Int(280, 0);
+    // Display flags: 1 shown, 4 clipped by the boundary. Without a clip the boundary is the whole image.
+    const std::vector<krt::geom::PNT_2D>& clip = e.GetClipBoundary();
+    m_w.out.Int(70, (e.IsVisible() ? 1 : 0) | (clip.empty() ? 0 : 4));
+    m_w.out.Int(280, clip.empty() ? 0 : 1);
     m_w.out.Int(281, 50);
     m_w.out.Int(282, 50);
     m_w.out.Int(283, 0);
-    m_w.out.Int(71, 1);
-    m_w.out.Int(91, 2);
-    m_w.out.Pnt(14, PNT_3D(-0.5, -0.5), false);
-    m_w.out.Pnt(14, PNT_3D(w - 0.5, h - 0.5), false);
+    if (clip.empty()) {
+        m_w.out.Int(71, 1);
+        m_w.out.Int(91, 2);
+        m_w.out.Pnt(14, PNT_3D(-0.5, -0.5), false);
+        m_w.out.Pnt(14, PNT_3D(w - 0.5, h - 0.5), false);
+    } else {
+        m_w.out.Int(71, clip.size() == 2 ? 1 : 2);
+        m_w.out.Int(91, static_cast<long long>(clip.size()));
+        for (const krt::geom::PNT_2D& vertex : clip)
+            m_w.out.Pnt(14, PNT_3D(vertex.x, vertex.y), false);
+    }
     // The axis vectors give scale and rotation back only within rounding: the exact values ride along.
     m_w.XData(m_drawing, {},
               {{dxf::xkey::Placement, {XV{1040, p.scaleX, {}}, XV{1040, p.scaleY, {}}, XV{1040, p.rotation, {}}}}});

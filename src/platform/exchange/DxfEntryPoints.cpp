@@ -8,7 +8,7 @@ namespace qor {
 namespace {
 
 bool ReadDxf(CData& data, CACADSystemVars* vars, const CFileStdLib& file, CFileDXFReaderErrorDesc& errorDesc,
-             IFileReaderMessageLogger& logger)
+             IFileReaderMessageLogger& logger, IImageFileOpener* images)
 {
     errorDesc.Clear();
     krt::FileResult failure;
@@ -19,24 +19,25 @@ bool ReadDxf(CData& data, CACADSystemVars* vars, const CFileStdLib& file, CFileD
         return false;
     }
     CDxfReader reader(data, errorDesc, logger);
+    reader.SetImageOpener(images);
     return reader.Read(*bytes, vars);
 }
 
 } // namespace
 
 bool ImportDXF(CData& data, const CFileStdLib& file, std::uint32_t flags, CFileDXFReaderErrorDesc& errorDesc,
-               IFileReaderMessageLogger& logger)
+               IFileReaderMessageLogger& logger, IImageFileOpener* images)
 {
     (void)flags;
-    return ReadDxf(data, nullptr, file, errorDesc, logger);
+    return ReadDxf(data, nullptr, file, errorDesc, logger, images);
 }
 
 bool LoadDXF(CData& data, CACADSystemVars& systemVars, const CFileStdLib& file, std::uint32_t flags,
-             CFileDXFReaderErrorDesc& errorDesc, IFileReaderMessageLogger& logger)
+             CFileDXFReaderErrorDesc& errorDesc, IFileReaderMessageLogger& logger, IImageFileOpener* images)
 {
     (void)flags;
     CACADSystemVars read;
-    if (!ReadDxf(data, &read, file, errorDesc, logger))
+    if (!ReadDxf(data, &read, file, errorDesc, logger, images))
         return false;
     systemVars = read;
     return true;

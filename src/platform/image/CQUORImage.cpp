@@ -74,6 +74,42 @@ void CQUORImage::GetImageWorldBdry(krt::geom::PNT_3D corners[4]) const
     }
 }
 
+qor::TImagePlacement CQUORImage::GetPlacement() const
+{
+    krt::geom::PNT_3D corners[4];
+    GetImageWorldBdry(corners);
+    const krt::geom::VECTOR_3D x = m_refSys.GetXAxis();
+    const krt::geom::VECTOR_3D y = m_refSys.GetYAxis();
+    qor::TImagePlacement placement;
+    placement.insertPnt = corners[0];
+    placement.scaleX = m_scale;
+    placement.scaleY = x.x * y.y - x.y * y.x < 0.0 ? -m_scale : m_scale;
+    placement.rotation = m_refSys.HasWorldAxes() ? 0.0 : std::atan2(x.y, x.x);
+    return placement;
+}
+
+void CQUORImage::OnPlaced(const qor::TImagePlacement& placement)
+{
+    if (GetPlacement() == placement)
+        return;
+    // The image's own system keeps the world axes while it can, so that its plane coordinates stay map
+    // coordinates; a turned image gets a system at its corner. Only the first axis's pixel size is kept.
+    const double scale = std::fabs(placement.scaleX);
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return;
+    const krt::geom::PNT_3D& corner = placement.insertPnt;
+    if (placement.rotation == 0.0 && placement.scaleY > 0.0) {
+        m_refSys = krt::geom::CRefSys();
+        Set(scale, corner.x + scale / 2.0, corner.y + scale / 2.0);
+        return;
+    }
+    const double c = std::cos(placement.rotation);
+    const double s = std::sin(placement.rotation);
+    const krt::geom::CRightRefSys refSys(corner, {c, s, 0.0}, {-s, c, 0.0});
+    m_refSys = refSys;
+    Set(scale, scale / 2.0, scale / 2.0);
+}
+
 const QImage& CQUORImage::GetLevel(int level) const
 {
     // The bitmap stands for level 0 in its own format; the reduced ones come from the levels.

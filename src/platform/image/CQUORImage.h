@@ -7,6 +7,7 @@
 #include "platform/image/CImageLevels.h"
 #include "platform/image/InterpMode.h"
 #include "platform/model/data/CRasterImage.h"
+#include "platform/model/entities/CEntImage.h"
 
 #include <QImage>
 
@@ -50,6 +51,7 @@ public:
     static krt::Ref<CQUORImage> Load(const std::filesystem::path& path, bool multiResolution,
                                      krt::String* failure = nullptr);
 
+    bool HasPixels() const noexcept override { return m_image != nullptr; }
     bool IsOn() const noexcept { return IsVisible(); }
     void SetOn(bool on) noexcept { SetVisible(on); }
     const krt::String& GetName() const noexcept { return GetFile(); }
@@ -72,6 +74,9 @@ public:
     bool Plane2Pixel(double x, double y, double& px, double& py) const;
     // The four world corners of the image's outer pixel edges, counter-clockwise from the lower-left one.
     void GetImageWorldBdry(krt::geom::PNT_3D corners[4]) const;
+    // The same placement in an image entity's terms: the lower-left outer corner, the pixel size along both
+    // axes and the turn of the first axis.
+    qor::TImagePlacement GetPlacement() const;
 
     // The clip polygon, in the image plane; an image is clipped when it has three corners or more.
     bool IsClipActive() const noexcept { return m_clip.size() >= 3; }
@@ -96,6 +101,7 @@ public:
 
 private:
     CQUORImage(pix::CDibImage* image, bool multiResolution, const krt::String& name);
+    void OnPlaced(const qor::TImagePlacement& placement) override;
 
     krt::Ref<pix::CDibImage> m_image;
     krt::geom::CRefSys m_refSys;

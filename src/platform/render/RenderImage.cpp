@@ -21,4 +21,14 @@ TRenderImage RenderImageOf(const CQUORImage& image)
     return placed;
 }
 
+TRenderImage RenderImageOf(const CQUORImage& image, const qor::CEntImage& entity)
+{
+    TRenderImage placed;
+    placed.levels = &image.GetLevels();
+    placed.origin = entity.GetInsertPnt();
+    qor::GetImageRefSysVectors(entity, placed.xStep, placed.yStep);
+    placed.clip = qor::GetImageWorldClip(entity);
+    return placed;
+}
+
 } // namespace render

@@ -486,7 +486,8 @@ bool CQuorViewDrawMgr::DrawImages(const std::vector<CQUORImage*>& images, const 
     bool drawn = false;
     for (CQUORImage* image : images) {
         render::TPixelRect out;
-        if (!DoDrawImage(client, proj, image, nullptr, out, nullptr))
+        // An image that an entity places is drawn by that entity, once, where it lies.
+        if (image->IsPlacedByEntity() || !DoDrawImage(client, proj, image, nullptr, out, nullptr))
             continue;
         if (!drawn && !backgroundPainted)
             for (const render::TPixelRect& band : view::BandsAroundImage(out, client.right, client.bottom))

@@ -324,15 +324,21 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     if (renderer == nullptr)
         return false;
     const krt::geom::CProjSys& projection = m_lists && m_lists->IsDrawingList() ? m_rendition->GetProjSys() : proj;
-    const krt::geom::CRefSys& sys = image->GetRefSys();
+    // An image entity places its image itself; an image of the drawing's own list lies where its system puts it.
+    const auto* placer = dynamic_cast<const qor::CEntImage*>(entity);
+    const render::TRenderImage placed =
+        placer != nullptr ? render::RenderImageOf(*image, *placer) : render::RenderImageOf(*image);
+    // A placement read from a file may be rubbish: it draws nothing.
+    const auto finite = [](const auto& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!finite(placed.origin) || !finite(placed.xStep) || !finite(placed.yStep))
+        return false;
     const bool fast = !UsesOpenGL() && !m_drawingFixedInsert &&
-                      sys.GetXAxis().Dot(projection.GetXAxis()) >= kAlignedAxes &&
-                      sys.GetYAxis().Dot(projection.GetYAxis()) >= kAlignedAxes;
+                      placed.xStep.Normalized().Dot(projection.GetXAxis()) >= kAlignedAxes &&
+                      placed.yStep.Normalized().Dot(projection.GetYAxis()) >= kAlignedAxes;
     if (entity == nullptr)
         renderer->SetCurrentEntity(nullptr, nullptr);
     const pix::enumInterpMode mode = static_cast<pix::enumInterpMode>(CSystemVars::GetInstance().GetImageInterpMode());
-    const render::TRenderImage placed = render::RenderImageOf(*image);
-    if (fast && !image->IsClipActive()) {
+    if (fast && placed.clip.empty()) {
         // The corner where the rendition puts it and where the given projection does: the axis-aligned draw is
         // moved by the difference (none while the two agree).
         krt::geom::PNT_3D byRendition;
@@ -364,6 +370,10 @@ void CQuorViewDrawMgr::DrawImageInView(const qor::CEnt* imageEntity, bool xorMod
     const auto* ent = dynamic_cast<const qor::CEntImage*>(imageEntity);
     auto* image = ent != nullptr ? dynamic_cast<CQUORImage*>(ent->GetImage()) : nullptr;
     if (image == nullptr)
+        return;
+    // Images hidden in the view or the document are hidden whichever way they are placed.
+    const CQUOR* quor = GetDocument();
+    if ((m_view != nullptr && !m_view->IsImageVisible()) || (quor != nullptr && !quor->IsImageVisible()))
         return;
     render::IRenderer* drawer = xorMode ? FamilyDirectRenderer() : m_renderer;
     DrawImageInView(drawer, image, imageEntity);

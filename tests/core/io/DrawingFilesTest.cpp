@@ -1,10 +1,10 @@
 #include "core/io/DrawingFiles.h"
 #include "core/CQUORVars.h"
-#include "core/ControllerFixture.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/QuorModule.h"
+#include "core/io/DocumentFiles.h"
 #include "drawings/CDlgCryptDwgPassword.h"
 #include "drawings/CDlgLoadDxfDwg.h"
 #include "platform/exchange/DwgEntryPoints.h"
@@ -56,32 +56,12 @@ std::string Read(const fs::path& path)
     return text.str();
 }
 
-// A document with the host's graphic drawing and a folder for its files; the modal seam answers the load
-// dialog's wait and keeps what it showed.
-class DrawingFiles : public Document
+// A document and a folder for its files; the modal seam answers the load dialog's wait and keeps what it showed.
+class DrawingFiles : public DocumentFiles
 {
 protected:
-    void SetUp() override
-    {
-        Document::SetUp();
-        folder = fs::temp_directory_path() / "drawing-files";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        Document::TearDown();
-    }
+    DrawingFiles() : DocumentFiles("drawing-files") {}
 
-    std::unique_ptr<CQUOR> NewDocument()
-    {
-        std::unique_ptr<CQUOR> cad(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
-        qor::CDrawingManager& drawings = cad->GetData()->GetDrawingManager();
-        drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
-        drawings.AddDrawing(0, "Strato 1", true, false, false, true);
-        return cad;
-    }
     qor::CEntLine* AddLine(CQUOR& cad, PNT_3D a, PNT_3D b)
     {
         krt::Ref<qor::CEntLine> line = CreateEntLine(cad, {a, b});
@@ -107,7 +87,6 @@ protected:
     }};
     int waits = 0;
     std::vector<std::string> waitMessages;
-    fs::path folder;
 };
 
 TEST_F(DrawingFiles, LoadAgainstImport)

@@ -222,6 +222,8 @@ krt::Ref<CData> DocumentWithEveryKind()
     ip.rotation = 0.1;
     krt::Ref<CRasterImage> raster = CRasterImage::Create("ortofoto/foglio 12.tif", 4000, 3000);
     image->SetImageInfo(raster.get(), ip);
+    image->SetVisible(false); // hidden and clipped, so that both are seen to come back
+    image->SetClipBoundary({{10.5, 20.5}, {3000.5, 20.5}, {1500.5, 2000.5}, {10.5, 20.5}});
     data.AddImage(*data.GetDrawingManager().GetActiveDrawing(0), raster.get());
     auto tris = Add<CEntTris>(data);
     CTris t;

@@ -199,6 +199,10 @@ TEST(DxfRoundTripValues, EveryKindKeepsItsValues)
         EXPECT_EQ(imb->GetImageParams().insertPnt, Nth<CEntImage>(*a)->GetImageParams().insertPnt);
         EXPECT_NEAR(imb->GetImageParams().rotation, 0.1, 1e-15);
         EXPECT_NEAR(imb->GetImageParams().scaleX, 0.25, 1e-15);
+        EXPECT_FALSE(imb->IsVisible());
+        if (version != enumDxfVersion::dxfR12) {
+            EXPECT_EQ(imb->GetClipBoundary(), Nth<CEntImage>(*a)->GetClipBoundary());
+        }
 
         EXPECT_EQ(Nth<CEntTris>(*b)->GetTris(), Nth<CEntTris>(*a)->GetTris());
         const auto* cloud = Nth<CEntPntCld>(*b);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/geometry/Point.h"
 #include "platform/kit/Ref.h"
 #include "platform/model/entities/TEntKind.h"
+
+#include <vector>
 
 namespace qor {
 
@@ -19,7 +22,8 @@ struct TImagePlacement
 };
 
 // A raster image placed in the drawing. The image itself belongs to a drawing of the document. Whether it is
-// shown is the entity's own value (so that its mementos and undo cover it); the image it places follows it.
+// shown, where it lies and how it is clipped are the entity's own values (so that its mementos and undo cover
+// them); the image it places follows them.
 class CEntImage final : public TEntKind<CEntImage, CEnt, EntType::Image>
 {
 public:
@@ -33,6 +37,10 @@ public:
     void SetRotate(double rotation);
     bool IsVisible() const noexcept { return m_visible; }
     void SetVisible(bool visible);
+    // The clip boundary in pixels, the upper-left pixel's centre at (0, 0) and rows downwards: two corners of
+    // a rectangle or the vertices of a polygon; empty when the whole image shows.
+    const std::vector<krt::geom::PNT_2D>& GetClipBoundary() const noexcept { return m_clip; }
+    void SetClipBoundary(std::vector<krt::geom::PNT_2D> boundary);
 
 private:
     friend class TEntKind<CEntImage, CEnt, EntType::Image>;
@@ -42,15 +50,20 @@ private:
     ~CEntImage() override;
     void AssignValues(const CEntImage& other);
     bool EqualValues(const CEntImage& other) const;
+    // The image follows the entity's visibility and placement.
+    void Follow();
 
     krt::Ref<CRasterImage> m_image;
     TImagePlacement m_placement;
     bool m_visible = true;
+    std::vector<krt::geom::PNT_2D> m_clip;
 };
 
 // The four corners of the image in world coordinates, counter-clockwise from the insertion point.
 void GetImageWorldBdry(const CEntImage& image, krt::geom::PNT_3D corners[4]);
 // The image's axes: a pixel step along the first and the second axis.
 void GetImageRefSysVectors(const CEntImage& image, krt::geom::VECTOR_3D& u, krt::geom::VECTOR_3D& v);
+// The clip boundary in world coordinates, a rectangle given by two corners made whole; empty without a clip.
+std::vector<krt::geom::PNT_3D> GetImageWorldClip(const CEntImage& image);
 
 } // namespace qor

@@ -62,12 +62,22 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
 
 bool CEntTable::Add(CEnt* ent, bool announce)
 {
+    return Insert(ent, announce, false);
+}
+
+bool CEntTable::AddFirst(CEnt* ent, bool announce)
+{
+    return Insert(ent, announce, true);
+}
+
+bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
+{
     if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     if (m_block)
         m_block->VerifyCanHold(*ent);
     ent->AddReference();
-    Link(ent);
+    Link(ent, first);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)
         data->GetHandleGestor()->Assign(*ent);
     if (CountsUses())
@@ -78,13 +88,16 @@ bool CEntTable::Add(CEnt* ent, bool announce)
     return true;
 }
 
-void CEntTable::Link(CEnt* ent) noexcept
+void CEntTable::Link(CEnt* ent, bool first) noexcept
 {
     ent->m_table = this;
-    ent->m_prev = m_last;
-    ent->m_next = nullptr;
-    (m_last ? m_last->m_next : m_first) = ent;
-    m_last = ent;
+    ent->m_prev = first ? nullptr : m_last;
+    ent->m_next = first ? m_first : nullptr;
+    if (first)
+        (m_first ? m_first->m_prev : m_last) = ent;
+    else
+        (m_last ? m_last->m_next : m_first) = ent;
+    (first ? m_first : m_last) = ent;
     ++m_count;
     ent->m_state |= CEnt::stateInserted;
 }

@@ -42,6 +42,9 @@ public:
     // building a block). False when the entity is null or already inserted. A block's table throws
     // CCyclicGraphException, adding nothing, for an entity whose block uses that block at any depth.
     bool Add(CEnt* ent, bool announce = true);
+    // The same ahead of every other entity, first in the drawing order: what lies beneath the drawing (a
+    // background image).
+    bool AddFirst(CEnt* ent, bool announce = true);
     // Takes the entity out; announce false removes silently and releases at once. keepAlive true (with
     // announce) hands the table's reference to the end event rather than dropping it. False when the entity
     // is not in this table.
@@ -91,7 +94,9 @@ public:
 private:
     friend class CEnt;
     void Unlink(CEnt* ent) noexcept;
-    void Link(CEnt* ent) noexcept;
+    // At the end of the table, or at its start when first.
+    void Link(CEnt* ent, bool first = false) noexcept;
+    bool Insert(CEnt* ent, bool announce, bool first);
 
     CEnt* m_first = nullptr;
     CEnt* m_last = nullptr;
