@@ -60,14 +60,14 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
     return ent->m_prev;
 }
 
-bool CEntTable::Add(CEnt* ent, bool announce)
+bool CEntTable::Add(CEnt* ent, bool announce, CEnt* before)
 {
     if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     if (m_block)
         m_block->VerifyCanHold(*ent);
     ent->AddReference();
-    Link(ent);
+    Link(ent, Contains(before) ? before : nullptr);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)
         data->GetHandleGestor()->Assign(*ent);
     if (CountsUses())
@@ -78,13 +78,13 @@ bool CEntTable::Add(CEnt* ent, bool announce)
     return true;
 }
 
-void CEntTable::Link(CEnt* ent) noexcept
+void CEntTable::Link(CEnt* ent, CEnt* before) noexcept
 {
     ent->m_table = this;
-    ent->m_prev = m_last;
-    ent->m_next = nullptr;
-    (m_last ? m_last->m_next : m_first) = ent;
-    m_last = ent;
+    ent->m_prev = before ? before->m_prev : m_last;
+    ent->m_next = before;
+    (ent->m_prev ? ent->m_prev->m_next : m_first) = ent;
+    (before ? before->m_prev : m_last) = ent;
     ++m_count;
     ent->m_state |= CEnt::stateInserted;
 }
@@ -107,6 +107,7 @@ bool CEntTable::Remove(CEnt* ent, bool announce, bool keepAlive)
 {
     if (!Contains(ent))
         return false;
+    CEnt* const successor = ent->m_next;
     Unlink(ent);
     if (CountsUses())
         ent->CountUses(-1);
@@ -114,7 +115,7 @@ bool CEntTable::Remove(CEnt* ent, bool announce, bool keepAlive)
     krt::Ref<CEnt> reference = krt::Ref<CEnt>::Adopt(ent);
     CQuorSourceEvent* announcer = announce ? GetAnnouncer() : nullptr;
     if (announcer)
-        announcer->NotifyRemovedEnt(*ent, keepAlive ? std::move(reference) : krt::Ref<CEnt>());
+        announcer->NotifyRemovedEnt(*ent, keepAlive ? std::move(reference) : krt::Ref<CEnt>(), successor);
     return true;
 }
 

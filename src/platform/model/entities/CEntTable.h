@@ -38,10 +38,11 @@ public:
     // Releases every entity.
     ~CEntTable();
 
-    // Appends the entity, which must be outside every table; announce false adds silently (file reading,
-    // building a block). False when the entity is null or already inserted. A block's table throws
+    // Appends the entity, which must be outside every table, or links it before `before` when that lies in this
+    // table (an undo putting an entity back in its place); announce false adds silently (file reading, building
+    // a block). False when the entity is null or already inserted. A block's table throws
     // CCyclicGraphException, adding nothing, for an entity whose block uses that block at any depth.
-    bool Add(CEnt* ent, bool announce = true);
+    bool Add(CEnt* ent, bool announce = true, CEnt* before = nullptr);
     // Takes the entity out; announce false removes silently and releases at once. keepAlive true (with
     // announce) hands the table's reference to the end event rather than dropping it. False when the entity
     // is not in this table.
@@ -91,7 +92,7 @@ public:
 private:
     friend class CEnt;
     void Unlink(CEnt* ent) noexcept;
-    void Link(CEnt* ent) noexcept;
+    void Link(CEnt* ent, CEnt* before) noexcept;
 
     CEnt* m_first = nullptr;
     CEnt* m_last = nullptr;
