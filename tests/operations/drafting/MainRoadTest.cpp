@@ -8,6 +8,7 @@
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/window/GInput.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "support/Drafting.h"
@@ -234,6 +235,18 @@ TEST_F(SharedGrip, ClickedSecondPointCommitsAndRightButtonOrEscCancels)
 } // namespace
 
 namespace {
+
+// Two quick clicks on the same spot are two points, as any two clicks (the view takes no double clicks).
+TEST_F(MainRoad, QuickClicksAreTwoPoints)
+{
+    Type("_line⏎");
+    MoveTo({5, 5, 0});
+    krt::GInput::DoubleClick(View(), Pixel({5, 5, 0}));
+    Click({9, 5, 0});
+    Esc();
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{5, 5, 0}, PNT_3D{5, 5, 0}), IsLine(PNT_3D{5, 5, 0}, PNT_3D{9, 5, 0})));
+}
 
 // With the command line hidden, Enter in the view still ends a command, and at the bare prompt it is the host's
 // (it repeats the last command), as when the line is shown.
