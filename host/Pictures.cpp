@@ -68,8 +68,10 @@ void PrintView(CQUOR& cad, CQUORView& view, QPrinter& printer, const krt::geom::
         Widened(area ? *area : GetViewWndVpt(view).GetWindowRect(), static_cast<double>(page.width()), page.height());
     const krt::geom::CWndVpt viewport(window, page.width(), page.height());
     const double dotsPerMm = printer.resolution() / 25.4;
+    // The scale is the page's millimetres per printer dot: plotter pens of a fixed width (in millimetres) come
+    // out in dots.
     CQuorViewDrawMgr* drawer = CreatePrinterDrawer(GetProjSys(view), &painter, dotsPerMm, nullptr, viewport, window,
-                                                   &view, 1.0, krt::GColor(255, 255, 255));
+                                                   &view, 1.0 / dotsPerMm, krt::GColor(255, 255, 255));
     if (!drawer)
         return;
     qor::CEntCollection all;

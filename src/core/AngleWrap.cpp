@@ -29,3 +29,11 @@ std::optional<double> WrapRadians(double radians)
 {
     return WrapAngle(radians, 2 * std::numbers::pi, AngleRange::HalfOpen);
 }
+
+std::optional<double> WrapSlant(double radians)
+{
+    const std::optional<double> turned = WrapRadians(radians);
+    if (!turned)
+        return std::nullopt;
+    return *turned > std::numbers::pi ? *turned - 2 * std::numbers::pi : *turned;
+}

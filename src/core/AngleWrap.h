@@ -20,3 +20,7 @@ std::optional<double> WrapAngle(double value, double full, AngleRange range);
 
 // The value in radians wrapped into [0, 2 pi); nothing when it is not finite.
 std::optional<double> WrapRadians(double radians);
+
+// A slant (an oblique angle) in radians, either way from upright: (-pi, pi], since above half a turn it leans the
+// other way; nothing when it is not finite.
+std::optional<double> WrapSlant(double radians);

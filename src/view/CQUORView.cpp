@@ -97,6 +97,19 @@ CQUORView::~CQUORView()
         LeaveWindowServices();
     if (m_quor->GetActiveView() == this)
         m_quor->SetActiveView(this, false);
+    // No other view keeps this one as its master or its detail view.
+    for (std::uint32_t i = 0; i < m_quor->GetNoViews(); ++i) {
+        CQUORView* other = m_quor->GetView(i);
+        if (other == this)
+            continue;
+        if (CQuorViewDrawMgr* drawMgr = other->GetViewDrawMgr(); drawMgr && drawMgr->GetMasterView() == this)
+            drawMgr->ForgetMasterView();
+        if (other->m_detailView == this) {
+            other->m_detailView = nullptr;
+            other->m_detailMode = false;
+            other->m_showCursor = true;
+        }
+    }
     if (IOperation* current = m_quor->GetActiveOperation(); current && m_projector)
         current->ForgetProjector(m_projector.get());
     m_quor->ForgetViewInOperations(this);

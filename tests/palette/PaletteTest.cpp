@@ -93,6 +93,23 @@ TEST_F(Palette, LineRowsInGradsFromNorthClockwise)
     EXPECT_EQ(Shown(kLength), "38.013156");
 }
 
+// An oblique angle is a slant from upright, not a direction: it reads without the start angle or the sense.
+TEST_F(Palette, TextObliqueReadsAsASlant)
+{
+    constexpr std::int32_t kRotation = 0xC00014, kOblique = 0xC00016;
+    SetAngleSystem(*quor, 2, std::numbers::pi / 2, true);
+    auto* text = Add<qor::CEntText>();
+    Select({text});
+    EXPECT_EQ(Shown(kRotation), "100.000000");
+    EXPECT_EQ(Shown(kOblique), "0.000000");
+
+    Type(kOblique, "10");
+    EXPECT_NEAR(text->GetText().Context().GetOblique(), std::numbers::pi / 20, 1e-12);
+    EXPECT_EQ(Shown(kOblique), "10.000000");
+    Type(kOblique, "-10");
+    EXPECT_NEAR(text->GetText().Context().GetOblique(), -std::numbers::pi / 20, 1e-12);
+}
+
 TEST_F(Palette, MixedSelectionSharesRowsAndTheTypeComboNarrowsThem)
 {
     auto* circle = Add<qor::CEntCircle>();

@@ -5,6 +5,7 @@
 #include "core/CQUORMetaClass.h"
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/ViewApi.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/ISingleton.h"
@@ -12,6 +13,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/GInput.h"
@@ -24,6 +26,8 @@
 #include "view/CQUORView.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QWindow>
 
 #include <array>
 #include <cmath>
@@ -67,6 +71,17 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+// The window system shows a new window in its own time: until it is exposed the view has had no paint, and
+// marks and previews wait for the first picture. A loaded machine can take a while.
+void WaitUntilExposed(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Settle();
+}
+
 } // namespace
 
 Drafting::Drafting() = default;
@@ -105,7 +120,7 @@ void Drafting::SetUp()
     m_quor->SetActiveView(m_view, true);
     m_view->ClearMementoStack();
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_quor.get(), true, false);
-    Settle();
+    WaitUntilExposed(*m_frame);
     m_view->SetKeyboardFocus();
 }
 
@@ -239,6 +254,11 @@ std::vector<qor::CEnt*> Drafting::Entities() const
     while (qor::CEnt* ent = walk.GetNext())
         ents.push_back(ent);
     return ents;
+}
+
+std::vector<qor::CEnt*> Drafting::Selection() const
+{
+    return GetSelectedEntCollection(*m_quor).Snapshot();
 }
 
 bool Drafting::Undo()

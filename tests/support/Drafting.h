@@ -66,6 +66,8 @@ protected:
     std::string Line() const;    // the command edit: prompt and typed text
     // The entities of the active drawing, in table order.
     std::vector<qor::CEnt*> Entities() const;
+    // The selected entities, in selection order.
+    std::vector<qor::CEnt*> Selection() const;
     qor::CEntTable& Table() const;
     bool Undo();
     bool Redo();

@@ -27,7 +27,8 @@ class TEXT_3D;
 
 // A drawing manager for printing the view's document through the printer's painter (dotsPerMm device pixels a
 // millimetre), with the plotter pens; RemovePrinterDrawer destroys it. Null without a printer or a view, or with a
-// scale that is not positive (pen widths are divided by it).
+// scale that is not positive (the widths of the pens that override, in millimetres, are divided by it: the page's
+// millimetres per printer dot give them in dots).
 CQuorViewDrawMgr* CreatePrinterDrawer(const krt::geom::CProjSys& proj, QPainter* printer, double dotsPerMm,
                                       krt::GWnd* window, const krt::geom::CWndVpt& viewport,
                                       const krt::geom::RECT_2D& area, CQUORView* view, double scale,

@@ -1,5 +1,6 @@
 #include "dialogs/entity/PropertyFields.h"
 
+#include "core/AngleWrap.h"
 #include "core/IAngleConverter.h"
 #include "core/api/DocumentSettings.h"
 #include "dialogs/common/ColorControls.h"
@@ -27,18 +28,6 @@ using qor::Str;
 namespace {
 
 constexpr int kEditWidth = 110;
-
-// A slant as the checks read it: above half a turn it leans the other way.
-double WrapSlant(double radians)
-{
-    const double turn = 2.0 * std::numbers::pi;
-    radians = std::fmod(radians, turn);
-    if (radians > std::numbers::pi)
-        radians -= turn;
-    else if (radians <= -std::numbers::pi)
-        radians += turn;
-    return radians;
-}
 
 double& Axis(PNT_3D& point, int axis)
 {
@@ -209,7 +198,7 @@ void CValueField::OnEdited()
         break;
     }
     case Kind::Slant:
-        m_value = WrapSlant(GetAngleConverter(m_document).LenUnitsToRadians(*read));
+        m_value = WrapSlant(GetAngleConverter(m_document).LenUnitsToRadians(*read)).value_or(m_value);
         m_edit->Show(QStr(krt::krt_sprintf("%lf", *read)));
         break;
     case Kind::Count:

@@ -14,7 +14,7 @@ namespace qor {
 class CLtype;
 class CLtypeLoader;
 class CLtypeTable;
-struct TEXT_3D;
+class TEXT_3D;
 } // namespace qor
 
 // Where an edited linetype lives: the drawing's table or the set read from a linetype file.

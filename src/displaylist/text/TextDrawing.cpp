@@ -88,11 +88,12 @@ void DrawText(const qor::TEXT_3D& text, render::IRenderer& renderer, render::IRe
         box = size < kMinTextPixels || (trueType && (rendition.IsPerspective() || spatialOnly));
     }
     PNT_3D base = TextDrawBase(text);
+    const bool bold = style && style->IsBold(), italic = style && style->IsItalic();
 
     // 4. Too small to read: the box.
     if (box) {
         std::array<PNT_3D, 5> corners;
-        if (!TextBoxCorners(context, *font, base, text.IsUpsideDown(), text.IsBackward(), horizontal, false, false,
+        if (!TextBoxCorners(context, *font, base, text.IsUpsideDown(), text.IsBackward(), horizontal, bold, italic,
                             corners))
             return;
         if (projected) {
@@ -126,7 +127,6 @@ void DrawText(const qor::TEXT_3D& text, render::IRenderer& renderer, render::IRe
             }
         }
         const krt::String& face = font->GetName();
-        const bool bold = style && style->IsBold(), italic = style && style->IsItalic();
         if (openGL)
             rendition.SetFont(face, H - 1, glyph, horizontal, bold, italic, xOffset, yOffset);
         rendition.SetFont(face, H, glyph, horizontal, bold, italic, xOffset, yOffset);

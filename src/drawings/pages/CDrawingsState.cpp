@@ -348,8 +348,9 @@ void CDrawingsState::Apply(const std::vector<CDrawingRecord*>& order)
     // Deleted drawings leave first, back as they were at load: a new drawing may take a deleted one's name,
     // and the manager gives back the drawing that already bears a name.
     for (auto& [drawing, memento] : m_loadMementos) {
-        const auto deleted = std::find_if(m_records.begin(), m_records.end(), [&](const auto& r) {
-            return r->GetDrawing() == drawing.get() && !r->IsLive();
+        const qor::CDrawing* loaded = drawing.get();
+        const auto deleted = std::find_if(m_records.begin(), m_records.end(), [loaded](const auto& r) {
+            return r->GetDrawing() == loaded && !r->IsLive();
         });
         if (deleted == m_records.end() || !memento)
             continue;

@@ -73,8 +73,9 @@ public:
         qor::Str text;
     };
 
-    IOperation(const IOperation& other);
-    IOperation& operator=(const IOperation& other);
+    // A copy is a new operation with the same fields; it takes its own reference on the temporary snapper.
+    IOperation(const IOperation& other) = default;
+    IOperation& operator=(const IOperation& other) = default;
 
     // --- accessors
     CQUOR& GetQUOR() const noexcept { return *m_quor; }

@@ -206,9 +206,6 @@ void IOperation::ShowTempOSnapperMenu(TViewPixel point)
     for (const TSnapItem& item : kSnapItems)
         if (QAction* action = FindMenuItem(*menu, item.id))
             action->setEnabled(!IsStatusSelecting() && AcceptTemporayOSnapper(item.mask) != 0);
-    // The object-snap settings open from here once their dialog exists.
-    if (QAction* settings = FindMenuItem(*menu, kSnapSettingsItem))
-        settings->setEnabled(false);
     SetMenuVisible(true);
     m_view->setCursor(Qt::ArrowCursor);
     // The operation may end while the menu runs (its view closed): it stays alive until the end of the handler.
@@ -217,6 +214,10 @@ void IOperation::ShowTempOSnapperMenu(TViewPixel point)
     SetMenuVisible(false);
     if (chosen == 0)
         return;
+    if (static_cast<std::uint32_t>(chosen) == kSnapSettingsItem) {
+        m_quor->ShowOSnapperSettings();
+        return;
+    }
     for (const TSnapItem& item : kSnapItems)
         if (item.id == static_cast<std::uint32_t>(chosen))
             m_quor->SetTemporayOSnapper(item.mask);

@@ -82,8 +82,14 @@ void COperationDefault::SetValuePoint(int id, const krt::geom::PNT_3D& point)
 void COperationDefault::DeselectAll()
 {
     NtfyDeselectAll(GetQUOR());
-    if (GetQUOR().GetGripHandler().GetNoGrips() > 0)
-        GetQUOR().GetGripHandler().RemoveAllGrips();
+    if (GetQUOR().GetGripHandler().GetNoGrips() > 0) {
+        GetQUOR().GetGripHandler().RemoveAllGrips(); // the handler's notice takes the state back to selecting
+    } else if (m_physicalState == static_cast<short>(IOperationSelect::State::SecondCorner)) {
+        // Without grips nothing else would: a window's first corner goes with the selection.
+        cancel();
+        SetState(static_cast<short>(State::Selecting));
+        purgePoints(0);
+    }
     m_drag.Clear();
 }
 
@@ -417,4 +423,12 @@ void COperationDefault::doLButtonDown(IOperationAdjustment adjustment)
     default:
         break;
     }
+}
+
+void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent, bool select)
+{
+    if (select)
+        NtfySelectedEnt(cad, ent);
+    else
+        NtfyDeselectedEnt(cad, ent);
 }

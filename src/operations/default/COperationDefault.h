@@ -81,7 +81,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    // Clears the selection and its grips (the dragged ones with them).
+    // Clears the selection and its grips (the dragged ones with them), and a window's pending first corner.
     void DeselectAll();
     // Right button or Esc during a drag: nothing moves.
     void CancelDrag();
@@ -96,3 +96,7 @@ private:
     void ForgetGripsOfEntAt(std::uint32_t index);
     krt::geom::PNT_3D m_paletteBase;
 };
+
+// Selects one entity (select true) or deselects it, announced to the document; the host's way to change the
+// selection one entity at a time.
+void NtfySelectedEnt(CQUOR& cad, qor::CEnt* ent, bool select);

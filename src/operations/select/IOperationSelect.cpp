@@ -10,6 +10,7 @@
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntGroup.h"
+#include "platform/window/Messages.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "select/filter/IEntSelectorStrategy.h"
 #include "select/pick/CEntWindowSelector.h"
@@ -70,6 +71,12 @@ void IOperationSelect::DoAction(long id)
 }
 
 void IOperationSelect::OnEnter() {}
+
+void IOperationSelect::OnLButtonDown(std::uint32_t flags, TViewPixel point)
+{
+    m_ctrlPressed = (flags & krt::mk::Control) != 0;
+    IOperation::OnLButtonDown(flags, point);
+}
 
 bool IOperationSelect::IsASelectingState(short logical, short physical) const
 {

@@ -26,6 +26,8 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
+    // The click's own flags say whether Ctrl is held: the view sees the key only while it has the keyboard.
+    void OnLButtonDown(std::uint32_t flags, TViewPixel point) override;
     bool IsASelectingState(short logical, short physical) const override;
     std::uint32_t GetCursorType() const override;
     void SetCtrlPressed(bool pressed) override;

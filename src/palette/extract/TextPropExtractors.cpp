@@ -1,5 +1,7 @@
 #include "palette/extract/TextPropExtractors.h"
 
+#include "core/AngleWrap.h"
+
 #include "platform/model/core/ModelTypes.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TEXT_3D.h"
@@ -109,8 +111,13 @@ constexpr auto SharedTextRows()
              }},
             ContextRow<X, &qor::CTextContext::GetWidthFactor, &qor::CTextContext::SetWidthFactor>(
                 0xC00015, Str::PropWidthFactor, PropType::DistPositive),
-            ContextRow<X, &qor::CTextContext::GetOblique, &qor::CTextContext::SetOblique>(0xC00016, Str::PropOblique,
-                                                                                          PropType::Angle),
+            // A slant, read without start or sense; the grid's angle reading gives [0, 2 pi), which leans either way.
+            {0xC00016, Str::PropOblique, PropType::LenAngle, 0, kGeometry,
+             [](const X& x) { return CPolyValue(x.Entity().GetText().Context().GetOblique()); },
+             [](X& x, const CPolyValue& v) {
+                 if (const std::optional<double> slant = WrapSlant(v.GetDoubleValue()))
+                     Rewrite(x, [&](qor::TEXT_3D& text) { text.Context().SetOblique(*slant); });
+             }},
             MirrorRow<X, qor::textflag::UpsideDown, qor::textflag::Backward>(0xC00017, Str::PropUpsideDown),
             MirrorRow<X, qor::textflag::Backward, qor::textflag::UpsideDown>(0xC00018, Str::PropBackward),
         }},

@@ -259,7 +259,7 @@ class CEndIndex
 public:
     CEndIndex(double cell) : m_cell(cell) {}
 
-    void Add(const PNT_3D& end, std::size_t candidate) { m_cells[Key(Cell(end.x), Cell(end.y))].push_back(candidate); }
+    void Add(const PNT_3D& end, std::size_t candidate) { m_cells[Key{Cell(end.x), Cell(end.y)}].push_back(candidate); }
 
     template <class F>
     void ForEachNear(const PNT_3D& p, F&& f) const
@@ -268,7 +268,7 @@ public:
         const std::int64_t cy = Cell(p.y);
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
-                if (const auto it = m_cells.find(Key(cx + dx, cy + dy)); it != m_cells.end())
+                if (const auto it = m_cells.find(Key{cx + dx, cy + dy}); it != m_cells.end())
                     for (const std::size_t candidate : it->second)
                         f(candidate);
     }

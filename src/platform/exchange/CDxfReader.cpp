@@ -834,9 +834,11 @@ struct CDxfReader::Impl
         }
     }
 
-    // The records of a sequence (vertices, attributes) up to its SEQEND.
+    // The records of a sequence (vertices, attributes) up to its SEQEND, read into the records out holds
+    // already, so that their groups' room is used again from one polyline to the next.
     void ReadSequence(std::vector<Record>& out, std::string_view member)
     {
+        std::size_t used = 0;
         for (;;) {
             Tag tag;
             if (!NextTag(tag))
@@ -844,26 +846,30 @@ struct CDxfReader::Impl
             if (tag.code != 0)
                 Fail(tag.where, "atteso un gruppo 0");
             if (tag.text == "SEQEND") {
-                Record end;
-                ReadRecord(tag, end);
-                return;
+                ReadRecord(tag, m_sequenceEnd);
+                break;
             }
             if (tag.text != member) {
                 tok->PushBack(tag); // a sequence without its end: what follows is the next entity
-                return;
+                break;
             }
-            out.emplace_back();
-            ReadRecord(tag, out.back());
+            if (used == out.size())
+                out.emplace_back();
+            ReadRecord(tag, out[used++]);
         }
+        out.resize(used);
     }
+    std::vector<Record> m_sequence;
+    const std::vector<Record> m_noSequence;
+    Record m_sequenceEnd;
 
     void ReadEntity(const Record& r, CBlock* block, bool discard)
     {
-        std::vector<Record> sequence;
-        if (r.type == "POLYLINE")
-            ReadSequence(sequence, "VERTEX");
-        else if (r.type == "INSERT" && r.Int(66) != 0)
-            ReadSequence(sequence, "ATTRIB");
+        const bool vertices = r.type == "POLYLINE";
+        const bool attributes = r.type == "INSERT" && r.Int(66) != 0;
+        if (vertices || attributes)
+            ReadSequence(m_sequence, vertices ? "VERTEX" : "ATTRIB");
+        const std::vector<Record>& sequence = vertices || attributes ? m_sequence : m_noSequence;
         if (discard) {
             if (m_discardCount)
                 Count(m_discardCount);

@@ -34,6 +34,7 @@
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -61,7 +62,22 @@ constexpr std::uint64_t FirstFree = 0x20;
 constexpr std::size_t kReservedPerEntity = 256;
 constexpr std::size_t kReservedBeside = std::size_t{4} << 20;
 
-// The output: groups appended to one string, numbers with to_chars.
+// A group code as a line of its own, right-aligned in three places: "  8\n", " 10\n", "1001\n". Answers its
+// length; the buffer holds at least 8 characters.
+std::size_t CodeLine(char* buffer, int code)
+{
+    char digits[8];
+    char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    const std::size_t n = static_cast<std::size_t>(end - digits);
+    const std::size_t pad = n < 3 ? 3 - n : 0;
+    std::fill_n(buffer, pad, ' ');
+    std::copy(digits, end, buffer + pad);
+    buffer[pad + n] = '\n';
+    return pad + n + 1;
+}
+
+// The output: groups appended to one string, numbers with to_chars. Each group is put together in a small
+// buffer and appended once: a million entities write some forty million groups.
 class Out
 {
 public:
@@ -70,13 +86,7 @@ public:
     void Code(int code)
     {
         char buffer[8];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
-        (void)ec;
-        const std::size_t digits = static_cast<std::size_t>(end - buffer);
-        for (std::size_t i = digits; i < 3; ++i)
-            m_s += ' ';
-        m_s.append(buffer, end);
-        m_s += '\n';
+        m_s.append(buffer, CodeLine(buffer, code));
     }
     // A string of the file's own (names of groups, markers): written as it is.
     void Raw(int code, std::string_view value)
@@ -85,35 +95,38 @@ public:
         m_s += value;
         m_s += '\n';
     }
-    // A user's text: encoded for the file.
+    // A user's text: encoded for the file. Plain printable ASCII, the most of it, is the same in every encoding.
     void Str(int code, std::string_view utf8)
     {
         Code(code);
-        m_s += dxf::EncodeText(utf8, m_encoding);
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c < 0x7F; }))
+            m_s += utf8;
+        else
+            m_s += dxf::EncodeText(utf8, m_encoding);
         m_s += '\n';
     }
     void Int(int code, long long value)
     {
-        Code(code);
-        char buffer[24];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        (void)ec;
-        m_s.append(buffer, end);
-        m_s += '\n';
+        char buffer[40];
+        char* p = buffer + CodeLine(buffer, code);
+        p = std::to_chars(p, buffer + sizeof buffer - 1, value).ptr;
+        *p++ = '\n';
+        m_s.append(buffer, p);
     }
     void Dbl(int code, double value)
     {
-        Code(code);
         if (!std::isfinite(value) || value == 0.0)
             value = 0.0; // no "-0", no NaN in a file
-        char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        (void)ec;
-        m_s.append(buffer, end);
-        if (std::string_view(buffer, static_cast<std::size_t>(end - buffer)).find_first_of(".e") ==
-            std::string_view::npos)
-            m_s += ".0";
-        m_s += '\n';
+        char buffer[48];
+        char* const number = buffer + CodeLine(buffer, code);
+        char* p = std::to_chars(number, buffer + sizeof buffer - 3, value).ptr;
+        // Every real reads as one: a whole number keeps a decimal point.
+        if (std::none_of(number, p, [](char c) { return c == '.' || c == 'e'; })) {
+            *p++ = '.';
+            *p++ = '0';
+        }
+        *p++ = '\n';
+        m_s.append(buffer, p);
     }
     void Pnt(int code, const PNT_3D& p, bool z = true)
     {
@@ -124,13 +137,14 @@ public:
     }
     void Handle(int code, std::uint64_t h)
     {
-        Code(code);
-        char buffer[20];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, h, 16);
-        (void)ec;
-        for (char* p = buffer; p != end; ++p)
-            m_s += static_cast<char>(*p >= 'a' ? *p - 'a' + 'A' : *p);
-        m_s += '\n';
+        char buffer[40];
+        char* const digits = buffer + CodeLine(buffer, code);
+        char* p = std::to_chars(digits, buffer + sizeof buffer - 1, h, 16).ptr;
+        for (char* c = digits; c != p; ++c)
+            if (*c >= 'a')
+                *c = static_cast<char>(*c - 'a' + 'A');
+        *p++ = '\n';
+        m_s.append(buffer, p);
     }
     std::string& Text() noexcept { return m_s; }
 

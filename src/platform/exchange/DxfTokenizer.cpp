@@ -1,5 +1,6 @@
 #include "platform/exchange/DxfTokenizer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,9 @@ T LoadLittle(const char* p)
 
 } // namespace
 
-ValueKind KindOfCode(int code) noexcept
+namespace {
+
+constexpr ValueKind KindOfCodeByRange(int code) noexcept
 {
     if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
         (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059))
@@ -57,6 +60,22 @@ ValueKind KindOfCode(int code) noexcept
     if ((code >= 310 && code <= 319) || code == 1004)
         return ValueKind::Binary;
     return ValueKind::String;
+}
+
+// Every group of a file asks for its kind: the ranges are looked up once, here.
+constexpr int kLastCode = 1071;
+constexpr auto kKinds = [] {
+    std::array<ValueKind, kLastCode + 1> kinds{};
+    for (int code = 0; code <= kLastCode; ++code)
+        kinds[static_cast<std::size_t>(code)] = KindOfCodeByRange(code);
+    return kinds;
+}();
+
+} // namespace
+
+ValueKind KindOfCode(int code) noexcept
+{
+    return code >= 0 && code <= kLastCode ? kKinds[static_cast<std::size_t>(code)] : KindOfCodeByRange(code);
 }
 
 bool Tag::ToDouble(double& value) const

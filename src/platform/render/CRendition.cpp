@@ -173,7 +173,12 @@ public:
         MakePen(colour, WidthOfCode(lineWidthCode, true), highlighted, drawState);
         m_locked = locked;
     }
-    void SetBackgroundFillColor(std::uint32_t colour) override { m_backgroundFill = colour & 0xFFFFFFu; }
+    // The fill that follows takes this colour, thin, in the drawing mode of the pen it replaces.
+    void SetBackgroundFillColor(std::uint32_t colour) override
+    {
+        m_backgroundFill = colour & 0xFFFFFFu;
+        MakePen(m_backgroundFill, 1, false, m_pen.xorMode ? DrawState::kXor : 0u);
+    }
     std::uint32_t GetBackgroundFillColor() const override { return m_backgroundFill; }
     const TRenditionPen& GetPen() const override { return m_pen; }
 
@@ -197,12 +202,19 @@ public:
 private:
     std::int32_t WidthOfCode(std::uint32_t code, bool forced) const
     {
+        // On paper no line is thinner than a pixel of the screen: a printer's dot is a few hundredths of a
+        // millimetre, and a thin line drawn with one would all but vanish.
+        const std::int32_t thinnest =
+            m_printer
+                ? std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(m_dotsPerMm / kScreenDotsPerMm)))
+                : 1;
         if (code == 29)
             code = m_widths.defaultCode;
-        if (!m_widths.display && !forced)
-            return 1;
+        // Showing line widths is a setting of the screen; a page always has them.
+        if (!m_widths.display && !forced && !m_printer)
+            return thinnest;
         const double mm = LineWidthHundredths(code) / 100.0 * m_widths.scalePercent / 100.0;
-        return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(mm * GetDotsPerMm())));
+        return std::max(thinnest, static_cast<std::int32_t>(std::lround(mm * GetDotsPerMm())));
     }
 
     void MakePen(std::uint32_t colour, std::int32_t width, bool highlighted, std::uint32_t drawState)

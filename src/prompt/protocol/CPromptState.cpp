@@ -41,6 +41,16 @@ std::vector<std::string_view> Words(std::string_view text)
 
 } // namespace
 
+std::vector<TAliasItem> ParseAliasText(std::string_view text)
+{
+    const std::vector<std::string_view> words = Words(text);
+    std::vector<TAliasItem> aliases;
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2)
+        if (!words[i].empty() && !words[i + 1].empty())
+            aliases.push_back({krt::String(words[i]), krt::String(words[i + 1])});
+    return aliases;
+}
+
 CPromptState::CPromptState(CQUOR* owner, std::uint32_t idle, std::uint32_t promptId)
     : currentCommand(idle), idleCommand(idle), promptStringId(promptId), m_owner(owner)
 {
@@ -58,14 +68,8 @@ void CPromptState::SetAliases(std::vector<TAliasItem> list)
 void CPromptState::LoadAliases()
 {
     aliases.clear();
-    const std::optional<std::string> text = krt::ReadWholeFile(AliasFilePath(), nullptr, std::size_t(1) << 24);
-    if (!text)
-        return;
-    const std::vector<std::string_view> words = Words(*text);
-    // Pairs in file order; an odd last word has no partner and is ignored.
-    for (std::size_t i = 0; i + 1 < words.size(); i += 2)
-        if (!words[i].empty() && !words[i + 1].empty())
-            aliases.push_back({krt::String(words[i]), krt::String(words[i + 1])});
+    if (const std::optional<std::string> text = krt::ReadWholeFile(AliasFilePath(), nullptr, std::size_t(1) << 24))
+        aliases = ParseAliasText(*text);
 }
 
 bool CPromptState::SaveAliases() const

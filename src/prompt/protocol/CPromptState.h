@@ -4,6 +4,7 @@
 #include "prompt/protocol/PromptTypes.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CQUOR;
@@ -14,6 +15,10 @@ struct TAliasItem
     krt::String alias;
     krt::String command;
 };
+
+// The pairs of an alias file's text: white-space separated words, alias then command, in file order. A word
+// longer than 255 characters drops its pair; an odd last word has no partner and is ignored.
+std::vector<TAliasItem> ParseAliasText(std::string_view text);
 
 // The host's reader of typed input, given to CQUOR::SetPreParser: true when it turned the text into a point.
 class IDlgPromptUserPreParser

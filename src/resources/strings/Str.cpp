@@ -1,12 +1,10 @@
 #include "resources/strings/Str.h"
 
-#include <array>
-
 namespace qor {
 
 namespace {
 
-constexpr std::array kRows = {
+constexpr krt::StringTableEntry kRows[] = {
 #define QOR_STRING(name, id, text) krt::StringTableEntry{id, text},
 #include "resources/strings/StringTable.def"
 #undef QOR_STRING

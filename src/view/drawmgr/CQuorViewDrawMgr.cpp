@@ -304,6 +304,12 @@ krt::geom::CWndVpt* CQuorViewDrawMgr::GetWndVpt() const
     return m_rendition != nullptr ? m_rendition->GetWndVpt() : nullptr;
 }
 
+krt::geom::CWndVpt* CQuorViewDrawMgr::GetFamilyWndVpt(bool openGL) const
+{
+    render::IRendition* rendition = openGL ? m_openGLRendition.get() : m_gdiRendition.get();
+    return rendition != nullptr ? rendition->GetWndVpt() : nullptr;
+}
+
 double CQuorViewDrawMgr::GetLtypeScale() const
 {
     const CQUOR* quor = GetDocument();
@@ -711,6 +717,15 @@ void CQuorViewDrawMgr::RepointDrawers()
     if (m_renderer != nullptr)
         MakeDirectVisitors();
     HostDrawersAndVisitors();
+}
+
+void CQuorViewDrawMgr::ForgetMasterView()
+{
+    if (m_masterView == nullptr)
+        return;
+    m_masterView = nullptr;
+    m_dirty = true;
+    ResetDrawState();
 }
 
 void CQuorViewDrawMgr::InvalidateSlaveViews()

@@ -100,11 +100,15 @@ public:
 
     CQUORView* GetView() const noexcept { return m_view; }
     CQUORView* GetMasterView() const noexcept { return m_masterView; }
+    // The master view is going: this view stands on its own from now, on the lists it shares.
+    void ForgetMasterView();
     CQUOR* GetDocument() const;
     CDisplayListManager* GetDisplayListManager() const noexcept { return m_lists.get(); }
     krt::GDC* GetDC() const;
     const krt::geom::CProjSys& GetProjSys() const;
     krt::geom::CWndVpt* GetWndVpt() const;
+    // The window viewport of the GDI or of the OpenGL rendition; null when that rendition does not exist.
+    krt::geom::CWndVpt* GetFamilyWndVpt(bool openGL) const;
     render::IRendition* GetRendition() const noexcept { return m_rendition; }
     render::IRenderer* GetRenderer() const noexcept { return m_renderer; }
     std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }
@@ -124,7 +128,7 @@ public:
     bool BeginPaint(bool prepare);
     void Paint(krt::GDC& dc);
     // Grid, images, the drawings (display lists or entities), the UCS icon; from the drawing at which an
-    // interrupted draw stopped. Entities are not drawn while the view's graphics are hidden (IsGraphVisible).
+    // interrupted draw stopped. No entity is drawn while the view's graphics are hidden (IsGraphVisible); images are.
     void DrawView();
     void FinishPaint();
     // The view's window rectangle, limited by the host in a plan view seen from the top; false when nothing is

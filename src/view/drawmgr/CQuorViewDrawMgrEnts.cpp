@@ -148,7 +148,12 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     setColour();
-    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(m_lockColour, render::RgbToColour(r.GetPen().rgb)); });
+    // The lock holds the colour as set: an exclusive-or pen carries it mixed with the background already, and
+    // every pen made under the lock mixes it in again.
+    ForEachRendition([&](render::IRendition& r) {
+        const render::TRenditionPen& pen = r.GetPen();
+        r.DoLockColor(m_lockColour, render::RgbToColour(pen.rgb) ^ (pen.xorMode ? r.GetBkColor() : 0u));
+    });
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
@@ -181,25 +186,32 @@ void CQuorViewDrawMgr::DoDrawEntSimple(qor::CEnt* ent, CDisplayListVisitor* visi
         return;
     const std::uint16_t index = ResolvedColour(*ent, *v);
     std::uint32_t colour = m_indexColours ? index : PaletteRgb(*quor, index);
-    // Palette and background colours share one byte order (red low): equal, the entity would not show.
-    if (colour == m_rendition->GetBkColor())
+    // Palette and background colours share one byte order (red low): equal, the entity would not show. Its
+    // inverse is locked for the whole draw, or the drawer's pen would put the entity's own colour back.
+    const bool inverted = colour == m_rendition->GetBkColor();
+    if (inverted)
         colour ^= 0xFFFFFFu;
     const CDrawerTarget drawer(*this, v);
     const std::uint32_t word = v->GetWord();
     v->SetEntAttributes(*ent, ent->GetLayer(), false, 0);
     DoSetColor(colour, 1, false, false);
+    if (inverted)
+        ForEachRendition([&](render::IRendition& r) { r.DoLockColor(true, colour); });
     DrawEntIfVisible(ent, v);
+    if (inverted)
+        ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
 }
 
 void CQuorViewDrawMgr::DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor,
                                 bool highlight, bool projected)
 {
-    if (visitor == nullptr || m_rendition == nullptr)
+    if (m_rendition == nullptr)
         return;
-    if (IDisplayEntFactory* target = visitor->GetTarget())
+    // Without a visitor (the texts of a linetype drawn from the lists) the entity's pen is the current one.
+    if (IDisplayEntFactory* target = visitor != nullptr ? visitor->GetTarget() : nullptr)
         target->SetPen(visitor->GetWord(), highlight, textEnt != nullptr && textEnt->IsForcedLwVis());
-    const bool direct = visitor == FamilyDirectVisitor();
+    const bool direct = visitor != nullptr && visitor == FamilyDirectVisitor();
     render::IRenderer* renderer = direct ? FamilyDirectRenderer() : m_renderer;
     if (renderer != nullptr)
         displaylist::DrawTextEnt(text, renderer, m_rendition, UsesOpenGL(), projected, direct);

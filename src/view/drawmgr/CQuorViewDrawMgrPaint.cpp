@@ -280,9 +280,7 @@ void CQuorViewDrawMgr::DrawView()
     }
 
     CQUOR* quor = GetDocument();
-    // Hidden graphics draw no entity at all.
-    const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
-    if (quor != nullptr && graphVisible) {
+    if (quor != nullptr) {
         const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
         if (ctx.resumable) {
             const displaylist::TThreadTimes start = displaylist::GetThreadTimes();
@@ -325,6 +323,9 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
         if (!images.empty() && (!UsesOpenGL() || m_rebuildBuffers || m_fullDraws))
             DrawImages(images, m_rendition->GetProjSys(), *m_rendition->GetWndVpt(), notFirst);
     }
+    // Hidden graphics draw no entity; the images keep their own switch.
+    if (m_view != nullptr && !m_view->IsGraphVisible())
+        return;
 
     if (!UsesOpenGL() && ctx.lists) {
         const bool recording = ctx.renderer->EnableDisplayList(*m_rendition, true);

@@ -124,7 +124,10 @@ void DrawGeneralGrid(CDots& dots, const IProjector& projector, const krt::geom::
     const double l2 = s0.dist(s2);
     if (std::min(l1, l2) < kGeneralMinPixels)
         return;
+    // Directions within 10 degrees of each other give no lattice worth drawing (and no row range).
     const double cosBetween = ((s1.x - s0.x) * (s2.x - s0.x) + (s1.y - s0.y) * (s2.y - s0.y)) / (l1 * l2);
+    if (std::fabs(cosBetween) >= kMinDirectionCos)
+        return;
     const krt::geom::RECT_2D& window = viewport.GetWindowRect();
     const std::array<PNT_2D, 4> corners = {PNT_2D{window.xmin, window.ymin}, PNT_2D{window.xmax, window.ymin},
                                            PNT_2D{window.xmax, window.ymax}, PNT_2D{window.xmin, window.ymax}};
@@ -148,8 +151,6 @@ void DrawGeneralGrid(CDots& dots, const IProjector& projector, const krt::geom::
     long columnLast = -1;
     range(q1, q2, rowFirst, rowLast);
     range(q2, q1, columnFirst, columnLast);
-    if (std::fabs(cosBetween) >= kMinDirectionCos)
-        return;
     for (long i = rowFirst; i <= rowLast; ++i)
         for (long j = columnFirst; j <= columnLast; ++j) {
             const double x = q0.x + j * (q1.x - q0.x) + i * (q2.x - q0.x);

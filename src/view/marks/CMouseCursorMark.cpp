@@ -11,6 +11,8 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -30,7 +32,19 @@ struct TShape
     double ratio;
 
     void Colour(krt::GColor colour) const { drawMgr.DoSetColor(colour.Ref(), 0, false, false); }
-    void Line(int x1, int y1, int x2, int y2) const { drawMgr.DoDrawLine(U(x1), U(y1), U(x2), U(y2)); }
+    // A pixel line without its last pixel, as the shapes are laid out: the sides of a box and the arms that end
+    // on it meet without a pixel drawn twice, which exclusive-or would take off again.
+    void Line(int x1, int y1, int x2, int y2) const
+    {
+        const int dx = x2 - x1;
+        const int dy = y2 - y1;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        if (steps == 0)
+            return;
+        const int ex = x2 - static_cast<int>(std::lround(static_cast<double>(dx) / steps));
+        const int ey = y2 - static_cast<int>(std::lround(static_cast<double>(dy) / steps));
+        drawMgr.DoDrawLine(U(x1), U(y1), U(ex), U(ey));
+    }
     void Box(int x, int y, int b) const
     {
         Line(x - b, y - b, x + b, y - b);

@@ -566,12 +566,14 @@ void C3DEntPicker::VisitComplexEnt(const qor::CEnt& ent)
         return;
     double lastReported = kMiss;
     const double pixelSize = PixelSizeOf(m_view);
-    const qor::CData* data = ent.GetData();
-    const qor::CLayer* layer0 = data ? data->GetLayer0() : nullptr;
-    // Parts on layer 0 take the layer of the insert that holds them.
+    const auto onLayer0 = [](const qor::CLayer* layer) { return layer != nullptr && layer->IsLayer0(); };
+    // Parts on layer 0 take the layer of the insert that holds them; one itself on layer 0 passes on the layer
+    // of the insert that holds it, out to the first that has a layer of its own.
     const qor::CLayer* insertLayer = ent.GetLayer();
+    for (std::uint32_t i = m_inserts.GetNoInsert(); onLayer0(insertLayer) && i-- > 0;)
+        insertLayer = m_inserts.GetInsert(i)->GetLayer();
     const auto layerPasses = [&](const qor::CEnt& part) {
-        const qor::CLayer* layer = part.GetLayer() == layer0 && insertLayer ? insertLayer : part.GetLayer();
+        const qor::CLayer* layer = onLayer0(part.GetLayer()) && insertLayer ? insertLayer : part.GetLayer();
         return layer && (layer->GetFlags() & m_lockTest.layerMask) == m_lockTest.layerWanted;
     };
     const auto report = [&](const qor::CEnt& part, std::uint32_t code) {

@@ -18,6 +18,7 @@ public:
     C3DEntPicker(const CQUORView* view, IEntPickerStrategy* strategy, qor::enumSelectLayersLockedStatus mode,
                  const krt::geom::CProjSys& proj);
 
+    using IEntPicker::visit;
     void visit(const qor::CEntTris& ent) override;
     void visit(const qor::CEntPntCld& ent) override;
     void visit(const qor::CEntImage& ent) override;

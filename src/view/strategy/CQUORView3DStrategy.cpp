@@ -84,8 +84,10 @@ void CQUORView3DStrategy::OnViewSize(std::uint32_t cx, std::uint32_t cy)
 
 void CQUORView3DStrategy::SetViewShadeMode(std::uint16_t mode)
 {
-    // Views draw with GDI until the OpenGL family comes.
-    constexpr bool openGL = false;
+    // The view's OpenGL setting: switching it makes the same mode be checked again.
+    const CQUORView* view = m_drawMgr->GetView();
+    const bool openGL =
+        view != nullptr && view->IsOpenGLEnabled() && !view->HasOnlyGDI() && CSystemVars::GetInstance().UseOpenGL();
     if (m_shadeTestDone && openGL == m_openGLAtLastCheck && mode == m_shadeMode)
         return;
     if (m_view)

@@ -6,28 +6,16 @@
 #include "view/grid/CGrid.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
-#include <cmath>
-
-namespace {
-
-constexpr double kZeroSpacing = 1e-12;
-
-double SpacingOrOne(double spacing)
-{
-    return std::fabs(spacing) <= kZeroSpacing ? 1.0 : spacing;
-}
-
-} // namespace
-
 CQUORViewSetterDefPtr::CQUORViewSetterDefPtr(IQUORViewStrategy* strategy, CGrid* grid)
-    : m_strategy(strategy), m_view(strategy->GetView()), m_gdiViewport(strategy->GetDrawMgr().GetWndVpt()),
-      m_openGLViewport(nullptr), m_grid(grid)
+    : m_strategy(strategy), m_view(strategy->GetView()), m_gdiViewport(strategy->GetDrawMgr().GetFamilyWndVpt(false)),
+      m_openGLViewport(strategy->GetDrawMgr().GetFamilyWndVpt(true)), m_grid(grid)
 {}
 
 void CQUORViewSetterDefPtr::ChangeViewports(const std::function<void(krt::geom::CWndVpt&)>& change)
 {
     m_view->BeginViewTransform(true);
-    change(*m_gdiViewport);
+    if (m_gdiViewport)
+        change(*m_gdiViewport);
     if (m_openGLViewport && m_openGLViewport != m_gdiViewport)
         change(*m_openGLViewport);
     m_view->EndViewTransform();
@@ -67,31 +55,28 @@ void CQUORViewSetterDefPtr::ZoomWindow(double factor)
     ChangeViewports([&](krt::geom::CWndVpt& viewport) { viewport.ZoomCenter(factor); });
 }
 
-void CQUORViewSetterDefPtr::SetSnap(bool on, double baseX, double baseY, double spacingX, double spacingY, double angle)
+void CQUORViewSetterDefPtr::ChangeGrid(const std::function<void(CGrid&)>& change)
 {
     m_view->BeginViewTransform(true);
-    m_grid->snapOn = on;
-    m_grid->snapBase = {baseX, baseY};
-    m_grid->snapSpacingX = SpacingOrOne(spacingX);
-    m_grid->snapSpacingY = SpacingOrOne(spacingY);
-    m_grid->snapAngle = angle;
+    CGrid before = *m_grid;
+    change(*m_grid);
+    before.snapOn = m_grid->snapOn;
+    if ((before.gridOn || m_grid->gridOn) && !(before == *m_grid))
+        m_view->RedrawView();
     m_view->EndViewTransform();
+}
+
+void CQUORViewSetterDefPtr::SetSnap(bool on, double baseX, double baseY, double spacingX, double spacingY, double angle)
+{
+    ChangeGrid([&](CGrid& grid) { grid.SetSnap(on, baseX, baseY, spacingX, spacingY, angle); });
 }
 
 void CQUORViewSetterDefPtr::SetGrid(bool on, double spacingX, double spacingY)
 {
-    m_view->BeginViewTransform(true);
-    m_grid->gridOn = on;
-    m_grid->gridSpacingX = on ? SpacingOrOne(spacingX) : spacingX;
-    m_grid->gridSpacingY = on ? SpacingOrOne(spacingY) : spacingY;
-    m_view->EndViewTransform();
+    ChangeGrid([&](CGrid& grid) { grid.SetGrid(on, spacingX, spacingY); });
 }
 
 void CQUORViewSetterDefPtr::SetGridBySnap()
 {
-    m_view->BeginViewTransform(true);
-    m_grid->gridSpacingX = 0.0;
-    m_grid->gridSpacingY = 0.0;
-    m_grid->gridOn = true;
-    m_view->EndViewTransform();
+    ChangeGrid([](CGrid& grid) { grid.SetGridBySnap(); });
 }

@@ -36,6 +36,9 @@ protected:
 
     // One inner view change applying the same change to the GDI viewport, then to the OpenGL one.
     void ChangeViewports(const std::function<void(krt::geom::CWndVpt&)>& change);
+    // One inner view change of the grid; the dots are part of the picture, which is drawn again when they
+    // change (the snap switch alone changes no dot).
+    void ChangeGrid(const std::function<void(CGrid&)>& change);
 
     IQUORViewStrategy* m_strategy;
     CQUORView* m_view;

@@ -73,3 +73,18 @@ TEST_F(CommandDispatch, ATypedAngleOfTwentyDigitsIsPlaced)
 }
 
 } // namespace
+
+// A typed command that does its work at once (a preset view, a redraw) gives the command prompt back empty:
+// the next command is typed on a clean line.
+TEST_F(CommandDispatch, ACommandDoneAtOnceLeavesACleanLine)
+{
+    for (const char* typed : {"_3dswiso⏎", "_3dtop⏎", "_redraw⏎"}) {
+        SCOPED_TRACE(typed);
+        Type(typed);
+        EXPECT_EQ(Line(), "Comando: ");
+        EXPECT_TRUE(Doc().isCurOpDefault());
+    }
+    Type("_line⏎");
+    EXPECT_EQ(Doc().GetActiveOperation()->GetNoOperation(), 2);
+    EXPECT_THAT(History(), testing::HasSubstr("Comando: _3dswiso\nComando: _3dtop\nComando: _redraw\n"));
+}

@@ -1,11 +1,9 @@
 // The main road through a real view and the command line: pick, snap, type a command, draw, drag a grip, undo.
 #include "core/CQUOR.h"
-#include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "operations/grips/CGripHandler.h"
 #include "operations/grips/IGrip.h"
-#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/window/GInput.h"
@@ -99,16 +97,6 @@ TEST_F(MainRoad, LineShowsItsRubberBand)
 
 namespace {
 
-// The entities as the tests name them, by their lines' ends.
-std::vector<qor::CEnt*> Selected(CQUOR& doc)
-{
-    const qor::CEntCollection& selection = GetSelectedEntCollection(doc);
-    std::vector<qor::CEnt*> ents;
-    for (std::uint32_t i = 0; i < selection.GetNoEnts(); ++i)
-        ents.push_back(selection.GetEnt(i));
-    return ents;
-}
-
 std::vector<PNT_3D> GripPositions(CQUOR& doc)
 {
     std::vector<PNT_3D> positions;
@@ -129,13 +117,13 @@ TEST_F(MainRoad, WindowSelectsWhatLiesInsideCrossingWhatItTouches)
     qor::CEnt* const s = Entities()[3];
     Click({0, 0, 0});
     Click({5, 5, 0});
-    EXPECT_THAT(Selected(Doc()), ElementsAre(p));
+    EXPECT_THAT(Selection(), ElementsAre(p));
     Esc();
-    EXPECT_THAT(Selected(Doc()), IsEmpty());
+    EXPECT_THAT(Selection(), IsEmpty());
     EXPECT_EQ(Doc().GetGripHandler().GetNoGrips(), 0u);
     Click({5, 5, 0});
     Click({0, 0, 0});
-    EXPECT_THAT(Selected(Doc()), testing::UnorderedElementsAre(p, q, s));
+    EXPECT_THAT(Selection(), testing::UnorderedElementsAre(p, q, s));
 }
 
 TEST_F(MainRoad, PerpendicularOnTheExtensionWithHeight)
@@ -229,7 +217,7 @@ TEST_F(SharedGrip, ClickedSecondPointCommitsAndRightButtonOrEscCancels)
     Click({20, 20, 0});
     EXPECT_THAT(Entities()[1], IsLine(PNT_3D{12, 3, 0}, PNT_3D{10, 10, 0}));
     EXPECT_EQ(Doc().GetGripHandler().GetNoGrips(), 0u);
-    EXPECT_THAT(Selected(Doc()), IsEmpty());
+    EXPECT_THAT(Selection(), IsEmpty());
 }
 
 } // namespace

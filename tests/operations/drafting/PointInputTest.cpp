@@ -10,8 +10,14 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/window/GInput.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
+#include "view/CQUORView.h"
+
+#include <QtWidgets/QMenu>
 
 #include <gmock/gmock.h>
 
@@ -151,6 +157,30 @@ TEST_F(PointInput, SnappedVertexGoesIntoThePolylineOnlyWithAnAcceptedPoint)
     ASSERT_EQ(poly->GetNoCtrlPnts(), 3u);
     EXPECT_EQ(poly->GetCtrlPntPos(1), (PNT_3D{4, 20, 0}));
     EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
+}
+
+// The one-shot snap menu's last item opens the object-snap settings; the command then goes on where it was.
+TEST_F(PointInput, SnapMenuOpensTheSnapSettingsAndTheCommandGoesOn)
+{
+    std::vector<std::uint32_t> dialogs;
+    {
+        const krt::ModalSeam::Scope answers([&](krt::ModalRequest& request) {
+            if (request.kind == krt::ModalRequest::Kind::PopupMenu) {
+                const QAction* settings = static_cast<QMenu*>(request.widget)->actions().back();
+                EXPECT_TRUE(settings->isEnabled());
+                return 40072;
+            }
+            dialogs.push_back(request.type);
+            return krt::id::Cancel;
+        });
+        MoveTo({5, 5, 0});
+        krt::GInput::Press(View(), Pixel({5, 5, 0}), Qt::MiddleButton);
+        krt::GInput::Release(View(), Pixel({5, 5, 0}), Qt::MiddleButton);
+    }
+    EXPECT_THAT(dialogs, testing::ElementsAre(10279u));
+    EXPECT_EQ(Line(), "Specificare primo punto: ");
+    Click({1, 1, 0});
+    EXPECT_EQ(Picked(), 1u);
 }
 
 } // namespace

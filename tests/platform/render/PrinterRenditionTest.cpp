@@ -66,6 +66,33 @@ TEST(PrinterRendition, ColourIndicesTakeThePlotterPens)
     EXPECT_EQ(thin, 1);
 }
 
+TEST(PrinterRendition, ThinLinesKeepAScreenPixelsWidthOnPaperAndWidthsAlwaysCount)
+{
+    // At 1200 dots per inch a screen pixel (1/96 inch) is 12.5 dots; line-width code 11 is 0.50 mm, 23.6 dots.
+    const double dotsPerMm = 1200 / 25.4;
+    const struct
+    {
+        const char* what;
+        std::uint32_t code;
+        bool display;
+        int dots;
+    } cases[] = {
+        {"no width of its own", 0, true, 12},
+        {"0.50 mm", 11, true, 24},
+        {"0.50 mm, widths not shown on the screen", 11, false, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rendition = PrinterRendition(101);
+        QImage sheet(101, 101, QImage::Format_RGB32);
+        QPainter painter(&sheet);
+        rendition->SetPainter(&painter, dotsPerMm);
+        rendition->SetLineWidthSettings({100, 0, c.display});
+        rendition->SetIndexColor(2, c.code, false, false, 0);
+        EXPECT_EQ(rendition->GetPen().width, c.dots);
+    }
+}
+
 TEST(PrinterRendition, WritesAPdf)
 {
     EnsureGuiApplication();

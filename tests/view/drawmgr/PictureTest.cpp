@@ -7,6 +7,7 @@
 #include "core/api/DrawMgrApi.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/ThreadCpuTime.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -24,9 +25,11 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/window/Messages.h"
 #include "support/ModelEntities.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/print/OffscreenImages.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,31 @@ namespace {
 
 using krt::geom::PNT_3D;
 
+// A thread clock that runs 150 ms at every reading: a draw stops at its second time check.
+std::uint64_t g_now = 0;
+displaylist::TThreadTimes SteppingClock()
+{
+    g_now += 1500000;
+    return {g_now, 0};
+}
+// A thread clock that stands still: no draw runs out of time, however slow the build.
+displaylist::TThreadTimes StillClock()
+{
+    return {g_now, 0};
+}
+// Installs a thread clock for its scope.
+class CClockScope
+{
+public:
+    explicit CClockScope(displaylist::ThreadTimesClock clock) : m_old(displaylist::SetThreadTimesClock(clock)) {}
+    ~CClockScope() { displaylist::SetThreadTimesClock(m_old); }
+    CClockScope(const CClockScope&) = delete;
+    CClockScope& operator=(const CClockScope&) = delete;
+
+private:
+    displaylist::ThreadTimesClock m_old;
+};
+
 // A sink that lays a paper panel under the picture, as a host does before printing.
 class PanelSink final : public IEventNotify
 {
@@ -53,7 +81,19 @@ public:
         if (view && paper)
             DoDrawPlotPanel(*view, {paper->xmin, paper->ymin}, paper->xmax - paper->xmin, paper->ymax - paper->ymin);
     }
+    void DoRedrawSlaveView(CQUORView*) override { ++slaveRedraws; }
+    // What the probed view shows under the first line's middle when the host is told the paint nears its end.
+    void OnPaintPreEnd(CQUORView* view, CQuorViewDrawMgr& drawer) override
+    {
+        IEventNotify::OnPaintPreEnd(view, drawer);
+        if (view != nullptr && view == probe)
+            preEndPixel = view->Surface().Front().pixel(30, 50);
+    }
+
     std::optional<krt::geom::RECT_2D> paper;
+    int slaveRedraws = 0;
+    CQUORView* probe = nullptr;
+    QRgb preEndPixel = 0;
 };
 
 // A top view of 101 x 101 pixels whose window is (0,0)-(100,100), so that world (x, y) is pixel (x, 100 - y),
@@ -248,6 +288,225 @@ TEST_F(Pictures, ThePaperPanelCoversTheWindowAroundThePaper)
     EXPECT_EQ(picture.pixel(19, 50), qRgb(0, 0, 0)); // the outline
 }
 
+// A document without views still gives its picture, and a manager that was never bound is released cleanly.
+TEST_F(Pictures, PicturesNeedNoView)
+{
+    delete view;
+    view = nullptr;
+    ASSERT_EQ(quor->GetNoViews(), 0u);
+    AddLine(Data().GetLayer0(), 3, {10, 50, 0}, {90, 50, 0});
+    EXPECT_GT(Count(OffscreenPicture(), Palette(3), 10, 50, 90, 50), 70);
+    CreateViewDrawMgr(true).reset();
+}
+
+// A long draw runs out of time inside the second drawing, presents what it drew and goes on at the next paint
+// from there: the first drawing is not drawn again, and the picture ends as one drawn at once.
+TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
+{
+    // A list checks the time every 10000 entities: the first drawing's check passes, the second's fails, with 2000
+    // of its 12000 one-pixel lines still to draw.
+    view->resize(201, 101);
+    SetViewWindowRect(*view, {0.0, 0.0, 200.0, 100.0});
+    for (int i = 0; i < 10000; ++i)
+        AddLine(Data().GetLayer0(), 1, {10, 20, 0}, {190, 20, 0});
+    drawing = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 200; ++column)
+            AddLine(Data().GetLayer0(), 3, {column + 0.0, 40.0 + row, 0}, {column + 0.2, 40.0 + row, 0});
+    std::optional<CClockScope> clock(std::in_place, &StillClock);
+    const QImage whole = ViewPicture();
+    const int all = Count(whole, Palette(3), 0, 40, 200, 100);
+    ASSERT_GT(all, 11000);
+    CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
+
+    clock.emplace(&SteppingClock);
+    view->RedrawView();
+    view->UpdateWindow();
+    const QImage first = view->Surface().Front().copy();
+    EXPECT_TRUE(drawMgr.IsDrawInterrupted());
+    EXPECT_EQ(first.pixel(50, 80), Palette(1));
+    const int shown = Count(first, Palette(3), 0, 40, 200, 100);
+    EXPECT_GT(shown, 0) << "what was drawn in time is shown";
+    EXPECT_LT(shown, all);
+
+    view->UpdateWindow(); // the paint the interrupted one asked for
+    EXPECT_FALSE(drawMgr.IsDrawInterrupted());
+    EXPECT_TRUE(view->Surface().Front() == whole);
+}
+
+// Entities drawn at once over the picture: in their colour, inverted where that is the background's (white
+// 255 on white), and not at all on a frozen layer that the lists do not show.
+TEST_F(Pictures, EntitiesDrawnAtOnceShowAgainstTheBackground)
+{
+    SetClrGrphWndBkGrnd(*quor, krt::GColor(255, 255, 255));
+    ASSERT_EQ(Palette(255), qRgb(255, 255, 255));
+    ViewPicture();
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "GELO");
+    frozen->SetFrozen(true);
+    const auto line = [&](qor::CLayer* layer, std::int16_t colour, double y) {
+        krt::Ref<qor::CEntLine> ent = qor::test::MakeEnt<qor::CEntLine>(Data());
+        ent->SetLayer(layer);
+        ent->SetColor(colour);
+        ent->SetLine({10, y, 0}, {90, y, 0});
+        return ent;
+    };
+    const auto white = line(Data().GetLayer0(), 255, 20);
+    const auto red = line(Data().GetLayer0(), 1, 40);
+    const auto hidden = line(frozen, 1, 60);
+    const auto blue = line(Data().GetLayer0(), 5, 80);
+
+    // The simple form draws into the picture's buffer, the other over the picture.
+    CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+    DoBeginDraw(drawMgr, false, true, false);
+    for (const qor::CEnt* ent : {white.get(), red.get(), hidden.get()})
+        DoDrawEntSimple(drawMgr, *ent);
+    drawMgr.DoEndDraw(false);
+    DoBeginDraw(drawMgr, false, true, true);
+    DoDrawEnt(drawMgr, *blue);
+    DoEndDraw(drawMgr);
+    const QImage picture = view->Surface().Front().copy();
+    EXPECT_EQ(picture.pixel(50, 80), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(50, 60), Palette(1));
+    EXPECT_EQ(picture.pixel(50, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(50, 20), Palette(5));
+}
+
+// Slave views draw from their master's lists, each in its own window; a master's redraw asks the host once to
+// redraw its slaves, however many there are.
+TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    AddLine(Data().GetLayer0(), 3, {50, 10, 0}, {50, 90, 0});
+    const QImage master = ViewPicture();
+    std::unique_ptr<CQUORView> slaves[2];
+    const krt::geom::RECT_2D windows[2] = {kWindow, {40, 40, 60, 60}};
+    for (int i = 0; i < 2; ++i) {
+        slaves[i].reset(CreateNewView(*quor, GetDLMgr(*view), view, true, nullptr, nullptr, 0, true, false));
+        slaves[i]->resize(101, 101);
+        SetViewWindowRect(*slaves[i], windows[i]);
+        SetViewUcsOn(*slaves[i], false);
+        slaves[i]->UpdateWindow();
+    }
+    EXPECT_EQ(GetDLMgr(*slaves[0]), GetDLMgr(*view));
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    // Zoomed in five times about (50, 50): the lines cross the middle, the ends lie outside.
+    const QImage zoomed = slaves[1]->Surface().Front().copy();
+    EXPECT_EQ(zoomed.pixel(5, 50), Palette(1));
+    EXPECT_EQ(zoomed.pixel(95, 50), Palette(1));
+    EXPECT_EQ(zoomed.pixel(50, 5), Palette(3));
+    EXPECT_EQ(zoomed.pixel(20, 20), zoomed.pixel(0, 0));
+
+    sink.slaveRedraws = 0;
+    view->RedrawView();
+    view->UpdateWindow();
+    EXPECT_EQ(sink.slaveRedraws, 1);
+    EXPECT_TRUE(view->Surface().Front() == master);
+    for (auto& slave : slaves)
+        slave->UpdateWindow();
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+
+    // The master's shade mode carries its slaves along, on the same lists.
+    SetViewShadeMode(*view, 3);
+    view->UpdateWindow();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetViewShadeMode(*slaves[i]), 3);
+        EXPECT_EQ(GetDLMgr(*slaves[i]), GetDLMgr(*view));
+        slaves[i]->UpdateWindow();
+    }
+    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+}
+
+// A master view closed before its slave leaves the slave on its own: it keeps the lists and its picture, and
+// its keys and zooms no longer reach for the view that is gone.
+TEST_F(Pictures, ASlaveOutlivesItsMaster)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    std::unique_ptr<CQUORView> master(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    master->resize(101, 101);
+    SetViewWindowRect(*master, kWindow);
+    SetViewUcsOn(*master, false);
+    master->UpdateWindow();
+    std::unique_ptr<CQUORView> slave(
+        CreateNewView(*quor, GetDLMgr(*master), master.get(), true, nullptr, nullptr, 0, true, false));
+    slave->resize(101, 101);
+    SetViewWindowRect(*slave, kWindow);
+    SetViewUcsOn(*slave, false);
+    slave->UpdateWindow();
+    ASSERT_EQ(GetMasterView(*slave), master.get());
+    const QImage before = slave->Surface().Front().copy();
+
+    master.reset();
+    EXPECT_EQ(GetMasterView(*slave), nullptr);
+    slave->sendMessage(krt::wm::KeyDown, 'A', 0);
+    slave->sendMessage(krt::wm::KeyUp, 'A', 0);
+    slave->RedrawView();
+    slave->UpdateWindow();
+    EXPECT_TRUE(slave->Surface().Front() == before);
+    SetViewWindowRect(*slave, {40, 40, 60, 60});
+    slave->UpdateWindow();
+    EXPECT_EQ(slave->Surface().Front().pixel(5, 50), Palette(1));
+}
+
+// A view drawn straight into its window, without a back picture, shows what a buffered one shows; the host's
+// hook before the end of the paint comes before the picture there, after it in a buffered view.
+TEST_F(Pictures, DirectDrawingShowsTheBufferedPicture)
+{
+    AddLine(Data().GetLayer0(), 1, {10, 50, 0}, {90, 50, 0});
+    AddLine(Data().GetLayer0(), 3, {50, 10, 0}, {50, 90, 0});
+    sink.probe = view;
+    const QImage buffered = ViewPicture();
+    EXPECT_EQ(sink.preEndPixel, Palette(1)) << "buffered: the picture is there already";
+    std::unique_ptr<CQUORView> direct(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, true));
+    direct->resize(101, 101);
+    SetViewWindowRect(*direct, kWindow);
+    SetViewUcsOn(*direct, false);
+    sink.probe = direct.get();
+    direct->RegenView();
+    direct->UpdateWindow();
+    EXPECT_TRUE(direct->Surface().Front() == buffered);
+    EXPECT_NE(sink.preEndPixel, Palette(1)) << "direct: the picture follows";
+}
+
+// A quad on the background takes the colour it is given, whatever pen the pass had.
+TEST_F(Pictures, ABackgroundQuadTakesItsOwnColour)
+{
+    ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+    DoBeginDraw(drawMgr, false, true, true);
+    DoSetColor(drawMgr, GetClrNo(*quor, 5).Ref());
+    DoDrawQuadBkgrd(drawMgr, GetClrNo(*quor, 1).Ref(), 20, 20, 40, 40);
+    DoEndDraw(drawMgr);
+    const QImage picture = view->Surface().Front().copy();
+    EXPECT_EQ(Count(picture, Palette(1), 22, 22, 38, 38), 17 * 17);
+    EXPECT_EQ(Count(picture, Palette(5), 0, 0, 100, 100), 0);
+}
+
+// A preview draws an entity in a colour of its own, by exclusive-or: on any background it shows that colour,
+// and a second draw takes it away.
+TEST_F(Pictures, AnEntityDrawnInAColourShowsItOnAnyBackground)
+{
+    krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(Data());
+    line->SetLine({10, 50, 0}, {90, 50, 0});
+    for (const krt::GColor background : {krt::GColor(0, 0, 0), krt::GColor(255, 255, 255), krt::GColor(40, 60, 200)}) {
+        SCOPED_TRACE(background.Ref());
+        SetClrGrphWndBkGrnd(*quor, background);
+        const QImage before = ViewPicture();
+        CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+        const auto draw = [&] {
+            DoBeginDraw(drawMgr, true, true, true);
+            drawMgr.DrawEntWithColor(line.get(), GetClrNo(*quor, 1).Ref(), nullptr);
+            DoEndDraw(drawMgr);
+        };
+        draw();
+        EXPECT_EQ(view->Surface().Front().pixel(50, 50), Palette(1));
+        draw();
+        EXPECT_TRUE(view->Surface().Front() == before);
+    }
+}
+
 // An image lies below the drawing, placed by its geo-reference, on both roads.
 TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
 {
@@ -267,6 +526,20 @@ TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
         EXPECT_GT(Count(picture, Palette(3), 32, 60, 48, 60), 10); // the drawing over the image
         EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 28, 100), 0);
     }
+    // A hidden drawing gives neither its image nor its entities, on either road.
+    drawing->SetVisible(false);
+    for (const TRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        const QImage picture = (this->*road.picture)();
+        EXPECT_EQ(Count(picture, qRgb(255, 0, 0), 0, 0, 100, 100), 0);
+        EXPECT_EQ(Count(picture, Palette(3), 0, 0, 100, 100), 0);
+    }
+    drawing->SetVisible(true);
+    // Hidden graphics leave the image to be seen on its own.
+    view->SetGraphVisible(false, true);
+    const QImage imageOnly = ViewPicture();
+    EXPECT_GT(Count(imageOnly, qRgb(255, 0, 0), 32, 52, 48, 60), 150);
+    EXPECT_EQ(Count(imageOnly, Palette(3), 0, 0, 100, 100), 0);
 }
 
 // A dashed line is redrawn from its model entity at every paint: dashes and gaps on both roads, and nothing

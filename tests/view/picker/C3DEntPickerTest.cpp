@@ -13,6 +13,7 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
 #include "select/pick/IEntPickerStrategy.h"
 #include "support/ModelEntities.h"
 
@@ -170,6 +171,30 @@ TEST_F(Picker3D, PartsOfInsertsAreReportedWithTheirWorldTransform)
     EXPECT_EQ(hits[0].ent, part.get());
     EXPECT_EQ(hits[0].inserts, 1u);
     EXPECT_EQ(hits[0].toWorld.Transform({1, 0, 0}), PNT_3D(102, 0, 0));
+    EXPECT_TRUE(PickAt({0.5, 0}).empty());
+}
+
+TEST_F(Picker3D, PartsOnLayerZeroOfANestedInsertTakeTheLayerOfTheOuterOne)
+{
+    // A line on layer 0 in block "Dentro", inserted on layer 0 in block "Fuori", whose insert lies on layer
+    // "Esterno": the line stands on "Esterno", whatever layer 0 is.
+    const krt::Ref<qor::CBlock> inner = qor::CBlock::Create("Dentro");
+    const krt::Ref<qor::CEntLine> part = qor::test::MakeEnt<qor::CEntLine>(*data);
+    part->SetLine({0, 0, 0}, {1, 0, 0});
+    inner->GetEntTable().Add(part.get(), false);
+    const krt::Ref<qor::CBlock> outer = qor::CBlock::Create("Fuori");
+    const krt::Ref<qor::CEntInsert> nested = qor::test::MakeEnt<qor::CEntInsert>(*data);
+    nested->SetInsert(inner.get(), {});
+    outer->GetEntTable().Add(nested.get(), false);
+    const krt::Ref<qor::CLayer> outside = qor::CLayer::Create("Esterno");
+    qor::CEntInsert& insert = Add<qor::CEntInsert>();
+    insert.SetInsert(outer.get(), {});
+    insert.SetLayer(outside.get());
+
+    data->GetLayer0()->SetLocked(true);
+    EXPECT_EQ(PickAt({0.5, 0}).size(), 1u) << "layer 0 locked, the line's own layer open";
+    data->GetLayer0()->SetLocked(false);
+    outside->SetLocked(true);
     EXPECT_TRUE(PickAt({0.5, 0}).empty());
 }
 

@@ -208,7 +208,7 @@ TEST_F(MiddleButton, PressAndReleaseOpensTheSnapMenuAndItsChoiceSnapsTheNextPoin
     Press({5, 5, 0});
     Release({5, 5, 0});
     ASSERT_EQ(menus, std::vector<std::string>{"Punto &finale"});
-    // Tangent and perpendicular wait for a first point; the settings have no dialog here.
+    // Tangent and perpendicular wait for a first point.
     EXPECT_THAT(greyed, testing::IsSupersetOf({"&Tangente", "&Perpendicolare"}));
 
     Type("0,5⏎");

@@ -1,0 +1,98 @@
+// The view's state through typed view commands: previous views, and the grips, which are kept in the projection
+// plane and must follow every projection change.
+#include "core/CQUOR.h"
+#include "core/api/ViewApi.h"
+#include "operations/grips/CGripHandler.h"
+#include "operations/grips/IGrip.h"
+#include "platform/geometry/WndVpt.h"
+#include "platform/window/Messages.h"
+#include "support/Drafting.h"
+#include "view/CQUORView.h"
+#include "view/projector/IProjector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class ViewCommands : public qor::test::Drafting
+{
+protected:
+    double Width() const
+    {
+        const krt::geom::RECT_2D& window = View().GetWndVpt()->GetWindowRect();
+        return window.xmax - window.xmin;
+    }
+    void TypeTimes(const char* command, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Type(command);
+    }
+};
+
+TEST_F(ViewCommands, PreviousViewStepsBackThroughTheLastTenAndThenStaysPut)
+{
+    View().ClearMementoStack();
+    const double width = Width();
+    TypeTimes("_zoomin⏎", 12);
+    EXPECT_NEAR(Width(), width / 4096, width * 1e-12);
+    EXPECT_EQ(View().GetNoMementos(), 10u);
+    TypeTimes("_zoompr⏎", 10);
+    EXPECT_NEAR(Width(), width / 4, width * 1e-12);
+    EXPECT_EQ(View().GetNoMementos(), 0u);
+    Type("_zoompr⏎");
+    EXPECT_NEAR(Width(), width / 4, width * 1e-12);
+    EXPECT_EQ(View().GetNoMementos(), 0u);
+}
+
+TEST_F(ViewCommands, GripsFollowPresetViewsAndPreviousViews)
+{
+    Type("_line⏎10,10⏎20,15⏎⏎");
+    Click({15, 12.5, 0});
+    const CGripHandler& grips = Doc().GetGripHandler();
+    ASSERT_EQ(grips.GetNoGrips(), 3u);
+    ASSERT_EQ(View().GetNoGrips(), 3u);
+    const auto expectGripsWhereTheProjectionPutsThem = [&] {
+        for (std::uint32_t i = 0; i < grips.GetNoGrips(); ++i) {
+            krt::geom::PNT_3D position;
+            krt::geom::PNT_2D projected;
+            ASSERT_TRUE(View().GetProjector()->To2D(grips.GetGrip(i)->GetPos(position), projected));
+            EXPECT_NEAR(View().GetGripPos(i).x, projected.x, 1e-9) << i;
+            EXPECT_NEAR(View().GetGripPos(i).y, projected.y, 1e-9) << i;
+        }
+    };
+    // The line rises 5 in plan: the spread of its grips in y.
+    const auto rise = [&] {
+        double low = View().GetGripPos(0).y;
+        double high = low;
+        for (std::uint32_t i = 1; i < View().GetNoGrips(); ++i) {
+            low = std::min(low, View().GetGripPos(i).y);
+            high = std::max(high, View().GetGripPos(i).y);
+        }
+        return high - low;
+    };
+    ASSERT_NEAR(rise(), 5.0, 1e-9);
+    for (const char* command : {"_3dfront⏎", "_3dswiso⏎", "_zoompr⏎", "_zoompr⏎"}) {
+        SCOPED_TRACE(command);
+        Type(command);
+        expectGripsWhereTheProjectionPutsThem();
+    }
+    EXPECT_NEAR(rise(), 5.0, 1e-9); // back in plan
+}
+
+// Delete erases the selection as the erase command does; without a selection it is a key like any other.
+TEST_F(ViewCommands, DeleteErasesTheSelection)
+{
+    Type("_line⏎10,10⏎20,15⏎⏎");
+    View().DispatchKey(krt::wm::KeyDown, krt::vk::Delete, 1, 0);
+    EXPECT_EQ(Entities().size(), 1u);
+    Click({15, 12.5, 0});
+    View().DispatchKey(krt::wm::KeyDown, krt::vk::Delete, 1, 0);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(Entities().size(), 1u);
+}
+
+} // namespace
