@@ -78,6 +78,8 @@ CQUORView::CQUORView(CQUOR* quor, IQUORViewStrategy* strategy, bool noRedrawAtCr
       m_gdiOnly(gdiOnly)
 {
     m_mementos.reserve(kMaxMementos);
+    // The view's window class asks for no double clicks: two quick clicks are two points.
+    SetDoubleClicks(false);
     AttachToDocument(*m_quor);
     m_markDrawer = krt::Ref<IMarkDrawer>::Adopt(new IMarkDrawer(this, m_quor->GetMarkVector()));
     m_quor->GetQuorSourceEvent()->Register(this);

@@ -49,6 +49,8 @@ protected:
     void ConfirmOnEnter();
     void Confirm();
     void AskToolPrompt(int state, qor::Str secondPointPrompt);
+    // The base preview and, in state 11, the selection displaced from the base point to the cursor.
+    void DrawDisplacedSelection(COperationSkeletonMark* mark);
 
     // The non-XOR mouse cursor is off exactly while the second point is asked for.
     void EnterSecondPoint();

@@ -4,6 +4,7 @@
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/EntityCreation.h"
+#include "operations/preview/COperationSkeletonMark.h"
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -71,6 +72,13 @@ bool COperationCopy::AcceptAction(long id) const
 bool COperationMove::AcceptAction(long id) const
 {
     return AcceptsToolAction(id) || COperationBaseTool::AcceptAction(id);
+}
+
+void COperationBaseTool::DrawDisplacedSelection(COperationSkeletonMark* mark)
+{
+    COperationBaseTool::OnDrawOperationSkeleton(mark);
+    if (mark && GetNoState() == static_cast<short>(State::SecondPoint))
+        mark->AddTransfEntity(GetPntSelected(0), GetCurrentPoint(), 1.0, 0.0, GetSelectedEntCollection(GetQUOR()));
 }
 
 void COperationBaseTool::DoToolAction(long id)
@@ -163,6 +171,11 @@ void COperationCopy::SetDlgPromptNextState(int state)
     AskToolPrompt(state, qor::Str::SpecifyCopyPoint);
 }
 
+void COperationCopy::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    DrawDisplacedSelection(mark);
+}
+
 void COperationCopy::ApplyToSelection()
 {
     CQUOR& quor = GetQUOR();
@@ -206,6 +219,11 @@ void COperationMove::OnEnter()
 void COperationMove::SetDlgPromptNextState(int state)
 {
     AskToolPrompt(state, qor::Str::SpecifyMovePoint);
+}
+
+void COperationMove::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
+{
+    DrawDisplacedSelection(mark);
 }
 
 void COperationMove::ApplyToSelection()

@@ -27,6 +27,9 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
+    // In state 11 the selection drawn displaced from the base point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using COperationBaseTool::OnDrawOperationSkeleton;
     void ApplyToSelection() override;
 };
 
@@ -51,5 +54,8 @@ public:
 
 protected:
     void SetDlgPromptNextState(int state) override;
+    // In state 11 the selection drawn displaced from the base point to the cursor.
+    void OnDrawOperationSkeleton(COperationSkeletonMark* mark) override;
+    using COperationBaseTool::OnDrawOperationSkeleton;
     void ApplyToSelection() override;
 };

@@ -56,7 +56,7 @@ std::size_t CEntAutoCmdExecuted::GetMemSize() const
 {
     // A memento is a detached copy of its entity: counted as one more entity record per change.
     return sizeof(*this) + m_modifiedIndex.size() * (sizeof(Modified) + sizeof(qor::CEnt)) +
-           (m_added.GetNoEnts() + m_removed.GetNoEnts()) * sizeof(void*);
+           (m_added.GetNoEnts() + m_removed.GetNoEnts()) * sizeof(void*) + m_removedPlaces.size() * sizeof(Removed);
 }
 
 void CEntAutoCmdExecuted::AddAdded(qor::CEnt* ent)
@@ -91,7 +91,7 @@ void CEntAutoCmdExecuted::OnModifiedEnt(qor::CEnt* ent)
     (void)ent;
 }
 
-void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent)
+void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent, qor::CEnt* successor)
 {
     if (!ent || !IsRecorded(*ent))
         return;
@@ -105,20 +105,21 @@ void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent)
         m_modifiedIndex.erase(found);
         ent->SetMemento(*gone.memento);
     }
-    m_removed.Add(ent);
+    if (m_removed.Add(ent))
+        m_removedPlaces.push_back({ent, krt::Ref<qor::CEnt>(successor)});
 }
 
 void CEntAutoCmdExecuted::DoCADUndo()
 {
-    DoUndoRedo(m_removed, m_added);
+    DoUndoRedo(m_added, true);
 }
 
 void CEntAutoCmdExecuted::DoCADRedo()
 {
-    DoUndoRedo(m_added, m_removed);
+    DoUndoRedo(m_removed, false);
 }
 
-void CEntAutoCmdExecuted::DoUndoRedo(const qor::CEntCollection& toAdd, const qor::CEntCollection& toRemove)
+void CEntAutoCmdExecuted::DoUndoRedo(const qor::CEntCollection& toRemove, bool undo)
 {
     krt::CEventBracket bracket(m_event.get());
     {
@@ -135,13 +136,20 @@ void CEntAutoCmdExecuted::DoUndoRedo(const qor::CEntCollection& toAdd, const qor
         entry.ent->SetMemento(*entry.memento);
         entry.memento = std::move(now);
     }
-    {
-        qor::CEntCollection::Walk walk(toAdd);
-        while (qor::CEnt* ent = walk.GetNext())
-            if (!ent->IsInserted())
-                if (qor::CEntTable* table = ent->GetEntTable())
-                    table->Add(ent, true);
+    if (undo) {
+        // Backwards, each before the entity that followed it: every entity then finds the table as it was just
+        // after its removal, so the drawing order comes back as it was before the command.
+        for (auto place = m_removedPlaces.rbegin(); place != m_removedPlaces.rend(); ++place)
+            if (!place->ent->IsInserted())
+                if (qor::CEntTable* table = place->ent->GetEntTable())
+                    table->Add(place->ent, true, place->successor.get());
+        return;
     }
+    qor::CEntCollection::Walk walk(m_added);
+    while (qor::CEnt* ent = walk.GetNext())
+        if (!ent->IsInserted())
+            if (qor::CEntTable* table = ent->GetEntTable())
+                table->Add(ent, true);
 }
 
 CCreateCmdExecuted::CCreateCmdExecuted(CQUOR* quor, qor::CEnt* ent) : CEntAutoCmdExecuted(quor)

@@ -16,7 +16,8 @@ class CEnt;
 // The automatic undo record of an editing command: made before the command touches the model, it hears every
 // entity added, about to change (a memento of the first state) and removed, until StopRecording. Undo and redo
 // replay the three kinds of change. Entities whose user type refuses recording are left out. Added entities
-// keep the order in which they were added, so that redo puts them back in drawing order.
+// keep the order in which they were added, so that redo puts them back in drawing order; undo puts each removed
+// entity back before the entity that followed it, so that the drawing order is the one before the command.
 class CEntAutoCmdExecuted : public ICADCmdExecuted, private qor::CQuorSourceEvent::ISyncMessage
 {
 public:
@@ -51,9 +52,10 @@ private:
     void OnAddedEnt(qor::CEnt* ent) override;
     void OnModifyingEnt(qor::CEnt* ent) override;
     void OnModifiedEnt(qor::CEnt* ent) override;
-    void OnRemovedEnt(qor::CEnt* ent) override;
+    void OnRemovedEnt(qor::CEnt* ent, qor::CEnt* successor) override;
 
-    void DoUndoRedo(const qor::CEntCollection& toAdd, const qor::CEntCollection& toRemove);
+    // Undo takes out the added entities and puts back the removed ones; redo the other way round.
+    void DoUndoRedo(const qor::CEntCollection& toRemove, bool undo);
 
     struct Modified
     {
@@ -64,6 +66,13 @@ private:
     krt::Ref<qor::CQuorSourceEvent> m_event;
     qor::CEntCollection m_added;
     qor::CEntCollection m_removed;
+    // In the order of removal: each removed entity with the one that followed it in its table then.
+    struct Removed
+    {
+        qor::CEnt* ent; // held by m_removed
+        krt::Ref<qor::CEnt> successor;
+    };
+    std::vector<Removed> m_removedPlaces;
     // While recording: added entities in the order of addition (an ordered set).
     qor::CEntCollection m_addedWhileRecording;
     // Modified entities in the order of their first change, with an index for the lookups; the slot of one

@@ -3,9 +3,11 @@
 #include "core/IAngleConverter.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/kit/Numbers.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "platform/window/MessageBox.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -13,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <cstdlib>
 #include <numbers>
 
 using qor::Str;
@@ -29,7 +32,53 @@ void SelectAndFocus(QLineEdit& edit)
     edit.setFocus();
 }
 
-// One number, checked by the number rule and the allowed signs.
+// What an entry field accepts: the number rule, the bounds (inclusive), then the signs allowed.
+struct TValueRule
+{
+    bool negative = true;
+    bool zero = true;
+    bool positive = true;
+    double minimum = -kNoValue;
+    double maximum = kNoValue;
+
+    std::optional<double> Read(const QLineEdit& edit) const
+    {
+        const std::optional<double> read = ReadFieldNumber(edit.text().toStdString());
+        if (!read || *read < minimum || *read > maximum || (*read == 0 && !zero) || (*read < 0 && !negative) ||
+            (*read > 0 && !positive))
+            return std::nullopt;
+        return read;
+    }
+};
+
+QLineEdit* AddValueField(QWidget& dialog, QVBoxLayout& layout, std::uint32_t labelId, const QString& label,
+                         std::uint32_t editId)
+{
+    auto* prompt = new QLabel(label, &dialog);
+    CQUORDialog::SetControlId(prompt, labelId);
+    auto* edit = new QLineEdit(&dialog);
+    CQUORDialog::SetControlId(edit, editId);
+    prompt->setBuddy(edit);
+    layout.addWidget(prompt);
+    layout.addWidget(edit);
+    return edit;
+}
+
+// An incoming value is shown only when it is one.
+void ShowValue(QLineEdit& edit, double value)
+{
+    edit.setText(value > -kNoValue && value < kNoValue ? QStr(krt::ExactDoubleText(value)) : QString());
+}
+
+// Wide enough for its title ("Inserisci il diametro") beside the frame's icon and buttons.
+void FitTitle(QDialog& dialog)
+{
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    dialog.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 120);
+}
+
+// One number, checked by the number rule, the bounds and the allowed signs.
 class CGetDoubleDialog : public CQUORDialog
 {
 public:
@@ -40,40 +89,29 @@ public:
         kPrompt = 4904
     };
 
-    CGetDoubleDialog(QWidget* parent, const krt::String& caption, double* value, bool negative, bool zero,
-                     bool positive)
-        : CQUORDialog(parent, kTemplate), m_value(value), m_negative(negative), m_zero(zero), m_positive(positive)
+    CGetDoubleDialog(QWidget* parent, const krt::String& caption, double* value, const TValueRule& rule)
+        : CQUORDialog(parent, kTemplate), m_value(value), m_rule(rule)
     {
         setWindowTitle(QStr(caption));
     }
 
     void setupWindow() override
     {
-        auto* prompt = new QLabel(QStr(Str::DlgEnterValue), this);
-        SetControlId(prompt, kPrompt);
-        m_edit = new QLineEdit(this);
-        SetControlId(m_edit, kEdit);
-        prompt->setBuddy(m_edit);
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(prompt);
-        layout->addWidget(m_edit);
+        m_edit = AddValueField(*this, *layout, kPrompt, QStr(Str::DlgEnterValue), kEdit);
         layout->addWidget(CreateOkCancel());
-        // Wide enough for its title ("Inserisci il diametro") beside the frame's icon and buttons.
-        QFont bold = font();
-        bold.setBold(true);
-        setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
+        FitTitle(*this);
     }
     bool OnInitDialog() override
     {
-        m_edit->setText(*m_value > -kNoValue && *m_value < kNoValue ? QStr(krt::ExactDoubleText(*m_value)) : QString());
+        ShowValue(*m_edit, *m_value);
         SelectAndFocus(*m_edit);
         return false;
     }
     void OnOK() override
     {
-        const std::optional<double> read = ReadFieldNumber(m_edit->text().toStdString());
-        const bool allowed = read && (*read != 0 || m_zero) && (*read >= 0 || m_negative) && (*read <= 0 || m_positive);
-        if (!allowed) {
+        const std::optional<double> read = m_rule.Read(*m_edit);
+        if (!read) {
             SelectAndFocus(*m_edit);
             return;
         }
@@ -83,9 +121,119 @@ public:
 
 private:
     double* m_value;
-    bool m_negative;
-    bool m_zero;
-    bool m_positive;
+    TValueRule m_rule;
+    QLineEdit* m_edit = nullptr;
+};
+
+// Two numbers under their own labels, each with its own rule.
+class CGetTwoDoubleDialog : public CQUORDialog
+{
+public:
+    enum : std::uint32_t
+    {
+        kTemplate = 10281,
+        kLabel1 = 3560,
+        kEdit1 = 3561,
+        kLabel2 = 3562,
+        kEdit2 = 3563
+    };
+
+    CGetTwoDoubleDialog(QWidget* parent, const krt::String& caption, const krt::String& label1,
+                        const krt::String& label2, double* value1, double* value2, const TValueRule& rule1,
+                        const TValueRule& rule2)
+        : CQUORDialog(parent, kTemplate), m_labels{label1, label2}, m_values{value1, value2}, m_rules{rule1, rule2}
+    {
+        setWindowTitle(QStr(caption));
+    }
+
+    void setupWindow() override
+    {
+        auto* layout = new QVBoxLayout(this);
+        m_edits[0] = AddValueField(*this, *layout, kLabel1, QStr(m_labels[0]), kEdit1);
+        m_edits[1] = AddValueField(*this, *layout, kLabel2, QStr(m_labels[1]), kEdit2);
+        layout->addWidget(CreateOkCancel());
+        FitTitle(*this);
+    }
+    bool OnInitDialog() override
+    {
+        for (int i = 0; i < 2; ++i)
+            ShowValue(*m_edits[i], *m_values[i]);
+        SelectAndFocus(*m_edits[0]);
+        return false;
+    }
+    void OnOK() override
+    {
+        std::optional<double> read[2];
+        for (int i = 0; i < 2; ++i) {
+            read[i] = m_rules[i].Read(*m_edits[i]);
+            if (!read[i]) {
+                SelectAndFocus(*m_edits[i]);
+                return;
+            }
+        }
+        *m_values[0] = *read[0];
+        *m_values[1] = *read[1];
+        CQUORDialog::OnOK();
+    }
+
+private:
+    krt::String m_labels[2];
+    double* m_values[2];
+    TValueRule m_rules[2];
+    QLineEdit* m_edits[2] = {};
+};
+
+// One integer; only digits can be typed.
+class CGetLongDialog : public CQUORDialog
+{
+public:
+    enum : std::uint32_t
+    {
+        kTemplate = 10267,
+        kEdit = 3000,
+        kPrompt = 4904
+    };
+
+    CGetLongDialog(QWidget* parent, const krt::String& caption, int* value, int minimum, int maximum)
+        : CQUORDialog(parent, kTemplate), m_value(value), m_minimum(minimum), m_maximum(maximum)
+    {
+        setWindowTitle(QStr(caption));
+    }
+
+    void setupWindow() override
+    {
+        auto* layout = new QVBoxLayout(this);
+        m_edit = AddValueField(*this, *layout, kPrompt, QStr(Str::DlgEnterValue), kEdit);
+        m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
+        layout->addWidget(CreateOkCancel());
+        FitTitle(*this);
+    }
+    bool OnInitDialog() override
+    {
+        m_edit->setText(QString::number(*m_value));
+        SelectAndFocus(*m_edit);
+        return false;
+    }
+    void OnOK() override
+    {
+        std::string text = m_edit->text().toStdString();
+        if (text.size() > kMaxFieldCharacters)
+            text.resize(kMaxFieldCharacters);
+        // atoi's reading: the leading integer, 0 when there is none.
+        const int read = text.empty() ? 0 : std::atoi(text.c_str());
+        const bool zeroAllowed = read != 0 || text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+        if (text.empty() || !zeroAllowed || read < m_minimum || read > m_maximum) {
+            SelectAndFocus(*m_edit);
+            return;
+        }
+        *m_value = read;
+        CQUORDialog::OnOK();
+    }
+
+private:
+    int* m_value;
+    int m_minimum;
+    int m_maximum;
     QLineEdit* m_edit = nullptr;
 };
 
@@ -219,10 +367,54 @@ bool CheckEditAngleWithin85(const CQUOR& document, QLineEdit& edit, double* radi
     return true;
 }
 
+bool GetEditTextNotEmpty(QLineEdit& edit, krt::String* text, bool trim)
+{
+    const QString whole = trim ? edit.text().trimmed() : edit.text();
+    if (whole.isEmpty()) {
+        RefuseField(edit, qor::LoadStr(Str::FieldNotEmpty), qor::LoadStr(Str::Warning));
+        return false;
+    }
+    if (text)
+        *text = KStr(whole);
+    return true;
+}
+
+bool CheckEditNotEmpty(QLineEdit& edit, bool trim)
+{
+    return GetEditTextNotEmpty(edit, nullptr, trim);
+}
+
 int DlgGetDouble(QWidget* parent, const krt::String& caption, double* value, bool allowNegative, bool allowZero,
                  bool allowPositive)
 {
-    CGetDoubleDialog dialog(parent, caption, value, allowNegative, allowZero, allowPositive);
+    CGetDoubleDialog dialog(parent, caption, value, {allowNegative, allowZero, allowPositive});
+    return dialog.doModal();
+}
+
+int DlgGetDoubleRange(QWidget* parent, const krt::String& caption, double* value, double minimum, double maximum)
+{
+    CGetDoubleDialog dialog(parent, caption, value, {true, true, true, minimum, maximum});
+    return dialog.doModal();
+}
+
+int DlgGetTwoDouble(QWidget* parent, krt::GDlg** running, const krt::String& caption, const krt::String& label1,
+                    const krt::String& label2, double* value1, double* value2, bool allowNegative1, bool allowNegative2,
+                    bool allowZero1, bool allowZero2, bool allowPositive1, bool allowPositive2)
+{
+    CGetTwoDoubleDialog dialog(parent, caption, label1, label2, value1, value2,
+                               {allowNegative1, allowZero1, allowPositive1},
+                               {allowNegative2, allowZero2, allowPositive2});
+    if (running)
+        *running = &dialog;
+    const int code = dialog.doModal();
+    if (running)
+        *running = nullptr;
+    return code;
+}
+
+int DlgGetLong(QWidget* parent, const krt::String& caption, int* value, int minimum, int maximum)
+{
+    CGetLongDialog dialog(parent, caption, value, minimum, maximum);
     return dialog.doModal();
 }
 
@@ -247,4 +439,20 @@ int DlgYesNoAll(QWidget* parent, const krt::String& caption, const krt::String& 
     default:
         return krt::id::Cancel;
     }
+}
+
+QValidator::State CACADValidator::validate(QString& input, int& position) const
+{
+    (void)position;
+    return isValid(input.toStdString()) ? Acceptable : Intermediate;
+}
+
+bool CACADValidator::isValid(std::string_view name)
+{
+    return qor::is_valid_table_name14(name, false);
+}
+
+void CACADValidator::error(QWidget* window)
+{
+    krt::MessageBox(window, qor::LoadStr(Str::LayerNameNotUnique), qor::LoadStr(Str::Warning), kExclamation);
 }

@@ -11,7 +11,8 @@ void CDisplayList::Append(CDisplayEnt* ent)
 {
     ent->m_previous = m_last;
     ent->m_next = nullptr;
-    ent->m_rank = m_nextRank++;
+    ent->m_rank = m_nextRank;
+    m_nextRank += kRankStep;
     ent->SetOwnerList(this);
     if (m_last)
         m_last->m_next = ent;
@@ -34,6 +35,33 @@ void CDisplayList::Unlink(CDisplayEnt* ent)
     ent->m_next = ent->m_previous = nullptr;
     ent->SetOwnerList(nullptr);
     --m_count;
+}
+
+void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
+{
+    if (ent == before || ent->m_next == before)
+        return;
+    Unlink(ent);
+    ent->SetOwnerList(this);
+    ent->m_previous = before->m_previous;
+    ent->m_next = before;
+    (before->m_previous ? before->m_previous->m_next : m_first) = ent;
+    before->m_previous = ent;
+    ++m_count;
+    const std::uint64_t low = ent->m_previous ? ent->m_previous->m_rank : 0;
+    if (before->m_rank - low < 2)
+        Renumber();
+    else
+        ent->m_rank = low + (before->m_rank - low) / 2;
+}
+
+void CDisplayList::Renumber() noexcept
+{
+    m_nextRank = kRankStep;
+    for (CDisplayEnt* ent = m_first; ent; ent = ent->m_next) {
+        ent->m_rank = m_nextRank;
+        m_nextRank += kRankStep;
+    }
 }
 
 void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)

@@ -18,6 +18,9 @@ public:
     void Append(CDisplayEnt* ent);
     // Unlinks without destroying.
     void Unlink(CDisplayEnt* ent);
+    // Moves a node of this list to stand just before another one (an entity put back in its place), with a
+    // rank between its new neighbours'.
+    void MoveBefore(CDisplayEnt* ent, CDisplayEnt* before);
     // Links the replacement where the old node stands, with its rank, and unlinks the old one (not destroyed).
     void Replace(CDisplayEnt* old, CDisplayEnt* replacement);
     // Destroys every node.
@@ -28,6 +31,10 @@ public:
     std::uint32_t GetCount() const noexcept { return m_count; }
 
 private:
+    // Ranks leave room between neighbours for the nodes moved there; a full gap renumbers the list.
+    static constexpr std::uint64_t kRankStep = std::uint64_t{1} << 20;
+    void Renumber() noexcept;
+
     CDisplayEnt* m_first = nullptr;
     CDisplayEnt* m_last = nullptr;
     std::uint32_t m_count = 0;

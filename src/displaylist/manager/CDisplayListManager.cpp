@@ -208,9 +208,25 @@ void CDisplayListManager::AddEnts(const qor::CEntCollection& ents, CDisplayListV
         const TTarget saved = SwapTarget({list, m_target.map});
         AddEnt(*ent, nullptr, visitor);
         SwapTarget(saved);
-        if (CDisplayEnt* created = m_entityMap.Find(ent); created && m_index.IsValid())
+        CDisplayEnt* created = m_entityMap.Find(ent);
+        if (created && list && created->GetOwnerList() == list)
+            KeepTableOrder(*ent, *created, *list);
+        if (created && m_index.IsValid())
             m_index.Insert(created, GetListPosition(list));
     }
+}
+
+void CDisplayListManager::KeepTableOrder(const qor::CEnt& ent, CDisplayEnt& created, CDisplayList& list)
+{
+    // An entity put back in the middle of its table (an undo) is drawn in its place, not on top. The look
+    // ahead is short: past entities that are not shown the new one simply stays last.
+    constexpr int kLookAhead = 16;
+    const qor::CEnt* next = qor::CEntTable::GetNext(&ent);
+    for (int i = 0; next && i < kLookAhead; ++i, next = qor::CEntTable::GetNext(next))
+        if (CDisplayEnt* shown = m_entityMap.Find(next); shown && shown->GetOwnerList() == &list) {
+            list.MoveBefore(&created, shown);
+            return;
+        }
 }
 
 bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)

@@ -173,6 +173,7 @@ private:
     // destroyed; the map and the index follow.
     void ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list);
     void Track(CDisplayEnt* ent);
+    void KeepTableOrder(const qor::CEnt& ent, CDisplayEnt& created, CDisplayList& list);
     void Untrack(CDisplayEnt* ent);
     void DestroyDisplayEnt(CDisplayEnt* ent);
     std::uint32_t GetListPosition(const CDisplayList* list) const;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr std::uint32_t kEsc = 27;
+constexpr std::uint32_t kEnter = '\r';
 constexpr long kPolylineEditor = 32;
 
 // The byte option of a value id, or -1 when the id has none.
@@ -299,8 +300,13 @@ void IOperation::OnRButtonUp(std::uint32_t flags, TViewPixel point)
 
 void IOperation::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (!CPromptInterface::GetInstance().OnChar(ch, repeat, flags) && ch == kEsc)
+    if (CPromptInterface::GetInstance().OnChar(ch, repeat, flags))
+        return;
+    // No prompt took the key (the command line is hidden): Esc and Enter still end or confirm as there.
+    if (ch == kEsc)
         Finish();
+    else if (ch == kEnter)
+        OnEnter();
 }
 
 void IOperation::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)

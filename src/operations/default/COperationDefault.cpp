@@ -28,6 +28,7 @@ namespace {
 
 constexpr long kDefaultNumber = 0;
 constexpr std::uint32_t kEsc = 27;
+constexpr std::uint32_t kEnter = '\r';
 
 COperationDefault::IPalettePick* g_palette = nullptr;
 
@@ -267,7 +268,10 @@ void COperationDefault::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint
                 EndShortCycle();
         }
     }
-    CPromptInterface::GetInstance().OnChar(ch, repeat, flags);
+    // With the command line hidden, Enter at the bare command prompt is the host's as it is there (it repeats
+    // the last command).
+    if (!CPromptInterface::GetInstance().OnChar(ch, repeat, flags) && ch == kEnter)
+        GetEventNotify().OnMouseRButtonDown(*this);
 }
 
 void COperationDefault::Suspend()

@@ -376,8 +376,10 @@ void GWnd::DispatchMouse(std::uint32_t message, std::uint32_t flags, QPoint poin
 void GWnd::MouseEvent(QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const std::uint32_t message =
-        event->type() == QEvent::MouseMove ? wm::MouseMove : ButtonMessage(event->type(), mouse->button());
+    QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick && !m_doubleClicks)
+        type = QEvent::MouseButtonPress;
+    const std::uint32_t message = type == QEvent::MouseMove ? wm::MouseMove : ButtonMessage(type, mouse->button());
     if (message == 0 || m_destroying)
         return;
     m_mouseInside = rect().contains(mouse->position().toPoint());

@@ -82,6 +82,9 @@ public:
     void UpdateWindow();
     // Whether a resize invalidates the whole window (true) or only what is new.
     void SetRedrawOnResize(bool redraw) noexcept { m_redrawOnResize = redraw; }
+    // Whether the window takes double clicks (true); without them the second press of a quick pair is a press
+    // like the first.
+    void SetDoubleClicks(bool on) noexcept { m_doubleClicks = on; }
 
     // A tool tip shown on demand near the cursor (3 pixels right, min(cursor size, 10) down).
     void ShowToolTip(const String& text);
@@ -164,6 +167,7 @@ private:
     bool m_inPaintEvent = false;
     bool m_erase = false;
     bool m_redrawOnResize = true;
+    bool m_doubleClicks = true;
     int m_handlerDepth = 0;
     bool m_destroying = false;
     bool m_leaveArmed = false;

@@ -575,11 +575,21 @@ void CPrompt::ExecuteCommandById(const krt::String& line, std::uint32_t id)
     CPromptState& s = *m_state;
     const bool enabled = m_parent && m_parent->sendMessage(krt::wm::QueryCommandEnabled, id, 0) == 1;
     if (enabled) {
+        const krt::String typed = s.lineText;
         m_parent->sendMessage(krt::wm::Command, id, 0);
-        if (m_state) {
-            std::uint32_t whole = 0;
-            SetEditText(m_state->lineText, whole);
+        if (!m_state)
+            return;
+        if (m_state->lineText == typed && !m_state->IsCommandRunning()) {
+            // The host's command gave the prompt nothing new: the typed name goes to the history, and the
+            // command prompt comes back empty.
+            AddHistoryLine(typed, 0);
+            m_state->lineText = PromptPart();
+            ShowLine(m_state->lineText, nullptr);
+            m_state->commandTyped = false;
+            return;
         }
+        std::uint32_t whole = 0;
+        SetEditText(m_state->lineText, whole);
         return;
     }
     AddHistoryLine(line, -2);

@@ -50,8 +50,12 @@ TEST_F(CommandDispatch, TypedHostCommandsGoToTheFrameWhenItEnablesThem)
     EXPECT_TRUE(hostCommands.empty());
     EXPECT_THAT(History(), testing::EndsWith("\nComando disabilitato."));
     hostEnabled = {901, 5000};
-    Type("cerchio⏎⎋"); // the frame runs nothing here: Esc clears what the host's command would have replaced
+    // The frame runs nothing here: the name goes to the history and the command prompt comes back empty.
+    Type("cerchio⏎");
+    EXPECT_EQ(Line(), "Comando: ");
+    EXPECT_THAT(History(), testing::EndsWith("\nComando: cerchio"));
     Type("Rilievo⏎");
+    EXPECT_EQ(Line(), "Comando: ");
     EXPECT_EQ(hostCommands, (std::vector<long>{901, 5000}));
     EXPECT_TRUE(Doc().isCurOpDefault()); // the host runs them, not the document
 }

@@ -236,3 +236,40 @@ TEST_F(Drawing, LinesAndFillsReachThePixels)
     EXPECT_TRUE(surface.Lit(70, 80)) << "inside the filled solid";
     EXPECT_FALSE(surface.Lit(70, 60));
 }
+
+// Nodes moved again and again into the same place (entities put back by undo) keep the list's ranks growing
+// along it, also once the room between two neighbours is used up.
+TEST(DisplayListOrder, MovedNodesKeepRanksInListOrder)
+{
+    std::vector<int> drawn;
+    CDisplayList list;
+    std::vector<CDisplayEnt*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(new Probe(i, drawn));
+        list.Append(nodes.back());
+    }
+    // From the last node down, each goes right after the first one: 0, 2, 3, ..., 39, 1.
+    for (int i = 39; i >= 2; --i)
+        list.MoveBefore(nodes[i], nodes[0]->Next());
+    std::vector<CDisplayEnt*> expected{nodes[0]};
+    for (int i = 2; i < 40; ++i)
+        expected.push_back(nodes[i]);
+    expected.push_back(nodes[1]);
+    std::vector<CDisplayEnt*> order;
+    for (CDisplayEnt* ent = list.First(); ent; ent = ent->Next()) {
+        if (!order.empty()) {
+            EXPECT_LT(order.back()->GetRank(), ent->GetRank()) << order.size();
+        }
+        order.push_back(ent);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(list.GetCount(), 40u);
+    EXPECT_EQ(list.Last(), nodes[1]);
+    // Before the first node, and an append after all that.
+    list.MoveBefore(nodes[5], list.First());
+    EXPECT_EQ(list.First(), nodes[5]);
+    EXPECT_LT(nodes[5]->GetRank(), nodes[0]->GetRank());
+    auto* appended = new Probe(40, drawn);
+    list.Append(appended);
+    EXPECT_LT(nodes[1]->GetRank(), appended->GetRank());
+}

@@ -6,6 +6,9 @@
 #include "operations/grips/IGrip.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/window/GInput.h"
+#include "platform/window/GWnd.h"
+#include "prompt/cmdline/CDlgPrompt.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 #include "view/CQUORView.h"
@@ -215,6 +218,38 @@ TEST_F(SharedGrip, ClickedSecondPointCommitsAndRightButtonOrEscCancels)
     EXPECT_THAT(Entities()[1], IsLine(PNT_3D{12, 3, 0}, PNT_3D{10, 10, 0}));
     EXPECT_EQ(Doc().GetGripHandler().GetNoGrips(), 0u);
     EXPECT_THAT(Selection(), IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Two quick clicks on the same spot are two points, as any two clicks (the view takes no double clicks).
+TEST_F(MainRoad, QuickClicksAreTwoPoints)
+{
+    Type("_line⏎");
+    MoveTo({5, 5, 0});
+    krt::GInput::DoubleClick(View(), Pixel({5, 5, 0}));
+    Click({9, 5, 0});
+    Esc();
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{5, 5, 0}, PNT_3D{5, 5, 0}), IsLine(PNT_3D{5, 5, 0}, PNT_3D{9, 5, 0})));
+}
+
+// With the command line hidden, Enter in the view still ends a command, and at the bare prompt it is the host's
+// (it repeats the last command), as when the line is shown.
+TEST_F(MainRoad, EnterInTheViewWithTheCommandLineHidden)
+{
+    CommandLine().GetPane()->hide();
+    Doc().execute(2, 0, 1);
+    Click({1, 1, 0});
+    Click({11, 1, 0});
+    Enter();
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{11, 1, 0})));
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    const int before = Sink().rightButtons;
+    Enter();
+    EXPECT_EQ(Sink().rightButtons, before + 1);
 }
 
 } // namespace

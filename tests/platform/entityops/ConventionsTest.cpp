@@ -45,7 +45,7 @@ struct Notices : CQuorSourceEvent::ISyncMessage
     void OnAddedEnt(CEnt*) override { heard.emplace_back("added"); }
     void OnModifyingEnt(CEnt*) override { heard.emplace_back("modifying"); }
     void OnModifiedEnt(CEnt*) override { heard.emplace_back("modified"); }
-    void OnRemovedEnt(CEnt*) override { heard.emplace_back("removed"); }
+    void OnRemovedEnt(CEnt*, CEnt*) override { heard.emplace_back("removed"); }
 };
 
 } // namespace

@@ -44,7 +44,7 @@ struct LeavingListener : CQuorSourceEvent::ISyncMessage
         event.UnregisterSyncListener(this);
         other.SetColor(1);
     }
-    void OnRemovedEnt(CEnt*) override {}
+    void OnRemovedEnt(CEnt*, CEnt*) override {}
 };
 
 TEST_F(ChangeEvent, AListenerLeavingDuringANestedNoticeCostsTheOthersNothing)

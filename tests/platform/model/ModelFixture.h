@@ -31,7 +31,7 @@ public:
     void OnAddedEnt(CEnt* ent) override { notices.push_back("added " + Name(ent)); }
     void OnModifyingEnt(CEnt* ent) override { notices.push_back("modifying " + Name(ent)); }
     void OnModifiedEnt(CEnt* ent) override { notices.push_back("modified " + Name(ent)); }
-    void OnRemovedEnt(CEnt* ent) override { notices.push_back("removed " + Name(ent)); }
+    void OnRemovedEnt(CEnt* ent, CEnt*) override { notices.push_back("removed " + Name(ent)); }
     void OnBegin(krt::CSourceEvent*) override {}
     void OnEnd(krt::CSourceEvent* source) override
     {

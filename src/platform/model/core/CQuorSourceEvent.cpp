@@ -63,7 +63,7 @@ void CQuorSourceEvent::NotifyModifiedEnt(CEnt& ent)
     TellSync([&](ISyncMessage& listener) { listener.OnModifiedEnt(&ent); });
 }
 
-void CQuorSourceEvent::NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive)
+void CQuorSourceEvent::NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive, CEnt* successor)
 {
     krt::CEventBracket bracket(*this);
     if (keepAlive)
@@ -74,7 +74,7 @@ void CQuorSourceEvent::NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive)
         m_modified.Remove(&ent);
         m_removed.Add(&ent);
     }
-    TellSync([&](ISyncMessage& listener) { listener.OnRemovedEnt(&ent); });
+    TellSync([&](ISyncMessage& listener) { listener.OnRemovedEnt(&ent, successor); });
 }
 
 void CQuorSourceEvent::NotifySelectedEnt(CEnt& ent, bool selected)

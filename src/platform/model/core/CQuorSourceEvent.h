@@ -44,7 +44,8 @@ public:
         virtual void OnAddedEnt(CEnt* ent) = 0;
         virtual void OnModifyingEnt(CEnt* ent) = 0;
         virtual void OnModifiedEnt(CEnt* ent) = 0;
-        virtual void OnRemovedEnt(CEnt* ent) = 0;
+        // successor: the entity that followed it in its table (null at the end), its place for an undo.
+        virtual void OnRemovedEnt(CEnt* ent, CEnt* successor) = 0;
     };
 
     // The undo manager of the document, if any, is kept for the records that need it.
@@ -59,8 +60,9 @@ public:
     void NotifyAddedEnt(CEnt& ent);
     void NotifyModifyingEnt(CEnt& ent);
     void NotifyModifiedEnt(CEnt& ent);
-    // The event takes over keepAlive (the table's reference) until the end listeners have run.
-    void NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive);
+    // The event takes over keepAlive (the table's reference) until the end listeners have run; successor is the
+    // entity that followed it in its table.
+    void NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive, CEnt* successor = nullptr);
     void NotifySelectedEnts(const CEntCollection& ents, bool selected);
     void NotifySelectedEnt(CEnt& ent, bool selected);
     void NotifyVarChanged(std::uint32_t id);

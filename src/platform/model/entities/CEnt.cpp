@@ -142,7 +142,7 @@ void CEnt::MoveToTable(CEntTable* table)
     if (counted && !counts)
         CountUses(-1);
     from->Unlink(this);
-    table->Link(this);
+    table->Link(this, nullptr);
     if (counts && !counted)
         CountUses(+1);
     // The lists of both drawings are rebuilt: the entity left one and joined the other.

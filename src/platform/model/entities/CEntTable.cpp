@@ -60,24 +60,19 @@ CEnt* CEntTable::GetPrev(const CEnt* ent) noexcept
     return ent->m_prev;
 }
 
-bool CEntTable::Add(CEnt* ent, bool announce)
-{
-    return Insert(ent, announce, false);
-}
-
 bool CEntTable::AddFirst(CEnt* ent, bool announce)
 {
-    return Insert(ent, announce, true);
+    return Add(ent, announce, m_first);
 }
 
-bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
+bool CEntTable::Add(CEnt* ent, bool announce, CEnt* before)
 {
     if (!ent || (ent->m_state & CEnt::stateInserted) != 0)
         return false;
     if (m_block)
         m_block->VerifyCanHold(*ent);
     ent->AddReference();
-    Link(ent, first);
+    Link(ent, Contains(before) ? before : nullptr);
     if (CData* data = GetData(); data && ent->GetHandle() == 0)
         data->GetHandleGestor()->Assign(*ent);
     if (CountsUses())
@@ -88,16 +83,13 @@ bool CEntTable::Insert(CEnt* ent, bool announce, bool first)
     return true;
 }
 
-void CEntTable::Link(CEnt* ent, bool first) noexcept
+void CEntTable::Link(CEnt* ent, CEnt* before) noexcept
 {
     ent->m_table = this;
-    ent->m_prev = first ? nullptr : m_last;
-    ent->m_next = first ? m_first : nullptr;
-    if (first)
-        (m_first ? m_first->m_prev : m_last) = ent;
-    else
-        (m_last ? m_last->m_next : m_first) = ent;
-    (first ? m_first : m_last) = ent;
+    ent->m_prev = before ? before->m_prev : m_last;
+    ent->m_next = before;
+    (ent->m_prev ? ent->m_prev->m_next : m_first) = ent;
+    (before ? before->m_prev : m_last) = ent;
     ++m_count;
     ent->m_state |= CEnt::stateInserted;
 }
@@ -120,6 +112,7 @@ bool CEntTable::Remove(CEnt* ent, bool announce, bool keepAlive)
 {
     if (!Contains(ent))
         return false;
+    CEnt* const successor = ent->m_next;
     Unlink(ent);
     if (CountsUses())
         ent->CountUses(-1);
@@ -127,7 +120,7 @@ bool CEntTable::Remove(CEnt* ent, bool announce, bool keepAlive)
     krt::Ref<CEnt> reference = krt::Ref<CEnt>::Adopt(ent);
     CQuorSourceEvent* announcer = announce ? GetAnnouncer() : nullptr;
     if (announcer)
-        announcer->NotifyRemovedEnt(*ent, keepAlive ? std::move(reference) : krt::Ref<CEnt>());
+        announcer->NotifyRemovedEnt(*ent, keepAlive ? std::move(reference) : krt::Ref<CEnt>(), successor);
     return true;
 }
 

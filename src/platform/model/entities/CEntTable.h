@@ -38,10 +38,11 @@ public:
     // Releases every entity.
     ~CEntTable();
 
-    // Appends the entity, which must be outside every table; announce false adds silently (file reading,
-    // building a block). False when the entity is null or already inserted. A block's table throws
+    // Appends the entity, which must be outside every table, or links it before `before` when that lies in this
+    // table (an undo putting an entity back in its place); announce false adds silently (file reading, building
+    // a block). False when the entity is null or already inserted. A block's table throws
     // CCyclicGraphException, adding nothing, for an entity whose block uses that block at any depth.
-    bool Add(CEnt* ent, bool announce = true);
+    bool Add(CEnt* ent, bool announce = true, CEnt* before = nullptr);
     // The same ahead of every other entity, first in the drawing order: what lies beneath the drawing (a
     // background image).
     bool AddFirst(CEnt* ent, bool announce = true);
@@ -94,9 +95,8 @@ public:
 private:
     friend class CEnt;
     void Unlink(CEnt* ent) noexcept;
-    // At the end of the table, or at its start when first.
-    void Link(CEnt* ent, bool first = false) noexcept;
-    bool Insert(CEnt* ent, bool announce, bool first);
+    // Before `before`, or at the end of the table without one.
+    void Link(CEnt* ent, CEnt* before) noexcept;
 
     CEnt* m_first = nullptr;
     CEnt* m_last = nullptr;
