@@ -113,6 +113,7 @@ bool CDynInput::AcceptsMouseMove() const
 
 void CDynInput::OnMouseMove(int screenX, int screenY)
 {
+    m_clickAnswer.reset();
     if (!Vars().HasDynamicInput())
         return;
     QPoint at(screenX, screenY);
@@ -130,6 +131,20 @@ void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
 {
     if (IsOn())
         m_windows->TrackPoint(point);
+}
+
+void CDynInput::TrackClick(krt::geom::PNT_3D& point)
+{
+    m_clickAnswer.reset();
+    if (!IsOn())
+        return;
+    CDynWindowSet& set = *m_windows;
+    set.TrackPoint(point);
+    if (!m_state || !m_state->IsCommandRunning() || !set.ShowTrackedPoint(true))
+        return;
+    krt::String line = m_commandPrompt;
+    set.ComposeDynInputText(line);
+    m_clickAnswer = ClickAnswer{std::move(line)};
 }
 
 void CDynInput::AddSkeletonItems(COperationSkeletonMark& mark)
@@ -167,6 +182,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     const bool acts = (doc != m_controller && active) || (doc == m_controller && !active) || closing;
     if (!acts)
         return;
+    m_clickAnswer.reset();
     CQUOR* next = active && !closing ? doc : nullptr;
     const bool on = Vars().HasDynamicInput();
     if (m_controller && m_state && on) {
@@ -208,6 +224,10 @@ bool CDynInput::GetLineText(krt::String& text)
     // from the point it has just given.
     if (m_showing) {
         text = m_submitted;
+        return true;
+    }
+    if (m_clickAnswer) {
+        text = m_clickAnswer->line;
         return true;
     }
     text = m_commandPrompt;
@@ -275,8 +295,11 @@ void CDynInput::UpdateState(bool showing)
         s.lineText = PromptPart();
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-        if (showing && !s.lineInHistory)
+        if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
             AddAnsweredLine(answeredCommand);
+            if (m_clickAnswer)
+                m_clickAnswer->written = true;
+        }
         s.lineInHistory = false;
     }
     if (!s.messageShown)
@@ -287,6 +310,7 @@ void CDynInput::UpdateState(bool showing)
 
 void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
 {
+    m_clickAnswer.reset();
     if (!m_state)
         return;
     CPromptState& s = *m_state;
