@@ -234,6 +234,24 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
     EXPECT_EQ(Entities().size(), 2u); // the circle and the line
 }
 
+// The right button ends the line without an answer: the fields only followed the cursor, so the history gets the
+// prompts alone, as the command line writes them, and no point that was never given.
+TEST_F(DynInput, TheRightButtonAnswersNothing)
+{
+    Type("_line⏎");
+    Click({1, 1, 0});
+    MoveTo({4, 5, 0});
+    RightClick({4, 5, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(Entities().empty());
+    std::istringstream history(History());
+    for (std::string line; std::getline(history, line);) {
+        if (line.starts_with("Specificare punto successivo")) {
+            EXPECT_TRUE(line.ends_with(": ")) << line;
+        }
+    }
+}
+
 TEST_F(DynInput, AClickThatEndsACommandWritesItsValue)
 {
     Type("_circle⏎");

@@ -231,7 +231,10 @@ bool CDynInput::GetLineText(krt::String& text)
         return true;
     }
     text = m_commandPrompt;
-    return m_windows->ComposeDynInputText(text);
+    const bool valid = m_windows->ComposeDynInputText(text);
+    if (m_promptOnly && m_windows->mode != 0 && m_state && !m_state->messageShown)
+        text = text.Left(m_state->promptLength);
+    return valid;
 }
 
 void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength)
@@ -296,7 +299,11 @@ void CDynInput::UpdateState(bool showing)
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
         if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
+            // Neither typed nor clicked (the right button, Enter in the view, the host): the fields, which only
+            // followed the cursor, answered nothing, and the line is the prompt alone.
+            m_promptOnly = !m_showing && !m_clickAnswer;
             AddAnsweredLine(answeredCommand);
+            m_promptOnly = false;
             if (m_clickAnswer)
                 m_clickAnswer->written = true;
         }

@@ -97,6 +97,8 @@ private:
         bool written = false;
     };
     std::optional<ClickAnswer> m_clickAnswer;
+    // The answered line being written was neither typed nor clicked.
+    bool m_promptOnly = false;
     std::unique_ptr<CDynWindowSet> m_windows;
     bool m_pendingSwitch = false;
     bool m_hostEnabled = true;
