@@ -580,9 +580,10 @@ void CPrompt::ExecuteCommandById(const krt::String& line, std::uint32_t id)
         if (!m_state)
             return;
         if (m_state->lineText == typed && !m_state->IsCommandRunning()) {
-            // The host's command gave the prompt nothing new: the typed name goes to the history, and the
-            // command prompt comes back empty.
-            AddHistoryLine(typed, 0);
+            // The host's command gave the prompt nothing new: the typed name goes to the history (unless the
+            // host's command wrote it there), and the command prompt comes back empty.
+            if (!HistoryEndsWith(typed))
+                AddHistoryLine(typed, 0);
             m_state->lineText = PromptPart();
             ShowLine(m_state->lineText, nullptr);
             m_state->commandTyped = false;
@@ -639,12 +640,15 @@ void CPrompt::AddAnsweredLine(bool answeredCommand)
         return;
     krt::String typed;
     GetLineText(typed);
-    const std::string_view history = s.historyText.view();
-    const bool written =
-        history == typed.view() ||
-        (history.ends_with(typed.view()) && history.substr(0, history.size() - typed.Size()).ends_with("\r\n"));
-    if (running || !written)
+    if (running || !HistoryEndsWith(typed))
         AddHistoryLine(typed, 0);
+}
+
+bool CPrompt::HistoryEndsWith(const krt::String& line) const
+{
+    const std::string_view history = m_state->historyText.view();
+    return history == line.view() ||
+           (history.ends_with(line.view()) && history.substr(0, history.size() - line.Size()).ends_with("\r\n"));
 }
 
 void CPrompt::AddHistoryLine(const krt::String& line, std::int32_t code)

@@ -131,6 +131,8 @@ protected:
     // runs, and once more when the answer ended the command (unless the command already wrote it on its way
     // out, as an Enter that ends it does).
     void AddAnsweredLine(bool answeredCommand);
+    // The history's last line is this one.
+    bool HistoryEndsWith(const krt::String& line) const;
 
     krt::GWnd* m_parent;
     CQUOR* m_controller = nullptr;
