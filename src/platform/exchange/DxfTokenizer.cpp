@@ -9,6 +9,10 @@ namespace qor::dxf {
 
 namespace {
 
+// The greatest group code a file may hold, and so the most digits a code line has.
+constexpr int kLastCode = 1071;
+constexpr std::size_t kCodeDigits = 4;
+
 constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 
 std::string_view Trim(std::string_view s)
@@ -29,14 +33,14 @@ bool ReadCode(std::string_view line, int& code)
         ++i;
     const std::size_t first = i;
     int value = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < 4)
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < kCodeDigits)
         value = value * 10 + (line[i++] - '0');
     if (i == first)
         return false;
     for (std::size_t j = i; j < line.size(); ++j)
         if (line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
             return false;
-    if (value > 1071)
+    if (value > kLastCode)
         return false;
     code = value;
     return true;
@@ -85,7 +89,6 @@ constexpr ValueKind KindOfCodeByRange(int code) noexcept
 }
 
 // Every group of a file asks for its kind: the ranges are looked up once, here.
-constexpr int kLastCode = 1071;
 constexpr auto kKinds = [] {
     std::array<ValueKind, kLastCode + 1> kinds{};
     for (int code = 0; code <= kLastCode; ++code)
@@ -206,7 +209,7 @@ bool CDxfTokenizer::NextAscii(Tag& tag)
         if (c.empty() && m_pos >= m_data.size())
             return false;
         const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-        if (ec != std::errc() || end != c.data() + c.size() || code < 0 || code > 1071)
+        if (ec != std::errc() || end != c.data() + c.size() || code < 0 || code > kLastCode)
             return Fail("codice di gruppo non valido", where);
     }
     std::string_view value;
@@ -241,7 +244,7 @@ bool CDxfTokenizer::NextBinary(Tag& tag)
             m_pos += 2;
         }
     }
-    if (code > 1071)
+    if (code > kLastCode)
         return Fail("codice di gruppo non valido", where);
     tag = Tag{};
     tag.code = code;
