@@ -111,8 +111,8 @@ void NumberSelectedPoints(CQUOR& cad, krt::CChangeTransactionManager& transactio
     const krt::CEventBracket change(*cad.GetQuorSourceEvent());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const krt::geom::PNT_3D at{points[i].x + kLabelOffset, points[i].y + kLabelOffset, points[i].z};
-        const qor::TEXT_3D label(qor::CTextContext(krt::String(std::to_string(i + 1)), kLabelHeight),
-                                 GetCurStyle(cad), at);
+        const qor::TEXT_3D label(qor::CTextContext(krt::String(std::to_string(i + 1)), kLabelHeight), GetCurStyle(cad),
+                                 at);
         const krt::Ref<qor::CEntText> text = CreateEntText(cad, label);
         table.Add(text.get(), true);
         cad.AddChange(new CCreateCmdExecuted(&cad, text.get()));
@@ -126,8 +126,7 @@ class CCommandHolder final : public krt::GWnd
 public:
     CCommandHolder(CQUOR& cad, krt::CChangeTransactionManager& transactions, QWidget* parent)
         : krt::GWnd(parent), m_cad(cad), m_transactions(transactions)
-    {
-    }
+    {}
 
     std::intptr_t OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override
     {
@@ -174,8 +173,7 @@ public:
 class CMiniWindow final : public QWidget
 {
 public:
-    CMiniWindow()
-        : m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false))
+    CMiniWindow() : m_cad(CreateQUOR(&m_transactions, &m_sink, nullptr, nullptr, this, false))
     {
         setWindowTitle(QStringLiteral("quor-mini"));
         resize(1200, 800);
