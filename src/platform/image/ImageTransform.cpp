@@ -278,7 +278,7 @@ std::int32_t KeepingConversion(int bits)
 // The palette as three bytes per entry, in the byte order of RGB888.
 std::vector<uchar> PaletteBytes(const QImage& src)
 {
-    std::vector<uchar> bytes(256 * 3, 255);
+    std::vector<uchar> bytes(std::size_t{256} * 3, 255);
     const QList<QRgb> table = src.colorTable();
     for (qsizetype i = 0; i < std::min<qsizetype>(256, table.size()); ++i) {
         bytes[3 * i] = static_cast<uchar>(qRed(table[i]));
