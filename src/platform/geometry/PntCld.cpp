@@ -49,6 +49,7 @@ private:
 void CPntCld::SetRefPnt(const PNT_3D& reference)
 {
     m_reference = reference;
+    m_boxValid = false;
 }
 
 void CPntCld::Reserve(std::size_t count)
@@ -65,6 +66,7 @@ std::uint32_t CPntCld::AddPnt(const PNT_3D& world, std::uint32_t color)
     m_colors.push_back(color);
     m_marks.push_back(0);
     m_treeValid = false;
+    m_boxValid = false;
     return GetNumPnts() - 1;
 }
 
@@ -88,6 +90,7 @@ void CPntCld::SetPntIgnoreRef(std::uint32_t index, const PNT_3D& offset)
 {
     m_offsets[index] = {static_cast<float>(offset.x), static_cast<float>(offset.y), static_cast<float>(offset.z)};
     m_treeValid = false;
+    m_boxValid = false;
 }
 
 void CPntCld::ComputeTree()
@@ -121,8 +124,10 @@ std::int32_t CPntCld::Build(std::uint32_t first, std::uint32_t count, int depth)
     node.count = count;
     const auto id = static_cast<std::int32_t>(m_nodes.size());
     m_nodes.push_back(node);
-    if (count <= kLeafSize || depth > 48)
+    if (count <= kLeafSize || depth > 48) {
+        OrderLeaf(first, count);
         return id;
+    }
     // Split at the median of the longest side.
     int axis = 0;
     for (int k = 1; k < 3; ++k)
@@ -131,17 +136,48 @@ std::int32_t CPntCld::Build(std::uint32_t first, std::uint32_t count, int depth)
     if (!(node.max[axis] > node.min[axis]))
         return id; // all points coincide
     const std::uint32_t half = count / 2;
-    auto coord = [&](std::uint32_t i) {
-        const Offset& o = m_offsets[i];
-        return axis == 0 ? o.x : axis == 1 ? o.y : o.z;
-    };
     std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
-                     [&](std::uint32_t a, std::uint32_t b) { return coord(a) < coord(b); });
+                     [&](std::uint32_t a, std::uint32_t b) { return Coord(a, axis) < Coord(b, axis); });
     const std::int32_t left = Build(first, half, depth + 1);
     const std::int32_t right = Build(first + half, count - half, depth + 1);
     m_nodes[static_cast<std::size_t>(id)].left = left;
     m_nodes[static_cast<std::size_t>(id)].right = right;
     return id;
+}
+
+float CPntCld::Coord(std::uint32_t index, int axis) const
+{
+    const Offset& o = m_offsets[index];
+    return axis == 0 ? o.x : axis == 1 ? o.y : o.z;
+}
+
+void CPntCld::OrderLeaf(std::uint32_t first, std::uint32_t count)
+{
+    // Median splits down to single points, without nodes: a drawing that takes every n-th point of a leaf then
+    // takes one of each part of about n points.
+    if (count <= 2)
+        return;
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::numeric_limits<float>::infinity();
+        hi[k] = -lo[k];
+    }
+    for (std::uint32_t i = first; i < first + count; ++i)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], Coord(m_order[i], k));
+            hi[k] = std::max(hi[k], Coord(m_order[i], k));
+        }
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (hi[k] - lo[k] > hi[axis] - lo[axis])
+            axis = k;
+    if (!(hi[axis] > lo[axis]))
+        return;
+    const std::uint32_t half = count / 2;
+    std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
+                     [&](std::uint32_t a, std::uint32_t b) { return Coord(a, axis) < Coord(b, axis); });
+    OrderLeaf(first, half);
+    OrderLeaf(first + half, count - half);
 }
 
 std::size_t CPntCld::GetMemoryUsage() const
@@ -152,10 +188,29 @@ std::size_t CPntCld::GetMemoryUsage() const
 
 geom::RECT_3D CPntCld::GetBdry() const
 {
+    // Extents, picks and display regions ask often; the points change seldom.
+    if (m_boxValid)
+        return m_box;
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::numeric_limits<float>::infinity();
+        hi[k] = -lo[k];
+    }
+    for (std::uint32_t i = 0; i < GetNumPnts(); ++i) {
+        if (IsPntDeleted(i))
+            continue;
+        const Offset& o = m_offsets[i];
+        lo[0] = std::min(lo[0], o.x), hi[0] = std::max(hi[0], o.x);
+        lo[1] = std::min(lo[1], o.y), hi[1] = std::max(hi[1], o.y);
+        lo[2] = std::min(lo[2], o.z), hi[2] = std::max(hi[2], o.z);
+    }
     geom::RECT_3D box;
-    for (std::uint32_t i = 0; i < GetNumPnts(); ++i)
-        if (!IsPntDeleted(i))
-            box.updateRegion(GetPnt(i));
+    if (lo[0] <= hi[0]) {
+        box.updateRegion(m_reference + geom::VECTOR_3D(lo[0], lo[1], lo[2]));
+        box.updateRegion(m_reference + geom::VECTOR_3D(hi[0], hi[1], hi[2]));
+    }
+    m_box = box;
+    m_boxValid = true;
     return box;
 }
 
@@ -193,6 +248,7 @@ std::uint32_t CPntCld::DelSelPnts()
         }
     m_selected = 0;
     m_deleted += count;
+    m_boxValid = false;
     return count;
 }
 

@@ -28,6 +28,19 @@ public:
     virtual void OnPnts(int count, const CCldCadPnt* points) = 0;
 };
 
+// A node of a cloud's tree: a box of offsets from the reference point and a range of the tree order; inner nodes
+// have two children. Within a leaf the order goes on splitting at medians, so that evenly spaced points of any
+// range of the order are evenly spread in space.
+struct TCldNode
+{
+    float min[3];
+    float max[3];
+    std::uint32_t first;
+    std::uint32_t count;
+    std::int32_t left = -1;
+    std::int32_t right = -1;
+};
+
 // A point cloud: a reference point in world coordinates and, per point, a float offset from it (millimetres stay
 // exact within some ten kilometres of the reference), a colour and selected and deleted marks. A tree over the
 // points answers queries by clip planes, in full or at a level of detail, without visiting points far away. Indices
@@ -35,6 +48,11 @@ public:
 class CPntCld : public IRefCounter
 {
 public:
+    struct Offset
+    {
+        float x, y, z;
+    };
+
     CPntCld() = default;
     explicit CPntCld(const geom::PNT_3D& reference) : m_reference(reference) {}
 
@@ -63,8 +81,14 @@ public:
     bool IsTreeValid() const { return m_treeValid; }
     // The bytes held for the points and the tree.
     std::size_t GetMemoryUsage() const;
-    // The box of the live points in world coordinates; empty when there are none.
+    // The box of the live points in world coordinates; empty when there are none. Kept until points change.
     geom::RECT_3D GetBdry() const;
+
+    // The tree, root first, for code that walks it itself (drawing); empty while the tree is not valid.
+    const std::vector<TCldNode>& GetTreeNodes() const { return m_nodes; }
+    // The index of the point at a place of the tree order.
+    std::uint32_t GetTreeIndex(std::uint32_t place) const { return m_order[place]; }
+    const Offset& GetOffset(std::uint32_t index) const { return m_offsets[index]; }
 
     // Selects a live point, or with toggle flips its mark (a single pick undoes itself). False for a deleted or
     // unknown index.
@@ -91,20 +115,7 @@ private:
     static constexpr std::uint8_t kSelected = 1;
     static constexpr std::uint8_t kDeleted = 2;
 
-    struct Offset
-    {
-        float x, y, z;
-    };
-    // A node of the tree: a box of offsets and a range of m_order; inner nodes have two children.
-    struct Node
-    {
-        float min[3];
-        float max[3];
-        std::uint32_t first;
-        std::uint32_t count;
-        std::int32_t left = -1;
-        std::int32_t right = -1;
-    };
+    using Node = TCldNode;
     struct RelPlane
     {
         double n[3];
@@ -113,6 +124,8 @@ private:
     class Batch;
 
     std::int32_t Build(std::uint32_t first, std::uint32_t count, int depth);
+    void OrderLeaf(std::uint32_t first, std::uint32_t count);
+    float Coord(std::uint32_t index, int axis) const;
     std::vector<RelPlane> Relative(const std::vector<geom::PLANE_3D>& planes) const;
     // -1 outside some plane, 1 inside all, 0 across.
     static int Classify(const Node& node, const std::vector<RelPlane>& planes);
@@ -128,6 +141,8 @@ private:
     std::uint32_t m_selected = 0;
     std::uint32_t m_deleted = 0;
     bool m_treeValid = false;
+    mutable geom::RECT_3D m_box;
+    mutable bool m_boxValid = false;
 };
 
 } // namespace krt

@@ -2,6 +2,7 @@
 // Enter that deletes, Esc that leaves all as it was, and a command given nothing to work on.
 #include "commands/space/cloud/ErasePartsCommands.h"
 #include "core/CQUOR.h"
+#include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/PntCld.h"
@@ -9,6 +10,7 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntTris.h"
 #include "support/Drafting.h"
+#include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
@@ -79,6 +81,23 @@ TEST_F(EraseParts, ClickPicksTheNearestPointWithinSixPixelsAndEnterDeletesIt)
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_THAT(Live(cloud), testing::ElementsAre(0u, 2u));
     EXPECT_EQ(Transactions().GetNoUndo(), steps);
+}
+
+TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}});
+    const QRgb selected = GetClrEntSelected(Doc()).ToRgb();
+    auto shown = [&](const PNT_3D& p) {
+        View().UpdateWindow();
+        const QPoint at = Pixel(p);
+        return View().Surface().Front().pixel(at.x(), at.y()) == selected;
+    };
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    EXPECT_TRUE(shown({20, 10, 0}));
+    EXPECT_FALSE(shown({10, 10, 0}));
+    Esc();
+    EXPECT_FALSE(shown({20, 10, 0}));
 }
 
 TEST_F(EraseParts, SevenPixelsBesideStartsAWindowThatTakesWhatLiesStrictlyInside)
