@@ -28,9 +28,9 @@ public:
     virtual void OnPnts(int count, const CCldCadPnt* points) = 0;
 };
 
-// A node of a cloud's tree: a box of offsets from the reference point and a range of the tree order; inner nodes
+// A node of a cloud's tree: a box of offsets from the reference point and a range of point indices; inner nodes
 // have two children. Within a leaf the order goes on splitting at medians, so that evenly spaced points of any
-// range of the order are evenly spread in space.
+// range are evenly spread in space.
 struct TCldNode
 {
     float min[3];
@@ -43,8 +43,9 @@ struct TCldNode
 
 // A point cloud: a reference point in world coordinates and, per point, a float offset from it (millimetres stay
 // exact within some ten kilometres of the reference), a colour and selected and deleted marks. A tree over the
-// points answers queries by clip planes, in full or at a level of detail, without visiting points far away. Indices
-// are stable: deleting marks a point and queries skip it. About 22 bytes a point with its tree.
+// points answers queries by clip planes, in full or at a level of detail, without visiting points far away. Computing
+// the tree renumbers the points into its order, so that each part of the tree is a run of indices; from then on
+// indices are stable: deleting marks a point and queries skip it. About 18 bytes a point with its tree.
 class CPntCld : public IRefCounter
 {
 public:
@@ -62,7 +63,8 @@ public:
     void SetRefPnt(float x, float y, float z) { SetRefPnt(geom::PNT_3D{x, y, z}); }
 
     void Reserve(std::size_t count);
-    // Appends a point given in world coordinates; its index is returned. The tree must be recomputed afterwards.
+    // Appends a point given in world coordinates; its index is returned, until the tree is recomputed, as it must be
+    // afterwards.
     std::uint32_t AddPnt(const geom::PNT_3D& world, std::uint32_t color = 0);
     // All points ever added, deleted ones included: the range of valid indices.
     std::uint32_t GetNumPnts() const { return static_cast<std::uint32_t>(m_offsets.size()); }
@@ -76,7 +78,8 @@ public:
     std::uint32_t GetColor(std::uint32_t index) const { return m_colors[index]; }
     void SetColor(std::uint32_t index, std::uint32_t color) { m_colors[index] = color; }
 
-    // Rebuilds the tree after points were added or moved; queries before that see no points.
+    // Rebuilds the tree after points were added or moved, renumbering the points into its order (their marks and
+    // colours go with them); queries before that see no points.
     void ComputeTree();
     bool IsTreeValid() const { return m_treeValid; }
     // The bytes held for the points and the tree.
@@ -86,8 +89,6 @@ public:
 
     // The tree, root first, for code that walks it itself (drawing); empty while the tree is not valid.
     const std::vector<TCldNode>& GetTreeNodes() const { return m_nodes; }
-    // The index of the point at a place of the tree order.
-    std::uint32_t GetTreeIndex(std::uint32_t place) const { return m_order[place]; }
     const Offset& GetOffset(std::uint32_t index) const { return m_offsets[index]; }
 
     // Selects a live point, or with toggle flips its mark (a single pick undoes itself). False for a deleted or
@@ -123,9 +124,9 @@ private:
     };
     class Batch;
 
-    std::int32_t Build(std::uint32_t first, std::uint32_t count, int depth);
-    void OrderLeaf(std::uint32_t first, std::uint32_t count);
-    float Coord(std::uint32_t index, int axis) const;
+    struct BuildItem;
+    std::int32_t Build(std::vector<BuildItem>& items, std::uint32_t first, std::uint32_t count, int depth);
+    static void OrderLeaf(std::vector<BuildItem>& items, std::uint32_t first, std::uint32_t count);
     std::vector<RelPlane> Relative(const std::vector<geom::PLANE_3D>& planes) const;
     // -1 outside some plane, 1 inside all, 0 across.
     static int Classify(const Node& node, const std::vector<RelPlane>& planes);
@@ -136,7 +137,6 @@ private:
     std::vector<Offset> m_offsets;
     std::vector<std::uint32_t> m_colors;
     std::vector<std::uint8_t> m_marks;
-    std::vector<std::uint32_t> m_order;
     std::vector<Node> m_nodes;
     std::uint32_t m_selected = 0;
     std::uint32_t m_deleted = 0;

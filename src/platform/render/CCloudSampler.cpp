@@ -31,10 +31,17 @@ class CCloudSampler::Walk
 {
 public:
     Walk(const krt::CPntCld& cloud, const C3DRndProjector& projector, const krt::geom::CWndVpt& viewport,
-         const krt::geom::RECT_2D& bounds, double pointsPerPixel)
+         const krt::geom::RECT_2D& bounds, double pointsPerPixel, std::vector<std::uint32_t>& owner)
         : m_cloud(cloud), m_nodes(cloud.GetTreeNodes()), m_viewport(viewport), m_bounds(bounds),
-          m_pointsPerPixel(pointsPerPixel)
+          m_pointsPerPixel(pointsPerPixel), m_owner(owner)
     {
+        m_x0 = static_cast<std::int64_t>(bounds.xmin);
+        m_y0 = static_cast<std::int64_t>(bounds.ymin);
+        m_width = static_cast<std::int64_t>(bounds.xmax - bounds.xmin) + 1;
+        const auto size =
+            static_cast<std::size_t>(m_width * (static_cast<std::int64_t>(bounds.ymax - bounds.ymin) + 1));
+        if (m_owner.size() != size)
+            m_owner.assign(size, kNone);
         // view = (reference + offset) x M: the reference goes through in doubles once, the offsets stay small.
         const krt::geom::Matrix44& m = projector.GetMatProjection();
         m_base = m.Transform(cloud.GetRefPnt());
@@ -110,7 +117,7 @@ public:
             Node(node.right, near, out);
             return;
         }
-        // A leaf: every point, or evenly spaced ones (the order within a leaf is spatial), about the pixels
+        // A leaf: every point, or evenly spaced ones (the indices within a leaf go in spatial order), about the pixels
         // its box covers.
         std::uint32_t n = node.count;
         if (!near) {
@@ -121,7 +128,7 @@ public:
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint32_t place =
                 node.first + static_cast<std::uint32_t>((2ull * j + 1) * node.count / (2ull * n));
-            Point(m_cloud.GetTreeIndex(place), out);
+            Point(place, out);
         }
     }
 
@@ -129,7 +136,7 @@ public:
     void One(const TCldNode& node, std::vector<TCloudHit>& out) const
     {
         for (std::uint32_t k = 0; k < node.count; ++k) {
-            const std::uint32_t index = m_cloud.GetTreeIndex(node.first + (node.count / 2 + k) % node.count);
+            const std::uint32_t index = node.first + (node.count / 2 + k) % node.count;
             if (!m_cloud.IsPntDeleted(index)) {
                 Point(index, out);
                 return;
@@ -139,7 +146,7 @@ public:
 
     void Point(std::uint32_t index, std::vector<TCloudHit>& out) const
     {
-        if (m_cloud.IsPntDeleted(index))
+        if (m_someDeleted && m_cloud.IsPntDeleted(index))
             return;
         const krt::CPntCld::Offset& o = m_cloud.GetOffset(index);
         const PNT_3D v = View(o.x, o.y, o.z);
@@ -154,10 +161,21 @@ public:
         const double rx = std::floor(m_viewport.GetViewX(px) + 0.5), ry = std::floor(m_viewport.GetViewY(py) + 0.5);
         if (!(rx >= m_bounds.xmin && rx <= m_bounds.xmax && ry >= m_bounds.ymin && ry <= m_bounds.ymax))
             return;
-        out.push_back({static_cast<std::int32_t>(rx), static_cast<std::int32_t>(ry), static_cast<float>(v.z), index});
+        const TCloudHit hit{static_cast<std::int32_t>(rx), static_cast<std::int32_t>(ry), static_cast<float>(v.z),
+                            index, m_cloud.GetColor(index)};
+        // The lowest index on a pixel is kept as the walk goes, whichever thread finds it.
+        std::atomic_ref<std::uint32_t> owner(m_owner[Slot(hit)]);
+        std::uint32_t seen = owner.load(std::memory_order_relaxed);
+        while (index < seen && !owner.compare_exchange_weak(seen, index, std::memory_order_relaxed)) {
+        }
+        out.push_back(hit);
     }
 
     const std::vector<TCldNode>& Nodes() const { return m_nodes; }
+    std::size_t Slot(const TCloudHit& hit) const
+    {
+        return static_cast<std::size_t>((hit.y - m_y0) * m_width + (hit.x - m_x0));
+    }
 
 private:
     PNT_3D View(float x, float y, float z) const
@@ -182,8 +200,11 @@ private:
     const krt::CPntCld& m_cloud;
     const std::vector<TCldNode>& m_nodes;
     const krt::geom::CWndVpt& m_viewport;
+    const bool m_someDeleted = m_cloud.GetNumLivePnts() < m_cloud.GetNumPnts();
     krt::geom::RECT_2D m_bounds;
     double m_pointsPerPixel;
+    std::vector<std::uint32_t>& m_owner; // per pixel of the bounds: the lowest index seen, or none
+    std::int64_t m_x0 = 0, m_y0 = 0, m_width = 0;
     PNT_3D m_base;
     double m_rows[3][3] = {};
     bool m_perspective = false;
@@ -198,7 +219,7 @@ std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, cons
     m_winners.clear();
     if (!cloud.IsTreeValid() || cloud.GetTreeNodes().empty() || !bounds.validRegion() || !viewport.IsScaled())
         return {};
-    const Walk walk(cloud, projector, viewport, bounds, pointsPerPixel);
+    const Walk walk(cloud, projector, viewport, bounds, pointsPerPixel, m_owner);
     const std::vector<TCldNode>& nodes = walk.Nodes();
 
     // The tasks: parts of the tree of about an even share of the points, in tree order.
@@ -251,24 +272,13 @@ std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, cons
     }
 
     // The lowest index on each pixel wins; its slot is emptied as it is taken, ready for the next draw.
-    const auto x0 = static_cast<std::int64_t>(bounds.xmin), y0 = static_cast<std::int64_t>(bounds.ymin);
-    const auto width = static_cast<std::int64_t>(bounds.xmax - bounds.xmin) + 1;
-    const auto size = static_cast<std::size_t>(width * (static_cast<std::int64_t>(bounds.ymax - bounds.ymin) + 1));
-    if (m_owner.size() != size)
-        m_owner.assign(size, kNone);
-    auto slot = [&](const TCloudHit& hit) { return static_cast<std::size_t>((hit.y - y0) * width + (hit.x - x0)); };
     std::size_t total = 0;
-    for (std::size_t t = 0; t < m_tasks.size(); ++t) {
+    for (std::size_t t = 0; t < m_tasks.size(); ++t)
         total += m_parts[t].size();
-        for (const TCloudHit& hit : m_parts[t]) {
-            std::uint32_t& owner = m_owner[slot(hit)];
-            owner = std::min(owner, hit.index);
-        }
-    }
     m_winners.reserve(total);
     for (std::size_t t = 0; t < m_tasks.size(); ++t)
         for (const TCloudHit& hit : m_parts[t]) {
-            std::uint32_t& owner = m_owner[slot(hit)];
+            std::uint32_t& owner = m_owner[walk.Slot(hit)];
             if (owner == hit.index) {
                 m_winners.push_back(hit);
                 owner = kNone;

@@ -17,13 +17,15 @@ namespace render {
 
 class C3DRndProjector;
 
-// A point of a cloud as a view shows it: the window pixel its projection rounds to, its view depth and its index.
+// A point of a cloud as a view shows it: the window pixel its projection rounds to, its view depth, its index and
+// its colour (0x00BBGGRR).
 struct TCloudHit
 {
     std::int32_t x;
     std::int32_t y;
     float depth;
     std::uint32_t index;
+    std::uint32_t colour;
 };
 
 // Picks the points of a cloud that a view shows, from the cloud's tree: parts outside the window are skipped,

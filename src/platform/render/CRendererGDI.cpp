@@ -380,7 +380,7 @@ public:
         const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
             points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
         for (const TCloudHit& hit : hits) {
-            s.SetColour(penOf(forceColour ? colour : points.GetColor(hit.index)));
+            s.SetColour(penOf(forceColour ? colour : hit.colour));
             s.Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
         }
         if (points.GetNumSelPnts() > 0) {

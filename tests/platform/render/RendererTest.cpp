@@ -464,7 +464,10 @@ TEST(Renderer, SelectedCloudPointsShowOverTheRest)
         for (int x = 0; x < 100; ++x)
             points.push_back(Surface::World(x, y));
     const auto cloud = MakeCloud(points, 0x00808080);
-    cloud->SelPnt(50 * 100 + 20, false); // (20, 50): pixel (20, 50)
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        if (cloud->GetPnt(i) == Surface::World(20, 50)) // pixel (20, 50)
+            cloud->SelPnt(i, false);
+    ASSERT_EQ(cloud->GetNumSelPnts(), 1u);
     Surface s;
     s.renderer->DrawPointCloud(*s.rendition, {cloud.get(), 0x000000FF}, false, 0);
     for (int dy = -1; dy <= 1; ++dy)

@@ -472,8 +472,7 @@ public:
         m_cloudRgb.clear();
         for (const TCloudHit& hit : hits) {
             m_cloudWorld.push_back(points.GetPnt(hit.index));
-            m_cloudRgb.push_back(locked ? pen.rgb
-                                        : ColourToRgb((forceColour ? colour : points.GetColor(hit.index)) & 0xFFFFFFu));
+            m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
         }
         const bool recording = std::exchange(m_recording, false);
         CVertexData& frame = Target();
