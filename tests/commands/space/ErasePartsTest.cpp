@@ -6,6 +6,7 @@
 #include "core/api/EntityCreation.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntTris.h"
@@ -98,6 +99,18 @@ TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
     EXPECT_FALSE(shown({10, 10, 0}));
     Esc();
     EXPECT_FALSE(shown({20, 10, 0}));
+}
+
+TEST_F(EraseParts, ZoomExtentsShowsCloudsAndTriangulations)
+{
+    AddCloud({{1000, 5'000'000, 0}, {1010, 5'000'020, 3}});
+    AddTris({{PNT_3D{-500, -40, 0}, PNT_3D{-490, -40, 0}, PNT_3D{-500, -30, 0}}});
+    Type("_zoomex⏎");
+    const krt::geom::RECT_2D window = View().GetWndVpt()->GetWindowRect();
+    EXPECT_LE(window.xmin, -500);
+    EXPECT_GE(window.xmax, 1010);
+    EXPECT_LE(window.ymin, -40);
+    EXPECT_GE(window.ymax, 5'000'020);
 }
 
 TEST_F(EraseParts, SevenPixelsBesideStartsAWindowThatTakesWhatLiesStrictlyInside)
