@@ -15,7 +15,7 @@ struct alignas(16) CCldCadPnt
 {
     geom::PNT_3D pos;
     std::uint32_t index = 0;
-    std::uint32_t color = 0; // 0x00BBGGRR
+    std::uint32_t color = 0; // 0x00BBGGRR, or CPntCld::kNoColor
     bool selected = false;
 };
 static_assert(sizeof(CCldCadPnt) == 48);
@@ -57,6 +57,9 @@ public:
     CPntCld() = default;
     explicit CPntCld(const geom::PNT_3D& reference) : m_reference(reference) {}
 
+    // The colour of a point that has none of its own: it is drawn in its entity's colour.
+    static constexpr std::uint32_t kNoColor = 0xFFFFFFFF;
+
     const geom::PNT_3D& GetRefPnt() const { return m_reference; }
     // Moves the reference point; the stored offsets are kept, so every point moves with it.
     void SetRefPnt(const geom::PNT_3D& reference);
@@ -65,7 +68,7 @@ public:
     void Reserve(std::size_t count);
     // Appends a point given in world coordinates; its index is returned, until the tree is recomputed, as it must be
     // afterwards.
-    std::uint32_t AddPnt(const geom::PNT_3D& world, std::uint32_t color = 0);
+    std::uint32_t AddPnt(const geom::PNT_3D& world, std::uint32_t color = kNoColor);
     // All points ever added, deleted ones included: the range of valid indices.
     std::uint32_t GetNumPnts() const { return static_cast<std::uint32_t>(m_offsets.size()); }
     std::uint32_t GetNumLivePnts() const { return GetNumPnts() - m_deleted; }

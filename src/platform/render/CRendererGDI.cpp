@@ -380,7 +380,9 @@ public:
         const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
             points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
         for (const TCloudHit& hit : hits) {
-            s.SetColour(penOf(forceColour ? colour : hit.colour));
+            s.SetColour(forceColour                            ? penOf(colour)
+                        : hit.colour == krt::CPntCld::kNoColor ? pen.rgb
+                                                               : penOf(hit.colour));
             s.Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
         }
         if (points.GetNumSelPnts() > 0) {

@@ -139,8 +139,8 @@ public:
 
     // A cloud at the detail of the view: of the points its tree picks for the window (about one a pixel where
     // they are dense, every one where the view is near) the first on each pixel is drawn; answers the points
-    // drawn. With forceColour every point takes the colour (0x00BBGGRR), else its own. Selected points are drawn
-    // over them all, three pixels wide, in the cloud's selected colour.
+    // drawn. With forceColour every point takes the colour (0x00BBGGRR), else its own, else the pen's. Selected points
+    // are drawn over them all, three pixels wide, in the cloud's selected colour.
     virtual std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
                                        std::uint32_t colour) = 0;
     virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) = 0;

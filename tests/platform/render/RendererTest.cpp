@@ -414,6 +414,13 @@ TEST(Renderer, CloudsAreThinnedToThePixel)
     EXPECT_EQ(s.At(70, 30), 0xFFFF0000u);
     EXPECT_EQ(s.At(71, 30), 0xFF0000FFu);
     EXPECT_FALSE(s.Lit(72, 30));
+    // A point without a colour of its own takes the pen's.
+    auto plain = krt::MakeRef<krt::CPntCld>(Surface::World(0, 0));
+    plain->AddPnt(Surface::World(80, 80));
+    plain->ComputeTree();
+    s.Pen(0x00FFFF);
+    s.renderer->DrawPointCloud(*s.rendition, {plain.get()}, false, 0);
+    EXPECT_EQ(s.At(80, 20), 0xFF00FFFFu);
 }
 
 TEST(Renderer, AFarCloudDrawsAboutAPointAPixelAndANearOneEveryPoint)
