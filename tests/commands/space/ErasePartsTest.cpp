@@ -101,6 +101,36 @@ TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
     EXPECT_FALSE(shown({20, 10, 0}));
 }
 
+TEST_F(EraseParts, InsideTheCloudAClickBesideThePointsStartsAWindow)
+{
+    // A grid of points two units (twenty pixels) apart: every click falls inside the cloud's box.
+    std::vector<PNT_3D> grid;
+    for (int y = 0; y <= 20; y += 2)
+        for (int x = 0; x <= 20; x += 2)
+            grid.push_back({static_cast<double>(x), static_cast<double>(y), 0});
+    qor::CEntPntCld& cloud = AddCloud(grid);
+    auto at = [&](double x, double y) {
+        for (std::uint32_t i = 0; i < cloud.GetPntCld()->GetNumPnts(); ++i)
+            if (cloud.GetPntCld()->GetPnt(i) == PNT_3D{x, y, 0})
+                return i;
+        return UINT32_MAX;
+    };
+    Start(COperationErasePntCld::kNumber, &cloud);
+    for (int round = 0; round < 2; ++round) { // before and after the cloud's entity is picked itself
+        Click({5, 5, 0});
+        EXPECT_EQ(PhysicalState(), 2) << round;
+        Click({round == 0 ? 9.0 : 13.0, 9, 0});
+        EXPECT_EQ(PhysicalState(), 1) << round;
+    }
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 8u); // x 6 to 12, y 6 and 8: a window never unpicks
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(6, 6)));
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(12, 8)));
+    Click({14.2, 14, 0}); // a point within reach: a single pick
+    EXPECT_EQ(PhysicalState(), 1);
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(14, 14)));
+    Esc();
+}
+
 TEST_F(EraseParts, ZoomExtentsShowsCloudsAndTriangulations)
 {
     AddCloud({{1000, 5'000'000, 0}, {1010, 5'000'020, 3}});
