@@ -2,6 +2,7 @@
 // Enter that deletes, Esc that leaves all as it was, and a command given nothing to work on.
 #include "commands/space/cloud/ErasePartsCommands.h"
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "operations/base/IOperation.h"
@@ -12,6 +13,8 @@
 #include "platform/model/entities/CEntTris.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
+
+#include <QCoreApplication>
 
 #include <gmock/gmock.h>
 
@@ -82,6 +85,19 @@ TEST_F(EraseParts, ClickPicksTheNearestPointWithinSixPixelsAndEnterDeletesIt)
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_THAT(Live(cloud), testing::ElementsAre(0u, 2u));
     EXPECT_EQ(Transactions().GetNoUndo(), steps);
+}
+
+TEST_F(EraseParts, WithTheDynamicInputOnTheRightButtonDeletes)
+{
+    CSystemVars::GetInstance().SetDynamicInput(true);
+    QCoreApplication::processEvents();
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}, {30, 10, 0}});
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    RightClick({25, 15, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(cloud.GetPntCld()->GetNumLivePnts(), 2u);
+    CSystemVars::GetInstance().SetDynamicInput(false);
 }
 
 TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
