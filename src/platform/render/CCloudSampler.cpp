@@ -254,14 +254,18 @@ std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, cons
     for (std::size_t t = 0; t < m_tasks.size(); ++t)
         m_parts[t].clear();
 
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t t = next++; t < m_tasks.size(); t = next++)
-            walk.Node(m_tasks[t].node, m_tasks[t].near, m_parts[t]);
-    };
-    if (threads == 1 || m_tasks.size() == 1) {
-        work();
-    } else {
+    // Two passes on the threads: the walk, in which the lowest index on each pixel is kept; then each task
+    // keeps its hits that won their pixel, emptying the pixel's slot as it takes it, ready for the next draw.
+    const auto onThreads = [&](auto&& job) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t t = next++; t < m_tasks.size(); t = next++)
+                job(t);
+        };
+        if (threads == 1 || m_tasks.size() == 1) {
+            work();
+            return;
+        }
         std::vector<std::thread> pool;
         pool.reserve(threads - 1);
         for (unsigned k = 1; k < threads; ++k)
@@ -269,21 +273,33 @@ std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, cons
         work();
         for (std::thread& t : pool)
             t.join();
-    }
-
-    // The lowest index on each pixel wins; its slot is emptied as it is taken, ready for the next draw.
+    };
+    onThreads([&](std::size_t t) {
+        // Filled on the thread's own stack: the vectors of neighbouring tasks share cache lines.
+        std::vector<TCloudHit> hits;
+        hits.swap(m_parts[t]);
+        walk.Node(m_tasks[t].node, m_tasks[t].near, hits);
+        hits.swap(m_parts[t]);
+    });
+    onThreads([&](std::size_t t) {
+        std::vector<TCloudHit>& hits = m_parts[t];
+        std::size_t kept = 0;
+        for (const TCloudHit& hit : hits) {
+            // Other tasks' hits on the same pixel read the slot meanwhile; none of them is its owner.
+            std::atomic_ref<std::uint32_t> owner(m_owner[walk.Slot(hit)]);
+            if (owner.load(std::memory_order_relaxed) == hit.index) {
+                hits[kept++] = hit;
+                owner.store(kNone, std::memory_order_relaxed);
+            }
+        }
+        hits.resize(kept);
+    });
     std::size_t total = 0;
     for (std::size_t t = 0; t < m_tasks.size(); ++t)
         total += m_parts[t].size();
     m_winners.reserve(total);
     for (std::size_t t = 0; t < m_tasks.size(); ++t)
-        for (const TCloudHit& hit : m_parts[t]) {
-            std::uint32_t& owner = m_owner[walk.Slot(hit)];
-            if (owner == hit.index) {
-                m_winners.push_back(hit);
-                owner = kNone;
-            }
-        }
+        m_winners.insert(m_winners.end(), m_parts[t].begin(), m_parts[t].end());
     return m_winners;
 }
 
