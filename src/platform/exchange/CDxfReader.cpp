@@ -2032,7 +2032,7 @@ struct CDxfReader::Impl
                 if (member->GetType() == EntType::Point) {
                     auto color = trueColors.find(member);
                     cloud->AddPnt(static_cast<const CEntPnt*>(member)->GetPnt(),
-                                  color == trueColors.end() ? 0 : color->second);
+                                  color == trueColors.end() ? krt::CPntCld::kNoColor : color->second);
                 }
             cloud->ComputeTree();
             auto e = Make<CEntPntCld>(r);
