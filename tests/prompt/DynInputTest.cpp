@@ -20,6 +20,11 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using krt::geom::PNT_3D;
@@ -159,6 +164,102 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
     Type("2⏎");
     ASSERT_EQ(Entities().size(), 1u);
     EXPECT_THAT(History(), testing::EndsWith("3,4\nSpecificare raggio del cerchio o [Diametro]: 2"));
+}
+
+// A click answers with what the fields show for the clicked point: the history gets that value once, though the
+// command has taken the point (it is already its last one, or the command is over) before the line is written.
+TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> answer;
+        const char* prompt;
+        std::vector<double> value;
+    };
+    const std::vector<Case> cases = {
+        {"a radius that ends the command",
+         [&] {
+             Type("_circle⏎");
+             Click({10, 10, 0});
+             MoveTo({13, 14, 0});
+             Click({13, 14, 0});
+         },
+         "Specificare raggio del cerchio o [Diametro]",
+         {5}},
+        {"a first point",
+         [&] {
+             Type("_line⏎");
+             Click({1, 1, 0});
+         },
+         "Specificare primo punto",
+         {1, 1}},
+        {"a further point, measured from the point before the click",
+         [&] {
+             MoveTo({4, 5, 0});
+             Click({4, 5, 0});
+             Esc();
+         },
+         "Specificare punto successivo o [Annulla]",
+         {4, 5, 0}},
+        {"a base point after a selection",
+         [&] {
+             Type("_rotate⏎");
+             Click({2.5, 3, 0});
+             Type("⏎");
+             Click({6, 2, 0});
+             Esc();
+         },
+         "Specificare punto base",
+         {6, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        // The prompt's lines, Esc's "*Annulla*" line apart.
+        std::vector<std::string> lines;
+        std::istringstream history(History());
+        for (std::string line; std::getline(history, line);)
+            if (line.starts_with(c.prompt) && !line.ends_with("*Annulla*"))
+                lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << History();
+        std::istringstream answer(lines.front().substr(lines.front().rfind(": ") + 2));
+        std::vector<double> value;
+        for (std::string part; std::getline(answer, part, ',');)
+            value.push_back(std::stod(part));
+        ASSERT_EQ(value.size(), c.value.size()) << lines.front();
+        for (std::size_t i = 0; i < value.size(); ++i)
+            EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
+    }
+    EXPECT_EQ(Entities().size(), 2u); // the circle and the line
+}
+
+// The right button ends the line without an answer: the fields only followed the cursor, so the history gets the
+// prompts alone, as the command line writes them, and no point that was never given.
+TEST_F(DynInput, TheRightButtonAnswersNothing)
+{
+    Type("_line⏎");
+    Click({1, 1, 0});
+    MoveTo({4, 5, 0});
+    RightClick({4, 5, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(Entities().empty());
+    std::istringstream history(History());
+    for (std::string line; std::getline(history, line);) {
+        if (line.starts_with("Specificare punto successivo")) {
+            EXPECT_TRUE(line.ends_with(": ")) << line;
+        }
+    }
+}
+
+TEST_F(DynInput, AClickThatEndsACommandWritesItsValue)
+{
+    Type("_circle⏎");
+    Click({10, 10, 0});
+    MoveTo({13, 14, 0});
+    Click({13, 14, 0});
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_THAT(History(), HasSubstr("Specificare raggio del cerchio o [Diametro]: 5.000"));
 }
 
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.

@@ -113,6 +113,7 @@ bool CDynInput::AcceptsMouseMove() const
 
 void CDynInput::OnMouseMove(int screenX, int screenY)
 {
+    m_clickAnswer.reset();
     if (!Vars().HasDynamicInput())
         return;
     QPoint at(screenX, screenY);
@@ -130,6 +131,20 @@ void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
 {
     if (IsOn())
         m_windows->TrackPoint(point);
+}
+
+void CDynInput::TrackClick(krt::geom::PNT_3D& point)
+{
+    m_clickAnswer.reset();
+    if (!IsOn())
+        return;
+    CDynWindowSet& set = *m_windows;
+    set.TrackPoint(point);
+    if (!m_state || !m_state->IsCommandRunning() || !set.ShowTrackedPoint(true))
+        return;
+    krt::String line = m_commandPrompt;
+    set.ComposeDynInputText(line);
+    m_clickAnswer = ClickAnswer{std::move(line)};
 }
 
 void CDynInput::AddSkeletonItems(COperationSkeletonMark& mark)
@@ -167,6 +182,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     const bool acts = (doc != m_controller && active) || (doc == m_controller && !active) || closing;
     if (!acts)
         return;
+    m_clickAnswer.reset();
     CQUOR* next = active && !closing ? doc : nullptr;
     const bool on = Vars().HasDynamicInput();
     if (m_controller && m_state && on) {
@@ -210,8 +226,15 @@ bool CDynInput::GetLineText(krt::String& text)
         text = m_submitted;
         return true;
     }
+    if (m_clickAnswer) {
+        text = m_clickAnswer->line;
+        return true;
+    }
     text = m_commandPrompt;
-    return m_windows->ComposeDynInputText(text);
+    const bool valid = m_windows->ComposeDynInputText(text);
+    if (m_promptOnly && m_windows->mode != 0 && m_state && !m_state->messageShown)
+        text = text.Left(m_state->promptLength);
+    return valid;
 }
 
 void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength)
@@ -275,8 +298,15 @@ void CDynInput::UpdateState(bool showing)
         s.lineText = PromptPart();
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-        if (showing && !s.lineInHistory)
+        if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
+            // Neither typed nor clicked (the right button, Enter in the view, the host): the fields, which only
+            // followed the cursor, answered nothing, and the line is the prompt alone.
+            m_promptOnly = !m_showing && !m_clickAnswer;
             AddAnsweredLine(answeredCommand);
+            m_promptOnly = false;
+            if (m_clickAnswer)
+                m_clickAnswer->written = true;
+        }
         s.lineInHistory = false;
     }
     if (!s.messageShown)
@@ -287,6 +317,7 @@ void CDynInput::UpdateState(bool showing)
 
 void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
 {
+    m_clickAnswer.reset();
     if (!m_state)
         return;
     CPromptState& s = *m_state;

@@ -60,6 +60,9 @@ public:
     // --- placement
     void Place(int x, int y);
     void FollowCursor(int x, int y);
+    // The fields show the tracked point, as on a mouse move, without moving the windows; false when no field
+    // exists. At a click a one-number prompt shows the click's distance even over its default.
+    bool ShowTrackedPoint(bool atClick);
     // Whether FollowCursor was ever given a position.
     bool KnowsCursor() const noexcept { return m_cursorKnown; }
     void Relayout();
@@ -150,7 +153,7 @@ public:
 private:
     std::array<CDynDlgBase*, 9> All() const noexcept;
     void FillCoordinateFields();
-    void SingleValueFollow();
+    void SingleValueFollow(bool atClick);
     void AddLengthDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
                             double angle, double pixel, CQUORView& view);
     void AddAngleDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
