@@ -1,6 +1,7 @@
 // The dynamic input beside the cursor, driven with real keys through a real view: what it sends is what the
 // command line would have held.
 #include "core/CQUOR.h"
+#include "core/CQUORMetaClass.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -398,6 +400,74 @@ TEST_F(DynInput, UnknownCommandMessage)
     EXPECT_FALSE(Set().CommandLabel().IsVisible());
     EXPECT_TRUE(Set().CommandEdit().IsVisible());
     EXPECT_EQ(Set().CommandEdit().GetText().str(), "_l");
+}
+
+// The host's first start has the dynamic input on before any document exists. The command line shows its prompt
+// all the same, a typed command goes once into the history, after the prompt, and so it stays when the status
+// bar switches the dynamic input off and on.
+class DynInputAtStart : public DynInput
+{
+protected:
+    DynInputAtStart() { dynamicInputAtStart = true; }
+};
+
+TEST_F(DynInputAtStart, TheCommandLineKeepsItsPromptThroughTheSwitch)
+{
+    const auto typedOnce = [&](const std::string& name) {
+        const std::string history = History();
+        EXPECT_THAT(history, HasSubstr("Comando: " + name));
+        std::size_t lines = 0;
+        for (std::size_t n = history.find(name); n != std::string::npos; n = history.find(name, n + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << history;
+    };
+    ASSERT_TRUE(CSystemVars::GetInstance().HasDynamicInput());
+    EXPECT_EQ(Line(), "Comando: ");
+    Type("_line⏎");
+    EXPECT_EQ(Set().mode, 1u);
+    typedOnce("_line");
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Line(), "Comando: ");
+
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Line(), "Comando: ");
+        const std::string name = on ? "_circle" : "_arc";
+        Type(name + "⏎");
+        EXPECT_FALSE(Doc().isCurOpDefault());
+        typedOnce(name);
+        Esc();
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        EXPECT_EQ(Line(), "Comando: ");
+    }
+}
+
+// The registry tells its listeners in no order of theirs: whichever of the two prompts shows a new document first
+// builds its idle state, and the command line shows "Comando: " either way.
+TEST_F(DynInputAtStart, ANewDocumentShowsTheCommandPromptWhicheverPromptIsToldFirst)
+{
+    for (const bool dynamicInputFirst : {true, false}) {
+        SCOPED_TRACE(dynamicInputFirst);
+        const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+        std::vector<INotifierCadChange*> prompts{&Dyn(), &CommandLine()};
+        if (!dynamicInputFirst)
+            std::swap(prompts[0], prompts[1]);
+        const auto tell = [&](CQUOR& doc, bool active, bool closing) {
+            for (INotifierCadChange* prompt : prompts)
+                prompt->OnCurrentCadChange(&doc, active, closing);
+        };
+        tell(*other, true, false);
+        EXPECT_EQ(Line(), "Comando: ");
+        const CPromptState& state = other->GetDlgPromptState();
+        EXPECT_EQ(state.lineText.str(), "Comando: ");
+        EXPECT_EQ(state.promptLength, 9u);
+        tell(*other, false, true);
+        tell(Doc(), true, false);
+        EXPECT_EQ(Line(), "Comando: ");
+    }
 }
 
 // A size index out of the table's range gives the default size.
