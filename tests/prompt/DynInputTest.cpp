@@ -21,6 +21,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -170,6 +171,8 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
 
 // A click answers with what the fields show for the clicked point: the history gets that value once, though the
 // command has taken the point (it is already its last one, or the command is over) before the line is written.
+// At a number prompt the command measures the clicked point itself (a radius, an angle), so the line is the prompt
+// alone, as on the command line, and no number that the click did not give.
 TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
 {
     struct Case
@@ -188,7 +191,7 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
              Click({13, 14, 0});
          },
          "Specificare raggio del cerchio o [Diametro]",
-         {5}},
+         {}},
         {"a first point",
          [&] {
              Type("_line⏎");
@@ -210,10 +213,16 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
              Click({2.5, 3, 0});
              Type("⏎");
              Click({6, 2, 0});
-             Esc();
          },
          "Specificare punto base",
          {6, 2}},
+        {"an angle, measured from the base point",
+         [&] {
+             MoveTo({6, 5, 0});
+             Click({6, 5, 0});
+         },
+         "Specificare angolo di rotazione",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +243,7 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
             EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
     }
     EXPECT_EQ(Entities().size(), 2u); // the circle and the line
+    EXPECT_TRUE(Doc().isCurOpDefault());
 }
 
 // The right button ends the line without an answer: the fields only followed the cursor, so the history gets the
@@ -254,14 +264,47 @@ TEST_F(DynInput, TheRightButtonAnswersNothing)
     }
 }
 
-TEST_F(DynInput, AClickThatEndsACommandWritesItsValue)
+// Esc cancels the line as the command line does: the history gets the prompt with what the user typed or locked,
+// not the coordinates that the fields only showed of the cursor.
+TEST_F(DynInput, EscWritesThePromptAndWhatWasGiven)
 {
-    Type("_circle⏎");
-    Click({10, 10, 0});
-    MoveTo({13, 14, 0});
-    Click({13, 14, 0});
-    ASSERT_EQ(Entities().size(), 1u);
-    EXPECT_THAT(History(), HasSubstr("Specificare raggio del cerchio o [Diametro]: 5.000"));
+    const std::string prompt = "Specificare punto successivo o [Annulla]: ";
+    struct Case
+    {
+        const char* keys; // after "_line⏎1,1⏎" and a move of the mouse
+        bool given;       // something stands between the prompt and "*Annulla*"
+    };
+    for (const Case& c : {Case{"⎋", false}, Case{"5\t⎋", true}, Case{"5\t9⎋", true}}) {
+        SCOPED_TRACE(c.keys);
+        Type("_line⏎1,1⏎");
+        MoveTo({4, 3, 0});
+        Type(c.keys);
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        const std::string history = History();
+        const std::string last = history.substr(history.rfind('\n') + 1);
+        ASSERT_TRUE(last.starts_with(prompt) && last.ends_with("*Annulla*")) << history;
+        EXPECT_EQ(last.size() > prompt.size() + std::strlen("*Annulla*"), c.given) << last;
+    }
+}
+
+// A number prompt's field holds the prompt's default number, whatever the cursor does: after a base point an
+// angle is no distance from it. A number typed in an earlier command is no default of a later one: its field
+// would show it and an empty answer take it.
+TEST_F(DynInput, ANumberFieldHoldsItsOwnDefault)
+{
+    Type("_line⏎1,1⏎4,5⏎⎋");
+    Type("_circle⏎10,10⏎5⏎");
+    ASSERT_EQ(Entities().size(), 2u);
+    Type("_rotate⏎");
+    Click({2.5, 3, 0});
+    Type("⏎");
+    Click({6, 2, 0});
+    ASSERT_THAT(Set().PointLabel().GetText().str(), HasSubstr("Specificare angolo di rotazione"));
+    ASSERT_TRUE(Set().FirstEdit().IsVisible());
+    for (const PNT_3D& at : {PNT_3D{6, 2, 0}, PNT_3D{9, 6, 0}, PNT_3D{6, 5, 0}}) {
+        MoveTo(at);
+        EXPECT_EQ(Set().FirstEdit().GetText().str(), "0.000") << at.x << "," << at.y;
+    }
 }
 
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.

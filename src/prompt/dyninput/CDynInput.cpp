@@ -140,10 +140,15 @@ void CDynInput::TrackClick(krt::geom::PNT_3D& point)
         return;
     CDynWindowSet& set = *m_windows;
     set.TrackPoint(point);
-    if (!m_state || !m_state->IsCommandRunning() || !set.ShowTrackedPoint(true))
+    if (!m_state || !m_state->IsCommandRunning() || !set.ShowTrackedPoint())
         return;
     krt::String line = m_commandPrompt;
     set.ComposeDynInputText(line);
+    // A number prompt takes the click as a point that its command measures itself (a radius from the centre, an
+    // angle from the base point): the number in the field is not what the click answered, and the line is the
+    // prompt alone, as on the command line.
+    if (m_state->countRange.max < 2 && !m_state->messageShown)
+        line = line.Left(m_state->promptLength);
     m_clickAnswer = ClickAnswer{std::move(line)};
 }
 
@@ -333,6 +338,10 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
             if (op && op->ImCycling() && op->SetCycleOff(false))
                 return; // Esc only ended the cycling through candidates
         }
+        // Fields that only followed the cursor gave nothing: the cancelled line is the prompt and what the user
+        // typed or chose, as on the command line, not the cursor's coordinates.
+        if (running && !s.messageShown && !m_windows->HoldsGivenAnswer() && text.StartsWith(PromptPart().view()))
+            text = PromptPart();
         ShowLine(m_commandPrompt, nullptr);
         m_windows->ClearFields(false, false);
         AddHistoryLine(text + qor::LoadStr(qor::Str::PromptCancelled), 0);

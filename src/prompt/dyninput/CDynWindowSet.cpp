@@ -273,11 +273,11 @@ void CDynWindowSet::FollowCursor(int x, int y)
         m_commandLabel->MoveTo(x, y);
         return;
     }
-    if (ShowTrackedPoint(false))
+    if (ShowTrackedPoint())
         Place(x, y);
 }
 
-bool CDynWindowSet::ShowTrackedPoint(bool atClick)
+bool CDynWindowSet::ShowTrackedPoint()
 {
     if (!promptState || mode == 0)
         return false;
@@ -285,13 +285,13 @@ bool CDynWindowSet::ShowTrackedPoint(bool atClick)
         !m_angleEdit->HasWindow())
         return false;
     if (!m_secondEdit->IsVisible() && !m_lengthEdit->IsVisible() && !m_angleEdit->IsVisible())
-        SingleValueFollow(atClick);
+        SingleValueFollow();
     else
         RefreshFields(trackedPoint, false);
     return true;
 }
 
-void CDynWindowSet::SingleValueFollow(bool atClick)
+void CDynWindowSet::SingleValueFollow()
 {
     const TShortRange counts = promptState->countRange;
     const IOperation* op = Operation();
@@ -304,14 +304,6 @@ void CDynWindowSet::SingleValueFollow(bool atClick)
             m_firstEdit->SetText(m_optionList->Entries()[static_cast<std::size_t>(index)].text);
         else
             DisplayPolar(trackedPoint, *m_firstEdit, true);
-    } else if (const std::optional<krt::geom::PNT_3D> last = LastPointInPlane();
-               last && counts.max == 1 && !m_firstEdit->IsLocked() && !m_firstEdit->IsTyped() &&
-               (atClick || m_optionList->FindData(-1) < 0)) {
-        // A number asked after a point (a radius, a distance) is the cursor's distance from that point, whatever
-        // the entry of coordinates: the value a click there gives. A default stays shown while the mouse moves,
-        // so that Enter takes it; a click answers with its own distance all the same.
-        const unsigned format = Controller() ? GetAngleConverter(*Controller()).GetFormat() : 0u;
-        m_firstEdit->SetFieldValue(last->dist(trackedPoint), false, format);
     }
     m_firstEdit->SelectAll();
 }

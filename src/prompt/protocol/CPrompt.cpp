@@ -176,6 +176,9 @@ void CPrompt::NotifyDlgPrompt(std::uint32_t command)
         AddHistoryLine(s.lineText, 0);
     s.currentCommand = command;
     s.lineInHistory = false;
+    // A default number lasts for the command that gave it (or whose answer it was): another command's number
+    // prompt would show it in its field and take it for an empty answer.
+    s.numberValue = krt::CPolyValue();
     if (s.IsCommandRunning() && !s.commandTyped) {
         krt::String name;
         GetCommandName(command, name);
