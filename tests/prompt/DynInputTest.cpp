@@ -513,6 +513,30 @@ TEST_F(DynInputAtStart, ANewDocumentShowsTheCommandPromptWhicheverPromptIsToldFi
     }
 }
 
+// Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops
+// what was left typed on it, the dynamic input's keywords close their bracket once, and the command line takes
+// the next answer after a refusal beside the cursor.
+TEST_F(DynInput, SwitchingInTheMiddleOfACommand)
+{
+    const std::string prompt = "Specificare punto successivo o [Annulla]: ";
+    const auto dynamicInput = [](bool on) {
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+    };
+    dynamicInput(false);
+    Type("_line⏎1,1⏎2,");
+    ASSERT_EQ(Line(), prompt + "2,");
+    dynamicInput(true);
+    EXPECT_EQ(Line(), prompt);
+    Type("abc⏎");
+    EXPECT_THAT(History(), HasSubstr(prompt + "abc"));
+    EXPECT_THAT(History(), testing::Not(HasSubstr("]]")));
+    dynamicInput(false);
+    EXPECT_EQ(Line(), prompt);
+    Type("3,3⏎⎋");
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{3, 3, 0}))) << History();
+}
+
 // A size index out of the table's range gives the default size.
 TEST_F(DynInput, SizeIndexOutOfRange)
 {

@@ -6,6 +6,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "operations/base/IOperation.h"
 #include "operations/grips/CGripHandler.h"
+#include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/CDynWindowSet.h"
 #include "prompt/dyninput/DynControls.h"
@@ -164,6 +165,8 @@ void CDynInput::SetDynamicInput(bool on)
         return;
     m_pendingSwitch = on;
     m_windows->SetDynamicInput(on);
+    if (CDlgPrompt* commandLine = CCoolDialogBarCommands::GetCommandLine())
+        commandLine->ShowStatePrompt();
 }
 
 void CDynInput::SetOpacity(int percent)

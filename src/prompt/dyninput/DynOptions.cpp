@@ -143,6 +143,16 @@ void CDynWindowSet::ShowOptions(bool redisplay, bool keepLine)
     }
     std::vector<TAction> actions = s.actions;
     CPrompt::CapitalizeKeywords(actions);
+    // The command line closes its bracket inside the last keyword's text, at its end or before a shown default;
+    // the list holds the keyword alone, and the answer composed from it closes the bracket once.
+    if (actions.size() >= 2) {
+        krt::String& last = actions.back().text;
+        const std::string_view text = last.view();
+        const std::size_t bracket = text.rfind(']');
+        if (bracket != std::string_view::npos &&
+            (bracket + 1 == text.size() || text.substr(bracket + 1).starts_with(" <")))
+            last = krt::String(text.substr(0, bracket)) + text.substr(bracket + 1);
+    }
     krt::String prompt = actions.front().text;
     const TShortRange counts = s.countRange;
     const bool keywordsOnly = counts.min == 0 && counts.max == 0;
