@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 
 #include <cstring>
 #include <functional>
@@ -305,6 +306,28 @@ TEST_F(DynInput, ANumberFieldHoldsItsOwnDefault)
         MoveTo(at);
         EXPECT_EQ(Set().FirstEdit().GetText().str(), "0.000") << at.x << "," << at.y;
     }
+}
+
+// The fields and labels stand beside the cursor and, as it moves, under it: the mouse goes through them to the
+// view, so that a click there is a point. The option list keeps the mouse (a click on it keeps the choice).
+TEST_F(DynInput, TheMouseGoesThroughTheFieldsToTheView)
+{
+    const auto under = [](const CDynDlgBase& window) {
+        return QApplication::widgetAt(window.Left() + window.Width() / 2, window.Top() + window.Height() / 2);
+    };
+    Type("_line⏎1,1⏎");
+    MoveTo({6, 4, 0});
+    const std::vector<const CDynDlgBase*> beside{&Set().LengthEdit(), &Set().AngleEdit(), &Set().PointLabel()};
+    for (const CDynDlgBase* window : beside) {
+        ASSERT_TRUE(window->IsVisible());
+        const QWidget* widget = under(*window);
+        EXPECT_TRUE(widget == &View() || View().isAncestorOf(widget))
+            << (widget ? widget->metaObject()->className() : "none");
+    }
+    Type("↓");
+    ASSERT_TRUE(Set().OptionList().IsVisible());
+    const QWidget* list = under(Set().OptionList());
+    EXPECT_FALSE(list == &View() || View().isAncestorOf(list));
 }
 
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.
