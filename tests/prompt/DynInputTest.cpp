@@ -20,7 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstring>
 #include <functional>
@@ -308,12 +308,29 @@ TEST_F(DynInput, ANumberFieldHoldsItsOwnDefault)
     }
 }
 
+// A host command that starts a command gives the dynamic input the command line's whole prompt line: the label
+// shows the prompt as for any prompt with keywords, and the answer puts the keywords back where the command line
+// has them.
+TEST_F(DynInput, APromptLineFromTheHostKeepsItsKeywordsInTheAnswer)
+{
+    Type("_circle⏎");
+    krt::String line("Specificare centro del cerchio o [3p/2p/No ucs 3p]: ");
+    std::uint32_t length = 0;
+    Dyn().SetEditText(line, length);
+    EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare centro del cerchio o: ");
+    Click({10, 10, 0});
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare centro del cerchio o [3p/2p/No ucs 3p]: 10.000,10.000"));
+}
+
 // The fields and labels stand beside the cursor and, as it moves, under it: the mouse goes through them to the
 // view, so that a click there is a point. The option list keeps the mouse (a click on it keeps the choice).
 TEST_F(DynInput, TheMouseGoesThroughTheFieldsToTheView)
 {
-    const auto under = [](const CDynDlgBase& window) {
-        return QApplication::widgetAt(window.Left() + window.Width() / 2, window.Top() + window.Height() / 2);
+    // The widget that the window's middle falls on in the main window, as the window system hands it the mouse.
+    const auto under = [&](const CDynDlgBase& window) {
+        const QWidget* main = View().window();
+        return main->childAt(
+            main->mapFromGlobal(QPoint(window.Left() + window.Width() / 2, window.Top() + window.Height() / 2)));
     };
     Type("_line⏎1,1⏎");
     MoveTo({6, 4, 0});

@@ -76,11 +76,16 @@ void CDynWindowSet::ShowPromptText(const krt::String& line)
 void CDynWindowSet::SetPromptText(const krt::String& text, std::uint32_t promptLength)
 {
     krt::String shown = text;
-    if (const std::size_t at = shown.view().rfind(" o ["); at != std::string_view::npos)
-        shown = krt::String(shown.view().substr(0, at));
+    const std::size_t keywords = shown.view().rfind(" o [");
+    if (keywords != std::string_view::npos)
+        shown = krt::String(shown.view().substr(0, keywords));
     if (shown == CommandPromptOf(promptState))
         shown = krt::String();
     if (mode != 0) {
+        // The keywords stand in the list: the label ends as it shows such a prompt itself, and the answer composed
+        // from it puts them back where the command line has them.
+        if (keywords != std::string_view::npos)
+            shown += " o: ";
         if (m_pointLabel->HasWindow())
             m_pointLabel->SetText(shown);
     } else {
