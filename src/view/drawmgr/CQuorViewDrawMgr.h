@@ -231,6 +231,9 @@ public:
 
     // --- immediate drawing of entities
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    // Makes the OpenGL rendition, renderers and drawers once the window exists; false without a usable context
+    // (the view then keeps the raster family and the user is told).
+    bool CreateOpenGLFamily();
     void ReportMissingOpenGL() const;
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
     void DrawFixedInserts(displaylist::TDrawContext& ctx);
@@ -406,6 +409,7 @@ private:
     bool m_picturePrepared = false;
     bool m_buffersToRebuild = false;
     bool m_lastOpenGL = false;
+    bool m_renderersCreated = false; // CreateRenderers has made the raster family
     bool m_direct;
     bool m_recentreAtResync = true;
     bool m_drawingWithoutLists = false;

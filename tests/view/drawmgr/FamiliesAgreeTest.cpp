@@ -1,11 +1,13 @@
 // The OpenGL family draws a view as the raster family does: the same scene, before and after an edit and its
 // undo, within a pixel where the two rasterisers round differently.
 #include "core/CQUOR.h"
+#include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/kit/CIniFile.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt3DFace.h"
@@ -425,6 +427,64 @@ TEST_F(FamiliesAgree, AViewThatSeparatesFromSharedListsRecordsIntoItsOwn)
     EXPECT_LE(Unmatched(Picture(View()), Picture(*first)), 60);
     delete first;
     delete second;
+}
+
+TEST_F(FamiliesAgree, TheFirstOpenGLViewStartsTheTestOnDiskAndItsEndCompletesIt)
+{
+    // The fixture's OpenGL view has switched its shade mode: a process that died now would find the test failed.
+    const auto disk = [] { return krt::CIniFile(CQuorIniFile().GetPath().string()); };
+    CSystemVars& vars = CSystemVars::GetInstance();
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "TestOpenGL", true));
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "FirstUseOpenGL", true));
+    EXPECT_TRUE(vars.IsTestStarted());
+    // A second OpenGL view leaves the test alone; the end of one that drew with OpenGL completes it.
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    CQUORView* second = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
+    ASSERT_TRUE(second->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "TestOpenGL", true));
+    delete second;
+    EXPECT_TRUE(disk().GetBool("PERFORMANCE", "TestOpenGL", false));
+    EXPECT_FALSE(vars.IsTestStarted());
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "FirstUseOpenGL", true));
+    // The raster view never started it.
+    vars.SetFirstUseOpenGL(true);
+    SetViewShadeMode(View(), 3);
+    EXPECT_TRUE(vars.IsFirstUseOpenGL());
+}
+
+TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    // A view made without OpenGL draws raster whatever the setting says.
+    EXPECT_FALSE(UseOpenGL(&View()));
+    EXPECT_FALSE(View().GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_TRUE(UseOpenGL(m_openGL));
+    // A view that turns OpenGL off for itself draws raster from its next switch, and alike.
+    m_openGL->DoEnableOpenGL(false);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_FALSE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_LE(Unmatched(Picture(View()), Picture(*m_openGL)), 40);
+    m_openGL->DoEnableOpenGL(true);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+
+    // A view made while the setting is off has no OpenGL family until the setting asks for it.
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> later(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    later->setGeometry(View().geometry());
+    later->show();
+    SetViewUcsOn(*later, false);
+    SetViewWindowRect(
+        *later, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit, (kViewHeight - 1) / kPixelsPerUnit));
+    Picture(*later);
+    EXPECT_FALSE(later->GetViewDrawMgr()->UsesOpenGL());
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*later, 0);
+    ASSERT_TRUE(later->GetViewDrawMgr()->UsesOpenGL());
+    const QImage raster = Picture(View());
+    EXPECT_GT(Lit(raster), 100);
+    EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
 }
 
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)

@@ -125,7 +125,6 @@ CGLContext* g_context = nullptr;
 bool g_tried = false;
 bool g_gone = false; // the application has ended: no context is made again
 bool g_forcedFailure = false;
-bool g_enabled = false;
 
 void DropContext()
 {
@@ -180,16 +179,6 @@ void CGLContext::ForceFailure(bool on)
     g_forcedFailure = on;
     if (on)
         DropContext();
-}
-
-void CGLContext::SetEnabled(bool on)
-{
-    g_enabled = on;
-}
-
-bool CGLContext::IsEnabled()
-{
-    return g_enabled;
 }
 
 CGLContext::~CGLContext()
