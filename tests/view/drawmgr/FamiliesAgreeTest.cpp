@@ -341,6 +341,29 @@ TEST_F(FamiliesAgree, EveryKindAlikeInPlanAndInSpaceThroughEdits)
     EXPECT_NE(compare("erased"), built);
 }
 
+TEST_F(FamiliesAgree, SelectedEntitiesAndTheirGripsLookAlike)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_circle⏎20,15⏎4⏎_arc⏎30,5,0⏎34,5⏎26,5⏎");
+    Click({7, 2, 0});
+    Click({24, 15, 0});
+    Click({30, 9, 0});
+    ASSERT_EQ(Selection().size(), 3u);
+    const auto [raster, opengl] = Pictures();
+    // Grips in the palette's colours in both; highlighted outlines dashed in both, the dashes of a curve
+    // starting apart by a few pixels.
+    const krt::GColor blue = CSystemVars::GetInstance().GetClrNo(CSystemVars::GetInstance().GetUnSelGripsColorIndex());
+    const auto count = [&](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == blue.ToRgb();
+        return n;
+    };
+    EXPECT_GT(count(raster), 200);
+    EXPECT_NEAR(count(opengl), count(raster), 20);
+    EXPECT_LE(Unmatched(raster, opengl), 160);
+}
+
 TEST_F(FamiliesAgree, APanReplaysTheBuffersWithoutUploading)
 {
     Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
