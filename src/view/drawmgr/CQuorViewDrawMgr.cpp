@@ -169,14 +169,8 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     m_gdiRenderer = render::CreateRendererGDI();
     m_gdiFlatRenderer = m_direct ? render::CreateRendererGDIFlatNoBuffer() : render::CreateRendererGDIFlat();
     BindRenditionToWindow(*m_gdiRendition);
-    const double gdiPixel = m_gdiRendition->GetWndVpt()->GetPixelSize();
-    m_gdiWireDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiRenderer.get(), m_gdiRendition.get(),
-                                                            m_ltypeDrawer.get(), window, gdiPixel);
-    m_gdiFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(m_gdiFlatRenderer.get(), m_gdiRendition.get(),
-                                                              m_ltypeDrawer.get(), window, gdiPixel, m_lights);
     m_gdiDirectRenderer = render::CreateRendererGDIDirect();
-    m_gdiDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiDirectRenderer.get(), m_gdiRendition.get(),
-                                                              m_ltypeDrawer.get(), window, gdiPixel);
+    MakeFamilyDrawers(false);
     for (render::IRenderer* renderer : {m_gdiRenderer.get(), m_gdiFlatRenderer.get(), m_gdiDirectRenderer.get()})
         renderer->Bind(*m_gdiRendition);
     m_renderersCreated = true;
@@ -219,17 +213,26 @@ bool CQuorViewDrawMgr::CreateOpenGLFamily()
         return false;
     }
     BindRenditionToWindow(*m_openGLRendition);
-    const double pixel = m_openGLRendition->GetWndVpt()->GetPixelSize();
-    m_openGLWireDrawer = std::make_unique<CWFDisplayEntDrawer>(m_openGLRenderer.get(), m_openGLRendition.get(),
-                                                               m_ltypeDrawer.get(), m_window, pixel);
-    m_openGLFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(m_openGLFlatRenderer.get(), m_openGLRendition.get(),
-                                                                 m_ltypeDrawer.get(), m_window, pixel, m_lights);
-    m_openGLDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_openGLDirectRenderer.get(), m_openGLRendition.get(),
-                                                                 m_ltypeDrawer.get(), m_window, pixel);
+    MakeFamilyDrawers(true);
     for (render::IRenderer* r : {m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
         r->SetLightsManager(m_lights);
     MakeDirectVisitors();
     return true;
+}
+
+void CQuorViewDrawMgr::MakeFamilyDrawers(bool openGL)
+{
+    render::IRendition* rendition = openGL ? m_openGLRendition.get() : m_gdiRendition.get();
+    render::IRenderer* wire = openGL ? m_openGLRenderer.get() : m_gdiRenderer.get();
+    render::IRenderer* flat = openGL ? m_openGLFlatRenderer.get() : m_gdiFlatRenderer.get();
+    render::IRenderer* direct = openGL ? m_openGLDirectRenderer.get() : m_gdiDirectRenderer.get();
+    const double pixel = rendition->GetWndVpt()->GetPixelSize();
+    (openGL ? m_openGLWireDrawer : m_gdiWireDrawer) =
+        std::make_unique<CWFDisplayEntDrawer>(wire, rendition, m_ltypeDrawer.get(), m_window, pixel);
+    (openGL ? m_openGLFlatDrawer : m_gdiFlatDrawer) =
+        std::make_unique<CFlatDisplayEntDrawer>(flat, rendition, m_ltypeDrawer.get(), m_window, pixel, m_lights);
+    (openGL ? m_openGLDirectDrawer : m_gdiDirectDrawer) =
+        std::make_unique<CWFDisplayEntDrawer>(direct, rendition, m_ltypeDrawer.get(), m_window, pixel);
 }
 
 void CQuorViewDrawMgr::ReportMissingOpenGL() const

@@ -234,6 +234,8 @@ public:
     // Makes the OpenGL rendition, renderers and drawers once the window exists; false without a usable context
     // (the view then keeps the raster family and the user is told).
     bool CreateOpenGLFamily();
+    // The wireframe, flat and direct drawers of one family on its renderers and rendition.
+    void MakeFamilyDrawers(bool openGL);
     void ReportMissingOpenGL() const;
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
     void DrawFixedInserts(displaylist::TDrawContext& ctx);
