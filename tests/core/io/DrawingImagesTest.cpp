@@ -1,7 +1,10 @@
 #include "core/io/DrawingImages.h"
 #include "core/api/EntityCreation.h"
+#include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
 #include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
@@ -14,6 +17,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
+#include "view/CQUORView.h"
 #include "view/print/OffscreenImages.h"
 
 #include <gmock/gmock.h>
@@ -204,8 +208,73 @@ TEST_F(DrawingImages, UndoOfAnInsertTakesTheEntityAndTheImageAway)
     // A file that is no image is refused with the reason, and nothing is added.
     std::ofstream(folder / "testo.png") << "non un'immagine";
     EXPECT_FALSE(InsertImageFile(*quor, Graphic(*quor), folder / "testo.png", failure));
-    EXPECT_FALSE(failure.IsEmpty());
+    EXPECT_THAT(failure.str(), HasSubstr("Impossibile leggere il file " + (folder / "testo.png").string() + ": "));
     EXPECT_EQ(Images(*quor).size(), 2u);
+}
+
+// The erase command's step: the entity out of its table, one undo step.
+void Erase(CQUOR& cad, qor::CEnt& ent)
+{
+    const krt::CEventBracket change(cad.GetQuorSourceEvent());
+    auto* record = new CEntAutoCmdExecuted(&cad);
+    qor::GetEntTable(ent)->Remove(&ent);
+    record->StopRecording();
+    cad.AddChange(record);
+}
+
+// The drawing's images are those its image entities place: an erased image is neither listed, current,
+// calibrated nor counted in the extents, and undo brings it back.
+TEST_F(DrawingImages, AnErasedImageLeavesTheDrawingsImagesUntilUndo)
+{
+    // A survey at map coordinates and an image without a world file, at the origin.
+    const krt::Ref<qor::CEntLine> line = CreateEntLine(*quor, {{E, 4830000, 0}, {E + 100, 4830050, 0}});
+    Graphic(*quor).GetEntTable().Add(line.get());
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(kRed);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "scansione.png").string()), "PNG"));
+    krt::String failure;
+    qor::CEntImage* scan = InsertImageFile(*quor, Graphic(*quor), folder / "scansione.png", failure);
+    ASSERT_TRUE(scan) << failure.str();
+    qor::CEntImage* photo = InsertImageFile(*quor, Graphic(*quor), WritePicture("ortofoto.png", E, N, 2.5), failure);
+    ASSERT_TRUE(photo) << failure.str();
+    qor::CData& data = *quor->GetData();
+    std::unique_ptr<CQUORView> view(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    view->resize(200, 100);
+    const auto listed = [&] {
+        std::vector<qor::CRasterImage*> images;
+        for (std::uint32_t i = 0; i < Graphic(*quor).GetNoImages(); ++i)
+            images.push_back(Graphic(*quor).GetImage(i));
+        return images;
+    };
+    // Every image shown counts in the extents, the one at the origin too.
+    EXPECT_LE(GetExtentRect(*view).ymin, 0.0);
+
+    Erase(*quor, *scan);
+    EXPECT_EQ(listed(), std::vector<qor::CRasterImage*>{photo->GetImage()});
+    EXPECT_EQ(data.GetCurImage(), photo->GetImage());
+    Erase(*quor, *photo);
+    EXPECT_THAT(listed(), testing::IsEmpty());
+    EXPECT_EQ(quor->GetCurImage(), nullptr); // no calibration starts
+    const RECT_2D survey = GetExtentRect(*view);
+    EXPECT_NEAR(survey.ymin, 4830000, 1e-6);
+    EXPECT_NEAR(survey.ymax, 4830050, 1e-6);
+    EXPECT_NEAR(survey.xmin, E, 1e-6);
+
+    ASSERT_TRUE(transactions.Undo());
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_NE(data.GetCurImage(), nullptr);
+    EXPECT_LE(GetExtentRect(*view).ymin, 0.0);
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_EQ(listed(), std::vector<qor::CRasterImage*>{photo->GetImage()});
+
+    // An image moved to another drawing is listed there.
+    qor::CDrawing* other = data.GetDrawingManager().AddDrawing(0, "Strato 2", false, false, false, true);
+    ASSERT_TRUE(other);
+    photo->ChangeDrawing(other);
+    EXPECT_THAT(listed(), testing::IsEmpty());
+    ASSERT_EQ(other->GetNoImages(), 1u);
+    EXPECT_EQ(other->GetImage(0), photo->GetImage());
 }
 
 // A drawing names its images as it was given them; a load finds each by that name, from the drawing's folder,

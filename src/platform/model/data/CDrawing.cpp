@@ -89,6 +89,31 @@ bool CDrawing::RemoveImage(CRasterImage* image)
     return true;
 }
 
+void CDrawing::CountImageUse(CRasterImage* image, int delta)
+{
+    if (!image || delta == 0)
+        return;
+    std::uint32_t& uses = m_imageUses[image];
+    CData* data = GetData();
+    if (delta > 0) {
+        uses += static_cast<std::uint32_t>(delta);
+        AddImage(image);
+        if (data && !data->GetCurImage())
+            data->SetCurImage(image);
+        return;
+    }
+    const auto removed = static_cast<std::uint32_t>(-delta);
+    if (uses > removed) {
+        uses -= removed;
+        return;
+    }
+    // The last entity placing it left: an image nothing shows is neither listed nor calibrated.
+    m_imageUses.erase(image);
+    RemoveImage(image);
+    if (data && data->GetCurImage() == image)
+        data->SetCurImage(m_images.empty() ? nullptr : m_images.back().get());
+}
+
 void CDrawing::AnnounceChange() const
 {
     if (!m_inManager || !GetData())
