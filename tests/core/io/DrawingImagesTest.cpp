@@ -433,6 +433,15 @@ TEST_F(DrawingImages, ACalibratedImageMovesItsEntities)
     const QImage picture = Picture(*quor, kAroundImage);
     EXPECT_EQ(picture.pixel(70, 50), qRgb(0, 255, 0));
     EXPECT_EQ(Count(picture, kRed), 0);
+
+    // Undo and redo of the insert take and give back the entity with the image it places now, the old one never.
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(Graphic(*quor).GetNoImages(), 0u);
+    EXPECT_EQ(quor->GetData()->GetCurImage(), nullptr);
+    ASSERT_TRUE(transactions.Redo());
+    ASSERT_EQ(Graphic(*quor).GetNoImages(), 1u);
+    EXPECT_EQ(Graphic(*quor).GetImage(0), rectified.get());
+    EXPECT_EQ(quor->GetData()->GetCurImage(), rectified.get());
 }
 
 // A drawing another program wrote, ezdxf here, names its image beside it: it loads and shows. Skipped where
