@@ -5,6 +5,7 @@
 #include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
+#include "drawings/copy/CQUORCopy.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
@@ -275,6 +276,29 @@ TEST_F(DrawingImages, AnErasedImageLeavesTheDrawingsImagesUntilUndo)
     EXPECT_THAT(listed(), testing::IsEmpty());
     ASSERT_EQ(other->GetNoImages(), 1u);
     EXPECT_EQ(other->GetImage(0), photo->GetImage());
+}
+
+// A copy into another document shares the image, which outlives the document it came from; there it is listed
+// and erased on its own.
+TEST_F(DrawingImages, ACopiedImageOutlivesItsDocument)
+{
+    krt::String failure;
+    ASSERT_TRUE(InsertImageFile(*quor, Graphic(*quor), WritePicture("ortofoto.png", E, N, 2.5), failure));
+    const QImage before = Picture(*quor, kAroundImage);
+    std::unique_ptr<CQUOR> other = NewDocument();
+    CQUORCopy(quor.get(), other.get()).Esegui();
+    transactions.FreeUndoList();
+    quor.reset();
+
+    const std::vector<qor::CEntImage*> images = Images(*other);
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(Graphic(*other).GetNoImages(), 1u);
+    EXPECT_EQ(Graphic(*other).GetImage(0), images[0]->GetImage());
+    EXPECT_EQ(Picture(*other, kAroundImage), before);
+    Erase(*other, *images[0]);
+    EXPECT_EQ(Graphic(*other).GetNoImages(), 0u);
+    EXPECT_EQ(other->GetData()->GetCurImage(), nullptr);
+    transactions.FreeUndoList();
 }
 
 // A drawing names its images as it was given them; a load finds each by that name, from the drawing's folder,
