@@ -250,6 +250,12 @@ TEST_F(DrawingImages, AnErasedImageLeavesTheDrawingsImagesUntilUndo)
     // Every image shown counts in the extents, the one at the origin too.
     EXPECT_LE(GetExtentRect(*view).ymin, 0.0);
 
+    // A copy places the same image: erasing it leaves the image listed.
+    const krt::Ref<qor::CEnt> copy = photo->Clone(quor->GetData()->GetObjectFactory(), true);
+    Graphic(*quor).GetEntTable().Add(copy.get());
+    Erase(*quor, *copy);
+    EXPECT_EQ(listed().size(), 2u);
+
     Erase(*quor, *scan);
     EXPECT_EQ(listed(), std::vector<qor::CRasterImage*>{photo->GetImage()});
     EXPECT_EQ(data.GetCurImage(), photo->GetImage());
@@ -449,7 +455,10 @@ TEST_F(DrawingImages, ACalibratedImageMovesItsEntities)
     green.fill(qRgb(0, 255, 0));
     const krt::Ref<CQUORImage> rectified = CQUORImage::Create(pix::CDibImage::Create(green).get(), false, "nuova.png");
     rectified->Set(2.5, E + 1.25, N + 1.25);
+    // A drawing's earlier state (the drawings page's undo) brings back its name and colour, not the old image.
+    const krt::Ref<krt::IMemento> earlier = Graphic(*quor).CreateMemento();
     ReplaceDrawingImage(*quor, image, *rectified);
+    Graphic(*quor).SetMemento(*earlier);
     EXPECT_EQ(inserted->GetImage(), rectified.get());
     ASSERT_EQ(Graphic(*quor).GetNoImages(), 1u);
     EXPECT_EQ(Graphic(*quor).GetImage(0), rectified.get());

@@ -130,14 +130,14 @@ krt::Ref<ITableItem> CDrawing::NewCopy() const
 void CDrawing::AssignValues(const ITableItem& other)
 {
     const auto& drawing = static_cast<const CDrawing&>(other);
+    // The images are not the drawing's values: they follow its image entities, which undo restores itself.
     m_color = drawing.m_color;
-    m_images = drawing.m_images;
 }
 
 bool CDrawing::EqualValues(const ITableItem& other) const
 {
     const auto& drawing = static_cast<const CDrawing&>(other);
-    return m_color == drawing.m_color && m_images == drawing.m_images;
+    return m_color == drawing.m_color;
 }
 
 } // namespace qor

@@ -17,8 +17,8 @@ class CRasterImage;
 
 // A drawing ("strato") of a document: its own entity table, a type, and what the user sets (name, visible,
 // locked, forced colour). Flags: 1 visible, 0x10 locked. It belongs to the drawing manager of its document
-// and restores from mementos (name, flags, colour and images) in place. Its use count (GetNoRef) counts
-// what refers to it from the model besides its entities.
+// and restores from mementos (name, flags and colour) in place; its images follow its image entities. Its use count
+// (GetNoRef) counts what refers to it from the model besides its entities.
 class CDrawing final : public ITableItem
 {
 public:
