@@ -24,18 +24,22 @@ QString ToQt(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-// What the user reads of a failed read or write: the file and the cause, in the program's words (Qt's own
-// error texts are English).
-void ReadFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
+// What the user reads of a failed read (FileReadFailed) or write (FileSaveFailed): the file and the cause, in
+// the program's words (Qt's own error texts are English).
+void Failure(krt::String* failure, qor::Str format, const std::filesystem::path& path, qor::Str cause)
 {
     if (failure)
-        *failure = krt::krt_sprintf(qor::LoadStr(qor::Str::FileReadFailed).view(), path.string(), qor::LoadStr(cause));
+        *failure = krt::krt_sprintf(qor::LoadStr(format).view(), path.string(), qor::LoadStr(cause));
+}
+
+void ReadFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
+{
+    Failure(failure, qor::Str::FileReadFailed, path, cause);
 }
 
 void WriteFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
 {
-    if (failure)
-        *failure = krt::krt_sprintf(qor::LoadStr(qor::Str::FileSaveFailed).view(), path.string(), qor::LoadStr(cause));
+    Failure(failure, qor::Str::FileSaveFailed, path, cause);
 }
 
 qor::Str ReadCause(QImageReader::ImageReaderError error)
