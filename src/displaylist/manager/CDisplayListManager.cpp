@@ -140,6 +140,10 @@ void CDisplayListManager::EnsureBuilt(CDisplayListVisitor& visitor)
             return;
         }
     }
+    // Entities added or changed later are built at the viewport kept here: it must be the one of this build, or
+    // they come out tessellated for another zoom than their neighbours.
+    if (const krt::geom::CWndVpt* used = visitor.GetWndVpt(); used && used != &m_viewport)
+        m_viewport = *used;
     ReleaseAll();
     InitLocalOriginWindow(visitor);
     if (m_quor) {

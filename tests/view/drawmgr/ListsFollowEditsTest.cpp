@@ -5,6 +5,7 @@
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
 #include "view/CQUORView.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +19,12 @@ namespace {
 class ListsFollowEdits : public qor::test::Drafting
 {
 protected:
-    struct TRow
-    {
-        const qor::CEnt* ent;
-        std::uint32_t word;
-        krt::geom::RECT_2D region;
-        friend bool operator==(const TRow&, const TRow&) = default;
-    };
+    using TRow = qor::test::TDisplayRow;
 
     CDisplayListManager& Lists() const { return *View().GetDisplayListManager(); }
-
-    // What the lists hold, in display order.
-    std::vector<TRow> Rows() const
-    {
-        std::vector<TRow> rows;
-        for (const TDisplayListPair& pair : Lists().GetLists())
-            for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
-                rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
-        return rows;
-    }
-    QImage Picture()
-    {
-        View().RedrawView();
-        View().UpdateWindow();
-        return View().Surface().Front().copy();
-    }
-    // The lists and the picture of lists built again from the model.
-    std::pair<std::vector<TRow>, QImage> Regenerated()
-    {
-        Lists().Invalidate();
-        QImage picture = Picture();
-        return {Rows(), picture};
-    }
+    std::vector<TRow> Rows() const { return qor::test::DisplayRows(View()); }
+    QImage Picture() { return qor::test::ViewPicture(View()); }
+    std::pair<std::vector<TRow>, QImage> Regenerated() { return qor::test::Regenerated(View()); }
     const CDisplayEnt* DisplayOf(const qor::CEnt* ent) const { return Lists().FindDisplayEnt(ent); }
 };
 
@@ -114,6 +89,19 @@ TEST_F(ListsFollowEdits, AfterEditsAndUndoTheListsAreThoseOfARegeneration)
     EXPECT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept, rows);
     EXPECT_EQ(shown, picture);
+}
+
+// A rebuild after a wheel step tessellates at the new zoom; a circle added afterwards must be tessellated at that
+// zoom too, not at the one of the lists' first build.
+TEST_F(ListsFollowEdits, AnEntityAddedAfterARebuildAtAnotherZoomIsTheOneARegenerationGives)
+{
+    Picture();
+    Wheel({20, 15, 0}, -1);
+    View().UpdateWindow();
+    Regenerated();
+    Type("_circle⏎20,15⏎8⏎");
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, Regenerated().second);
 }
 
 } // namespace
