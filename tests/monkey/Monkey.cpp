@@ -40,9 +40,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -107,6 +111,37 @@ std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
     return {};
 }
 
+// Two lines of a file alike: the same text, or numbers equal but for rounding (a point of an entity in its own
+// coordinate system goes to the file and back through a transformation).
+bool SameLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    double x = 0.0, y = 0.0;
+    const char* const aEnd = a.data() + a.size();
+    const char* const bEnd = b.data() + b.size();
+    const auto [xEnd, xError] = std::from_chars(a.data(), aEnd, x);
+    const auto [yEnd, yError] = std::from_chars(b.data(), bEnd, y);
+    return xError == std::errc() && yError == std::errc() && xEnd == aEnd && yEnd == bEnd &&
+           std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+}
+
+// The first line where two files differ, with its number and the line before it.
+std::string FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    std::istringstream first(a), second(b);
+    std::string x, y, before;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(first, x));
+        const bool moreToo = static_cast<bool>(std::getline(second, y));
+        if (!more && !moreToo)
+            return {};
+        if (more != moreToo || !SameLine(x, y))
+            return "line " + std::to_string(line) + " after '" + before + "': '" + x + "' against '" + y + "'";
+        before = x;
+    }
+}
+
 class Monkey : public qor::test::Drafting
 {
 protected:
@@ -150,6 +185,7 @@ private:
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
     TEntSnapshot m_first;
+    std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
 };
 
 void Monkey::SetUp()
@@ -382,6 +418,7 @@ void Monkey::CloseView()
 {
     if (!m_secondView)
         return;
+    m_checkedPixelSize.erase(m_secondView.get());
     m_secondView.reset();
     Doc().SetActiveView(&View(), true);
     QCoreApplication::processEvents();
@@ -457,12 +494,16 @@ std::string Monkey::CheckStep()
     for (CQUORView* view : {&View(), m_secondView.get()}) {
         if (!view)
             continue;
+        // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
+        // picture is compared only when the step did not zoom (the check rebuilt them at the last zoom).
+        const double pixelSize = view->GetWndVpt()->GetPixelSize();
+        const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
         const QImage shown = qor::test::ViewPicture(*view);
         const auto [rows, picture] = qor::test::Regenerated(*view);
         if (std::string difference = FirstDifference(kept, rows); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
-        if (shown != picture) {
+        if (builtAtThisZoom && shown != picture) {
             const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
             const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
             shown.save(QString::fromStdString(keptFile));
@@ -496,8 +537,9 @@ std::string Monkey::CheckEnd()
     if (!qor::test::LoadText(*loaded, saved, error, &vars))
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
                error.GetMessage().str();
-    if (qor::test::SaveText(*loaded, enumDxfVersion::dxf2018) != saved)
-        return "saving the loaded document gives another file";
+    const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
+    if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty())
+        return "saving the loaded document gives another file: " + difference;
     return {};
 }
 
