@@ -518,12 +518,14 @@ std::string Monkey::CheckEnd()
 {
     Type("⎋⎋");
     const TEntSnapshot last = TakeSnapshot(*Doc().GetData());
-    while (Transactions().CanUndo())
+    // Steps undone during the run and not done again stay undone: the redo list goes back as far as the undos.
+    std::size_t undone = 0;
+    for (; Transactions().CanUndo(); ++undone)
         if (!Undo())
             return "an undo was refused";
     if (std::string difference = SnapshotDifference(m_first, TakeSnapshot(*Doc().GetData())); !difference.empty())
         return "undoing everything does not give the first document: " + difference;
-    while (Transactions().CanRedo())
+    for (; undone > 0; --undone)
         if (!Redo())
             return "a redo was refused";
     if (std::string difference = SnapshotDifference(last, TakeSnapshot(*Doc().GetData())); !difference.empty())

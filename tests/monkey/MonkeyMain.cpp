@@ -2,16 +2,16 @@
 // in a private settings folder and temporary folder, as the tests do, and exits non-zero on the first fault.
 #include "MonkeyRun.h"
 
+#include "support/PrivateRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -34,14 +34,6 @@ bool ReadSteps(const std::filesystem::path& path, std::vector<qor::monkey::TMonk
         if (auto step = qor::monkey::TMonkeyStep::Parse(line))
             steps.push_back(*step);
     return !steps.empty();
-}
-
-std::filesystem::path MakePrivateRoot()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quor-monkey-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
 }
 
 } // namespace
@@ -78,16 +70,6 @@ int main(int argc, char** argv)
     if (run.stepsFile.empty())
         run.stepsFile = std::filesystem::absolute("quor-monkey-" + std::to_string(run.seed) + ".steps");
 
-    const std::filesystem::path root = MakePrivateRoot();
-    std::filesystem::create_directories(root / "config");
-    std::filesystem::create_directories(root / "tmp");
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    setenv("HOME", root.c_str(), 1);
-
-    const int result = RUN_ALL_TESTS();
-
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return result;
+    const qor::test::PrivateRoot root("quor-monkey");
+    return RUN_ALL_TESTS();
 }
