@@ -98,12 +98,16 @@ std::string Describe(const qor::test::TDisplayRow& row)
     return text.str();
 }
 
-// The first row where the kept lists and the regenerated ones differ.
+// The first row where the kept lists and the regenerated ones differ; regions count only when both were built at
+// one zoom (a curve's region is that of its chords).
 std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
-                            const std::vector<qor::test::TDisplayRow>& regenerated)
+                            const std::vector<qor::test::TDisplayRow>& regenerated, bool sameZoom)
 {
+    const auto alike = [sameZoom](const qor::test::TDisplayRow& a, const qor::test::TDisplayRow& b) {
+        return sameZoom ? qor::test::SameButRounding(a, b) : a.ent == b.ent && a.word == b.word;
+    };
     for (std::size_t i = 0; i < std::max(kept.size(), regenerated.size()); ++i) {
-        if (i < kept.size() && i < regenerated.size() && qor::test::SameButRounding(kept[i], regenerated[i]))
+        if (i < kept.size() && i < regenerated.size() && alike(kept[i], regenerated[i]))
             continue;
         return "row " + std::to_string(i) + ": kept " + (i < kept.size() ? Describe(kept[i]) : "none") +
                ", regenerated " + (i < regenerated.size() ? Describe(regenerated[i]) : "none");
@@ -495,13 +499,13 @@ std::string Monkey::CheckStep()
         if (!view)
             continue;
         // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
-        // picture is compared only when the step did not zoom (the check rebuilt them at the last zoom).
+        // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
         const double pixelSize = view->GetWndVpt()->GetPixelSize();
         const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
         const QImage shown = qor::test::ViewPicture(*view);
         const auto [rows, picture] = qor::test::Regenerated(*view);
-        if (std::string difference = FirstDifference(kept, rows); !difference.empty())
+        if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
         if (builtAtThisZoom && shown != picture) {
             const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
