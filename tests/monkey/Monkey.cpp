@@ -502,8 +502,9 @@ std::string Monkey::CheckStep()
         // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
         const double pixelSize = view->GetWndVpt()->GetPixelSize();
         const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
-        const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
+        // A view builds its lists at its first paint: what it keeps is read once it has drawn.
         const QImage shown = qor::test::ViewPicture(*view);
+        const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
         const auto [rows, picture] = qor::test::Regenerated(*view);
         if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;

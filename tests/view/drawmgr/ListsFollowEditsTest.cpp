@@ -1,11 +1,17 @@
 // A view keeps its display lists across redraws and edits: each change reaches them entity by entity, and after
 // a sequence of drawing, moving, erasing, undoing and redoing they hold, and the view shows, what lists built
 // anew from the model hold and show.
+#include "core/CQUOR.h"
+#include "core/api/ViewApi.h"
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
+#include "support/ModelEntities.h"
 #include "view/CQUORView.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using krt::geom::PNT_3D;
 
 class ListsFollowEdits : public qor::test::Drafting
 {
@@ -102,6 +110,23 @@ TEST_F(ListsFollowEdits, AnEntityAddedAfterARebuildAtAnotherZoomIsTheOneARegener
     Type("_circle⏎20,15⏎8⏎");
     const QImage shown = Picture();
     EXPECT_EQ(shown, Regenerated().second);
+}
+
+// A face smaller than a pixel keeps a display entity in flat shading (a dot, as in a wireframe), so switching
+// to flat and back loses it from none of the lists.
+TEST_F(ListsFollowEdits, ATinyFaceSurvivesFlatShadingAndBack)
+{
+    qor::test::AddNewEnt<qor::CEnt3DFace>(*Doc().GetData(), *Doc().GetData()->GetDrawingManager().GetActiveDrawing(0))
+        ->Set3DFace({PNT_3D(20, 15, 1), PNT_3D(20.01, 15, 2), PNT_3D(20.01, 15.01, 3), PNT_3D(20, 15.01, 4)}, 0x5);
+    Type("_circle⏎20,15⏎4⏎");
+    SetViewWindowRect(View(), krt::geom::RECT_2D(-40000, -30000, 40000, 30000));
+    for (const std::uint16_t shade : {3, 0}) {
+        SetViewShadeMode(View(), shade);
+        Picture();
+        const std::vector<TRow> kept = Rows();
+        EXPECT_EQ(kept.size(), 2u) << "shade mode " << shade;
+        EXPECT_EQ(kept, Regenerated().first) << "shade mode " << shade;
+    }
 }
 
 } // namespace
