@@ -18,11 +18,14 @@
 #include "core/api/ViewApi.h"
 #include "core/io/DrawingFiles.h"
 #include "palette/window/CDlgPropertyEx.h"
+#include "platform/entityops/CCalcVolumeVisitor.h"
+#include "platform/geometry/Rect.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
@@ -163,6 +166,8 @@ private:
     void Fail(int step, const std::string& what);
 
     void LoadEveryKind();
+    // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
+    void ShowTheDrawing(CQUORView& view);
     void OpenView();
     void CloseView();
     void OpenDocument();
@@ -190,6 +195,7 @@ private:
     QPoint m_lastPixel{200, 150};
     TEntSnapshot m_first;
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
+    int m_answered = 0;
 };
 
 void Monkey::SetUp()
@@ -229,8 +235,30 @@ void Monkey::LoadEveryKind()
     qor::CFileDXFReaderErrorDesc error;
     ASSERT_TRUE(LoadDXF(Doc(), path.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
     Transactions().FreeUndoList();
-    ZoomExtents(View());
+    ShowTheDrawing(View());
     QCoreApplication::processEvents();
+}
+
+void Monkey::ShowTheDrawing(CQUORView& view)
+{
+    qor::CEntCollection ents;
+    GetEntireEntCollection(*Doc().GetData(), ents);
+    std::vector<double> xs, ys;
+    CCalcVolumeVisitor volumes(false);
+    for (const qor::CEnt* ent : ents.Snapshot()) {
+        krt::geom::RECT_3D box;
+        volumes.CalcVolume(*ent, box);
+        if (box.validRegion() && std::isfinite(box.xmin + box.xmax + box.ymin + box.ymax)) {
+            xs.push_back((box.xmin + box.xmax) / 2);
+            ys.push_back((box.ymin + box.ymax) / 2);
+        }
+    }
+    if (xs.empty())
+        return ZoomExtents(view);
+    std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+    std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
+    const double x = xs[xs.size() / 2], y = ys[ys.size() / 2];
+    SetViewWindowRect(view, krt::geom::RECT_2D(x - 40, y - 30, x + 40, y + 30));
 }
 
 std::string Monkey::RandomPoint()
@@ -288,6 +316,20 @@ TMonkeyStep Monkey::Next()
     TMonkeyStep step;
     step.answers = static_cast<std::uint32_t>(m_random());
     const auto pixel = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    // Inside a command the user mostly answers it: points, clicks, options and Enter.
+    if (!Line().starts_with("Comando") && Chance(70)) {
+        const int answer = static_cast<int>(Below(100));
+        if (answer < 45) {
+            const QPoint at = Chance(10) ? m_lastPixel : RandomPixel();
+            m_lastPixel = at;
+            return {step.answers, "click", pixel(at)};
+        }
+        if (answer < 75)
+            return {step.answers, "type", RandomPoint() + "⏎"};
+        if (answer < 90)
+            return {step.answers, "type", RandomKeyword()};
+        return {step.answers, "type", "⏎"};
+    }
     const int roll = static_cast<int>(Below(1000));
     if (roll < 170) {
         const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
@@ -322,6 +364,8 @@ TMonkeyStep Monkey::Next()
         step = {step.answers, "veto", std::string(Pick(kVetoes)) + " " + std::to_string(Below(40))};
     } else if (roll < 880) {
         step = {step.answers, "ucs", std::to_string(Below(std::size(qor::test::ucs::kAll)))};
+    } else if (roll < 890) {
+        step = {step.answers, "home", {}};
     } else if (roll < 895) {
         step = {step.answers, "extents", {}};
     } else if (roll < 905) {
@@ -377,7 +421,7 @@ void Monkey::Perform(const TMonkeyStep& step)
         const int k = n.size() > 1 ? n[1] : 0;
         // Toggles for the whole host; a chosen entity of the drawing for modify and delete.
         if (what == "create")
-            Sink().RefuseCreate(k % 2 == 1);
+            Sink().RefuseCreate(k % 5 == 1);
         else if (what == "points")
             Sink().RefusePoints(k % 4 == 1);
         else if (what == "progress")
@@ -387,6 +431,8 @@ void Monkey::Perform(const TMonkeyStep& step)
     } else if (step.verb == "ucs") {
         const qor::test::UcsCase& ucs = qor::test::ucs::kAll[n.empty() ? 0 : n[0] % std::size(qor::test::ucs::kAll)];
         SetCurUcs(Doc(), ucs.origin, ucs.x, ucs.y);
+    } else if (step.verb == "home") {
+        ShowTheDrawing(View());
     } else if (step.verb == "extents") {
         ZoomExtents(View());
     } else if (step.verb == "openview") {
@@ -414,7 +460,7 @@ void Monkey::OpenView()
         return;
     m_secondView->resize(kViewWidth, kViewHeight);
     m_secondView->show();
-    ZoomExtents(*m_secondView);
+    ShowTheDrawing(*m_secondView);
     QCoreApplication::processEvents();
 }
 
@@ -556,6 +602,7 @@ void Monkey::Fail(int step, const std::string& what)
     std::cout << "the steps so far (replay them with --replay " << MonkeyRun().stepsFile.string() << "):\n";
     for (const TMonkeyStep& done : m_done)
         std::cout << done.ToLine() << "\n";
+    std::cout << "the command line's history:\n" << History() << "\n";
     for (const std::string& answer : m_answerer->TakeLog())
         std::cout << "  answered: " << answer << "\n";
     std::cout.flush();
@@ -575,11 +622,13 @@ void Monkey::Go()
         const TMonkeyStep step = replaying ? MonkeyRun().replay[static_cast<std::size_t>(i - 1)] : Next();
         m_done.push_back(step);
         m_stepsFile << step.ToLine() << std::endl; // written before it runs: a crash leaves it behind
-        m_answerer->TakeLog();
+        m_answered += static_cast<int>(m_answerer->TakeLog().size());
         Perform(step);
         if (std::string wrong = CheckStep(); !wrong.empty())
             return Fail(i, wrong);
     }
+    std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
+              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }

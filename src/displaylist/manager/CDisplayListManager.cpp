@@ -283,7 +283,9 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         delete old;
         old = nullptr;
     } else {
+        // An entity that showed nothing until now (or moved to another list) goes where its table puts it.
         target->Append(raw);
+        KeepTableOrder(*ent, *raw, *target);
     }
     m_entityMap.Set(ent, raw);
     Track(raw);

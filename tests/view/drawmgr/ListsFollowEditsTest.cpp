@@ -129,4 +129,19 @@ TEST_F(ListsFollowEdits, ATinyFaceSurvivesFlatShadingAndBack)
     }
 }
 
+// An entity that drew nothing for a while (scaled far past the lists' window) takes its table place again
+// when it comes back, as in lists built anew.
+TEST_F(ListsFollowEdits, AnEntityComingBackIntoViewTakesItsPlaceInTheOrder)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_line⏎2,5⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Picture();
+    Click({7, 7, 0});
+    Type("_scale⏎0,0⏎10000000⏎");
+    Picture();
+    ASSERT_TRUE(Undo());
+    Picture();
+    const std::vector<TRow> kept = Rows();
+    EXPECT_EQ(kept, Regenerated().first);
+}
+
 } // namespace
