@@ -48,6 +48,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -258,7 +259,8 @@ void Monkey::ShowTheDrawing(CQUORView& view)
     std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
     std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
     const double x = xs[xs.size() / 2], y = ys[ys.size() / 2];
-    SetViewWindowRect(view, krt::geom::RECT_2D(x - 40, y - 30, x + 40, y + 30));
+    constexpr double kHalfWidth = 40.0, kHalfHeight = 30.0; // in drawing units: the entities at a readable size
+    SetViewWindowRect(view, krt::geom::RECT_2D(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight));
 }
 
 std::string Monkey::RandomPoint()
@@ -313,8 +315,7 @@ std::string Monkey::RandomKeyword()
 
 TMonkeyStep Monkey::Next()
 {
-    TMonkeyStep step;
-    step.answers = static_cast<std::uint32_t>(m_random());
+    const auto answers = static_cast<std::uint32_t>(m_random());
     const auto pixel = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
     // Inside a command the user mostly answers it: points, clicks, options and Enter.
     if (!Line().starts_with("Comando") && Chance(70)) {
@@ -322,64 +323,113 @@ TMonkeyStep Monkey::Next()
         if (answer < 45) {
             const QPoint at = Chance(10) ? m_lastPixel : RandomPixel();
             m_lastPixel = at;
-            return {step.answers, "click", pixel(at)};
+            return {answers, "click", pixel(at)};
         }
         if (answer < 75)
-            return {step.answers, "type", RandomPoint() + "⏎"};
+            return {answers, "type", RandomPoint() + "⏎"};
         if (answer < 90)
-            return {step.answers, "type", RandomKeyword()};
-        return {step.answers, "type", "⏎"};
+            return {answers, "type", RandomKeyword()};
+        return {answers, "type", "⏎"};
     }
-    const int roll = static_cast<int>(Below(1000));
-    if (roll < 170) {
-        const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
-        std::string name = commands.empty() ? "_line" : Pick(commands).name.str();
-        step = {step.answers, "type", (Chance(10) ? "'" : "") + name + (Chance(70) ? "⏎" : " ")};
-    } else if (roll < 290) {
-        step = {step.answers, "type", RandomKeyword()};
-    } else if (roll < 420) {
-        step = {step.answers, "type", (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"};
-    } else if (roll < 560) {
-        const QPoint at = Chance(10) ? m_lastPixel : Chance(5) ? Pick(kOddPixels) : RandomPixel();
-        m_lastPixel = at;
-        step = {step.answers, "click", pixel(at) + (Chance(10) ? " shift" : "")};
-    } else if (roll < 590) {
-        step = {step.answers, "rclick", pixel(RandomPixel())};
-    } else if (roll < 620) {
-        step = {step.answers, "drag", pixel(RandomPixel()) + " " + pixel(RandomPixel())};
-    } else if (roll < 645) {
-        step = {step.answers, "wheel", pixel(RandomPixel()) + " " + std::to_string(static_cast<int>(Below(7)) - 3)};
-    } else if (roll < 700) {
-        step = {step.answers, "move", pixel(RandomPixel())};
-    } else if (roll < 750) {
-        step = {step.answers, "key", std::to_string(Pick(kKeys))};
-    } else if (roll < 760) {
-        step = {step.answers, "ctrl", std::string(1, Pick(kCtrlKeys))};
-    } else if (roll < 800) {
-        step = {step.answers, "undo", {}};
-    } else if (roll < 830) {
-        step = {step.answers, "redo", {}};
-    } else if (roll < 860) {
-        static constexpr std::array<const char*, 5> kVetoes = {"create", "points", "progress", "modify", "delete"};
-        step = {step.answers, "veto", std::string(Pick(kVetoes)) + " " + std::to_string(Below(40))};
-    } else if (roll < 880) {
-        step = {step.answers, "ucs", std::to_string(Below(std::size(qor::test::ucs::kAll)))};
-    } else if (roll < 890) {
-        step = {step.answers, "home", {}};
-    } else if (roll < 895) {
-        step = {step.answers, "extents", {}};
-    } else if (roll < 905) {
-        step = {step.answers, m_secondView ? "closeview" : "openview", std::to_string(Below(2) * 3)};
-    } else if (roll < 912) {
-        step = {step.answers, m_other ? "closedoc" : "opendoc", {}};
-    } else if (roll < 922) {
-        step = {step.answers, "dyninput", Chance(50) ? "1" : "0"};
-    } else if (roll < 970) {
-        step = {step.answers, "palette", std::string(Pick(kNumbers))};
-    } else {
-        step = {step.answers, "type", "⎋⎋"};
+    // What a user does at the prompt, and how often (per thousand steps).
+    const std::pair<int, std::function<TMonkeyStep()>> kinds[] = {
+        {170,
+         [&] {
+             const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
+             const std::string name = commands.empty() ? "_line" : Pick(commands).name.str();
+             return TMonkeyStep{answers, "type", (Chance(10) ? "'" : "") + name + (Chance(70) ? "⏎" : " ")};
+         }},
+        {120,
+         [&] {
+             return TMonkeyStep{answers, "type", RandomKeyword()};
+         }},
+        {130,
+         [&] {
+             return TMonkeyStep{answers, "type", (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"};
+         }},
+        {140,
+         [&] {
+             m_lastPixel = Chance(10) ? m_lastPixel : Chance(5) ? Pick(kOddPixels) : RandomPixel();
+             return TMonkeyStep{answers, "click", pixel(m_lastPixel) + (Chance(10) ? " shift" : "")};
+         }},
+        {30,
+         [&] {
+             return TMonkeyStep{answers, "rclick", pixel(RandomPixel())};
+         }},
+        {30,
+         [&] {
+             return TMonkeyStep{answers, "drag", pixel(RandomPixel()) + " " + pixel(RandomPixel())};
+         }},
+        {25,
+         [&] {
+             const int notches = static_cast<int>(Below(7)) - 3;
+             return TMonkeyStep{answers, "wheel", pixel(RandomPixel()) + " " + std::to_string(notches)};
+         }},
+        {55,
+         [&] {
+             return TMonkeyStep{answers, "move", pixel(RandomPixel())};
+         }},
+        {50,
+         [&] {
+             return TMonkeyStep{answers, "key", std::to_string(Pick(kKeys))};
+         }},
+        {10,
+         [&] {
+             return TMonkeyStep{answers, "ctrl", std::string(1, Pick(kCtrlKeys))};
+         }},
+        {40,
+         [&] {
+             return TMonkeyStep{answers, "undo", {}};
+         }},
+        {30,
+         [&] {
+             return TMonkeyStep{answers, "redo", {}};
+         }},
+        {30,
+         [&] {
+             static constexpr std::array<const char*, 5> kVetoes = {"create", "points", "progress", "modify", "delete"};
+             return TMonkeyStep{answers, "veto", std::string(Pick(kVetoes)) + " " + std::to_string(Below(40))};
+         }},
+        {20,
+         [&] {
+             return TMonkeyStep{answers, "ucs", std::to_string(Below(std::size(qor::test::ucs::kAll)))};
+         }},
+        {10,
+         [&] {
+             return TMonkeyStep{answers, "home", {}};
+         }},
+        {5,
+         [&] {
+             return TMonkeyStep{answers, "extents", {}};
+         }},
+        {10,
+         [&] {
+             return TMonkeyStep{answers, m_secondView ? "closeview" : "openview", std::to_string(Below(2) * 3)};
+         }},
+        {7,
+         [&] {
+             return TMonkeyStep{answers, m_other ? "closedoc" : "opendoc", {}};
+         }},
+        {10,
+         [&] {
+             return TMonkeyStep{answers, "dyninput", Chance(50) ? "1" : "0"};
+         }},
+        {48,
+         [&] {
+             return TMonkeyStep{answers, "palette", std::string(Pick(kNumbers))};
+         }},
+        {30,
+         [&] {
+             return TMonkeyStep{answers, "type", "⎋⎋"};
+         }},
+    };
+    int roll = static_cast<int>(Below(1000));
+    for (const auto& [weight, make] : kinds) {
+        if (roll < weight)
+            return make();
+        roll -= weight;
     }
-    return step;
+    return {answers, "type", "⏎"};
 }
 
 void Monkey::Perform(const TMonkeyStep& step)
