@@ -169,7 +169,7 @@ private:
     void LoadEveryKind();
     // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
     void ShowTheDrawing(CQUORView& view);
-    void OpenView();
+    void OpenView(std::uint16_t shadeMode);
     void CloseView();
     void OpenDocument();
     void CloseDocument();
@@ -331,103 +331,58 @@ TMonkeyStep Monkey::Next()
             return {answers, "type", RandomKeyword()};
         return {answers, "type", "⏎"};
     }
-    // What a user does at the prompt, and how often (per thousand steps).
-    const std::pair<int, std::function<TMonkeyStep()>> kinds[] = {
-        {170,
-         [&] {
-             const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
-             const std::string name = commands.empty() ? "_line" : Pick(commands).name.str();
-             return TMonkeyStep{answers, "type", (Chance(10) ? "'" : "") + name + (Chance(70) ? "⏎" : " ")};
-         }},
-        {120,
-         [&] {
-             return TMonkeyStep{answers, "type", RandomKeyword()};
-         }},
-        {130,
-         [&] {
-             return TMonkeyStep{answers, "type", (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"};
-         }},
-        {140,
-         [&] {
-             m_lastPixel = Chance(10) ? m_lastPixel : Chance(5) ? Pick(kOddPixels) : RandomPixel();
-             return TMonkeyStep{answers, "click", pixel(m_lastPixel) + (Chance(10) ? " shift" : "")};
-         }},
-        {30,
-         [&] {
-             return TMonkeyStep{answers, "rclick", pixel(RandomPixel())};
-         }},
-        {30,
-         [&] {
-             return TMonkeyStep{answers, "drag", pixel(RandomPixel()) + " " + pixel(RandomPixel())};
-         }},
-        {25,
-         [&] {
-             const int notches = static_cast<int>(Below(7)) - 3;
-             return TMonkeyStep{answers, "wheel", pixel(RandomPixel()) + " " + std::to_string(notches)};
-         }},
-        {55,
-         [&] {
-             return TMonkeyStep{answers, "move", pixel(RandomPixel())};
-         }},
-        {50,
-         [&] {
-             return TMonkeyStep{answers, "key", std::to_string(Pick(kKeys))};
-         }},
-        {10,
-         [&] {
-             return TMonkeyStep{answers, "ctrl", std::string(1, Pick(kCtrlKeys))};
-         }},
-        {40,
-         [&] {
-             return TMonkeyStep{answers, "undo", {}};
-         }},
-        {30,
-         [&] {
-             return TMonkeyStep{answers, "redo", {}};
-         }},
-        {30,
-         [&] {
-             static constexpr std::array<const char*, 5> kVetoes = {"create", "points", "progress", "modify", "delete"};
-             return TMonkeyStep{answers, "veto", std::string(Pick(kVetoes)) + " " + std::to_string(Below(40))};
-         }},
-        {20,
-         [&] {
-             return TMonkeyStep{answers, "ucs", std::to_string(Below(std::size(qor::test::ucs::kAll)))};
-         }},
-        {10,
-         [&] {
-             return TMonkeyStep{answers, "home", {}};
-         }},
-        {5,
-         [&] {
-             return TMonkeyStep{answers, "extents", {}};
-         }},
-        {10,
-         [&] {
-             return TMonkeyStep{answers, m_secondView ? "closeview" : "openview", std::to_string(Below(2) * 3)};
-         }},
-        {7,
-         [&] {
-             return TMonkeyStep{answers, m_other ? "closedoc" : "opendoc", {}};
-         }},
-        {10,
-         [&] {
-             return TMonkeyStep{answers, "dyninput", Chance(50) ? "1" : "0"};
-         }},
-        {48,
-         [&] {
-             return TMonkeyStep{answers, "palette", std::string(Pick(kNumbers))};
-         }},
-        {30,
-         [&] {
-             return TMonkeyStep{answers, "type", "⎋⎋"};
-         }},
+    // What a user does at the prompt, how often (per thousand steps), and its arguments.
+    struct TKind
+    {
+        int weight;
+        const char* verb;
+        std::function<std::string()> args;
+    };
+    const auto typedCommand = [&] {
+        const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
+        const std::string name = commands.empty() ? "_line" : Pick(commands).name.str();
+        return (Chance(10) ? "'" : "") + name + (Chance(70) ? "⏎" : " ");
+    };
+    const auto click = [&] {
+        m_lastPixel = Chance(10) ? m_lastPixel : Chance(5) ? Pick(kOddPixels) : RandomPixel();
+        return pixel(m_lastPixel) + (Chance(10) ? " shift" : "");
+    };
+    const auto veto = [&] {
+        static constexpr std::array<const char*, 5> kVetoes = {"create", "points", "progress", "modify", "delete"};
+        return std::string(Pick(kVetoes)) + " " + std::to_string(Below(40));
+    };
+    const auto view = [&] {
+        const std::string shade = std::to_string(Below(2) * 3);
+        return m_secondView ? std::string("close") : "open " + shade;
+    };
+    const TKind kinds[] = {
+        {170, "type", typedCommand},
+        {120, "type", [&] { return RandomKeyword(); }},
+        {130, "type", [&] { return (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"; }},
+        {140, "click", click},
+        {30, "rclick", [&] { return pixel(RandomPixel()); }},
+        {30, "drag", [&] { return pixel(RandomPixel()) + " " + pixel(RandomPixel()); }},
+        {25, "wheel", [&] { return pixel(RandomPixel()) + " " + std::to_string(static_cast<int>(Below(7)) - 3); }},
+        {55, "move", [&] { return pixel(RandomPixel()); }},
+        {50, "key", [&] { return std::to_string(Pick(kKeys)); }},
+        {10, "ctrl", [&] { return std::string(1, Pick(kCtrlKeys)); }},
+        {40, "undo", {}},
+        {30, "redo", {}},
+        {30, "veto", veto},
+        {20, "ucs", [&] { return std::to_string(Below(std::size(qor::test::ucs::kAll))); }},
+        {10, "home", {}},
+        {5, "extents", {}},
+        {10, "view", view},
+        {7, "doc", [&] { return std::string(m_other ? "close" : "open"); }},
+        {10, "dyninput", [&] { return std::string(Chance(50) ? "1" : "0"); }},
+        {48, "palette", [&] { return std::string(Pick(kNumbers)); }},
+        {30, "type", [] { return std::string("⎋⎋"); }},
     };
     int roll = static_cast<int>(Below(1000));
-    for (const auto& [weight, make] : kinds) {
-        if (roll < weight)
-            return make();
-        roll -= weight;
+    for (const TKind& kind : kinds) {
+        if (roll < kind.weight)
+            return {answers, kind.verb, kind.args ? kind.args() : std::string()};
+        roll -= kind.weight;
     }
     return {answers, "type", "⏎"};
 }
@@ -485,16 +440,17 @@ void Monkey::Perform(const TMonkeyStep& step)
         ShowTheDrawing(View());
     } else if (step.verb == "extents") {
         ZoomExtents(View());
-    } else if (step.verb == "openview") {
-        if (!m_secondView)
-            OpenView();
-    } else if (step.verb == "closeview") {
-        CloseView();
-    } else if (step.verb == "opendoc") {
-        if (!m_other)
+    } else if (step.verb == "view") {
+        // "open" with the shade mode of the new view, or "close".
+        if (!step.args.starts_with("open"))
+            CloseView();
+        else if (!m_secondView)
+            OpenView(static_cast<std::uint16_t>(n.empty() ? 0 : n.back()));
+    } else if (step.verb == "doc") {
+        if (step.args != "open")
+            CloseDocument();
+        else if (!m_other)
             OpenDocument();
-    } else if (step.verb == "closedoc") {
-        CloseDocument();
     } else if (step.verb == "dyninput") {
         CSystemVars::GetInstance().SetDynamicInput(step.args == "1");
     } else if (step.verb == "palette") {
@@ -503,9 +459,9 @@ void Monkey::Perform(const TMonkeyStep& step)
     QCoreApplication::processEvents();
 }
 
-void Monkey::OpenView()
+void Monkey::OpenView(std::uint16_t shadeMode)
 {
-    m_secondView.reset(CreateNewView(Doc(), nullptr, nullptr, true, nullptr, nullptr, 3, true, false));
+    m_secondView.reset(CreateNewView(Doc(), nullptr, nullptr, true, nullptr, nullptr, shadeMode, true, false));
     if (!m_secondView)
         return;
     m_secondView->resize(kViewWidth, kViewHeight);
