@@ -18,10 +18,12 @@ struct Listeners
     std::map<std::uint64_t, DigitizerInput::Listener> byId;
 };
 
+// Never destroyed: a connection held by another static (the process's digitizer) may let go of its listener
+// after this file's statics are gone, at the exit of a process that did not free the library first.
 Listeners& TheListeners()
 {
-    static Listeners listeners;
-    return listeners;
+    static Listeners* const listeners = new Listeners;
+    return *listeners;
 }
 
 std::int32_t ButtonNumber(Qt::MouseButton button)
