@@ -15,6 +15,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/window/GDC.h"
+#include "platform/window/InputRouter.h"
 #include "prompt/dyninput/CDynInput.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "resources/strings/Str.h"
@@ -26,7 +27,9 @@
 #include "view/strategy/CQUORViewSetter.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 
 #include <algorithm>
 #include <limits>
@@ -167,6 +170,28 @@ void CQUORView::SetOperation(IOperation* op)
     m_operation->Attach(this);
     if (m_operation->IsFinished())
         m_quor->operationTerminated();
+    FollowRestingMouse();
+}
+
+void CQUORView::FollowRestingMouse()
+{
+    if (m_followPosted || !m_mouseInView)
+        return;
+    m_followPosted = true;
+    // The move the mouse would make, through the window layer as any other; it is dropped with the view.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPosted = false;
+            const krt::InputRouter& input = krt::InputRouter::Instance();
+            if (!m_mouseInView || input.Buttons() != Qt::NoButton)
+                return;
+            const double ratio = devicePixelRatioF();
+            const QPointF at(m_lastMove.point.x() / ratio, m_lastMove.point.y() / ratio);
+            QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, input.Modifiers());
+            QCoreApplication::sendEvent(this, &move);
+        },
+        Qt::QueuedConnection);
 }
 
 IEventNotify& CQUORView::GetEventNotify() const
@@ -749,6 +774,7 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
     CDynInput* dynInput = IsSlave() ? nullptr : CDynInput::GetInstance();
     if (dynInput && !dynInput->AcceptsMouseMove())
         return;
+    m_mouseInView = true;
     if (!IsMouseMoved(point))
         return;
     if (m_focusOnMove || m_focusInEditCommand) {
@@ -773,6 +799,7 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
 
 void CQUORView::OnMouseLeave()
 {
+    m_mouseInView = false;
     krt::GWnd::OnMouseLeave();
     if (m_leaveTracked)
         return;

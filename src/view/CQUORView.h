@@ -87,6 +87,9 @@ public:
     // finished operation is ended at once (CQUOR::operationTerminated).
     virtual void SetOperation(IOperation* op);
     IOperation* GetOperation() const noexcept { return m_operation; }
+    // After the operation changed or took a typed answer: its cursor and preview come where the mouse rests in the
+    // view, as at a move, once the current handler has returned; nothing while the mouse is out or a button held.
+    void FollowRestingMouse();
     IOperation* GetViewOperation() const noexcept { return m_operation; }
     // The own sink when set, else the controller's default sink (not its current one).
     virtual IEventNotify& GetEventNotify() const;
@@ -334,6 +337,8 @@ private:
     bool m_detailMode = false;
     TLastMove m_lastMove;
     bool m_leaveTracked = false;
+    bool m_mouseInView = false;     // from a move in the view to its leave
+    bool m_followPosted = false;    // FollowRestingMouse is on its way
     bool m_created = false;         // between OnCreate and OnDestroy
     bool m_strategyAttached = true; // until the strategy's Detach
     QPoint m_detailAnchor;
