@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace wm = krt::wm;
 namespace vk = krt::vk;
@@ -189,7 +190,12 @@ void CQUORView::FollowRestingMouse()
             const double ratio = devicePixelRatioF();
             const QPointF at(m_lastMove.point.x() / ratio, m_lastMove.point.y() / ratio);
             QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, input.Modifiers());
+            // Not the user's move: the keyboard focus stays where it is.
+            const bool focusOnMove = std::exchange(m_focusOnMove, false);
+            const bool focusInEdit = std::exchange(m_focusInEditCommand, false);
             QCoreApplication::sendEvent(this, &move);
+            m_focusOnMove = m_focusOnMove || focusOnMove;
+            m_focusInEditCommand = m_focusInEditCommand || focusInEdit;
         },
         Qt::QueuedConnection);
 }
@@ -795,6 +801,12 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
         m_leaveTracked = false;
     if (dynInput)
         TellDynInputCursor(*this, *dynInput, point);
+}
+
+void CQUORView::leaveEvent(QEvent* event)
+{
+    m_mouseInView = false;
+    krt::GWnd::leaveEvent(event);
 }
 
 void CQUORView::OnMouseLeave()

@@ -218,6 +218,8 @@ protected:
     bool OnSetCursor() override;
     void OnMouseMove(std::uint32_t flags, QPoint point) override;
     void OnMouseLeave() override;
+    // Every leave the window system reports, whether or not one was asked for.
+    void leaveEvent(QEvent* event) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, QPoint screenPoint) override;
     void OnLButtonDown(std::uint32_t flags, QPoint point) override;
     void OnLButtonUp(std::uint32_t flags, QPoint point) override;
