@@ -30,6 +30,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <limits>
@@ -185,7 +186,9 @@ void CQUORView::FollowRestingMouse()
         [this] {
             m_followPosted = false;
             const krt::InputRouter& input = krt::InputRouter::Instance();
-            if (!m_mouseInView || input.Buttons() != Qt::NoButton)
+            // A dialog or a menu that a handler runs blocks the view's input, and so this move.
+            if (!m_mouseInView || input.Buttons() != Qt::NoButton || QApplication::activeModalWidget() ||
+                QApplication::activePopupWidget())
                 return;
             const double ratio = devicePixelRatioF();
             const QPointF at(m_lastMove.point.x() / ratio, m_lastMove.point.y() / ratio);
