@@ -29,10 +29,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -191,7 +193,7 @@ void CQUORView::FollowRestingMouse()
                 QApplication::activePopupWidget())
                 return;
             const double ratio = devicePixelRatioF();
-            const QPointF at(m_lastMove.point.x() / ratio, m_lastMove.point.y() / ratio);
+            const QPointF at(m_restingPoint.x() / ratio, m_restingPoint.y() / ratio);
             QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, input.Modifiers());
             // Not the user's move: the keyboard focus stays where it is.
             const bool focusOnMove = std::exchange(m_focusOnMove, false);
@@ -784,6 +786,7 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
     if (dynInput && !dynInput->AcceptsMouseMove())
         return;
     m_mouseInView = true;
+    m_restingPoint = point;
     if (!IsMouseMoved(point))
         return;
     if (m_focusOnMove || m_focusInEditCommand) {
@@ -810,6 +813,16 @@ void CQUORView::leaveEvent(QEvent* event)
 {
     m_mouseInView = false;
     krt::GWnd::leaveEvent(event);
+}
+
+void CQUORView::enterEvent(QEnterEvent* event)
+{
+    krt::GWnd::enterEvent(event);
+    const double ratio = devicePixelRatioF();
+    m_restingPoint = QPoint(static_cast<int>(std::floor(event->position().x() * ratio)),
+                            static_cast<int>(std::floor(event->position().y() * ratio)));
+    m_mouseInView = true;
+    FollowRestingMouse();
 }
 
 void CQUORView::OnMouseLeave()

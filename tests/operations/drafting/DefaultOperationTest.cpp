@@ -15,6 +15,8 @@
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
@@ -184,6 +186,19 @@ TEST_F(DefaultOperation, CursorAndPreviewFollowTheRestingMouseThroughTypedComman
     Type("10,5⏎⏎");
     EXPECT_TRUE(ChangedNear(empty, picture(), arm));
     EXPECT_FALSE(ChangedNear(empty, picture(), halfway));
+
+    // A dialog over the view takes the mouse away; a command switch then draws no cursor. Once the dialog is
+    // gone the mouse comes back where it rests, and the cursor shows there before it moves.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&View(), &leave);
+    Type("_line⏎");
+    EXPECT_FALSE(ChangedNear(empty, picture(), arm));
+    const QPoint back = Pixel({20, 20, 0});
+    QEnterEvent enter(back, back, View().mapToGlobal(QPointF(back)));
+    QCoreApplication::sendEvent(&View(), &enter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChangedNear(empty, picture(), back + QPoint(8, 0)));
+    Esc();
 }
 
 } // namespace
