@@ -47,9 +47,11 @@ void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
         m_tree.Insert(ent->GetRegion(), TKey{ent, listPosition});
 }
 
-void CDisplayEntIndex::Remove(CDisplayEnt* ent)
+void CDisplayEntIndex::Remove(CDisplayEnt* ent, std::uint32_t listPosition)
 {
-    if (m_valid)
+    // The key as it was inserted is removed in one descent; only a key that is not found is looked for by its
+    // region.
+    if (m_valid && !m_tree.Remove(ent->GetRegion(), TKey{ent, listPosition}))
         Update(ent, ent->GetRegion());
 }
 

@@ -18,7 +18,8 @@ public:
     // The lists in the manager's order; an entity's list position is its index here.
     void Rebuild(const std::vector<const CDisplayList*>& lists);
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
-    void Remove(CDisplayEnt* ent);
+    // listPosition is the one the entity was inserted with.
+    void Remove(CDisplayEnt* ent, std::uint32_t listPosition);
     // After a region change of one entity.
     void Update(CDisplayEnt* ent, const krt::geom::RECT_2D& oldRegion);
     void Clear();

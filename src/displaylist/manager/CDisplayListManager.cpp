@@ -241,7 +241,7 @@ bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)
 
 void CDisplayListManager::DestroyDisplayEnt(CDisplayEnt* ent)
 {
-    m_index.Remove(ent);
+    m_index.Remove(ent, GetListPosition(ent->GetOwnerList()));
     Untrack(ent);
     if (CDisplayList* list = ent->GetOwnerList())
         list->Unlink(ent);
@@ -273,7 +273,7 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
     CDisplayEnt* raw = created.release();
     if (old && old->GetOwnerList() == target && target == list) {
         // The new display entity takes the old one's place and rank: the display order does not change.
-        m_index.Remove(old);
+        m_index.Remove(old, GetListPosition(target));
         Untrack(old);
         target->Replace(old, raw);
         delete old;
@@ -805,10 +805,16 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
         CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
                                     m_factory, false);
         if (changed > 0) {
-            if (!IsTooLarge(changed) && incremental)
+            if (incremental) {
+                // However large, a change is applied in place: building what changed costs a share of a full
+                // rebuild. Past 1% of a large drawing the spatial index is packed again at its next use rather
+                // than updated entry by entry.
+                if (IsTooLarge(changed))
+                    m_index.Invalidate();
                 ApplyChanges(event.GetAddedEnts(), event.GetRemovedEnts(), event.GetModifiedEnts(), visitor);
-            else
+            } else {
                 rebuild = true;
+            }
         } else if (added > 0) {
             if (incremental)
                 AddEnts(event.GetAddedEnts(), visitor);

@@ -96,6 +96,33 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
 }
 
+TEST_F(Lists, ALargeChangeIsAppliedInPlaceAndTheIndexPackedAgain)
+{
+    // 2% of 100,000 display entities moved in one bracket: only they are built again, and the spatial index
+    // re-packed at its next use answers for their new place.
+    std::vector<qor::CEntLine*> lines;
+    for (int i = 0; i < 100000; ++i)
+        lines.push_back(AddLine(i % 50, 0, i % 50, 10));
+    Build();
+    ASSERT_FALSE(lists->FindDisplayEnts({0, 0, 50, 10}).empty());
+    const CDisplayEnt* untouched = lists->FindDisplayEnt(lines[1]);
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        for (int i = 0; i < 100000; i += 50)
+            lines[i]->SetLine({80, 80, 0}, {90, 90, 0});
+    }
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->FindDisplayEnt(lines[1]), untouched) << "what did not change is not rebuilt";
+    std::vector<const qor::CEnt*> moved;
+    for (int i = 0; i < 100000; i += 50)
+        moved.push_back(lines[i]);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts({79, 79, 91, 91})), moved) << "in display order";
+    EXPECT_TRUE(lists->FindDisplayEnts({-0.5, -1, 0.5, 11}).empty()) << "nothing is left where they were";
+    const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
+    Build(*fresh);
+    EXPECT_EQ(Rows(*lists), Rows(*fresh));
+}
+
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
 {
     qor::CEntLine* a = AddLine(40, 40, 60, 60);
@@ -115,9 +142,10 @@ TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
     EXPECT_THAT(EntsOf(lists->FindDisplayEntsInside({-1, 80, 20, 95})), ElementsAre(a));
 }
 
-TEST_F(Lists, LargeChangesRebuildAtTheNextUse)
+TEST_F(Lists, ChangesOnEitherSideOfOnePercentAreAppliedInPlace)
 {
-    // Above 100,000 display entities a change of 1% or more is left to one full build.
+    // Above 100,000 display entities a change of 1% or more is applied in place too (the spatial index is
+    // packed again instead of updated entry by entry).
     std::vector<qor::CEntPnt*> points;
     for (int i = 0; i < 100000; ++i) {
         auto* p = Add<qor::CEntPnt>();
@@ -137,9 +165,9 @@ TEST_F(Lists, LargeChangesRebuildAtTheNextUse)
         for (int i = 0; i < 1000; ++i)
             points[i]->SetColor(3);
     }
-    EXPECT_FALSE(lists->IsValid());
-    Build();
+    EXPECT_TRUE(lists->IsValid());
     EXPECT_EQ(GetDisplayEntRGB(lists->FindDisplayEnt(points[999])->GetWord()), Rgb(3));
+    EXPECT_EQ(GetDisplayEntRGB(lists->FindDisplayEnt(points[1000])->GetWord()), Rgb(7)) << "only what changed";
 }
 
 TEST_F(Lists, NorthOrientationSkipsOnlyRebuildsOfTheProjection)
