@@ -8,18 +8,28 @@
 
 namespace {
 
+// Each rank is read once, before the sort: a comparison that reached into the display entities would miss the
+// cache at every step on a large answer.
 template <class Key>
-std::vector<CDisplayEnt*> InDisplayOrder(std::vector<Key> keys)
+std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 {
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.listPosition != b.listPosition)
-            return a.listPosition < b.listPosition;
-        return a.ent->GetRank() < b.ent->GetRank();
+    struct TPlace
+    {
+        std::uint32_t listPosition;
+        std::uint64_t rank;
+        CDisplayEnt* ent;
+    };
+    std::vector<TPlace> places;
+    places.reserve(keys.size());
+    for (const Key& key : keys)
+        places.push_back({key.listPosition, key.ent->GetRank(), key.ent});
+    std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+        return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
     });
     std::vector<CDisplayEnt*> out;
-    out.reserve(keys.size());
-    for (const Key& key : keys)
-        out.push_back(key.ent);
+    out.reserve(places.size());
+    for (const TPlace& place : places)
+        out.push_back(place.ent);
     return out;
 }
 
@@ -94,5 +104,5 @@ std::vector<CDisplayEnt*> CDisplayEntIndex::QueryList(std::uint32_t listPosition
         if (key.listPosition == listPosition)
             keys.push_back(key);
     });
-    return InDisplayOrder(std::move(keys));
+    return InDisplayOrder(keys);
 }

@@ -667,15 +667,26 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
             const CDisplayEntIndex& index = GetIndex();
-            if (!index.Bounds().inside(ctx.clipRect)) {
+            const krt::geom::RECT_2D bounds = index.Bounds();
+            if (bounds.inside(ctx.clipRect)) {
+                // Every region held lies in the clip rectangle: the index would answer the whole list, less the
+                // entities without a region, and the list is in display order already.
+                order.reserve(list.GetCount());
+                for (CDisplayEnt* d = list.First(); d; d = d->Next())
+                    if (d->GetRegion().validRegion())
+                        order.push_back(d);
+                return;
+            }
+            const krt::geom::RECT_2D shown = bounds.intersection(ctx.clipRect);
+            if (shown.width() * shown.height() * 4.0 < bounds.width() * bounds.height()) {
                 order = index.QueryList(position, ctx.clipRect);
                 return;
             }
-            // Every region held lies in the clip rectangle: the index would answer the whole list, less the
-            // entities without a region, and the list is in display order already.
+            // A quarter of the drawing or more is shown: the list walked in its order and each region tested
+            // gives the index's answer without sorting a large part of the drawing back into display order.
             order.reserve(list.GetCount());
             for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                if (d->GetRegion().validRegion())
+                if (d->GetRegion().intersect(ctx.clipRect))
                     order.push_back(d);
             return;
         }
