@@ -241,7 +241,7 @@ bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)
 
 void CDisplayListManager::DestroyDisplayEnt(CDisplayEnt* ent)
 {
-    m_index.Remove(ent, GetListPosition(ent->GetOwnerList()));
+    m_index.Remove(ent);
     Untrack(ent);
     if (CDisplayList* list = ent->GetOwnerList())
         list->Unlink(ent);
@@ -273,7 +273,7 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
     CDisplayEnt* raw = created.release();
     if (old && old->GetOwnerList() == target && target == list) {
         // The new display entity takes the old one's place and rank: the display order does not change.
-        m_index.Remove(old, GetListPosition(target));
+        m_index.Remove(old);
         Untrack(old);
         target->Replace(old, raw);
         delete old;
@@ -529,13 +529,14 @@ krt::Ref<IDisplayEntIterator> CDisplayListManager::GetDisplayEntIterator()
 
 const CDisplayEntIndex& CDisplayListManager::GetIndex()
 {
-    if (!m_index.IsValid()) {
+    if (!m_index.IsValid() || m_index.IsWorthRebuilding()) {
         std::vector<const CDisplayList*> lists;
         lists.reserve(m_lists.size());
         for (const TDisplayListPair& pair : m_lists)
             lists.push_back(pair.list.get());
         m_index.Rebuild(lists);
     }
+    m_index.Settle();
     return m_index;
 }
 
@@ -818,10 +819,7 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
         if (changed > 0) {
             if (incremental) {
                 // However large, a change is applied in place: building what changed costs a share of a full
-                // rebuild. Past 1% of a large drawing the spatial index is packed again at its next use rather
-                // than updated entry by entry.
-                if (IsTooLarge(changed))
-                    m_index.Invalidate();
+                // rebuild, and the spatial index takes it entry by entry at the cost of a few hash operations.
                 ApplyChanges(event.GetAddedEnts(), event.GetRemovedEnts(), event.GetModifiedEnts(), visitor);
             } else {
                 rebuild = true;

@@ -45,9 +45,9 @@ class CVertexData;
 // cache and a spatial index over the display entities' regions.
 //
 // Speed: lists are built once and kept while valid; a document change is applied entity by entity whatever its
-// size (a large one re-packs the spatial index instead of updating it entry by entry). A culled draw, a pick or a
-// window selection asks the spatial index and gets its answers back in display order. A block appearance is built once
-// and found again by a hash.
+// size, and the spatial index follows it entry by entry (packed again when the changes outweigh it). A culled draw, a
+// pick or a window selection asks the spatial index and gets its answers back in display order. A block appearance is
+// built once and found again by a hash.
 class CDisplayListManager : public krt::IRefCounter, public krt::CSourceEvent::IEvent
 {
 public:

@@ -123,6 +123,46 @@ TEST_F(Lists, ALargeChangeIsAppliedInPlaceAndTheIndexPackedAgain)
     EXPECT_EQ(Rows(*lists), Rows(*fresh));
 }
 
+TEST_F(Lists, IndexAnswersAsTheListsThroughRoundsOfEdits)
+{
+    // Rounds of moves, erasures and additions, each in its bracket: the index keeps entries packed by the build,
+    // entries added since and entries marked removed (display entities are freed and made anew, so addresses
+    // come back) apart, and answers every window as a walk of the lists does.
+    std::vector<qor::CEntLine*> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(AddLine(i % 97, i % 89, i % 97 + 1, i % 89 + 1));
+    Build();
+    ASSERT_FALSE(lists->FindDisplayEnts({0, 0, 100, 100}).empty());
+    const auto walked = [&](const krt::geom::RECT_2D& rect) {
+        std::vector<const qor::CEnt*> ents;
+        for (const TDisplayListPair& pair : lists->GetLists())
+            for (const CDisplayEnt* d = pair.list->First(); d; d = d->Next())
+                if (d->GetRegion().intersect(rect))
+                    ents.push_back(d->GetEnt());
+        return ents;
+    };
+    for (int round = 0; round < 12; ++round) {
+        {
+            krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+            for (std::size_t i = round % 3; i < lines.size(); i += 3 + round % 4) {
+                const double x = (i * 7 + round * 13) % 95, y = (i * 11 + round * 5) % 95;
+                lines[i]->SetLine({x, y, 0}, {x + 2, y + 3, 0});
+            }
+            if (round % 4 == 1)
+                for (int k = 0; k < 20 && !lines.empty(); ++k) {
+                    drawing->GetEntTable().Remove(lines.back());
+                    lines.pop_back();
+                }
+            if (round % 4 == 3)
+                for (int k = 0; k < 30; ++k)
+                    lines.push_back(AddLine(k * 3, round * 7, k * 3 + 1, round * 7 + 1));
+        }
+        for (const krt::geom::RECT_2D& rect : {krt::geom::RECT_2D{0, 0, 100, 100}, krt::geom::RECT_2D{10, 20, 40, 45},
+                                               krt::geom::RECT_2D{60, 0, 100, 30}})
+            EXPECT_EQ(EntsOf(lists->FindDisplayEnts(rect)), walked(rect)) << "round " << round;
+    }
+}
+
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
 {
     qor::CEntLine* a = AddLine(40, 40, 60, 60);
