@@ -9,7 +9,9 @@
 
 using namespace displaylist;
 
-CDisplayEnt::CDisplayEnt(qor::CEnt* ent, std::uint32_t word) : m_word(word), m_ent(ent) {}
+CDisplayEnt::CDisplayEnt(qor::CEnt* ent, std::uint32_t word)
+    : m_word(word), m_forcedWidth(ent && ent->IsForcedLwVis()), m_ent(ent)
+{}
 
 namespace {
 
@@ -18,10 +20,9 @@ void SetPen(const CDisplayEnt& ent, TDrawContext& ctx, bool highlight)
     if (!ctx.rendition)
         return;
     const std::uint32_t word = ent.GetWord();
-    const bool forced = ent.GetEnt() && ent.GetEnt()->IsForcedLwVis();
     const std::uint32_t state = ctx.renderer ? ctx.renderer->GetDrawState() : 0;
     ctx.rendition->SetRGBColor(GetDisplayEntRGB(word), GetDisplayEntLineWeight(word),
-                               highlight || IsDisplayEntSelected(word), forced, state);
+                               highlight || IsDisplayEntSelected(word), ent.IsForcedWidth(), state);
 }
 
 } // namespace

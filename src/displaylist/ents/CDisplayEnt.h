@@ -52,6 +52,7 @@ public:
 
     qor::CEnt* GetEnt() const noexcept { return m_ent; }
     std::uint32_t GetWord() const noexcept { return m_word; }
+    bool IsForcedWidth() const noexcept { return m_forcedWidth; }
     void SetWord(std::uint32_t word) noexcept { m_word = word; }
     const krt::geom::RECT_2D& GetRegion() const noexcept { return m_region; }
     CDisplayList* GetOwnerList() const noexcept { return m_owner; }
@@ -70,6 +71,9 @@ private:
     CDisplayEnt* m_next = nullptr;
     CDisplayEnt* m_previous = nullptr;
     std::uint32_t m_word;
+    // The entity's forced line-width display, kept like the word: a redraw of a million entities would otherwise
+    // reach into each model entity for one bit.
+    bool m_forcedWidth;
     qor::CEnt* m_ent; // not owned
     CDisplayList* m_owner = nullptr;
     std::uint64_t m_rank = 0;

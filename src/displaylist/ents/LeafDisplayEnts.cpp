@@ -3,6 +3,7 @@
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/PixelPoints.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntText.h"
@@ -11,6 +12,8 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 using namespace displaylist;
@@ -136,6 +139,10 @@ CDisplayEntText::CDisplayEntText(qor::CEnt* ent, std::uint32_t word, const std::
     if (!empty)
         for (const krt::geom::PNT_3D& corner : corners)
             m_region.updateRegion(corner);
+    m_upright = std::all_of(corners.begin(), corners.end(), [this](const krt::geom::PNT_3D& corner) {
+        return (corner.x == m_region.xmin || corner.x == m_region.xmax) &&
+               (corner.y == m_region.ymin || corner.y == m_region.ymax);
+    });
 }
 
 void CDisplayEntText::Draw(TDrawContext& ctx, bool highlight)
@@ -143,8 +150,33 @@ void CDisplayEntText::Draw(TDrawContext& ctx, bool highlight)
     if (!IsVisible())
         return;
     CDisplayEnt::Draw(ctx, highlight);
+    if (DrawBelowPixel(ctx))
+        return;
     if (ctx.host)
         ctx.host->DrawEntDirect(GetEnt(), ctx.visitor, false);
+}
+
+bool CDisplayEntText::DrawBelowPixel(TDrawContext& ctx) const
+{
+    // A text smaller than a pixel is drawn as its box, like any text too small to read, without reaching for
+    // its font and its model entity: when its region lies in one pixel, that pixel is the box; when the text
+    // stands upright, its region is its box.
+    if (!CanDraw(ctx) || !ctx.viewport || !m_region.validRegion())
+        return false;
+    const krt::geom::CWndVpt& viewport = *ctx.viewport;
+    const double pixel = viewport.GetPixelSize();
+    if (!(m_region.width() < pixel && m_region.height() < pixel))
+        return false;
+    const int x0 = viewport.GetViewXInt(m_region.xmin + ctx.worldOffset.x);
+    const int x1 = viewport.GetViewXInt(m_region.xmax + ctx.worldOffset.x);
+    const int y0 = viewport.GetViewYInt(m_region.ymin + ctx.worldOffset.y);
+    const int y1 = viewport.GetViewYInt(m_region.ymax + ctx.worldOffset.y);
+    if (!m_upright && (x0 != x1 || y0 != y1))
+        return false;
+    const std::array<TPixelPoint, 5> box = {
+        {{x0, y0, 0.0}, {x1, y0, 0.0}, {x1, y1, 0.0}, {x0, y1, 0.0}, {x0, y0, 0.0}}};
+    ctx.renderer->DrawPolyline(*ctx.rendition, box);
+    return true;
 }
 
 void CDisplayEntText::DrawNested(TDrawContext& ctx, bool highlight)

@@ -58,6 +58,11 @@ public:
     bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     void DrawNested(displaylist::TDrawContext& ctx, bool highlight) override;
+
+private:
+    bool DrawBelowPixel(displaylist::TDrawContext& ctx) const;
+
+    bool m_upright = false; // the corners are those of the region: the text's box is its region
 };
 
 class CDisplayEntPolyline : public CDisplayEnt

@@ -4,22 +4,31 @@
 #include "displaylist/manager/CDisplayList.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
+// Each rank is read once, before the sort: a comparison that reached into the display entities would miss the
+// cache at every step on a large answer.
 template <class Key>
-std::vector<CDisplayEnt*> InDisplayOrder(std::vector<Key> keys)
+std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 {
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.listPosition != b.listPosition)
-            return a.listPosition < b.listPosition;
-        return a.ent->GetRank() < b.ent->GetRank();
+    struct TPlace
+    {
+        std::uint32_t listPosition;
+        std::uint64_t rank;
+        CDisplayEnt* ent;
+    };
+    std::vector<TPlace> places;
+    places.reserve(keys.size());
+    for (const Key& key : keys)
+        places.push_back({key.listPosition, key.ent->GetRank(), key.ent});
+    std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+        return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
     });
     std::vector<CDisplayEnt*> out;
-    out.reserve(keys.size());
-    for (const Key& key : keys)
-        out.push_back(key.ent);
+    out.reserve(places.size());
+    for (const TPlace& place : places)
+        out.push_back(place.ent);
     return out;
 }
 
@@ -27,70 +36,119 @@ std::vector<CDisplayEnt*> InDisplayOrder(std::vector<Key> keys)
 
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
+    Clear();
     std::size_t count = 0;
     for (const CDisplayList* list : lists)
         count += list ? list->GetCount() : 0;
-    m_tree.BulkLoadFrom(count, [&](auto&& add) {
+    m_packed.BulkLoadFrom(count, [&](auto&& add) {
         for (std::uint32_t position = 0; position < lists.size(); ++position) {
             if (!lists[position])
                 continue;
             for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
-                add(ent->GetRegion(), TKey{ent, position});
+                add(ent->GetRegion(), TKey{ent, position, 0});
         }
     });
+    m_packedSize = m_packed.Size();
     m_valid = true;
 }
 
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
-    if (m_valid)
-        m_tree.Insert(ent->GetRegion(), TKey{ent, listPosition});
+    if (!m_valid || !ent->GetRegion().validRegion())
+        return;
+    if (++m_nextSerial == 0)
+        ++m_nextSerial; // 0 marks the packed tree's entries
+    m_since[ent] = m_nextSerial;
+    m_pending.emplace(m_nextSerial, Tree::Entry{ent->GetRegion(), TKey{ent, listPosition, m_nextSerial}});
 }
 
 void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 {
-    if (m_valid)
-        Update(ent, ent->GetRegion());
+    if (!m_valid)
+        return;
+    if (const auto since = m_since.find(ent); since != m_since.end()) {
+        if (m_pending.erase(since->second) == 0)
+            m_deadAdded.insert(since->second);
+        m_since.erase(since);
+        return;
+    }
+    // Not inserted since the rebuild: packed by it (an entity without a region is in neither tree, and marking
+    // it costs nothing but a slot).
+    m_deadPacked.insert(ent);
 }
 
-void CDisplayEntIndex::Update(CDisplayEnt* ent, const krt::geom::RECT_2D& oldRegion)
+void CDisplayEntIndex::Settle()
 {
-    if (!m_valid || !oldRegion.validRegion())
+    if (m_pending.empty())
         return;
-    // The key holds the list position, which the caller does not know: find the entry by its region.
-    std::optional<TKey> found;
-    m_tree.Query(oldRegion, [&](const krt::geom::RECT_2D& box, const TKey& key) {
-        if (key.ent != ent || !(box == oldRegion))
-            return true;
-        found = key;
-        return false;
-    });
-    if (found)
-        m_tree.Remove(oldRegion, *found);
+    std::vector<Tree::Entry> entries;
+    entries.reserve(m_added.Size() + m_pending.size());
+    if (!m_added.IsEmpty())
+        m_added.Query(m_added.Bounds(), [&](const krt::geom::RECT_2D& box, const TKey& key) {
+            if (IsLive(key))
+                entries.emplace_back(box, key);
+        });
+    for (const auto& [serial, entry] : m_pending)
+        entries.push_back(entry);
+    m_pending.clear();
+    m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
+    m_added.BulkLoad(entries);
+}
+
+bool CDisplayEntIndex::IsWorthRebuilding() const noexcept
+{
+    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pending.size();
+    return changed > m_packedSize / 2 && changed > 1000;
 }
 
 void CDisplayEntIndex::Clear()
 {
-    m_tree.Clear();
+    m_packed.Clear();
+    m_packedSize = 0;
+    m_deadPacked.clear();
+    m_added.Clear();
+    m_pending.clear();
+    m_since.clear();
+    m_deadAdded.clear();
     m_valid = false;
+}
+
+krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
+{
+    krt::geom::RECT_2D bounds = m_packed.Bounds();
+    if (!m_added.IsEmpty())
+        bounds.updateRegion(m_added.Bounds());
+    for (const auto& [serial, entry] : m_pending)
+        bounds.updateRegion(entry.first);
+    return bounds;
+}
+
+std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const
+{
+    std::vector<TKey> keys;
+    for (const Tree* tree : {&m_packed, &m_added})
+        for (const TKey& key : inside ? tree->QueryInside(rect) : tree->Query(rect))
+            if (IsLive(key))
+                keys.push_back(key);
+    for (const auto& [serial, entry] : m_pending)
+        if (inside ? entry.first.inside(rect) : entry.first.intersect(rect))
+            keys.push_back(entry.second);
+    return keys;
 }
 
 std::vector<CDisplayEnt*> CDisplayEntIndex::Query(const krt::geom::RECT_2D& rect) const
 {
-    return InDisplayOrder(m_tree.Query(rect));
+    return InDisplayOrder(LiveKeys(rect, false));
 }
 
 std::vector<CDisplayEnt*> CDisplayEntIndex::QueryInside(const krt::geom::RECT_2D& rect) const
 {
-    return InDisplayOrder(m_tree.QueryInside(rect));
+    return InDisplayOrder(LiveKeys(rect, true));
 }
 
 std::vector<CDisplayEnt*> CDisplayEntIndex::QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const
 {
-    std::vector<TKey> keys;
-    m_tree.Query(rect, [&](const krt::geom::RECT_2D&, const TKey& key) {
-        if (key.listPosition == listPosition)
-            keys.push_back(key);
-    });
-    return InDisplayOrder(std::move(keys));
+    std::vector<TKey> keys = LiveKeys(rect, false);
+    std::erase_if(keys, [listPosition](const TKey& key) { return key.listPosition != listPosition; });
+    return InDisplayOrder(keys);
 }

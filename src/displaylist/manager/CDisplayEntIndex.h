@@ -3,6 +3,8 @@
 #include "platform/geometry/SpatialIndex.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CDisplayEnt;
@@ -10,18 +12,26 @@ class CDisplayList;
 
 // The spatial index of the display entities of one manager: their view-plane regions in an R-tree. A pick, a
 // window selection, a snap and a culled redraw ask it for what meets a rectangle instead of walking every list;
-// the answers come back in display order (list position, then rank in the list), which decides ties. Regions
-// change only with the projection (bulk reload) or one entity at a time (remove, insert).
+// the answers come back in display order (list position, then rank in the list), which decides ties.
+//
+// The regions of the last rebuild are packed in one tree, and what changes after it costs a few hash operations
+// per entity rather than an update of that tree: an entry removed from it is only marked dead, an entry inserted
+// waits in a pending set and is packed with the others inserted since into a second, smaller tree at the next
+// settle (entries there carry a serial number, so that a new display entity at a freed address is never taken
+// for a dead one). When what changed outweighs the packed tree, the manager rebuilds.
 class CDisplayEntIndex
 {
 public:
     // The lists in the manager's order; an entity's list position is its index here.
     void Rebuild(const std::vector<const CDisplayList*>& lists);
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
+    // ent must be held (packed by the last rebuild or inserted since).
     void Remove(CDisplayEnt* ent);
-    // After a region change of one entity.
-    void Update(CDisplayEnt* ent, const krt::geom::RECT_2D& oldRegion);
     void Clear();
+    // Packs what was inserted since the last settle, before queries.
+    void Settle();
+    // Whether the entries changed since the last rebuild outweigh the packed tree.
+    bool IsWorthRebuilding() const noexcept;
 
     // The display entities whose regions meet the rectangle, in display order.
     std::vector<CDisplayEnt*> Query(const krt::geom::RECT_2D& rect) const;
@@ -30,8 +40,8 @@ public:
     // Those of one list meeting the rectangle, in list order (the culled draw of a drawing).
     std::vector<CDisplayEnt*> QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const;
 
-    // The union of every region held; empty when none is.
-    krt::geom::RECT_2D Bounds() const { return m_tree.Bounds(); }
+    // The union of every region held (those removed since the last rebuild may still count); empty when none is.
+    krt::geom::RECT_2D Bounds() const;
 
     bool IsValid() const noexcept { return m_valid; }
     void Invalidate() noexcept { m_valid = false; }
@@ -41,9 +51,26 @@ private:
     {
         CDisplayEnt* ent;
         std::uint32_t listPosition;
+        std::uint32_t serial; // 0 in the packed tree
         friend bool operator==(const TKey&, const TKey&) = default;
     };
+    using Tree = krt::geom::CSpatialIndex<TKey>;
 
-    krt::geom::CSpatialIndex<TKey> m_tree;
+    bool IsLive(const TKey& key) const
+    {
+        return key.serial == 0 ? m_deadPacked.empty() || !m_deadPacked.contains(key.ent)
+                               : m_deadAdded.empty() || !m_deadAdded.contains(key.serial);
+    }
+    // The live keys of both trees whose boxes meet the rectangle (inside: lie wholly inside it).
+    std::vector<TKey> LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const;
+
+    Tree m_packed;                                                 // the last rebuild's regions
+    std::size_t m_packedSize = 0;                                  // entries packed by it
+    std::unordered_set<const CDisplayEnt*> m_deadPacked;           // removed from it since
+    Tree m_added;                                                  // inserted since, as of the last settle
+    std::unordered_map<std::uint32_t, Tree::Entry> m_pending;      // inserted since the last settle, by serial
+    std::unordered_map<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
+    std::unordered_set<std::uint32_t> m_deadAdded;                 // serials removed from the second tree
+    std::uint32_t m_nextSerial = 0;
     bool m_valid = false;
 };

@@ -535,13 +535,14 @@ krt::Ref<IDisplayEntIterator> CDisplayListManager::GetDisplayEntIterator()
 
 const CDisplayEntIndex& CDisplayListManager::GetIndex()
 {
-    if (!m_index.IsValid()) {
+    if (!m_index.IsValid() || m_index.IsWorthRebuilding()) {
         std::vector<const CDisplayList*> lists;
         lists.reserve(m_lists.size());
         for (const TDisplayListPair& pair : m_lists)
             lists.push_back(pair.list.get());
         m_index.Rebuild(lists);
     }
+    m_index.Settle();
     return m_index;
 }
 
@@ -673,15 +674,26 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
             const CDisplayEntIndex& index = GetIndex();
-            if (!index.Bounds().inside(ctx.clipRect)) {
+            const krt::geom::RECT_2D bounds = index.Bounds();
+            if (bounds.inside(ctx.clipRect)) {
+                // Every region held lies in the clip rectangle: the index would answer the whole list, less the
+                // entities without a region, and the list is in display order already.
+                order.reserve(list.GetCount());
+                for (CDisplayEnt* d = list.First(); d; d = d->Next())
+                    if (d->GetRegion().validRegion())
+                        order.push_back(d);
+                return;
+            }
+            const krt::geom::RECT_2D shown = bounds.intersection(ctx.clipRect);
+            if (shown.width() * shown.height() * 4.0 < bounds.width() * bounds.height()) {
                 order = index.QueryList(position, ctx.clipRect);
                 return;
             }
-            // Every region held lies in the clip rectangle: the index would answer the whole list, less the
-            // entities without a region, and the list is in display order already.
+            // A quarter of the drawing or more is shown: the list walked in its order and each region tested
+            // gives the index's answer without sorting a large part of the drawing back into display order.
             order.reserve(list.GetCount());
             for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                if (d->GetRegion().validRegion())
+                if (d->GetRegion().intersect(ctx.clipRect))
                     order.push_back(d);
             return;
         }
@@ -811,10 +823,13 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
         CDisplayListVisitor visitor(this, &m_viewport, m_projector.get(), m_factory == m_flatFactory.get(), true,
                                     m_factory, false);
         if (changed > 0) {
-            if (!IsTooLarge(changed) && incremental)
+            if (incremental) {
+                // However large, a change is applied in place: building what changed costs a share of a full
+                // rebuild, and the spatial index takes it entry by entry at the cost of a few hash operations.
                 ApplyChanges(event.GetAddedEnts(), event.GetRemovedEnts(), event.GetModifiedEnts(), visitor);
-            else
+            } else {
                 rebuild = true;
+            }
         } else if (added > 0) {
             if (incremental)
                 AddEnts(event.GetAddedEnts(), visitor);

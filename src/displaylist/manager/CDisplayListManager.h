@@ -44,10 +44,10 @@ class CVertexData;
 // by the views of a document: one display list per drawing in drawing-manager order, the entity map, the block
 // cache and a spatial index over the display entities' regions.
 //
-// Speed: lists are built once and kept while valid; a document change is applied entity by entity (below
-// 100,000 display entities or 1% changed) and only a larger one rebuilds. A culled draw, a pick or a window
-// selection asks the spatial index and gets its answers back in display order. A block appearance is built
-// once and found again by a hash.
+// Speed: lists are built once and kept while valid; a document change is applied entity by entity whatever its
+// size, and the spatial index follows it entry by entry (packed again when the changes outweigh it). A culled draw, a
+// pick or a window selection asks the spatial index and gets its answers back in display order. A block appearance is
+// built once and found again by a hash.
 class CDisplayListManager : public krt::IRefCounter, public krt::CSourceEvent::IEvent
 {
 public:

@@ -294,10 +294,11 @@ void CQuorViewDrawMgr::InvalidateAll()
     ResetDrawState();
 }
 
-void CQuorViewDrawMgr::RegenerateLists()
+void CQuorViewDrawMgr::RegenerateLists(bool listsFollow)
 {
     if (m_masterView == nullptr && m_lists) {
-        m_lists->Invalidate();
+        if (!listsFollow)
+            m_lists->Invalidate();
         if (render::CVertexData* data = m_lists->GetVertexData())
             data->SetNeedsFullDraw(true);
         if (m_view != nullptr)

@@ -93,8 +93,8 @@ public:
     // A full redraw at the next paint. The display lists stay: they follow the document entity by entity.
     void InvalidateAll();
     // The display lists built again from the model at their next use (those of a master view, which its slaves
-    // share), and a full redraw.
-    void RegenerateLists();
+    // share), and a full redraw; with listsFollow the lists have applied the change already and stay.
+    void RegenerateLists(bool listsFollow = false);
     // Forgets an interrupted draw, finishing and presenting the partial buffer first.
     void ResetDrawState();
     void ReleaseViewDC();

@@ -416,7 +416,7 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     if (m_dirty)
         ResetDrawState();
     if (decision.regenerate)
-        RegenerateLists();
+        RegenerateLists(decision.listsFollow);
     if (decision.redraw && m_view != nullptr)
         m_view->RedrawView();
 }

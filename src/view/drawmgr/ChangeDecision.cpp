@@ -34,6 +34,7 @@ TChangeDecision DecideOnChange(const TChangeFacts& f)
         d.redraw = true;
     } else {
         d.regenerate = true;
+        d.listsFollow = true;
     }
 
     if (f.openGL && (f.selected != 0 || f.deselected != 0))

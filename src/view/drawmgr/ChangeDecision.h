@@ -43,6 +43,9 @@ struct TChangeDecision
 {
     bool redraw = false;
     bool regenerate = false;
+    // The regeneration is asked only by the share of changed entities: the display lists apply such a change
+    // themselves, entity by entity, and the view rebuilds only what it keeps of its own (buffers, picture).
+    bool listsFollow = false;
     bool backgroundChanged = false; // both renditions take the new background; OpenGL buffers are rebuilt
     bool relight = false;
     bool recolourSelection = false; // the renditions take the new selected-entity colour

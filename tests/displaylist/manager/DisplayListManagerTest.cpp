@@ -111,6 +111,73 @@ TEST_F(Lists, WithOpenGLChosenAndNoViewAnAdditionWaitsForTheNextBuild)
     EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
 }
 
+TEST_F(Lists, ALargeChangeIsAppliedInPlaceAndTheIndexPackedAgain)
+{
+    // 2% of 100,000 display entities moved in one bracket: only they are built again, and the spatial index
+    // re-packed at its next use answers for their new place.
+    std::vector<qor::CEntLine*> lines;
+    for (int i = 0; i < 100000; ++i)
+        lines.push_back(AddLine(i % 50, 0, i % 50, 10));
+    Build();
+    ASSERT_FALSE(lists->FindDisplayEnts({0, 0, 50, 10}).empty());
+    const CDisplayEnt* untouched = lists->FindDisplayEnt(lines[1]);
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        for (int i = 0; i < 100000; i += 50)
+            lines[i]->SetLine({80, 80, 0}, {90, 90, 0});
+    }
+    EXPECT_TRUE(lists->IsValid());
+    EXPECT_EQ(lists->FindDisplayEnt(lines[1]), untouched) << "what did not change is not rebuilt";
+    std::vector<const qor::CEnt*> moved;
+    for (int i = 0; i < 100000; i += 50)
+        moved.push_back(lines[i]);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts({79, 79, 91, 91})), moved) << "in display order";
+    EXPECT_TRUE(lists->FindDisplayEnts({-0.5, -1, 0.5, 11}).empty()) << "nothing is left where they were";
+    const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
+    Build(*fresh);
+    EXPECT_EQ(Rows(*lists), Rows(*fresh));
+}
+
+TEST_F(Lists, IndexAnswersAsTheListsThroughRoundsOfEdits)
+{
+    // Rounds of moves, erasures and additions, each in its bracket: the index keeps entries packed by the build,
+    // entries added since and entries marked removed (display entities are freed and made anew, so addresses
+    // come back) apart, and answers every window as a walk of the lists does.
+    std::vector<qor::CEntLine*> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(AddLine(i % 97, i % 89, i % 97 + 1, i % 89 + 1));
+    Build();
+    ASSERT_FALSE(lists->FindDisplayEnts({0, 0, 100, 100}).empty());
+    const auto walked = [&](const krt::geom::RECT_2D& rect) {
+        std::vector<const qor::CEnt*> ents;
+        for (const TDisplayListPair& pair : lists->GetLists())
+            for (const CDisplayEnt* d = pair.list->First(); d; d = d->Next())
+                if (d->GetRegion().intersect(rect))
+                    ents.push_back(d->GetEnt());
+        return ents;
+    };
+    for (int round = 0; round < 12; ++round) {
+        {
+            krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+            for (std::size_t i = round % 3; i < lines.size(); i += 3 + round % 4) {
+                const double x = (i * 7 + round * 13) % 95, y = (i * 11 + round * 5) % 95;
+                lines[i]->SetLine({x, y, 0}, {x + 2, y + 3, 0});
+            }
+            if (round % 4 == 1)
+                for (int k = 0; k < 20 && !lines.empty(); ++k) {
+                    drawing->GetEntTable().Remove(lines.back());
+                    lines.pop_back();
+                }
+            if (round % 4 == 3)
+                for (int k = 0; k < 30; ++k)
+                    lines.push_back(AddLine(k * 3, round * 7, k * 3 + 1, round * 7 + 1));
+        }
+        for (const krt::geom::RECT_2D& rect : {krt::geom::RECT_2D{0, 0, 100, 100}, krt::geom::RECT_2D{10, 20, 40, 45},
+                                               krt::geom::RECT_2D{60, 0, 100, 30}})
+            EXPECT_EQ(EntsOf(lists->FindDisplayEnts(rect)), walked(rect)) << "round " << round;
+    }
+}
+
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
 {
     qor::CEntLine* a = AddLine(40, 40, 60, 60);
@@ -130,9 +197,10 @@ TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
     EXPECT_THAT(EntsOf(lists->FindDisplayEntsInside({-1, 80, 20, 95})), ElementsAre(a));
 }
 
-TEST_F(Lists, LargeChangesRebuildAtTheNextUse)
+TEST_F(Lists, ChangesOnEitherSideOfOnePercentAreAppliedInPlace)
 {
-    // Above 100,000 display entities a change of 1% or more is left to one full build.
+    // Above 100,000 display entities a change of 1% or more is applied in place too (the spatial index is
+    // packed again instead of updated entry by entry).
     std::vector<qor::CEntPnt*> points;
     for (int i = 0; i < 100000; ++i) {
         auto* p = Add<qor::CEntPnt>();
@@ -152,9 +220,9 @@ TEST_F(Lists, LargeChangesRebuildAtTheNextUse)
         for (int i = 0; i < 1000; ++i)
             points[i]->SetColor(3);
     }
-    EXPECT_FALSE(lists->IsValid());
-    Build();
+    EXPECT_TRUE(lists->IsValid());
     EXPECT_EQ(GetDisplayEntRGB(lists->FindDisplayEnt(points[999])->GetWord()), Rgb(3));
+    EXPECT_EQ(GetDisplayEntRGB(lists->FindDisplayEnt(points[1000])->GetWord()), Rgb(7)) << "only what changed";
 }
 
 TEST_F(Lists, NorthOrientationSkipsOnlyRebuildsOfTheProjection)

@@ -161,6 +161,33 @@ TEST_F(Drawing, CullingSkipsWhatMissesTheClipRectangle)
     EXPECT_EQ(ctx.countdown, 9999) << "only the drawn entity counts";
 }
 
+TEST_F(Drawing, ACulledListOfTheManagerDrawsWhatMeetsTheWindowInListOrder)
+{
+    // A drawing's list answered by the spatial index (a small window), walked and tested (a large share of the
+    // drawing) or walked whole (everything inside): the same entities in the same order each time.
+    CDisplayList& list = *lists->NewList(drawing);
+    std::vector<krt::geom::RECT_2D> regions;
+    for (int i = 0; i < 100; ++i) {
+        const double x = (i * 37) % 100, y = (i * 53) % 100; // scattered, so that list order is not place order
+        regions.push_back({x, y, x + 0.5, y + 0.5});
+        list.Append(new Probe(i, drawn, regions.back()));
+    }
+    for (const krt::geom::RECT_2D& clip : {krt::geom::RECT_2D{10, 10, 30, 30}, krt::geom::RECT_2D{20, 0, 100, 70},
+                                           krt::geom::RECT_2D{-1, -1, 101, 101}}) {
+        SCOPED_TRACE(testing::Message() << clip.xmin << "," << clip.ymin << " " << clip.xmax << "," << clip.ymax);
+        std::vector<int> expected;
+        for (int i = 0; i < 100; ++i)
+            if (regions[i].intersect(clip))
+                expected.push_back(i);
+        ASSERT_FALSE(expected.empty());
+        drawn.clear();
+        TDrawContext ctx = Context(false);
+        ctx.clipRect = clip;
+        lists->DrawList(ctx, false, false, true, list, 0);
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST_F(Drawing, ASetDrawsAllItsChildrenUnlessCulledWithItsRectangle)
 {
     std::vector<std::unique_ptr<CDisplayEnt>> children;

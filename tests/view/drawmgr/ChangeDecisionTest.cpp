@@ -34,6 +34,7 @@ TEST(ChangeDecision, TheShareOfChangedEntitiesChoosesRedrawOrRegeneration)
         const TChangeDecision d = DecideOnChange(f);
         EXPECT_EQ(d.redraw, c.redraw);
         EXPECT_EQ(d.regenerate, c.regenerate);
+        EXPECT_EQ(d.listsFollow, c.regenerate) << "the lists apply a change of entities themselves";
     }
 }
 
@@ -69,7 +70,9 @@ TEST(ChangeDecision, WholeChangesRegenerateAndSomeOnlyForOpenGL)
         TChangeFacts f = GdiView();
         f.openGL = openGL;
         set(f);
-        return DecideOnChange(f).regenerate;
+        const TChangeDecision d = DecideOnChange(f);
+        EXPECT_FALSE(d.listsFollow) << "a whole change builds the lists again";
+        return d.regenerate;
     };
     EXPECT_TRUE(regenerates([](TChangeFacts& f) { f.everythingChanged = true; }, false));
     EXPECT_TRUE(regenerates([](TChangeFacts& f) { f.drawingsChanged = true; }, false));

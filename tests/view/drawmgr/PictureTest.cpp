@@ -201,6 +201,23 @@ TEST_F(Pictures, TextsShowInTheirLayersColour)
     EXPECT_EQ(lists.GetNoDisplayEnts(), count);
 }
 
+TEST_F(Pictures, TextsSmallerThanAPixelShowAsTheModelDrawsThem)
+{
+    // Upright and turned, inside one pixel and across pixel edges: the view's lists draw them without their
+    // font, and the picture is the one drawn from the model.
+    for (int i = 0; i < 40; ++i) {
+        auto* text = Add<qor::CEntText>();
+        text->SetColor(static_cast<std::int16_t>(1 + i % 6));
+        const double height = 0.1 + 0.02 * (i % 5), turn = i % 2 == 0 ? 0.0 : 0.3 * i;
+        text->SetText(qor::TEXT_3D(qor::CTextContext("12.5", height, 0.0, 1.0, turn), qor::GetStyleStandard(Data()),
+                                   {5.0 + 2.3 * i, 10.0 + 1.7 * i + 0.1 * (i % 3), 0}));
+    }
+    const QImage offscreen = OffscreenPicture();
+    const QImage shown = ViewPicture();
+    EXPECT_GT(Count(shown, Palette(1), 0, 0, 100, 100), 0);
+    EXPECT_EQ(shown, offscreen);
+}
+
 // Layer L has colour 5, M colour 4; the block's four lines are on layer 0 by block, layer 0 by layer, M by
 // layer and M in colour 1; the insert is on L in colour 3.
 TEST_F(Pictures, BlockEntitiesInheritFromTheirInsert)
