@@ -23,12 +23,15 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +187,47 @@ TEST_F(DrawingFiles, SaveWritesTheSelectionOrEverythingWholeOrNotAtAll)
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(full, qor::enumWriteDxfResult::wdxfWriteFailed);
     EXPECT_EQ(Read(all), before);
+}
+
+// The program is killed while it saves: the file on disk is the old drawing or the new one, whole, never a part.
+TEST_F(DrawingFiles, AKillDuringASaveLeavesAWholeFile)
+{
+    constexpr int kLines = 200000;
+    const std::string target = Path("rilievo.dxf"), fresh = Path("nuovo.dxf");
+    AddLine(*quor, {0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(SaveDXF(*quor, target.c_str(), qor::enumDxfVersion::dxf2018, 0), qor::enumWriteDxfResult::wdxfOk);
+    const std::string before = Read(target);
+    for (int i = 0; i < kLines; ++i)
+        AddLine(*quor, {512000.0 + i, 4830000.0, 0}, {512000.5 + i, 4830001.0, 0});
+    ASSERT_EQ(SaveDXF(*quor, fresh.c_str(), qor::enumDxfVersion::dxf2018, 0), qor::enumWriteDxfResult::wdxfOk);
+    const std::string after = Read(fresh);
+    fs::remove(fresh);
+
+    // The child saves over and over; it is killed once a temporary file stands beside the target, that is while
+    // the bytes go to disk.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;)
+            SaveDXF(*quor, target.c_str(), qor::enumDxfVersion::dxf2018, 0);
+    }
+    const auto writing = [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != fs::path(target))
+                return true;
+        return false;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (!writing() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::yield();
+    EXPECT_TRUE(writing()) << "the save never began to write";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const std::string left = Read(target);
+    EXPECT_TRUE(left == before || left == after) << "a file of " << left.size() << " bytes, neither the old ("
+                                                 << before.size() << ") nor the new (" << after.size() << ")";
 }
 
 // A DWG reader written for the tests: a "file" is the text "DWG <password>" (no password: open); it adds one
