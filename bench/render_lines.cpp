@@ -1,7 +1,6 @@
 // Thin lines into a view's picture: straight into the image bits, against QPainter batched and one by one, and
 // a full-window redraw of random lines at map coordinates through a renderer.
 #include "platform/image/CImageLevels.h"
-#include "platform/render/CCloudLevels.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
@@ -200,34 +199,4 @@ BENCHMARK(RotatedImageFullWindow)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMill
 
 } // namespace
 
-namespace {
-
-// A laser-scan cloud over the sheet, drawn thinned to the pixels of the window, whole or from its samples.
-void PointCloudFullWindow(benchmark::State& state)
-{
-    MapView view;
-    std::mt19937 random(5);
-    // A scan is a surface: here a rolling terrain under the sheet.
-    std::uniform_real_distribution<double> x(600000.0, 602000.0), y(5000000.0, 5001125.0);
-    std::vector<krt::geom::PNT_3D> points(static_cast<std::size_t>(state.range(0)));
-    for (auto& p : points) {
-        p = {x(random), y(random), 0.0};
-        p.z = 120.0 + 10.0 * std::sin(p.x / 50.0) * std::cos(p.y / 40.0);
-    }
-    // With samples, built once as a cloud entity would keep them.
-    const bool sampled = state.range(1) != 0;
-    const render::CCloudLevels levels = sampled ? render::CCloudLevels(points) : render::CCloudLevels();
-    for (auto _ : state) {
-        const std::size_t drawn =
-            view.renderer->DrawPointCloud(*view.rendition, {points, {}, sampled ? &levels : nullptr}, true, 0x00FFFFFF);
-        benchmark::DoNotOptimize(drawn);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(PointCloudFullWindow)
-    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
-    ->ArgNames({"points", "sampled"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-} // namespace
+namespace {} // namespace

@@ -29,7 +29,9 @@ void CQUOR::Retire(IOperation& op, bool suspendAfterReplaced)
         m_activeView->SetOperation(nullptr);
 }
 
-void CQUOR::initOperation1(krt::Ref<IOperation> op)
+// The operation is held by value: the caller may pass a member (the current or default operation) that this call
+// replaces.
+void CQUOR::initOperation1(krt::Ref<IOperation> op) // NOLINT(performance-unnecessary-value-param)
 {
     CQUORView* const viewBefore = m_activeView;
     const krt::Ref<IOperation> current = m_current;
@@ -57,7 +59,8 @@ void CQUOR::initOperation1(krt::Ref<IOperation> op)
     }
 }
 
-void CQUOR::initOperation2(krt::Ref<IOperation> op)
+// Held by value, as in initOperation1.
+void CQUOR::initOperation2(krt::Ref<IOperation> op) // NOLINT(performance-unnecessary-value-param)
 {
     CQUORView* const viewBefore = m_activeView;
     const krt::Ref<IOperation> current = m_current;

@@ -46,7 +46,10 @@ void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)
     doLButtonDown(AdjustAll);
 }
 
-bool COperationCreate::AddEntity(krt::Ref<qor::CEnt> ent, std::uint32_t flags)
+// The entity is held by value: the host's answer to entityCreate may end the command and drop the caller's own
+// reference.
+bool COperationCreate::AddEntity(krt::Ref<qor::CEnt> ent,
+                                 std::uint32_t flags) // NOLINT(performance-unnecessary-value-param)
 {
     m_lastRecord = nullptr;
     if (!ent)

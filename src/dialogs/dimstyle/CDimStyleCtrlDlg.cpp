@@ -72,7 +72,7 @@ void CDimStyleMgrCmdExecuted::Swap(const std::vector<krt::Ref<qor::CDimStyle>>& 
     if (m_previousCurrent) {
         qor::COverriddenDimStyle live = GetCurDimStyle(document);
         SetCurDimStyle(document, *m_previousCurrent);
-        *m_previousCurrent = std::move(live);
+        *m_previousCurrent = live;
     }
     for (const auto& style : takeOut)
         table.Remove(style.get());

@@ -153,6 +153,7 @@ std::vector<CLtype*> CLtypeLoadDialog::SelectedLtypes() const
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     std::vector<CLtype*> ltypes;
+    ltypes.reserve(rows.size());
     for (const int row : rows)
         ltypes.push_back(RowLtype(m_list->item(row, 0)));
     return ltypes;

@@ -97,7 +97,7 @@ void Arrow(QPainter& p, bool up)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 110, 200));
-    const qreal tip = up ? 2 : 14, base = up ? 8 : 8;
+    const qreal tip = up ? 2 : 14, base = 8;
     p.drawPolygon(QPolygonF({{8, tip}, {2, base}, {14, base}}));
     p.drawRect(QRectF(5.5, up ? 8 : 3, 5, 5));
 }

@@ -183,7 +183,8 @@ void COperationImageCalibraPtiSparsi::ExecuteCalibration(const krt::TOmographicP
 {
     const krt::Ref<IOperation> keep(this);
     const krt::TOmographicParams copy = params;
-    const CQUORImage::TCalibInfo record = info;
+    // A copy: closing the dialog frees what info refers to.
+    const CQUORImage::TCalibInfo record = info; // NOLINT(performance-unnecessary-copy-initialization)
     CloseDialogAndMarks();
     if (RectifyCurrentImage(GetQUOR(), GetActiveView(), &copy, nullptr, record))
         m_done = 1;

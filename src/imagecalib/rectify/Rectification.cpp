@@ -391,7 +391,7 @@ std::optional<krt::String> AskImageSavePath(QWidget* parent)
     const krt::String last = ini.GetLastFile(kPersist, kLastExported, "LastLoadedFile", "LastStoredFile");
     std::filesystem::path folder = std::filesystem::path(last.str()).parent_path();
     const std::filesystem::path proposed = folder / "*.tif";
-    const std::optional<krt::String> path =
+    std::optional<krt::String> path =
         krt::GetSaveFileName(parent, pix::GetImageFilterForSave(), ".tif", krt::String(proposed.string()),
                              qor::LoadStr(Str::ImageSaveTitle));
     if (!path)

@@ -54,8 +54,8 @@ bool PredictFramePointLSQ(const std::vector<TFramePoint>& points, int current, P
     for (int& offset : offsetOf)
         if (offset == 0)
             offset = n++;
-    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(2 * m, n);
-    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(2 * m);
+    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(Eigen::Index{2} * m, n);
+    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(Eigen::Index{2} * m);
     int row = 0;
     for (const TFramePoint& p : points) {
         if (!p.IsPicked() || p.side < 0 || p.side > 3)

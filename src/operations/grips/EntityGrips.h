@@ -45,6 +45,8 @@ protected:
 };
 
 // Declares one grip class of a kind with its own position and rule.
+// The macro's arguments are type names, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QOR_DECLARE_GRIP(Class, Ent)                                                                                   \
     class Class final : public TEntGrip<Ent>                                                                           \
     {                                                                                                                  \
@@ -55,6 +57,7 @@ protected:
     private:                                                                                                           \
         bool Apply(Ent& target, const krt::geom::PNT_3D& point) const override;                                        \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Its preview is empty: a point shows none of its own.
 class CEntPntGrip final : public TEntGrip<qor::CEntPnt>

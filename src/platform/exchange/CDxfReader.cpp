@@ -1607,7 +1607,10 @@ struct CDxfReader::Impl
                 if (end == std::string::npos)
                     end = paragraph.size();
                 const std::string word = paragraph.substr(start, end - start);
-                std::string longer = line.empty() ? word : line + ' ' + word;
+                std::string longer = line;
+                if (!longer.empty())
+                    longer += ' ';
+                longer += word;
                 if (!line.empty() && wide(longer)) {
                     lines.push_back(std::move(line));
                     line = word;
@@ -1700,6 +1703,7 @@ struct CDxfReader::Impl
             auto e = Make<CEntPolygon>(r);
             const krt::geom::CEcs ecs(Normal(r));
             std::vector<PNT_3D> pts;
+            pts.reserve(v.size());
             for (const CVertex2D& c : v)
                 pts.push_back(ecs.ToWorld(PNT_3D(c.pos, r.Dbl(38))));
             e->SetCtrlPnts(std::move(pts));
@@ -1750,6 +1754,7 @@ struct CDxfReader::Impl
                 if (ImageFromXData(r, x, out))
                     return;
                 std::vector<PNT_3D> pts;
+                pts.reserve(seq.size());
                 for (const Record& vr : seq)
                     pts.push_back(vr.Pnt(10));
                 auto e = Make<CEntPolygon>(r);
@@ -1778,6 +1783,7 @@ struct CDxfReader::Impl
                 return;
             const krt::geom::CEcs ecs(Normal(r));
             std::vector<PNT_3D> pts;
+            pts.reserve(seq.size());
             for (const Record& vr : seq)
                 pts.push_back(ecs.ToWorld(PNT_3D(vr.Pnt(10).xy(), r.Pnt(10).z)));
             auto e = Make<CEntPolygon>(r);
@@ -2026,7 +2032,7 @@ struct CDxfReader::Impl
                 if (member->GetType() == EntType::Point) {
                     auto color = trueColors.find(member);
                     cloud->AddPnt(static_cast<const CEntPnt*>(member)->GetPnt(),
-                                  color == trueColors.end() ? 0 : color->second);
+                                  color == trueColors.end() ? krt::CPntCld::kNoColor : color->second);
                 }
             cloud->ComputeTree();
             auto e = Make<CEntPntCld>(r);

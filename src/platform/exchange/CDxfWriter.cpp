@@ -1036,7 +1036,7 @@ public:
                     out.Handle(330, record);
                 Sub("AcDbEntity");
                 out.Str(8, layer);
-                if (modern)
+                if (modern && c.GetColor(i) != krt::CPntCld::kNoColor)
                     out.Int(420, c.GetColor(i) & 0xFFFFFF);
                 Sub("AcDbPoint");
                 out.Pnt(10, c.GetPnt(i));

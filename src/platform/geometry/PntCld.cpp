@@ -49,6 +49,7 @@ private:
 void CPntCld::SetRefPnt(const PNT_3D& reference)
 {
     m_reference = reference;
+    m_boxValid = false;
 }
 
 void CPntCld::Reserve(std::size_t count)
@@ -65,6 +66,7 @@ std::uint32_t CPntCld::AddPnt(const PNT_3D& world, std::uint32_t color)
     m_colors.push_back(color);
     m_marks.push_back(0);
     m_treeValid = false;
+    m_boxValid = false;
     return GetNumPnts() - 1;
 }
 
@@ -88,41 +90,61 @@ void CPntCld::SetPntIgnoreRef(std::uint32_t index, const PNT_3D& offset)
 {
     m_offsets[index] = {static_cast<float>(offset.x), static_cast<float>(offset.y), static_cast<float>(offset.z)};
     m_treeValid = false;
+    m_boxValid = false;
 }
+
+// A point while the tree is built: its offset and where it came from.
+struct CPntCld::BuildItem
+{
+    Offset o;
+    std::uint32_t index;
+
+    float Coord(int axis) const { return axis == 0 ? o.x : axis == 1 ? o.y : o.z; }
+};
 
 void CPntCld::ComputeTree()
 {
+    // The points are sorted into the tree's order in one array, then the cloud takes that order as its own:
+    // a part of the tree is a run of points, which a walk reads straight through.
+    std::vector<BuildItem> items(m_offsets.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i)
+        items[i] = {m_offsets[i], i};
     m_nodes.clear();
-    m_order.resize(m_offsets.size());
-    for (std::uint32_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = i;
-    if (!m_order.empty())
-        Build(0, static_cast<std::uint32_t>(m_order.size()), 0);
+    if (!items.empty())
+        Build(items, 0, static_cast<std::uint32_t>(items.size()), 0);
     m_nodes.shrink_to_fit();
+    std::vector<std::uint32_t> colors(m_colors.size());
+    std::vector<std::uint8_t> marks(m_marks.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        m_offsets[i] = items[i].o;
+        colors[i] = m_colors[items[i].index];
+        marks[i] = m_marks[items[i].index];
+    }
+    m_colors = std::move(colors);
+    m_marks = std::move(marks);
     m_treeValid = true;
 }
 
-std::int32_t CPntCld::Build(std::uint32_t first, std::uint32_t count, int depth)
+std::int32_t CPntCld::Build(std::vector<BuildItem>& items, std::uint32_t first, std::uint32_t count, int depth)
 {
     Node node{};
     for (int k = 0; k < 3; ++k) {
         node.min[k] = std::numeric_limits<float>::infinity();
         node.max[k] = -std::numeric_limits<float>::infinity();
     }
-    for (std::uint32_t i = first; i < first + count; ++i) {
-        const Offset& o = m_offsets[m_order[i]];
-        const float c[3] = {o.x, o.y, o.z};
+    for (std::uint32_t i = first; i < first + count; ++i)
         for (int k = 0; k < 3; ++k) {
-            node.min[k] = std::min(node.min[k], c[k]);
-            node.max[k] = std::max(node.max[k], c[k]);
+            node.min[k] = std::min(node.min[k], items[i].Coord(k));
+            node.max[k] = std::max(node.max[k], items[i].Coord(k));
         }
-    }
     node.first = first;
     node.count = count;
     const auto id = static_cast<std::int32_t>(m_nodes.size());
     m_nodes.push_back(node);
-    if (count <= kLeafSize || depth > 48)
+    if (count <= kLeafSize || depth > 48) {
+        OrderLeaf(items, first, count);
         return id;
+    }
     // Split at the median of the longest side.
     int axis = 0;
     for (int k = 1; k < 3; ++k)
@@ -131,31 +153,75 @@ std::int32_t CPntCld::Build(std::uint32_t first, std::uint32_t count, int depth)
     if (!(node.max[axis] > node.min[axis]))
         return id; // all points coincide
     const std::uint32_t half = count / 2;
-    auto coord = [&](std::uint32_t i) {
-        const Offset& o = m_offsets[i];
-        return axis == 0 ? o.x : axis == 1 ? o.y : o.z;
-    };
-    std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
-                     [&](std::uint32_t a, std::uint32_t b) { return coord(a) < coord(b); });
-    const std::int32_t left = Build(first, half, depth + 1);
-    const std::int32_t right = Build(first + half, count - half, depth + 1);
+    std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+                     [&](const BuildItem& a, const BuildItem& b) { return a.Coord(axis) < b.Coord(axis); });
+    const std::int32_t left = Build(items, first, half, depth + 1);
+    const std::int32_t right = Build(items, first + half, count - half, depth + 1);
     m_nodes[static_cast<std::size_t>(id)].left = left;
     m_nodes[static_cast<std::size_t>(id)].right = right;
     return id;
 }
 
+void CPntCld::OrderLeaf(std::vector<BuildItem>& items, std::uint32_t first, std::uint32_t count)
+{
+    // Median splits down to single points, without nodes: a drawing that takes every n-th point of a leaf then
+    // takes one of each part of about n points.
+    if (count < 2)
+        return;
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::numeric_limits<float>::infinity();
+        hi[k] = -lo[k];
+    }
+    for (std::uint32_t i = first; i < first + count; ++i)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], items[i].Coord(k));
+            hi[k] = std::max(hi[k], items[i].Coord(k));
+        }
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (hi[k] - lo[k] > hi[axis] - lo[axis])
+            axis = k;
+    if (!(hi[axis] > lo[axis]))
+        return;
+    const std::uint32_t half = count / 2;
+    std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+                     [&](const BuildItem& a, const BuildItem& b) { return a.Coord(axis) < b.Coord(axis); });
+    OrderLeaf(items, first, half);
+    OrderLeaf(items, first + half, count - half);
+}
+
 std::size_t CPntCld::GetMemoryUsage() const
 {
     return m_offsets.capacity() * sizeof(Offset) + m_colors.capacity() * sizeof(std::uint32_t) + m_marks.capacity() +
-           m_order.capacity() * sizeof(std::uint32_t) + m_nodes.capacity() * sizeof(Node);
+           m_nodes.capacity() * sizeof(Node);
 }
 
 geom::RECT_3D CPntCld::GetBdry() const
 {
+    // Extents, picks and display regions ask often; the points change seldom.
+    if (m_boxValid)
+        return m_box;
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::numeric_limits<float>::infinity();
+        hi[k] = -lo[k];
+    }
+    for (std::uint32_t i = 0; i < GetNumPnts(); ++i) {
+        if (IsPntDeleted(i))
+            continue;
+        const Offset& o = m_offsets[i];
+        lo[0] = std::min(lo[0], o.x), hi[0] = std::max(hi[0], o.x);
+        lo[1] = std::min(lo[1], o.y), hi[1] = std::max(hi[1], o.y);
+        lo[2] = std::min(lo[2], o.z), hi[2] = std::max(hi[2], o.z);
+    }
     geom::RECT_3D box;
-    for (std::uint32_t i = 0; i < GetNumPnts(); ++i)
-        if (!IsPntDeleted(i))
-            box.updateRegion(GetPnt(i));
+    if (lo[0] <= hi[0]) {
+        box.updateRegion(m_reference + geom::VECTOR_3D(lo[0], lo[1], lo[2]));
+        box.updateRegion(m_reference + geom::VECTOR_3D(hi[0], hi[1], hi[2]));
+    }
+    m_box = box;
+    m_boxValid = true;
     return box;
 }
 
@@ -193,6 +259,7 @@ std::uint32_t CPntCld::DelSelPnts()
         }
     m_selected = 0;
     m_deleted += count;
+    m_boxValid = false;
     return count;
 }
 
@@ -259,9 +326,8 @@ void CPntCld::GetPnts_Clip(IPntCldListener& listener, const std::vector<geom::PL
             continue;
         }
         for (std::uint32_t i = node.first; i < node.first + node.count; i += stride) {
-            const std::uint32_t index = m_order[i];
-            if (!IsPntDeleted(index) && (where > 0 || Inside(m_offsets[index], rel)))
-                Report(batch, index);
+            if (!IsPntDeleted(i) && (where > 0 || Inside(m_offsets[i], rel)))
+                Report(batch, i);
         }
     }
 }
@@ -300,10 +366,9 @@ void CPntCld::GetPnts_LodClip(IPntCldListener& listener, double pixelSize, const
             const auto [id, small] = reporting[static_cast<std::size_t>(k)];
             const Node& node = m_nodes[static_cast<std::size_t>(id)];
             for (std::uint32_t i = node.first; i < node.first + node.count && batch.Total() < maxPoints; ++i) {
-                const std::uint32_t index = m_order[i];
-                if (IsPntDeleted(index) || !Inside(m_offsets[index], rel))
+                if (IsPntDeleted(i) || !Inside(m_offsets[i], rel))
                     continue;
-                Report(batch, index);
+                Report(batch, i);
                 if (small)
                     break;
             }

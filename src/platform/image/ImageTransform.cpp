@@ -96,7 +96,7 @@ inline bool Neighbours(double u, int size, int& i0, int& i1, int& weight)
         return false;
     const double f = std::floor(u);
     i0 = static_cast<int>(f);
-    weight = static_cast<int>((u - f) * 256.0 + 0.5);
+    weight = static_cast<int>(std::lround((u - f) * 256.0));
     i1 = std::min(i0 + 1, size - 1);
     i0 = std::max(i0, 0);
     return true;
@@ -237,18 +237,21 @@ bool MakeConversion(const CDibImage& source, std::int32_t code, const std::vecto
         if (bits != 8 && bits != 4)
             return false;
         const uchar* lookup = palette3.data();
-        result = {24, Bilinear<3>(src, white, [lookup](const uchar* row, int x) { return lookup + 3 * row[x]; }), {}};
+        result = {
+            24,
+            Bilinear<3>(src, white, [lookup](const uchar* row, int x) { return lookup + 3 * std::ptrdiff_t{row[x]}; }),
+            {}};
         return true;
     }
     case RgbToRgb:
         if (bits != 24)
             return false;
-        result = {24, Bilinear<3>(src, white, [](const uchar* row, int x) { return row + 3 * x; }), {}};
+        result = {24, Bilinear<3>(src, white, [](const uchar* row, std::ptrdiff_t x) { return row + 3 * x; }), {}};
         return true;
     case RgbaToRgba:
         if (bits != 32)
             return false;
-        result = {32, Bilinear<4>(src, clear, [](const uchar* row, int x) { return row + 4 * x; }), {}};
+        result = {32, Bilinear<4>(src, clear, [](const uchar* row, std::ptrdiff_t x) { return row + 4 * x; }), {}};
         return true;
     default:
         return false;
@@ -275,9 +278,9 @@ std::int32_t KeepingConversion(int bits)
 // The palette as three bytes per entry, in the byte order of RGB888.
 std::vector<uchar> PaletteBytes(const QImage& src)
 {
-    std::vector<uchar> bytes(256 * 3, 255);
+    std::vector<uchar> bytes(std::size_t{256} * 3, 255);
     const QList<QRgb> table = src.colorTable();
-    for (int i = 0; i < std::min<int>(256, table.size()); ++i) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(256, table.size()); ++i) {
         bytes[3 * i] = static_cast<uchar>(qRed(table[i]));
         bytes[3 * i + 1] = static_cast<uchar>(qGreen(table[i]));
         bytes[3 * i + 2] = static_cast<uchar>(qBlue(table[i]));

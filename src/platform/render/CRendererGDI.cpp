@@ -1,7 +1,8 @@
 // The GDI family of renderers. Thin pens go straight into the picture's bits through the raster writer; wide
 // pens, fills, TrueType text and every printer drawing go through QPainter, after clipping in doubles so that
 // no coordinate handed to Qt is far outside the window.
-#include "platform/render/CCloudLevels.h"
+#include "platform/geometry/PntCld.h"
+#include "platform/render/CCloudSampler.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/CPatternCursor.h"
 #include "platform/render/CRasterWriter.h"
@@ -38,6 +39,9 @@ constexpr double kMaxDashes = 1.0e6;
 // A pattern period shorter than this many pixels cannot show its dashes: it is drawn solid.
 constexpr double kMinPeriodPixels = 2.0;
 constexpr std::uint16_t kHighlightPattern = 0x0F0F;
+// A cloud's leaves larger than a pixel give about this many points for each pixel they cover: with the spatial
+// order inside a leaf, enough that the pixels the whole cloud lights are (nearly) all lit.
+constexpr double kCloudPointsPerPixel = 1.0;
 
 // A point in window pixels (fractions kept) with its depth in z.
 using PixelF = krt::geom::PNT_3D;
@@ -360,82 +364,47 @@ public:
     std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
                                std::uint32_t colour) override
     {
+        if (cloud.cloud == nullptr)
+            return 0;
+        const krt::CPntCld& points = *cloud.cloud;
         Surface s = Open(rendition);
         const RECT_2D bounds = s.Bounds();
         if (!bounds.validRegion())
             return 0;
-        const auto w = static_cast<std::int64_t>(bounds.xmax - bounds.xmin) + 1;
-        const auto h = static_cast<std::int64_t>(bounds.ymax - bounds.ymin) + 1;
-        std::vector<bool> taken(static_cast<std::size_t>(w * h), false);
-        const bool ownColours = !forceColour && cloud.colours.size() == cloud.points.size();
         const TRenditionPen& pen = rendition.GetPen();
         // Point colours as the pen would make them: the lock colour wins, exclusive-or shows them on the background.
         const std::uint32_t xorWith = pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0;
         auto penOf = [&](std::uint32_t value) {
             return rendition.IsColorLocked() ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
         };
-        // Points are projected a block at a time, the block shared among a few threads (projection reads only),
-        // then drawn in their order, the first on each pixel winning.
-        constexpr std::size_t kBlock = 1 << 20;
-        struct Projected
-        {
-            bool shown = false;
-            PixelF at;
-        };
-        // A zoomed-out parallel view draws the sample whose cells are a pixel, when the cloud has one.
-        const std::vector<std::uint32_t>* sample = nullptr;
-        if (cloud.levels && !rendition.IsPerspective()) {
-            double sx = 0.0, sy = 0.0;
-            rendition.GetWndVpt()->GetScaleFactors(sx, sy);
-            const krt::geom::Matrix44& m = rendition.GetMatProjection();
-            const double scale = std::hypot(m[0][0], m[0][1], m[0][2]) * std::max(sx, sy);
-            if (scale > 0.0)
-                sample = cloud.levels->Sampled(1.0 / scale);
+        const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
+            points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
+        for (const TCloudHit& hit : hits) {
+            s.SetColour(forceColour                            ? penOf(colour)
+                        : hit.colour == krt::CPntCld::kNoColor ? pen.rgb
+                                                               : penOf(hit.colour));
+            s.Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
         }
-        const std::size_t total = sample ? sample->size() : cloud.points.size();
-        auto pointIndex = [&](std::size_t i) { return sample ? (*sample)[i] : i; };
-        std::vector<Projected> block(std::min(kBlock, total));
-        const std::size_t threads =
-            total < (1u << 16) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-        std::size_t drawn = 0;
-        for (std::size_t first = 0; first < total; first += kBlock) {
-            const std::size_t count = std::min(kBlock, total - first);
-            auto project = [&](std::size_t from, std::size_t to) {
-                for (std::size_t i = from; i < to; ++i) {
-                    Projected& q = block[i];
-                    q.shown = Project(rendition, cloud.points[pointIndex(first + i)], q.at);
-                }
-            };
-            if (threads == 1) {
-                project(0, count);
-            } else {
-                std::vector<std::thread> pool;
-                const std::size_t step = (count + threads - 1) / threads;
-                for (std::size_t from = 0; from < count; from += step)
-                    pool.emplace_back(project, from, std::min(count, from + step));
-                for (std::thread& t : pool)
-                    t.join();
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                if (!block[i].shown)
+        if (points.GetNumSelPnts() > 0) {
+            // Few, and each must be seen among millions: all of them, over the rest, as three by three pixels.
+            s.SetColour(penOf(cloud.selectedColour));
+            std::uint32_t left = points.GetNumSelPnts();
+            for (std::uint32_t i = 0; i < points.GetNumPnts() && left > 0; ++i) {
+                if (!points.IsPntSelected(i))
                     continue;
-                const PixelF& p = block[i].at;
-                const double rx = std::floor(p.x + 0.5), ry = std::floor(p.y + 0.5);
-                if (!(rx >= bounds.xmin && rx <= bounds.xmax && ry >= bounds.ymin && ry <= bounds.ymax))
+                --left;
+                PixelF p;
+                if (!Project(rendition, points.GetPnt(i), p))
                     continue;
-                const auto at = static_cast<std::size_t>((static_cast<std::int64_t>(ry - bounds.ymin)) * w +
-                                                         static_cast<std::int64_t>(rx - bounds.xmin));
-                if (taken[at])
-                    continue;
-                taken[at] = true;
-                s.SetColour(forceColour  ? penOf(colour)
-                            : ownColours ? penOf(cloud.colours[pointIndex(first + i)])
-                                         : pen.rgb);
-                s.Dot(p);
-                ++drawn;
+                const double x = std::floor(p.x + 0.5), y = std::floor(p.y + 0.5);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= bounds.xmin && x + dx <= bounds.xmax && y + dy >= bounds.ymin &&
+                            y + dy <= bounds.ymax)
+                            s.Dot({x + dx, y + dy, p.z});
             }
         }
-        return drawn;
+        return hits.size();
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -1113,6 +1082,7 @@ private:
     std::uint64_t m_regionsVersion = 0;
     ClipState m_clip;
     CRasterWriter m_writer;
+    CCloudSampler m_cloudSampler;
     const uchar* m_writerBits = nullptr;
     const QImage* m_writerImage = nullptr;
     std::vector<double> m_depth;

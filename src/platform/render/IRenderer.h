@@ -13,6 +13,9 @@
 #include <span>
 #include <vector>
 
+namespace krt {
+class CPntCld;
+}
 namespace pix {
 class CImageLevels;
 } // namespace pix
@@ -22,7 +25,6 @@ namespace render {
 class IRendition;
 class CLightsManager;
 class CVertexData;
-class CCloudLevels;
 
 // A raster image placed in the world: pixel (0, 0) is its upper-left pixel; the lower-left corner of the
 // picture lies at origin, and one pixel spans xStep along the picture's rows and yStep up its columns. An
@@ -36,14 +38,11 @@ struct TRenderImage
     std::vector<krt::geom::PNT_3D> clip;
 };
 
-// Points of a point cloud, with optional colours 0x00BBGGRR, red in the low byte (one for each point, or none),
-// and optionally its samples (built once from the same points), which let a zoomed-out parallel view draw a
-// sample instead of the whole cloud.
+// A point cloud as the model holds it, with its tree, and the colour (0x00BBGGRR) its selected points are shown in.
 struct TPointCloud
 {
-    std::span<const krt::geom::PNT_3D> points;
-    std::span<const std::uint32_t> colours;
-    const CCloudLevels* levels = nullptr;
+    const krt::CPntCld* cloud = nullptr;
+    std::uint32_t selectedColour = 0x000000FF;
 };
 
 // A triangulated surface: vertices and index triples.
@@ -138,8 +137,10 @@ public:
     virtual void DrawTrueTypeText(IRendition& rendition, const MAT2& glyph, const krt::String& text,
                                   const krt::geom::PNT_3D& base, double scale, bool fast) = 0;
 
-    // A cloud, thinned so that no more than one point is drawn on a pixel; answers the points drawn. With
-    // forceColour every point takes the colour (0x00BBGGRR), else its own, else the pen's.
+    // A cloud at the detail of the view: of the points its tree picks for the window (about one a pixel where
+    // they are dense, every one where the view is near) the first on each pixel is drawn; answers the points
+    // drawn. With forceColour every point takes the colour (0x00BBGGRR), else its own, else the pen's. Selected points
+    // are drawn over them all, three pixels wide, in the cloud's selected colour.
     virtual std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
                                        std::uint32_t colour) = 0;
     virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) = 0;

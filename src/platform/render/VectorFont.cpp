@@ -288,7 +288,7 @@ GlyphMetrics VectorFont::Metrics(unsigned code) const
 
 std::uint16_t VectorFont::RecordOffset(std::span<const std::uint8_t> block, std::uint8_t firstChar, unsigned code)
 {
-    return GetU16(block, 2 * (code - firstChar));
+    return GetU16(block, std::size_t{2} * (code - firstChar));
 }
 
 GlyphMetrics VectorFont::DecodeMetrics(std::span<const std::uint8_t> block, std::uint16_t offset)

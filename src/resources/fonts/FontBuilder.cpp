@@ -170,7 +170,7 @@ Shape Ordinal(const FontBuilder& f, char c)
 }
 
 // A letter crossed by short bars at the given heights (in cap heights), from `from` to `to` (in ink widths).
-Shape Barred(const FontBuilder& f, char c, std::vector<double> heights, double from, double to)
+Shape Barred(const FontBuilder& f, char c, const std::vector<double>& heights, double from, double to)
 {
     Shape out = f.Char(c);
     const Box ink = Ink(out);
@@ -194,7 +194,7 @@ Shape SpacingAccent(const FontBuilder& f, Accent accent, double base)
     return Bearing(std::move(mark), 0.12 * f.Cap());
 }
 
-Shape Dagger(const FontBuilder& f, std::vector<double> bars)
+Shape Dagger(const FontBuilder& f, const std::vector<double>& bars)
 {
     const double half = 0.25 * f.Cap();
     const double x = half + 0.12 * f.Cap();

@@ -11,7 +11,7 @@ namespace qor {
 // The ids of the library's string table by name; their values are the table's fixed ids.
 enum class Str : std::uint32_t
 {
-#define QOR_STRING(name, id, text) name = id,
+#define QOR_STRING(name, id, text) name = (id),
 #include "resources/strings/StringTable.def"
 #undef QOR_STRING
 };

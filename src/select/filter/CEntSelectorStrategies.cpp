@@ -24,7 +24,7 @@ CEntSelectorPriorityStrategy::CEntSelectorPriorityStrategy(const CEntPriorityArr
 {}
 
 CEntSelectorPriorityStrategy::CEntSelectorPriorityStrategy(const CEntSelectorPriorityStrategy& other)
-    : IEntSelectorStrategy(), m_priorities(other.m_priorities), m_current(other.m_current)
+    : IEntSelectorStrategy(other), m_priorities(other.m_priorities), m_current(other.m_current)
 {}
 
 CEntSelectorPriorityStrategy& CEntSelectorPriorityStrategy::operator=(const CEntSelectorPriorityStrategy& other)

@@ -255,23 +255,15 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
     auto* ent = dynamic_cast<qor::CEntPntCld*>(cloud);
     if (ent == nullptr || ent->GetPntCld() == nullptr || m_renderer == nullptr || m_rendition == nullptr)
         return;
-    const krt::CPntCld& points = *ent->GetPntCld();
-    std::vector<krt::geom::PNT_3D> live;
-    std::vector<std::uint32_t> colours;
-    live.reserve(points.GetNumLivePnts());
-    colours.reserve(points.GetNumLivePnts());
-    for (std::uint32_t i = 0; i < points.GetNumPnts(); ++i) {
-        if (points.IsPntDeleted(i))
-            continue;
-        live.push_back(points.GetPnt(i));
-        colours.push_back(points.GetColor(i));
-    }
     const qor::CDrawing* drawing = cloud->GetDrawing();
     m_renderer->SetCurrentEntity(cloud, drawing);
     const bool force = drawing != nullptr && drawing->UseColor();
+    const CQUOR* quor = GetDocument();
     const std::uint32_t colour =
-        force && GetDocument() != nullptr ? GetClrNo(*GetDocument(), static_cast<long>(drawing->GetColor())).Ref() : 0;
-    m_renderer->DrawPointCloud(*m_rendition, {live, colours, nullptr}, force, colour);
+        force && quor != nullptr ? GetClrNo(*quor, static_cast<long>(drawing->GetColor())).Ref() : 0;
+    // Points picked for erasing show in the colour of selected entities.
+    const std::uint32_t selected = quor != nullptr ? GetClrEntSelected(*quor).Ref() : 0x000000FF;
+    m_renderer->DrawPointCloud(*m_rendition, {ent->GetPntCld(), selected}, force, colour);
 }
 
 void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)

@@ -2,13 +2,19 @@
 // Enter that deletes, Esc that leaves all as it was, and a command given nothing to work on.
 #include "commands/space/cloud/ErasePartsCommands.h"
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEntPntCld.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntTris.h"
 #include "support/Drafting.h"
+#include "view/CQUORView.h"
+
+#include <QCoreApplication>
 
 #include <gmock/gmock.h>
 
@@ -79,6 +85,78 @@ TEST_F(EraseParts, ClickPicksTheNearestPointWithinSixPixelsAndEnterDeletesIt)
     EXPECT_TRUE(Doc().isCurOpDefault());
     EXPECT_THAT(Live(cloud), testing::ElementsAre(0u, 2u));
     EXPECT_EQ(Transactions().GetNoUndo(), steps);
+}
+
+TEST_F(EraseParts, WithTheDynamicInputOnTheRightButtonDeletes)
+{
+    CSystemVars::GetInstance().SetDynamicInput(true);
+    QCoreApplication::processEvents();
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}, {30, 10, 0}});
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    RightClick({25, 15, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(cloud.GetPntCld()->GetNumLivePnts(), 2u);
+    CSystemVars::GetInstance().SetDynamicInput(false);
+}
+
+TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}});
+    const QRgb selected = GetClrEntSelected(Doc()).ToRgb();
+    auto shown = [&](const PNT_3D& p) {
+        View().UpdateWindow();
+        const QPoint at = Pixel(p);
+        return View().Surface().Front().pixel(at.x(), at.y()) == selected;
+    };
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    EXPECT_TRUE(shown({20, 10, 0}));
+    EXPECT_FALSE(shown({10, 10, 0}));
+    Esc();
+    EXPECT_FALSE(shown({20, 10, 0}));
+}
+
+TEST_F(EraseParts, InsideTheCloudAClickBesideThePointsStartsAWindow)
+{
+    // A grid of points two units (twenty pixels) apart: every click falls inside the cloud's box.
+    std::vector<PNT_3D> grid;
+    for (int y = 0; y <= 20; y += 2)
+        for (int x = 0; x <= 20; x += 2)
+            grid.push_back({static_cast<double>(x), static_cast<double>(y), 0});
+    qor::CEntPntCld& cloud = AddCloud(grid);
+    auto at = [&](double x, double y) {
+        for (std::uint32_t i = 0; i < cloud.GetPntCld()->GetNumPnts(); ++i)
+            if (cloud.GetPntCld()->GetPnt(i) == PNT_3D{x, y, 0})
+                return i;
+        return UINT32_MAX;
+    };
+    Start(COperationErasePntCld::kNumber, &cloud);
+    for (int round = 0; round < 2; ++round) { // before and after the cloud's entity is picked itself
+        Click({5, 5, 0});
+        EXPECT_EQ(PhysicalState(), 2) << round;
+        Click({round == 0 ? 9.0 : 13.0, 9, 0});
+        EXPECT_EQ(PhysicalState(), 1) << round;
+    }
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 8u); // x 6 to 12, y 6 and 8: a window never unpicks
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(6, 6)));
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(12, 8)));
+    Click({14.2, 14, 0}); // a point within reach: a single pick
+    EXPECT_EQ(PhysicalState(), 1);
+    EXPECT_TRUE(cloud.GetPntCld()->IsPntSelected(at(14, 14)));
+    Esc();
+}
+
+TEST_F(EraseParts, ZoomExtentsShowsCloudsAndTriangulations)
+{
+    AddCloud({{1000, 5'000'000, 0}, {1010, 5'000'020, 3}});
+    AddTris({{PNT_3D{-500, -40, 0}, PNT_3D{-490, -40, 0}, PNT_3D{-500, -30, 0}}});
+    Type("_zoomex⏎");
+    const krt::geom::RECT_2D window = View().GetWndVpt()->GetWindowRect();
+    EXPECT_LE(window.xmin, -500);
+    EXPECT_GE(window.xmax, 1010);
+    EXPECT_LE(window.ymin, -40);
+    EXPECT_GE(window.ymax, 5'000'020);
 }
 
 TEST_F(EraseParts, SevenPixelsBesideStartsAWindowThatTakesWhatLiesStrictlyInside)

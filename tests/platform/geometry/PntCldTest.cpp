@@ -80,11 +80,21 @@ TEST_F(PntCldTest, KeepsMillimetresAtMapCoordinatesInFewBytes)
     EXPECT_NEAR(p.x - kEasting, 487.1234, 1e-4);
     EXPECT_NEAR(p.y - kNorthing, 12.0005, 1e-4);
     EXPECT_FALSE(cloud->IsTreeValid());
+    cloud->SelPnt(7, false);
+    const std::uint32_t colour = cloud->GetColor(7);
     cloud->ComputeTree();
-    EXPECT_LE(static_cast<double>(cloud->GetMemoryUsage()) / kCount, 24.0);
+    EXPECT_LE(static_cast<double>(cloud->GetMemoryUsage()) / kCount, 20.0);
+    // The tree renumbers the points into its order; each keeps its colour (here one of its own) and its marks.
+    std::uint32_t moved = 0;
+    while (moved < kCount && cloud->GetColor(moved) != colour)
+        ++moved;
+    ASSERT_LT(moved, kCount);
+    EXPECT_NEAR(cloud->GetPnt(moved).x - kEasting, 487.1234, 1e-4);
+    EXPECT_TRUE(cloud->IsPntSelected(moved));
+    EXPECT_EQ(cloud->GetNumSelPnts(), 1u);
     // Moving the reference point carries every point along.
     cloud->SetRefPnt({kEasting + 10, kNorthing, 200});
-    EXPECT_NEAR(cloud->GetPnt(7).x - kEasting, 497.1234, 1e-4);
+    EXPECT_NEAR(cloud->GetPnt(moved).x - kEasting, 497.1234, 1e-4);
     const geom::RECT_3D box = cloud->GetBdry();
     EXPECT_GE(box.xmin, kEasting + 10);
     EXPECT_LE(box.xmax, kEasting + 510);

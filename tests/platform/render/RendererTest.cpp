@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
+#include "platform/geometry/PntCld.h"
 #include "platform/image/CImageLevels.h"
-#include "platform/render/CCloudLevels.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/RenderImage.h"
 #include "platform/render/StandardTables.h"
@@ -334,6 +334,53 @@ TEST(Renderer, LightsShadeFlatFaces)
     EXPECT_EQ(s.At(10, 80) & 0xFFFFFFu, 0xFF0000u);
 }
 
+namespace {
+
+krt::Ref<krt::CPntCld> MakeCloud(const std::vector<PNT_3D>& points, std::uint32_t colour = 0x00FFFFFF)
+{
+    auto cloud = krt::MakeRef<krt::CPntCld>(Surface::World(0, 0));
+    for (const PNT_3D& p : points)
+        cloud->AddPnt(p, colour);
+    cloud->ComputeTree();
+    return cloud;
+}
+
+// The picture of every live point of the cloud, the first on each pixel winning: what a renderer that thinned
+// nothing would draw.
+QImage EveryPoint(const Surface& s, const krt::CPntCld& cloud)
+{
+    QImage out = s.image;
+    out.fill(kBackground);
+    std::vector<bool> taken(static_cast<std::size_t>(out.width() * out.height()));
+    for (std::uint32_t i = 0; i < cloud.GetNumPnts(); ++i) {
+        PNT_3D q;
+        if (cloud.IsPntDeleted(i) || !s.rendition->ProjectPoint3D(cloud.GetPnt(i), q))
+            continue;
+        const double x = std::floor(s.rendition->GetWndVpt()->GetViewX(q.x) + 0.5);
+        const double y = std::floor(s.rendition->GetWndVpt()->GetViewY(q.y) + 0.5);
+        if (x < 0 || y < 0 || x >= out.width() || y >= out.height())
+            continue;
+        const auto at = static_cast<std::size_t>(y * out.width() + x);
+        if (taken[at])
+            continue;
+        taken[at] = true;
+        const std::uint32_t c = cloud.GetColor(i); // 0x00BBGGRR
+        out.setPixel(static_cast<int>(x), static_cast<int>(y), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    return out;
+}
+
+int CountLit(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFFu) != (kBackground & 0xFFFFFFu);
+    return n;
+}
+
+} // namespace
+
 TEST(Renderer, CloudsAreThinnedToThePixel)
 {
     Surface s;
@@ -343,58 +390,110 @@ TEST(Renderer, CloudsAreThinnedToThePixel)
     for (int x = 0; x < 20; ++x) // twenty on pixels of their own, one off the window
         points.push_back(Surface::World(x * 5, 10));
     points.push_back(Surface::World(500, 10));
-    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {points, {}}, true, 0x00FF00), 21u);
+    const auto cloud = MakeCloud(points);
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {cloud.get()}, true, 0x00FF00), 21u);
     EXPECT_EQ(s.At(50, 50), 0xFF00FF00u);
     EXPECT_EQ(s.CountLit(), 21);
-    // A cloud large enough to be projected on several threads: ten points on each of 7000 pixels.
+    // A cloud large enough to be walked on several threads: ten points on each of 7000 pixels. Its leaves are
+    // thinned to the pixels they cover; no pixel is drawn twice.
     std::vector<PNT_3D> many;
     for (int i = 0; i < 70'000; ++i)
         many.push_back(Surface::World(i % 100, 30 + (i / 100) % 70));
     Surface big;
-    EXPECT_EQ(big.renderer->DrawPointCloud(*big.rendition, {many, {}}, true, 0x00FFFFFF), 7000u);
-    EXPECT_EQ(big.CountLit(), 7000);
+    const std::size_t drawn = big.renderer->DrawPointCloud(*big.rendition, {MakeCloud(many).get()}, true, 0x00FFFFFF);
+    EXPECT_EQ(static_cast<int>(drawn), big.CountLit());
+    EXPECT_GE(big.CountLit(), 7000 * 98 / 100);
 
-    // Points of their own colour, red in the low byte.
-    const std::vector<PNT_3D> two = {Surface::World(70, 70), Surface::World(71, 70)};
-    const std::vector<std::uint32_t> colours = {0x000000FF, 0x00FF0000};
-    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {two, colours}, false, 0), 2u);
+    // Points of their own colour, red in the low byte; deleted ones are not drawn.
+    auto two = MakeCloud({Surface::World(70, 70), Surface::World(71, 70), Surface::World(72, 70)});
+    two->SetColor(0, 0x000000FF);
+    two->SetColor(1, 0x00FF0000);
+    two->SelPnt(2, false);
+    two->DelSelPnts();
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {two.get()}, false, 0), 2u);
     EXPECT_EQ(s.At(70, 30), 0xFFFF0000u);
     EXPECT_EQ(s.At(71, 30), 0xFF0000FFu);
+    EXPECT_FALSE(s.Lit(72, 30));
+    // A point without a colour of its own takes the pen's.
+    auto plain = krt::MakeRef<krt::CPntCld>(Surface::World(0, 0));
+    plain->AddPnt(Surface::World(80, 80));
+    plain->ComputeTree();
+    s.Pen(0x00FFFF);
+    s.renderer->DrawPointCloud(*s.rendition, {plain.get()}, false, 0);
+    EXPECT_EQ(s.At(80, 20), 0xFF00FFFFu);
 }
 
-TEST(Renderer, CloudSamplesStandInForTheCloudWhenZoomedOut)
+TEST(Renderer, AFarCloudDrawsAboutAPointAPixelAndANearOneEveryPoint)
 {
     std::mt19937 random(9);
     std::uniform_real_distribution<double> coord(0.0, 100.0);
     std::vector<PNT_3D> points(200'000);
     for (PNT_3D& p : points)
         p = Surface::World(coord(random), coord(random) * 0.3, coord(random)); // a slab: many points a pixel
-    const CCloudLevels levels(points);
-    ASSERT_GT(levels.LevelCount(), 3u);
-    EXPECT_EQ(levels.Sampled(0.0), nullptr);
-    const std::vector<std::uint32_t>* coarse = levels.Sampled(1e9);
-    ASSERT_NE(coarse, nullptr);
-    EXPECT_TRUE(std::is_sorted(coarse->begin(), coarse->end()));
-    EXPECT_LT(coarse->size(), points.size() / 10);
-    EXPECT_EQ(CCloudLevels(std::span(points).first(1000)).LevelCount(), 0u); // small clouds are drawn whole
+    const auto cloud = MakeCloud(points);
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        cloud->SetColor(i, (i * 2654435761u & 0xFFFFFFu) | 0x404040u); // who wins a pixel shows
 
-    // Zoomed out, the sample lights (nearly) the pixels the whole cloud lights.
-    Surface whole, sampled;
-    const std::size_t all = whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
-    const std::size_t some =
-        sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
-    EXPECT_EQ(all, static_cast<std::size_t>(whole.CountLit()));
-    EXPECT_GE(some, all * 97 / 100);
-    EXPECT_LE(some, all);
+    // Far: (nearly) every pixel the whole cloud lights, from few more points than pixels.
+    Surface far;
+    const std::size_t drawn = far.renderer->DrawPointCloud(*far.rendition, {cloud.get()}, false, 0);
+    const int all = CountLit(EveryPoint(far, *cloud));
+    EXPECT_EQ(static_cast<int>(drawn), far.CountLit());
+    EXPECT_GE(far.CountLit(), all * 97 / 100);
 
-    // Zoomed in below the finest cell, the whole cloud is drawn: the pictures are the same.
-    for (Surface* s : {&whole, &sampled}) {
-        s->image.fill(kBackground);
-        s->rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(50, 10, 50.001, 10.001), 101, 101));
+    // Near, at several zooms, in parallel and in perspective: the picture of every point.
+    struct Zoom
+    {
+        RECT_2D window;
+        bool perspective;
+    };
+    const Zoom zooms[] = {
+        {RECT_2D(50, 10, 52, 12), false},
+        {RECT_2D(50, 10, 51, 11), false},
+        {RECT_2D(40, 5, 60, 25), true},
+    };
+    for (const Zoom& zoom : zooms) {
+        Surface near;
+        near.rendition->SetViewSys(Surface::World(0, 0), krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis,
+                                   zoom.perspective, 400.0, -300.0, 1e9);
+        near.rendition->SetWndVpt(krt::geom::CWndVpt(zoom.window, 101, 101));
+        near.renderer->DrawPointCloud(*near.rendition, {cloud.get()}, false, 0);
+        const QImage expected = EveryPoint(near, *cloud);
+        EXPECT_GT(CountLit(expected), 50);
+        EXPECT_EQ(near.image, expected) << zoom.window.xmin << " " << zoom.perspective;
     }
-    whole.renderer->DrawPointCloud(*whole.rendition, {points, {}}, true, 0x00FFFFFF);
-    sampled.renderer->DrawPointCloud(*sampled.rendition, {points, {}, &levels}, true, 0x00FFFFFF);
-    EXPECT_EQ(sampled.image, whole.image);
+}
+
+TEST(Renderer, SelectedCloudPointsShowOverTheRest)
+{
+    std::vector<PNT_3D> points;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            points.push_back(Surface::World(x, y));
+    const auto cloud = MakeCloud(points, 0x00808080);
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        if (cloud->GetPnt(i) == Surface::World(20, 50)) // pixel (20, 50)
+            cloud->SelPnt(i, false);
+    ASSERT_EQ(cloud->GetNumSelPnts(), 1u);
+    Surface s;
+    s.renderer->DrawPointCloud(*s.rendition, {cloud.get(), 0x000000FF}, false, 0);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            EXPECT_EQ(s.At(20 + dx, 50 + dy), 0xFFFF0000u) << dx << " " << dy;
+    EXPECT_EQ(s.At(22, 50), 0xFF808080u);
+}
+
+TEST(Renderer, CloudPointsBeforeTheFrontPlaneAreNotDrawn)
+{
+    // The eye 10 above the plan, the front plane 5 in front of the projection plane: of a point 8 above the
+    // plan and one 2 above, only the lower one shows.
+    Surface s;
+    s.rendition->SetViewSys(Surface::World(0, 0), krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true,
+                            10.0, -5.0, 1e9);
+    s.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-50, -50, 50, 50), 101, 101));
+    const auto cloud = MakeCloud({Surface::World(10, 10, 8), Surface::World(-10, -10, 2)});
+    EXPECT_EQ(s.renderer->DrawPointCloud(*s.rendition, {cloud.get()}, true, 0x00FFFFFF), 1u);
+    EXPECT_EQ(s.CountLit(), 1);
 }
 
 TEST(Renderer, RotatedImagesPutTheirCornerPixelsWhereTheCornersProject)

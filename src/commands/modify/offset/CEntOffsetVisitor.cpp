@@ -233,6 +233,7 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline2D& ent)
     const qor::CEntPolyline2DWorldConverter world(ent);
     auto toWorld = [&](const std::vector<PNT_2D>& pts) {
         std::vector<PNT_3D> out;
+        out.reserve(pts.size());
         for (const PNT_2D& p : pts)
             out.push_back(world.GetWorldPos(p));
         return out;
@@ -249,6 +250,7 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline2D& ent)
     if (!made)
         return;
     std::vector<qor::CVertex2D> out;
+    out.reserve(kept.size());
     for (const PNT_2D& p : kept)
         out.push_back(qor::CVertex2D::Create(p));
     made->AddCtrlPnts(out);
@@ -286,6 +288,7 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline3D& ent)
     if (!made)
         return;
     std::vector<qor::CVertex3D> out;
+    out.reserve(kept.size());
     for (const PNT_3D& p : kept)
         out.push_back(qor::CVertex3D::Create(p));
     made->AddCtrlPnts(out);
@@ -494,6 +497,7 @@ void CEntOffset3DVisitor::Polyline(const qor::CEnt& ent, const std::vector<PNT_3
     if (!made)
         return;
     std::vector<qor::CVertex3D> vertices;
+    vertices.reserve(out.size());
     for (const PNT_3D& q : out)
         vertices.push_back(qor::CVertex3D::Create(q + ucs.GetZAxis() * dz));
     made->AddCtrlPnts(vertices);

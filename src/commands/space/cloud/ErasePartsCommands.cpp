@@ -279,6 +279,12 @@ void CErasePartsOperation::doLButtonDown(IOperationAdjustment adjustment)
             // The click found a part: no window.
             purgePoints(0);
             SetPhysicalState(static_cast<short>(State::Pick));
+        } else if (!picked && m_physicalState == static_cast<short>(State::Pick) && GetNoPntSelected() == 0 &&
+                   GetPntSelected(0) == click) {
+            // The base took the click for the object's entity, as it does anywhere inside the entity's box, and
+            // set the point aside: beside the parts the click starts a window there, as it does outside.
+            purgePoints(1);
+            SetPhysicalState(static_cast<short>(State::SecondCorner));
         }
     }
     if (picked)

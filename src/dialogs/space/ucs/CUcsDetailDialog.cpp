@@ -76,7 +76,7 @@ void CUcsDetailDialog::setupWindow()
 
 bool CUcsDetailDialog::OnInitDialog()
 {
-    for (int g = 0; g < 4; ++g)
+    for (std::size_t g = 0; g < 4; ++g)
         SetDlgItemsAxisNames(m_document, qor::LoadStr(Str::AxisLabelFormat), m_labels[3 * g], m_labels[3 * g + 1],
                              m_labels[3 * g + 2]);
     m_nameField->setText(QStr(m_name));

@@ -115,6 +115,7 @@ std::vector<CVertex2D> Poly2DRange(const CEntPolyline2D& poly, const TCurvePath&
     };
     std::vector<CVertex2D> out;
     const std::vector<TSpan> spans = Spans(path, range);
+    out.reserve(spans.size() + 1);
     for (const TSpan& span : spans) {
         const CVertex2D& a = poly.GetVisVertex(span.index);
         if (span.s0 == 0.0 && span.s1 == 1.0) {
@@ -186,6 +187,7 @@ void ApplyPieces(CObjectFactory& factory, CEnt& ent, const TCurvePath& path, con
     switch (ent.GetType()) {
     case EntType::Line: {
         std::vector<std::pair<PNT_3D, PNT_3D>> parts;
+        parts.reserve(ranges.size());
         for (const TRange& r : ranges)
             parts.emplace_back(PointAt(path, r.from), PointAt(path, r.to));
         auto& line = static_cast<CEntLine&>(ent);
@@ -200,6 +202,7 @@ void ApplyPieces(CObjectFactory& factory, CEnt& ent, const TCurvePath& path, con
     case EntType::Arc:
     case EntType::Circle: {
         std::vector<std::pair<double, double>> parts;
+        parts.reserve(ranges.size());
         for (const TRange& r : ranges)
             parts.emplace_back(AngleAt(path, r.from), AngleAt(path, r.to));
         if (ent.GetType() == EntType::Circle) {
@@ -224,6 +227,7 @@ void ApplyPieces(CObjectFactory& factory, CEnt& ent, const TCurvePath& path, con
     case EntType::Polyline2D: {
         auto& poly = static_cast<CEntPolyline2D&>(ent);
         std::vector<std::vector<CVertex2D>> parts;
+        parts.reserve(ranges.size());
         for (const TRange& r : ranges)
             parts.push_back(Poly2DRange(poly, path, r));
         for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -237,6 +241,7 @@ void ApplyPieces(CObjectFactory& factory, CEnt& ent, const TCurvePath& path, con
     case EntType::Polyline3D: {
         auto& poly = static_cast<CEntPolyline3D&>(ent);
         std::vector<std::vector<CVertex3D>> parts;
+        parts.reserve(ranges.size());
         for (const TRange& r : ranges)
             parts.push_back(Poly3DRange(path, r));
         for (std::size_t i = 1; i < parts.size(); ++i) {

@@ -84,9 +84,9 @@ std::optional<Eigen::Matrix3d> FitNormalised(enumMethodUsed method, int n, const
         return std::nullopt;
     Eigen::Matrix3d h = Eigen::Matrix3d::Identity();
     if (method == Conformal) {
-        Eigen::MatrixXd a = Eigen::MatrixXd::Zero(2 * n, 4);
-        Eigen::VectorXd b(2 * n);
-        for (int i = 0; i < n; ++i) {
+        Eigen::MatrixXd a = Eigen::MatrixXd::Zero(Eigen::Index{2} * n, 4);
+        Eigen::VectorXd b(Eigen::Index{2} * n);
+        for (Eigen::Index i = 0; i < n; ++i) {
             if (pixelYUp) {
                 a.row(2 * i) << x[i], -y[i], 1.0, 0.0;
                 a.row(2 * i + 1) << y[i], x[i], 0.0, 1.0;
@@ -119,9 +119,9 @@ std::optional<Eigen::Matrix3d> FitNormalised(enumMethodUsed method, int n, const
         h << (*ux)(0), (*ux)(1), (*ux)(2), (*uy)(0), (*uy)(1), (*uy)(2), 0.0, 0.0, 1.0;
         return h;
     }
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(2 * n, 8);
-    Eigen::VectorXd b(2 * n);
-    for (int i = 0; i < n; ++i) {
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(Eigen::Index{2} * n, 8);
+    Eigen::VectorXd b(Eigen::Index{2} * n);
+    for (Eigen::Index i = 0; i < n; ++i) {
         a.row(2 * i) << x[i], y[i], 1.0, 0.0, 0.0, 0.0, -px[i] * x[i], -px[i] * y[i];
         a.row(2 * i + 1) << 0.0, 0.0, 0.0, x[i], y[i], 1.0, -py[i] * x[i], -py[i] * y[i];
         b(2 * i) = px[i];
@@ -243,9 +243,9 @@ int CalcConformalCoefs(int n, const double px[], const double py[], const double
         spread = std::max(spread, std::abs(value[i] - centre[side[i] % 2]));
     const double kv = spread > 0.0 ? 1.0 / spread : 1.0;
     // Two rows a tick: its X equation and its Y equation, one observing the value, the other the side's constant.
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(2 * n, unknowns);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(2 * n);
-    for (int i = 0; i < n; ++i) {
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(Eigen::Index{2} * n, unknowns);
+    Eigen::VectorXd b = Eigen::VectorXd::Zero(Eigen::Index{2} * n);
+    for (Eigen::Index i = 0; i < n; ++i) {
         const double u = pixel->X(px[i]), v = pixel->Y(py[i]);
         a.row(2 * i).head(4) << u, pixelYUp ? -v : v, 1.0, 0.0;
         a.row(2 * i + 1).head(4) << (pixelYUp ? v : -v), u, 0.0, 1.0;

@@ -113,7 +113,7 @@ bool CHandleObjectCollection::Add(IHandleObject* object)
     if (m_slots.size() >= 16 && m_slots.size() > 2 * std::size_t(m_count))
         Compact();
     // Keep the index at most half full, tombstones counted.
-    if ((m_count + m_tombstones + 1) * 2 > m_index.size())
+    if ((std::size_t(m_count) + m_tombstones + 1) * 2 > m_index.size())
         Rehash(std::max<std::size_t>(16, std::bit_ceil((std::size_t(m_count) + 1) * 4)));
     object->AddReference();
     m_slots.push_back(object);

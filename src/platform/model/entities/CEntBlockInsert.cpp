@@ -114,8 +114,10 @@ Matrix44 CEntBlockInsert::GetCellMatrix(std::uint32_t cell, double pixelSize) co
         return matrix;
     // Cells step along the rotated block axes, in the insert's own system.
     const std::uint32_t columns = std::max<std::uint32_t>(1, m_placement.columns);
-    const double dx = (cell % columns) * m_placement.columnSpacing * unit;
-    const double dy = (cell / columns) * m_placement.rowSpacing * unit;
+    // The cell's column and row are whole numbers: the division is meant to truncate.
+    const std::uint32_t column = cell % columns, row = cell / columns;
+    const double dx = column * m_placement.columnSpacing * unit;
+    const double dy = row * m_placement.rowSpacing * unit;
     const double c = std::cos(m_placement.rotation);
     const double s = std::sin(m_placement.rotation);
     const krt::geom::VECTOR_3D step =

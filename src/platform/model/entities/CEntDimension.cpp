@@ -112,8 +112,8 @@ krt::String CEntDimension::GetDisplayText() const
 {
     const TDimStyle& style = m_style.GetData();
     const double measured = GetMeasurement();
-    const krt::String value = GetType() == EntType::DimAngular3Pt ? FormatDimAngularValue(measured, style)
-                                                                  : FormatDimLinearValue(measured, style);
+    krt::String value = GetType() == EntType::DimAngular3Pt ? FormatDimAngularValue(measured, style)
+                                                            : FormatDimLinearValue(measured, style);
     if (m_text.IsEmpty())
         return value;
     return m_text.Replace(kValueMark, value);

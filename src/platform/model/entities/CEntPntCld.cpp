@@ -31,6 +31,9 @@ void CEntPntCld::SetPntCld(krt::Ref<krt::CPntCld> cloud)
 {
     CModifyingEnt scope(*this);
     m_cloud = std::move(cloud);
+    // Drawing, picking and snapping walk the tree: a cloud handed over without one gets it here.
+    if (m_cloud && !m_cloud->IsTreeValid())
+        m_cloud->ComputeTree();
 }
 
 void CEntPntCld::AssignValues(const CEntPntCld& other)

@@ -118,7 +118,7 @@ CHatchType MakeLegacyHatchType(std::int32_t number)
     const std::uint32_t id = GetLegacyHatchStringId(number);
     if (id == 0)
         throw std::out_of_range("legacy hatch type");
-    const std::string_view name = kRows[static_cast<std::size_t>(number + 1)].name;
+    const std::string_view name = kRows[static_cast<std::size_t>(number) + 1].name;
     for (const CHatchType& pattern : ShippedPatterns().patterns)
         if (pattern.GetName() == name)
             return CHatchType(pattern.GetName(), pattern.GetLines(), pattern.GetName());

@@ -2,6 +2,8 @@
 
 #include "platform/model/core/ModelTypes.h"
 
+#include <cmath>
+
 namespace qor {
 
 const CColors& CColors::GetInstance()
@@ -67,7 +69,8 @@ std::uint32_t CColors::GetRgb(std::int32_t index)
     default:
         break;
     }
-    return rgb(static_cast<int>(r * 255 + 0.5), static_cast<int>(g * 255 + 0.5), static_cast<int>(b * 255 + 0.5));
+    return rgb(static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)),
+               static_cast<int>(std::lround(b * 255)));
 }
 
 } // namespace qor

@@ -4,6 +4,8 @@
 // when drawing unbuffered). Primitives drawn while an entity is current are recorded in the vertex data under
 // that entity and drawing, and replayed from there. The direct renderer draws marks and immediate feedback on
 // the front picture with the raster family's code, so exclusive-or and the paint copy have one path.
+#include "platform/geometry/PntCld.h"
+#include "platform/render/CCloudSampler.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/Clipping.h"
 #include "platform/render/IRenderer.h"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace render {
@@ -41,9 +44,9 @@ enum class Kind
     Direct,
 };
 
-// A zoomed-out cloud draws about this many of its points for each pixel it covers: an even sample with
-// enough points that few pixels which the whole cloud lights are left dark.
-constexpr double kSamplePointsPerPixel = 3.0;
+// A cloud's leaves larger than a pixel give about this many points for each pixel they cover (the raster
+// family's rule, so that both draw the same points).
+constexpr double kCloudPointsPerPixel = 1.0;
 
 // The key of the immediate primitives of one stretch of a frame in the frame's own vertex data.
 const void* SegmentKey(std::size_t n)
@@ -451,20 +454,44 @@ public:
     {
         if (m_raster)
             return m_raster->DrawPointCloud(rendition, cloud, forceColour, colour);
+        if (cloud.cloud == nullptr)
+            return 0;
+        // A cloud is not kept in the buffers: each frame draws the points its tree picks for the view (about one
+        // a pixel when far, every one when near), so that it holds no memory beside the model's and a far view
+        // draws no more points than it has pixels.
+        if (m_recording && m_data != nullptr)
+            m_data->MarkViewDependent();
+        const krt::CPntCld& points = *cloud.cloud;
+        const TPixelRect r = ViewportRect(rendition);
+        const std::span<const TCloudHit> hits =
+            m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(),
+                                  RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel);
         const TRenditionPen& pen = rendition.GetPen();
-        const bool ownColours =
-            !forceColour && !rendition.IsColorLocked() && cloud.colours.size() == cloud.points.size();
-        std::vector<std::uint32_t> rgb;
-        if (ownColours) {
-            rgb.reserve(cloud.colours.size());
-            for (std::uint32_t c : cloud.colours)
-                rgb.push_back(ColourToRgb(c & 0xFFFFFFu));
+        const bool locked = rendition.IsColorLocked();
+        m_cloudWorld.clear();
+        m_cloudRgb.clear();
+        for (const TCloudHit& hit : hits) {
+            m_cloudWorld.push_back(points.GetPnt(hit.index));
+            m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
         }
-        const std::uint32_t single =
-            forceColour && !rendition.IsColorLocked() ? ColourToRgb(colour & 0xFFFFFFu) : pen.rgb;
-        CVertexData& target = Target();
-        target.AddCloud(cloud.points, rgb, single, std::max(pen.width, 1));
-        return cloud.points.size();
+        const bool recording = std::exchange(m_recording, false);
+        CVertexData& frame = Target();
+        // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
+        const PNT_3D origin = frame.GetOrigin();
+        frame.SetOrigin(points.GetRefPnt());
+        frame.AddPoints(m_cloudWorld, m_cloudRgb, std::max(pen.width, 1));
+        if (points.GetNumSelPnts() > 0) {
+            // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
+            m_cloudWorld.clear();
+            for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
+                if (points.IsPntSelected(i))
+                    m_cloudWorld.push_back(points.GetPnt(i));
+            m_cloudRgb.assign(m_cloudWorld.size(), locked ? pen.rgb : ColourToRgb(cloud.selectedColour & 0xFFFFFFu));
+            frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
+        }
+        frame.SetOrigin(origin);
+        m_recording = recording;
+        return hits.size();
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -812,12 +839,7 @@ private:
                 m[3][1] = shifted.y;
                 m[3][2] = shifted.z;
                 const Matrix44 toClip = m * viewToClip;
-                std::size_t drawn = page.count;
-                if (page.bounds.validRegion()) {
-                    drawn = VisibleCount(page, toClip, width, height);
-                    if (drawn == 0)
-                        continue;
-                }
+                const std::size_t drawn = page.count;
                 const std::array<float, 16> values = ToFloats(toClip);
                 f.glUniformMatrix4fv(program.uniformLocation("matrix"), 1, GL_FALSE, values.data());
                 f.glUniform1f(program.uniformLocation("pointSize"), static_cast<float>(page.style.width));
@@ -869,34 +891,6 @@ private:
         m_segmentOpen = false;
         if (!IsBuffered())
             rendition.NoteDrawn({0, 0, width - 1, height - 1});
-    }
-
-    // How much of a page with a box a frame draws: nothing when the box is outside the picture; of a sampled
-    // page, the first part that puts about a point on each pixel the box covers.
-    static std::size_t VisibleCount(const CVertexData::TPageView& page, const Matrix44& toClip, int width, int height)
-    {
-        PNT_3D corners[8];
-        page.bounds.corners(corners);
-        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (const PNT_3D& c : corners) {
-            const PNT_3D rel{c.x - page.origin.x, c.y - page.origin.y, c.z - page.origin.z};
-            const double x = rel.x * toClip[0][0] + rel.y * toClip[1][0] + rel.z * toClip[2][0] + toClip[3][0];
-            const double y = rel.x * toClip[0][1] + rel.y * toClip[1][1] + rel.z * toClip[2][1] + toClip[3][1];
-            const double w = rel.x * toClip[0][3] + rel.y * toClip[1][3] + rel.z * toClip[2][3] + toClip[3][3];
-            if (!(w > 0.0))
-                return page.count; // the box reaches behind the eye: drawn whole
-            x0 = std::min(x0, x / w);
-            x1 = std::max(x1, x / w);
-            y0 = std::min(y0, y / w);
-            y1 = std::max(y1, y / w);
-        }
-        if (x1 < -1.0 || x0 > 1.0 || y1 < -1.0 || y0 > 1.0)
-            return 0;
-        if (!page.sampled)
-            return page.count;
-        const double pixels = (x1 - x0) * width * 0.5 * (y1 - y0) * height * 0.5;
-        const double wanted = std::ceil(std::max(pixels, 1.0) * kSamplePointsPerPixel);
-        return wanted < static_cast<double>(page.count) ? static_cast<std::size_t>(wanted) : page.count;
     }
 
     void ApplyScissor(QOpenGLExtraFunctions& f, IRendition& rendition, int height) const
@@ -1035,6 +1029,9 @@ private:
     const void* m_drawing = nullptr;
     std::vector<Command> m_commands;
     CVertexData m_frame;
+    CCloudSampler m_cloudSampler;
+    std::vector<PNT_3D> m_cloudWorld; // a frame's cloud points and colours, kept for the next frame
+    std::vector<std::uint32_t> m_cloudRgb;
     std::size_t m_segment = 0;
     bool m_segmentOpen = false;
     std::unique_ptr<QOpenGLFramebufferObject> m_fbo;

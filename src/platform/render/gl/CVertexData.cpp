@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace render {
 
@@ -49,8 +48,6 @@ struct CVertexData::Page
     std::vector<std::pair<std::size_t, std::size_t>> erased; // uploaded ranges to overwrite
     std::size_t dead = 0;
     std::vector<const void*> owners; // entities with spans here, for compaction
-    krt::geom::RECT_3D bounds;       // of a cloud's tile: what the page shows
-    bool sampled = false;            // any first part of the page is an even sample of it
     unsigned buffer = 0;
     unsigned vertexArray = 0;
 
@@ -114,65 +111,22 @@ void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> 
     page.size += world.size();
 }
 
-void CVertexData::AddCloud(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb,
-                           std::uint32_t penRgb, std::int32_t width)
+void CVertexData::AddPoints(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb,
+                            std::int32_t width)
 {
-    if (m_current == nullptr || world.empty())
+    if (m_current == nullptr || world.empty() || rgb.size() != world.size())
         return;
-    // A cloud fills pages of its own: tiles of its plan, each with its box, so that a view skips the tiles it
-    // does not show; within a tile the points are shuffled, so that any first part of it is an even sample,
-    // which a zoomed-out view draws instead of the whole tile.
     const TGLStyle style{GLPrimitive::Points, width, false};
-    std::vector<std::unique_ptr<Page>>& pages = m_drawings[m_currentDrawing].pages[style];
-    krt::geom::RECT_3D box;
-    for (const krt::geom::PNT_3D& p : world)
-        box.updateRegion(p);
-    m_bounds.updateRegion(box);
-    const std::size_t tiles = std::max<std::size_t>(1, world.size() / kCloudTilePoints);
-    const double w = std::max(box.xmax - box.xmin, 1e-9), h = std::max(box.ymax - box.ymin, 1e-9);
-    const auto columns = static_cast<std::size_t>(
-        std::clamp(std::round(std::sqrt(static_cast<double>(tiles) * w / h)), 1.0, static_cast<double>(tiles)));
-    const std::size_t rows = std::max<std::size_t>(1, (tiles + columns - 1) / columns);
-    const auto tileOf = [&](const krt::geom::PNT_3D& p) {
-        const auto c = std::min(columns - 1, static_cast<std::size_t>((p.x - box.xmin) / w * columns));
-        const auto r = std::min(rows - 1, static_cast<std::size_t>((p.y - box.ymin) / h * rows));
-        return r * columns + c;
-    };
-    std::vector<std::uint32_t> counts(columns * rows + 1, 0);
-    for (const krt::geom::PNT_3D& p : world)
-        ++counts[tileOf(p) + 1];
-    for (std::size_t i = 1; i < counts.size(); ++i)
-        counts[i] += counts[i - 1];
-    std::vector<std::uint32_t> order(world.size());
-    {
-        std::vector<std::uint32_t> next(counts.begin(), counts.end() - 1);
-        for (std::uint32_t i = 0; i < world.size(); ++i)
-            order[next[tileOf(world[i])]++] = i;
+    Page& page = OpenPage(style, world.size());
+    m_current->spans.push_back({&page, page.size, world.size()});
+    if (page.owners.empty() || page.owners.back() != m_currentEntity)
+        page.owners.push_back(m_currentEntity);
+    page.pending.reserve(page.pending.size() + world.size());
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        page.pending.push_back(Vertex(world[i], page.origin, rgb[i]));
+        m_bounds.updateRegion(world[i]);
     }
-    std::mt19937 random(0x5EED);
-    const bool own = rgb.size() == world.size();
-    for (std::size_t t = 0; t + 1 < counts.size(); ++t) {
-        const std::size_t first = counts[t], count = counts[t + 1] - counts[t];
-        if (count == 0)
-            continue;
-        std::shuffle(order.begin() + static_cast<std::ptrdiff_t>(first),
-                     order.begin() + static_cast<std::ptrdiff_t>(first + count), random);
-        auto page = std::make_unique<Page>();
-        page->style = style;
-        page->origin = m_origin;
-        page->capacity = count;
-        page->sampled = true;
-        page->pending.reserve(count);
-        for (std::size_t k = first; k < first + count; ++k) {
-            const krt::geom::PNT_3D& p = world[order[k]];
-            page->pending.push_back(Vertex(p, page->origin, own ? rgb[order[k]] : penRgb));
-            page->bounds.updateRegion(p);
-        }
-        page->size = count;
-        page->owners.push_back(m_currentEntity);
-        m_current->spans.push_back({page.get(), 0, count});
-        pages.push_back(std::move(page));
-    }
+    page.size += world.size();
 }
 
 void CVertexData::MarkViewDependent()
@@ -363,7 +317,7 @@ std::vector<CVertexData::TPageView> CVertexData::Prepare(gl::CGLContext& context
                 Compact(context, *page);
             if (page->buffer == 0 || !page->pending.empty() || !page->erased.empty())
                 Upload(context, *page);
-            out.push_back({page->style, page->origin, page->vertexArray, page->size, page->bounds, page->sampled});
+            out.push_back({page->style, page->origin, page->vertexArray, page->size});
         }
     }
     return out;

@@ -54,8 +54,6 @@ class CVertexData
 public:
     // Vertices a page holds before the next one is opened.
     static constexpr std::size_t kPageVertices = 1 << 16;
-    // Points of a cloud's tile, about.
-    static constexpr std::size_t kCloudTilePoints = 1 << 15;
 
     CVertexData();
     ~CVertexData();
@@ -70,9 +68,8 @@ public:
     void BeginEntity(const void* drawing, const void* entity);
     // World points of one primitive kind in one colour (0xRRGGBB); lines come in pairs, fills in triples.
     void Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb);
-    // A point cloud of its own buffer: points and, when there is one for each point, their colours (0xRRGGBB).
-    void AddCloud(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb, std::uint32_t penRgb,
-                  std::int32_t width);
+    // Points, each of its own colour (0xRRGGBB): a cloud's sample for one frame.
+    void AddPoints(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb, std::int32_t width);
     // Marks the entity as one whose picture depends on the view (TrueType text, images): it is drawn again at
     // each redraw instead of being replayed.
     void MarkViewDependent();
@@ -104,8 +101,6 @@ public:
         krt::geom::PNT_3D origin;
         unsigned vertexArray = 0;
         std::size_t count = 0;
-        krt::geom::RECT_3D bounds; // when valid, nothing of the page lies outside it
-        bool sampled = false;      // any first part of the page is an even sample of the page
     };
     // Uploads what changed in the drawing since its last replay (nothing when nothing changed) and answers
     // its pages, fills first, then lines, then points. The context is current.

@@ -1,6 +1,7 @@
 // The OpenGL renderers against the raster ones on the same rendition set-up: what both draw must land on the
 // same pixels (within a pixel where the two rasterisers round differently), at map coordinates too, and what
 // was recorded must replay under a new view without visiting anything again.
+#include "platform/geometry/PntCld.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/gl/CGLContext.h"
@@ -179,35 +180,43 @@ TEST_F(GLRenderer, FlatFacesAreDepthTestedAndLit)
     EXPECT_LE(Unmatched(raster.image, opengl.image), 250); // the edges of two filled areas
 }
 
-TEST_F(GLRenderer, AFarCloudIsSampledAndAnUnseenOneSkipped)
+TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
 {
-    // 400,000 points on a 101 x 101 picture: a sample lights about every pixel the whole cloud lights.
+    // 400,000 points on a 101 x 101 picture, far; then near. Both families draw the points the tree picks.
     const PNT_3D origin{600000.0, 5000000.0, 0.0};
-    std::vector<PNT_3D> points;
+    auto cloud = krt::MakeRef<krt::CPntCld>(origin);
     for (int i = 0; i < 400000; ++i)
-        points.push_back({600000.0 + (i % 631) * 100.0 / 631.0, 5000000.0 + (i / 631) * 100.0 / 634.0, 0.0});
+        cloud->AddPnt({600000.0 + (i % 631) * 100.0 / 631.0, 5000000.0 + (i / 631) * 100.0 / 634.0, 0.0}, 0x00FFFFFF);
+    cloud->SelPnt(1000, false);
+    cloud->ComputeTree();
     CVertexData data;
     data.SetOrigin(origin);
-    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
-    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
-    int cloud = 0;
-    for (View* v : {&raster, &opengl}) {
-        v->Begin();
-        v->Pen(0xFFFFFF);
-        v->renderer->SetCurrentEntity(&cloud, &data);
-        v->renderer->DrawPointCloud(*v->rendition, {points, {}, nullptr}, false, 0);
-        v->renderer->SetCurrentEntity(nullptr, nullptr);
-        v->renderer->DrawVertexBuffers(*v->rendition, &data);
-        v->End();
+    for (const krt::geom::RECT_2D window : {krt::geom::RECT_2D(0, 0, 100, 100), krt::geom::RECT_2D(20, 20, 25, 25)}) {
+        View raster(CreateRendererGDI(), origin, window);
+        View opengl(CreateRendererOGL(&data), origin, window);
+        int entity = 0;
+        for (View* v : {&raster, &opengl}) {
+            v->Begin();
+            v->Pen(0xFFFFFF);
+            v->renderer->SetCurrentEntity(&entity, &data);
+            v->renderer->DrawPointCloud(*v->rendition, {cloud.get(), 0x000000FF}, false, 0);
+            v->renderer->SetCurrentEntity(nullptr, nullptr);
+            v->renderer->DrawVertexBuffers(*v->rendition, &data);
+            v->End();
+        }
+        // The same points, each on a pixel of its own (the two round pixel centres their own ways).
+        EXPECT_GT(Lit(raster.image), 900);
+        EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 95 / 100);
+        EXPECT_LE(Lit(opengl.image), Lit(raster.image) * 105 / 100);
     }
-    EXPECT_GT(Lit(raster.image), 10000);
-    EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 9 / 10);
+    // Nothing of it is kept in the buffers: the model holds the points.
+    EXPECT_LT(data.BufferBytes(), 1u << 20);
     // Away from the cloud nothing is drawn.
-    opengl.rendition->SetWndVpt(krt::geom::CWndVpt(krt::geom::RECT_2D(500, 500, 600, 600), 101, 101));
-    opengl.Begin();
-    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
-    opengl.End();
-    EXPECT_EQ(Lit(opengl.image), 0);
+    View away(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(500, 500, 600, 600));
+    away.Begin();
+    away.renderer->DrawPointCloud(*away.rendition, {cloud.get()}, false, 0);
+    away.End();
+    EXPECT_EQ(Lit(away.image), 0);
 }
 
 TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)

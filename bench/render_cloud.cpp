@@ -1,6 +1,7 @@
-// A laser-scan cloud of ten million points in an OpenGL view: recorded once into the vertex buffers, then
-// redrawn (replayed, framebuffer read back into the picture) at three zooms; what the buffers hold per point;
-// and the snap's query on the same cloud. Needs a display with OpenGL 3.3 (Mesa's software renderer will do).
+// A laser-scan cloud of ten million points at map coordinates, as a view draws it from the model's tree: redrawn
+// at the extents, at a middle zoom and near, by the raster family and by the OpenGL family (which needs a display
+// with OpenGL 3.3; Mesa's software renderer will do); the snap's query on it; and the bytes a point costs, the
+// model's cloud with its tree and whatever the drawing keeps.
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/render/IRenderer.h"
@@ -56,22 +57,37 @@ const std::vector<PNT_3D>& Terrain()
     return points;
 }
 
+// The cloud as a model entity holds it: relative to a reference point, with its tree.
+const krt::Ref<krt::CPntCld>& Cloud()
+{
+    static const krt::Ref<krt::CPntCld> cloud = [] {
+        auto c = krt::MakeRef<krt::CPntCld>(PNT_3D{kEasting, kNorthing, 0.0});
+        c->Reserve(kPoints);
+        std::uint32_t i = 0;
+        for (const PNT_3D& p : Terrain())
+            c->AddPnt(p, 0x00FFFFFF - (i++ & 0x3F3F3F));
+        c->ComputeTree();
+        return c;
+    }();
+    return cloud;
+}
+
+// A full-HD view of the sheet, either family; zoom 1 shows the whole cloud.
 struct CloudView
 {
-    CloudView() : image(kWidth, kHeight, QImage::Format_RGB32), renderer(render::CreateRendererOGL(&data))
+    explicit CloudView(bool opengl)
+        : image(kWidth, kHeight, QImage::Format_RGB32),
+          renderer(opengl ? render::CreateRendererOGL(&data) : render::CreateRendererGDI())
     {
         image.fill(Qt::black);
-        rendition = render::CreateOGLRendition(krt::MakeRef<render::C3DRndProjector>().get());
+        const auto projector = krt::MakeRef<render::C3DRndProjector>();
+        rendition = opengl ? render::CreateOGLRendition(projector.get()) : render::CreateGDIRendition(projector.get());
         rendition->SetTarget(&image, &image, 1.0);
         rendition->SetProjSys(krt::geom::CProjSys({kEasting, kNorthing, 0.0}, krt::geom::VECTOR_3D::VctXAxis,
                                                   krt::geom::VECTOR_3D::VctYAxis));
         Zoom(1.0);
         data.SetOrigin({kEasting + 1000.0, kNorthing + 562.5, 0.0});
         renderer->Bind(*rendition);
-        rendition->SetRGBColor(0x00FFFFFF, 0, false, false, renderer->GetDrawState());
-        renderer->SetCurrentEntity(&data, &data);
-        renderer->DrawPointCloud(*rendition, {Terrain(), {}, nullptr}, false, 0);
-        renderer->SetCurrentEntity(nullptr, nullptr);
     }
     void Zoom(double zoom)
     {
@@ -79,12 +95,17 @@ struct CloudView
         rendition->SetWndVpt(krt::geom::CWndVpt(
             krt::geom::RECT_2D(1000.0 - w / 2, 562.5 - h / 2, 1000.0 + w / 2, 562.5 + h / 2), kWidth, kHeight));
     }
-    void Redraw()
+    std::size_t Redraw()
     {
         renderer->Clear(*rendition, {});
         renderer->BeginPass(*rendition, {});
+        rendition->SetRGBColor(0x00FFFFFF, 0, false, false, renderer->GetDrawState());
+        renderer->SetCurrentEntity(&data, &data);
+        const std::size_t drawn = renderer->DrawPointCloud(*rendition, {Cloud().get()}, false, 0);
+        renderer->SetCurrentEntity(nullptr, nullptr);
         renderer->DrawVertexBuffers(*rendition, &data);
         renderer->FinishBuffer(*rendition, {});
+        return drawn;
     }
 
     render::CVertexData data;
@@ -93,37 +114,41 @@ struct CloudView
     krt::Ref<render::IRenderer> renderer;
 };
 
+void Redraw(benchmark::State& state, CloudView& view)
+{
+    view.Zoom(static_cast<double>(state.range(0)));
+    std::size_t drawn = view.Redraw();
+    for (auto _ : state) {
+        drawn = view.Redraw();
+        benchmark::DoNotOptimize(view.image.constBits());
+    }
+    state.counters["points_drawn"] = static_cast<double>(drawn);
+    state.counters["bytes_per_point"] =
+        static_cast<double>(Cloud()->GetMemoryUsage() + view.data.BufferBytes()) / kPoints;
+}
+
+void CloudRedrawRaster(benchmark::State& state)
+{
+    static CloudView view(false);
+    Redraw(state, view);
+}
+BENCHMARK(CloudRedrawRaster)->ArgName("zoom")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void CloudRedrawOpenGL(benchmark::State& state)
 {
     if (!EnsureOpenGL()) {
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
-    static CloudView view;
-    view.Zoom(static_cast<double>(state.range(0)));
-    view.Redraw(); // the first replay uploads
-    const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
-    for (auto _ : state) {
-        view.Redraw();
-        benchmark::DoNotOptimize(view.image.constBits());
-    }
-    state.counters["bytes_per_point"] = static_cast<double>(view.data.BufferBytes()) / kPoints;
-    state.counters["uploaded_per_redraw"] =
-        static_cast<double>(render::gl::CGLContext::Get()->UploadedBytes() - uploaded) /
-        static_cast<double>(state.iterations());
+    static CloudView view(true);
+    Redraw(state, view);
 }
 BENCHMARK(CloudRedrawOpenGL)->ArgName("zoom")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The snap's query on the same cloud: the points in a 2-unit box around the cursor, at a level of detail.
 void CloudSnapQuery(benchmark::State& state)
 {
-    static const krt::Ref<krt::CPntCld> cloud = [] {
-        auto c = krt::MakeRef<krt::CPntCld>(PNT_3D{kEasting, kNorthing, 0.0});
-        for (const PNT_3D& p : Terrain())
-            c->AddPnt(p);
-        c->ComputeTree();
-        return c;
-    }();
+    const krt::Ref<krt::CPntCld>& cloud = Cloud();
     struct Count : krt::IPntCldListener
     {
         void OnPnts(int count, const krt::CCldCadPnt*) override { total += count; }
