@@ -37,7 +37,6 @@ bool EnsureOpenGL()
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    render::gl::CGLContext::SetEnabled(true);
     return render::gl::CGLContext::Get() != nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "core/SettingFields.h"
 #include "platform/kit/Numbers.h"
 #include "platform/render/StandardTables.h"
+#include "view/CQUORView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,4 +356,9 @@ void SetMirrText(bool mirror)
 bool GetMirrText()
 {
     return CSystemVars::GetInstance().GetMirrText();
+}
+
+bool UseOpenGL(const CQUORView* view)
+{
+    return view != nullptr && !view->HasOnlyGDI() && view->IsOpenGLEnabled() && CSystemVars::GetInstance().UseOpenGL();
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class CQUORView;
+
 namespace krt {
 class CIniFile;
 }
@@ -238,3 +240,6 @@ bool GetUnitLw();
 unsigned GetScaleLw();
 void SetMirrText(bool mirror);
 bool GetMirrText();
+// Whether the view draws with OpenGL: never without a view, for a view made without OpenGL or one that turned
+// it off for itself; else the setting.
+bool UseOpenGL(const CQUORView* view);

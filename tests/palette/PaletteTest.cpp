@@ -391,7 +391,7 @@ protected:
         CQUORMetaClass::GetInstance().NotifyCurrentCadChange(quor.get(), false, true);
         ASSERT_EQ(palette->GetDocument(), nullptr);
         lists = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(*quor, false, 1.0, 0));
-        view.reset(CreateNewView(*quor, lists.get(), nullptr, false, &area, nullptr, 0, false, false));
+        view.reset(CreateNewView(*quor, lists.get(), nullptr, true, &area, nullptr, 0, false, false));
         ASSERT_TRUE(view);
         quor->SetActiveView(view.get(), true);
     }

@@ -1,6 +1,7 @@
 // The dynamic input beside the cursor, driven with real keys through a real view: what it sends is what the
 // command line would have held.
 #include "core/CQUOR.h"
+#include "core/CQUORMetaClass.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
@@ -19,6 +20,14 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +170,183 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
     EXPECT_THAT(History(), testing::EndsWith("3,4\nSpecificare raggio del cerchio o [Diametro]: 2"));
 }
 
+// A click answers with what the fields show for the clicked point: the history gets that value once, though the
+// command has taken the point (it is already its last one, or the command is over) before the line is written.
+// At a number prompt the command measures the clicked point itself (a radius, an angle), so the line is the prompt
+// alone, as on the command line, and no number that the click did not give.
+TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> answer;
+        const char* prompt;
+        std::vector<double> value;
+    };
+    const std::vector<Case> cases = {
+        {"a radius that ends the command",
+         [&] {
+             Type("_circle⏎");
+             Click({10, 10, 0});
+             MoveTo({13, 14, 0});
+             Click({13, 14, 0});
+         },
+         "Specificare raggio del cerchio o [Diametro]",
+         {}},
+        {"a first point",
+         [&] {
+             Type("_line⏎");
+             Click({1, 1, 0});
+         },
+         "Specificare primo punto",
+         {1, 1}},
+        {"a further point, measured from the point before the click",
+         [&] {
+             MoveTo({4, 5, 0});
+             Click({4, 5, 0});
+             Esc();
+         },
+         "Specificare punto successivo o [Annulla]",
+         {4, 5, 0}},
+        {"a base point after a selection",
+         [&] {
+             Type("_rotate⏎");
+             Click({2.5, 3, 0});
+             Type("⏎");
+             Click({6, 2, 0});
+         },
+         "Specificare punto base",
+         {6, 2}},
+        {"an angle, measured from the base point",
+         [&] {
+             MoveTo({6, 5, 0});
+             Click({6, 5, 0});
+         },
+         "Specificare angolo di rotazione",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        // The prompt's lines, Esc's "*Annulla*" line apart.
+        std::vector<std::string> lines;
+        std::istringstream history(History());
+        for (std::string line; std::getline(history, line);)
+            if (line.starts_with(c.prompt) && !line.ends_with("*Annulla*"))
+                lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << History();
+        std::istringstream answer(lines.front().substr(lines.front().rfind(": ") + 2));
+        std::vector<double> value;
+        for (std::string part; std::getline(answer, part, ',');)
+            value.push_back(std::stod(part));
+        ASSERT_EQ(value.size(), c.value.size()) << lines.front();
+        for (std::size_t i = 0; i < value.size(); ++i)
+            EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
+    }
+    EXPECT_EQ(Entities().size(), 2u); // the circle and the line
+    EXPECT_TRUE(Doc().isCurOpDefault());
+}
+
+// The right button ends the line without an answer: the fields only followed the cursor, so the history gets the
+// prompts alone, as the command line writes them, and no point that was never given.
+TEST_F(DynInput, TheRightButtonAnswersNothing)
+{
+    Type("_line⏎");
+    Click({1, 1, 0});
+    MoveTo({4, 5, 0});
+    RightClick({4, 5, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(Entities().empty());
+    std::istringstream history(History());
+    for (std::string line; std::getline(history, line);) {
+        if (line.starts_with("Specificare punto successivo")) {
+            EXPECT_TRUE(line.ends_with(": ")) << line;
+        }
+    }
+}
+
+// Esc cancels the line as the command line does: the history gets the prompt with what the user typed or locked,
+// not the coordinates that the fields only showed of the cursor.
+TEST_F(DynInput, EscWritesThePromptAndWhatWasGiven)
+{
+    const std::string prompt = "Specificare punto successivo o [Annulla]: ";
+    struct Case
+    {
+        const char* keys; // after "_line⏎1,1⏎" and a move of the mouse
+        bool given;       // something stands between the prompt and "*Annulla*"
+    };
+    for (const Case& c : {Case{"⎋", false}, Case{"5\t⎋", true}, Case{"5\t9⎋", true}}) {
+        SCOPED_TRACE(c.keys);
+        Type("_line⏎1,1⏎");
+        MoveTo({4, 3, 0});
+        Type(c.keys);
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        const std::string history = History();
+        const std::string last = history.substr(history.rfind('\n') + 1);
+        ASSERT_TRUE(last.starts_with(prompt) && last.ends_with("*Annulla*")) << history;
+        EXPECT_EQ(last.size() > prompt.size() + std::strlen("*Annulla*"), c.given) << last;
+    }
+}
+
+// A number prompt's field holds the prompt's default number, whatever the cursor does: after a base point an
+// angle is no distance from it. A number typed in an earlier command is no default of a later one: its field
+// would show it and an empty answer take it.
+TEST_F(DynInput, ANumberFieldHoldsItsOwnDefault)
+{
+    Type("_line⏎1,1⏎4,5⏎⎋");
+    Type("_circle⏎10,10⏎5⏎");
+    ASSERT_EQ(Entities().size(), 2u);
+    Type("_rotate⏎");
+    Click({2.5, 3, 0});
+    Type("⏎");
+    Click({6, 2, 0});
+    ASSERT_THAT(Set().PointLabel().GetText().str(), HasSubstr("Specificare angolo di rotazione"));
+    ASSERT_TRUE(Set().FirstEdit().IsVisible());
+    for (const PNT_3D& at : {PNT_3D{6, 2, 0}, PNT_3D{9, 6, 0}, PNT_3D{6, 5, 0}}) {
+        MoveTo(at);
+        EXPECT_EQ(Set().FirstEdit().GetText().str(), "0.000") << at.x << "," << at.y;
+    }
+}
+
+// A host command that starts a command gives the dynamic input the command line's whole prompt line: the label
+// shows the prompt as for any prompt with keywords, and the answer puts the keywords back where the command line
+// has them.
+TEST_F(DynInput, APromptLineFromTheHostKeepsItsKeywordsInTheAnswer)
+{
+    Type("_circle⏎");
+    krt::String line("Specificare centro del cerchio o [3p/2p/No ucs 3p]: ");
+    std::uint32_t length = 0;
+    Dyn().SetEditText(line, length);
+    EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare centro del cerchio o: ");
+    Click({10, 10, 0});
+    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare centro del cerchio o [3p/2p/No ucs 3p]: 10.000,10.000"));
+}
+
+// The fields and labels stand beside the cursor and, as it moves, under it: the mouse goes through them to the
+// view, so that a click there is a point. The option list keeps the mouse (a click on it keeps the choice).
+TEST_F(DynInput, TheMouseGoesThroughTheFieldsToTheView)
+{
+    // The widget that the window's middle falls on in the main window, as the window system hands it the mouse.
+    const auto under = [&](const CDynDlgBase& window) {
+        const QWidget* main = View().window();
+        return main->childAt(
+            main->mapFromGlobal(QPoint(window.Left() + window.Width() / 2, window.Top() + window.Height() / 2)));
+    };
+    Type("_line⏎1,1⏎");
+    MoveTo({6, 4, 0});
+    const std::vector<const CDynDlgBase*> beside{&Set().LengthEdit(), &Set().AngleEdit(), &Set().PointLabel()};
+    for (const CDynDlgBase* window : beside) {
+        ASSERT_TRUE(window->IsVisible());
+        const QWidget* widget = under(*window);
+        EXPECT_TRUE(widget == &View() || View().isAncestorOf(widget))
+            << (widget ? widget->metaObject()->className() : "none");
+    }
+    Type("↓");
+    ASSERT_TRUE(Set().OptionList().IsVisible());
+    const QWidget* list = under(Set().OptionList());
+    EXPECT_FALSE(list == &View() || View().isAncestorOf(list));
+}
+
 // A value typed while the field has the keyboard freezes the cursor until Tab takes it.
 TEST_F(DynInput, TypingFreezesTheCursor)
 {
@@ -297,6 +483,98 @@ TEST_F(DynInput, UnknownCommandMessage)
     EXPECT_FALSE(Set().CommandLabel().IsVisible());
     EXPECT_TRUE(Set().CommandEdit().IsVisible());
     EXPECT_EQ(Set().CommandEdit().GetText().str(), "_l");
+}
+
+// The host's first start has the dynamic input on before any document exists. The command line shows its prompt
+// all the same, a typed command goes once into the history, after the prompt, and so it stays when the status
+// bar switches the dynamic input off and on.
+class DynInputAtStart : public DynInput
+{
+protected:
+    DynInputAtStart() { dynamicInputAtStart = true; }
+};
+
+TEST_F(DynInputAtStart, TheCommandLineKeepsItsPromptThroughTheSwitch)
+{
+    const auto typedOnce = [&](const std::string& name) {
+        const std::string history = History();
+        EXPECT_THAT(history, HasSubstr("Comando: " + name));
+        std::size_t lines = 0;
+        for (std::size_t n = history.find(name); n != std::string::npos; n = history.find(name, n + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << history;
+    };
+    ASSERT_TRUE(CSystemVars::GetInstance().HasDynamicInput());
+    EXPECT_EQ(Line(), "Comando: ");
+    Type("_line⏎");
+    EXPECT_EQ(Set().mode, 1u);
+    typedOnce("_line");
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Line(), "Comando: ");
+
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Line(), "Comando: ");
+        const std::string name = on ? "_circle" : "_arc";
+        Type(name + "⏎");
+        EXPECT_FALSE(Doc().isCurOpDefault());
+        typedOnce(name);
+        Esc();
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        EXPECT_EQ(Line(), "Comando: ");
+    }
+}
+
+// The registry tells its listeners in no order of theirs: whichever of the two prompts shows a new document first
+// builds its idle state, and the command line shows "Comando: " either way.
+TEST_F(DynInputAtStart, ANewDocumentShowsTheCommandPromptWhicheverPromptIsToldFirst)
+{
+    for (const bool dynamicInputFirst : {true, false}) {
+        SCOPED_TRACE(dynamicInputFirst);
+        const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+        std::vector<INotifierCadChange*> prompts{&Dyn(), &CommandLine()};
+        if (!dynamicInputFirst)
+            std::swap(prompts[0], prompts[1]);
+        const auto tell = [&](CQUOR& doc, bool active, bool closing) {
+            for (INotifierCadChange* prompt : prompts)
+                prompt->OnCurrentCadChange(&doc, active, closing);
+        };
+        tell(*other, true, false);
+        EXPECT_EQ(Line(), "Comando: ");
+        const CPromptState& state = other->GetDlgPromptState();
+        EXPECT_EQ(state.lineText.str(), "Comando: ");
+        EXPECT_EQ(state.promptLength, 9u);
+        tell(*other, false, true);
+        tell(Doc(), true, false);
+        EXPECT_EQ(Line(), "Comando: ");
+    }
+}
+
+// Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops
+// what was left typed on it, the dynamic input's keywords close their bracket once, and the command line takes
+// the next answer after a refusal beside the cursor.
+TEST_F(DynInput, SwitchingInTheMiddleOfACommand)
+{
+    const std::string prompt = "Specificare punto successivo o [Annulla]: ";
+    const auto dynamicInput = [](bool on) {
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+    };
+    dynamicInput(false);
+    Type("_line⏎1,1⏎2,");
+    ASSERT_EQ(Line(), prompt + "2,");
+    dynamicInput(true);
+    EXPECT_EQ(Line(), prompt);
+    Type("abc⏎");
+    EXPECT_THAT(History(), HasSubstr(prompt + "abc"));
+    EXPECT_THAT(History(), testing::Not(HasSubstr("]]")));
+    dynamicInput(false);
+    EXPECT_EQ(Line(), prompt);
+    Type("3,3⏎⎋");
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{3, 3, 0}))) << History();
 }
 
 // A size index out of the table's range gives the default size.

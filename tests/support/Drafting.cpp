@@ -91,7 +91,7 @@ void Drafting::SetUp()
 {
     krt::ISingleton::DestroyAll();
     std::filesystem::remove_all(CQuorIniFile().GetPath());
-    CSystemVars::GetInstance().SetDynamicInput(false);
+    CSystemVars::GetInstance().SetDynamicInput(dynamicInputAtStart);
     CSystemVars::GetInstance().SetUseOpenGL(false);
     CQUORCommandTableGenerator::AddQUORCommands(static_cast<std::uint32_t>(kOperationNumbers.size()),
                                                 kOperationNumbers.data());

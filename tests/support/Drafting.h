@@ -85,6 +85,10 @@ protected:
     // Modal dialogs, message boxes and menus that no test answered (the fixture answers them with nothing).
     std::vector<std::string> unansweredModals;
 
+    // Set before SetUp: the dynamic input is switched on before the document and its view are made, as the
+    // host's first start has it.
+    bool dynamicInputAtStart = false;
+
 private:
     krt::CChangeTransactionManager m_transactions;
     RecordingSink m_sink;

@@ -1,5 +1,5 @@
 #pragma once
-// OpenGL in a test: the family turned on and the shared context made, or false when the display has none.
+// OpenGL in a test: the shared context made, or false when the display has none.
 // The driver libraries the context loaded stay loaded to the end of the process, so that what they keep for
 // its life is attributed to them (and suppressed) by the leak checker instead of to an unloaded module.
 
@@ -15,7 +15,6 @@ namespace qor::test {
 
 inline bool EnableOpenGL()
 {
-    render::gl::CGLContext::SetEnabled(true);
     if (render::gl::CGLContext::Get() == nullptr)
         return false;
     std::ifstream maps("/proc/self/maps");

@@ -154,8 +154,9 @@ void CWFDisplayEntDrawer::DrawQuadFace(qor::CEnt* ent, const std::array<PNT_3D, 
         const PNT_3D closed[5] = {c[0], c[1], c[2], c[3], c[0]};
         DrawOutline(ent, closed);
     }
+    // The pen is the face's colour already (lit by a flat drawer), as for a triangle and a listed polygon.
     if (fill)
-        m_renderer->DrawQuad3D(*m_rendition, c[0], c[1], c[2], c[3]);
+        FillFace(c);
 }
 
 void CWFDisplayEntDrawer::CreateSolidEnt(qor::CEnt* ent, std::uint32_t word, const krt::geom::LINE_3D& first,
@@ -529,14 +530,16 @@ void CWFDisplayEntDrawer::CreateImageEnt(qor::CEnt* ent, std::uint32_t word)
         m_renderer->DrawPolyline3D(*m_rendition, frame);
 }
 
-void CWFDisplayEntDrawer::CreatePntCldEnt(qor::CEnt* ent, std::uint32_t)
+void CWFDisplayEntDrawer::CreatePntCldEnt(qor::CEnt* ent, std::uint32_t word)
 {
+    PenOf(*this, ent, word);
     if (m_host)
         m_host->DrawPntCld(ent);
 }
 
-void CWFDisplayEntDrawer::CreateTrisEnt(qor::CEnt* ent, std::uint32_t, std::uint32_t)
+void CWFDisplayEntDrawer::CreateTrisEnt(qor::CEnt* ent, std::uint32_t, std::uint32_t word)
 {
+    PenOf(*this, ent, word);
     if (m_host)
         m_host->DrawTris(ent);
 }

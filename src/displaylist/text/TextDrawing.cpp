@@ -156,7 +156,9 @@ void DrawText(const qor::TEXT_3D& text, render::IRenderer& renderer, render::IRe
     infos.horizontal = horizontal;
     infos.fontName = font->GetName();
     infos.origin = base;
-    if (!rendition.IsPerspective() && !direct && !spatialOnly) {
+    // The OpenGL renderers draw strokes as world points under the rendition's matrices, so their texts take
+    // the spatial path, in any view; the raster renderers draw plane texts in pixels.
+    if (!openGL && !rendition.IsPerspective() && !direct && !spatialOnly) {
         Matrix44 m = Matrix44::Identity();
         if (projected) {
             if (!rendition.ProjectPoint3D(base, infos.origin))

@@ -1,6 +1,7 @@
 #include "displaylist/visitor/CDisplayListVisitor.h"
 
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
 #include "displaylist/ents/CDisplayEntPolylineComplex.h"
 #include "displaylist/factory/IDisplayEntFactory.h"
@@ -159,10 +160,9 @@ bool CDisplayListVisitor::HasDashedLinetype() const
            std::abs(m_linetype->GetPatternLength()) > 1e-12;
 }
 
-bool CDisplayListVisitor::UseOpenGLFor(const CQuorViewDrawMgr*)
+bool CDisplayListVisitor::UseOpenGLFor(const CQuorViewDrawMgr* drawMgr)
 {
-    // The OpenGL family is not there yet: whatever the setting says, every view draws through GDI.
-    return false;
+    return drawMgr != nullptr ? drawMgr->UsesOpenGL() : CSystemVars::GetInstance().UseOpenGL();
 }
 
 bool CDisplayListVisitor::OpenGL() const

@@ -33,11 +33,14 @@ double L1(const krt::geom::PNT_2D& a, const krt::geom::PNT_2D& b)
 
 } // namespace
 
-void ApplyDynamicInputLocks(krt::geom::PNT_3D& point)
+void ApplyDynamicInputLocks(krt::geom::PNT_3D& point, bool click)
 {
     if (!CSystemVars::GetInstance().HasDynamicInput())
         return;
-    if (CDynInput* dynInput = CDynInput::GetInstance())
+    CDynInput* dynInput = CDynInput::GetInstance();
+    if (dynInput && click)
+        dynInput->TrackClick(point);
+    else if (dynInput)
         dynInput->TrackPoint(point);
 }
 
@@ -216,7 +219,7 @@ void IOperation::MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adj
     if (!AdjustOwnPoints(position, adjustment, cursor))
         return;
     if (m_view && IsMasterView(*m_view))
-        ApplyDynamicInputLocks(m_current);
+        ApplyDynamicInputLocks(m_current, false);
     GetEventNotify().OnMouseMove(m_current.x, m_current.y, m_current.z);
     const CQuorViewDrawMgr* drawer = m_view ? m_view->GetViewDrawMgr() : nullptr;
     if (drawer && !drawer->IsDrawInterrupted())
@@ -241,7 +244,7 @@ void IOperation::InsertAdjustedPoint(const krt::geom::PNT_3D& position, std::uin
         return;
     // The locked values of the dynamic input come last, after grid, snap and ortho, as for a mouse move.
     if (dynamicInputLocks)
-        ApplyDynamicInputLocks(m_current);
+        ApplyDynamicInputLocks(m_current, true);
     m_lastGrip = cursor.gripIndex;
 
     const auto refuse = [&] { MoveCursor(m_cursor, adjustment & 0xFF00u, param); };

@@ -43,5 +43,5 @@ private:
 bool InsertSnappedVertex(IOperation& op, const TSnapResult& snap, const krt::geom::PNT_3D& point);
 
 // The dynamic input's locked values constrain the point last, after grid, snap and ortho, for moves and clicks
-// alike.
-void ApplyDynamicInputLocks(krt::geom::PNT_3D& point);
+// alike; a click also gives the dynamic input its answer.
+void ApplyDynamicInputLocks(krt::geom::PNT_3D& point, bool click);

@@ -19,13 +19,12 @@ namespace {
 constexpr std::uint32_t kDefaultUnselectedColour = 5;
 constexpr std::uint32_t kDefaultSelectedColour = 1;
 
-// The palette colour of the index (the default one for an index outside the palette), red and blue exchanged for
-// OpenGL.
-std::uint32_t GripColour(std::uint32_t index, std::uint32_t fallback, bool openGL)
+// The palette colour of the index (the default one for an index outside the palette). Both families take colours
+// in the palette's byte order, so grips look alike in either.
+std::uint32_t GripColour(std::uint32_t index, std::uint32_t fallback)
 {
     const CSystemVars& settings = CSystemVars::GetInstance();
-    const std::uint32_t c = settings.GetClrNo(index < CSystemVars::kPaletteSize ? index : fallback).Ref();
-    return openGL ? ((c & 0xFF) << 16) | (((c >> 8) & 0xFF) << 8) | ((c >> 16) & 0xFF) : c;
+    return settings.GetClrNo(index < CSystemVars::kPaletteSize ? index : fallback).Ref();
 }
 
 // A point grip as a square (filled when hot), a directional one as its marker; nothing when the view does not
@@ -71,19 +70,16 @@ void CGripMark::Draw(CQUORView* view, std::uint32_t flags)
     const krt::geom::CWndVpt& viewport = *view->GetWndVpt();
     CGripHandler& handler = view->GetQUOR().GetGripHandler();
     CQuorViewDrawMgr& drawer = *view->GetViewDrawMgr();
-    const bool openGL = drawer.UsesOpenGL();
     const std::uint32_t n = settings.GetGripsDim();
     const std::uint32_t count = std::min(handler.GetNoGrips(), view->GetNoGrips());
 
     drawer.DoBeginDraw(false, true, true);
-    drawer.DoSetColor(GripColour(settings.GetUnSelGripsColorIndex(), kDefaultUnselectedColour, openGL), 0, false,
-                      false);
+    drawer.DoSetColor(GripColour(settings.GetUnSelGripsColorIndex(), kDefaultUnselectedColour), 0, false, false);
     for (std::uint32_t i = 0; i < count; ++i)
         DrawGrip(drawer, viewport, *handler.GetGrip(i), view->GetGripPos(i), n, false);
     const std::uint32_t hot = handler.GetHotGrip();
     if (hot < count) {
-        drawer.DoSetColor(GripColour(settings.GetSelGripsColorIndex(), kDefaultSelectedColour, openGL), 0, false,
-                          false);
+        drawer.DoSetColor(GripColour(settings.GetSelGripsColorIndex(), kDefaultSelectedColour), 0, false, false);
         DrawGrip(drawer, viewport, *handler.GetGrip(hot), view->GetGripPos(hot), n, true);
     }
     drawer.DoEndDraw(true);

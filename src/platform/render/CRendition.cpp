@@ -276,7 +276,7 @@ std::unique_ptr<IRendition> CreateGDIRenditionPrinter(C3DRndProjector* projector
 // rendition is the raster one; there is none without a usable context.
 std::unique_ptr<IRendition> CreateOGLRendition(C3DRndProjector* projector)
 {
-    if (!gl::CGLContext::IsEnabled() || gl::CGLContext::Get() == nullptr)
+    if (gl::CGLContext::Get() == nullptr)
         return nullptr;
     return std::make_unique<CRendition>(projector, nullptr);
 }

@@ -174,9 +174,25 @@ void CDlgPrompt::ShowState(bool redisplay)
         ShowLine(s.lineText, nullptr);
         return;
     }
+    ShowComposedLine();
+}
+
+void CDlgPrompt::ShowComposedLine()
+{
+    CPromptState& s = *m_state;
     s.lineText = ComposePromptLine(s.actions, s.countRange, s.defaultOption);
     s.promptLength = static_cast<std::uint32_t>(s.lineText.Length());
     ShowLine(s.lineText, m_edit);
+}
+
+void CDlgPrompt::ShowStatePrompt()
+{
+    if (!m_controller || !m_state || !IsEnabled())
+        return;
+    if (m_state->actions.empty())
+        ShowState(true);
+    else
+        ShowComposedLine();
 }
 
 void CDlgPrompt::SetLineText(const krt::String* text)
@@ -287,6 +303,11 @@ CDlgPrompt* CCoolDialogBarCommands::Create(krt::GWnd* parent)
     if (!dynamicInput)
         dynamicInput = std::make_unique<CDynInput>(parent);
     return commandLine.get();
+}
+
+CDlgPrompt* CCoolDialogBarCommands::GetCommandLine()
+{
+    return TheCommandLine().get();
 }
 
 void CCoolDialogBarCommands::Destroy()

@@ -50,6 +50,10 @@ public:
 
     // Lays the two edits out in the pane: the command edit at the bottom, as tall as its lines need.
     void Layout();
+    // The command edit shows the current state's prompt line again, composed as the command line composes it,
+    // without what was typed after it: the dynamic input was switched on or off, and the line it may have
+    // composed into the state, or the text left in the edit, must not outlast the switch.
+    void ShowStatePrompt();
 
 private:
     class CPane;
@@ -57,6 +61,8 @@ private:
     // The height of the command edit for a number of lines.
     int EditHeight(int lines) const;
     bool SendToEdit(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    // The state's prompt line is composed and shown.
+    void ShowComposedLine();
 
     std::unique_ptr<krt::GWnd> m_pane;
     CEditCommand* m_edit;           // owned by the pane
@@ -69,6 +75,8 @@ class CCoolDialogBarCommands
 {
 public:
     static CDlgPrompt* Create(krt::GWnd* parent);
+    // The pane made by Create, or null.
+    static CDlgPrompt* GetCommandLine();
     // The pane made by Create goes (the host's docking bar closes).
     static void Destroy();
     // The dynamic input made by Create goes (module shutdown).

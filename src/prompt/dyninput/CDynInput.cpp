@@ -6,6 +6,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "operations/base/IOperation.h"
 #include "operations/grips/CGripHandler.h"
+#include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/CDynWindowSet.h"
 #include "prompt/dyninput/DynControls.h"
@@ -113,6 +114,7 @@ bool CDynInput::AcceptsMouseMove() const
 
 void CDynInput::OnMouseMove(int screenX, int screenY)
 {
+    m_clickAnswer.reset();
     if (!Vars().HasDynamicInput())
         return;
     QPoint at(screenX, screenY);
@@ -132,6 +134,25 @@ void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
         m_windows->TrackPoint(point);
 }
 
+void CDynInput::TrackClick(krt::geom::PNT_3D& point)
+{
+    m_clickAnswer.reset();
+    if (!IsOn())
+        return;
+    CDynWindowSet& set = *m_windows;
+    set.TrackPoint(point);
+    if (!m_state || !m_state->IsCommandRunning() || !set.ShowTrackedPoint())
+        return;
+    krt::String line = m_commandPrompt;
+    set.ComposeDynInputText(line);
+    // A number prompt takes the click as a point that its command measures itself (a radius from the centre, an
+    // angle from the base point): the number in the field is not what the click answered, and the line is the
+    // prompt alone, as on the command line.
+    if (m_state->countRange.max < 2 && !m_state->messageShown)
+        line = line.Left(m_state->promptLength);
+    m_clickAnswer = ClickAnswer{std::move(line)};
+}
+
 void CDynInput::AddSkeletonItems(COperationSkeletonMark& mark)
 {
     if (IsOn())
@@ -144,6 +165,8 @@ void CDynInput::SetDynamicInput(bool on)
         return;
     m_pendingSwitch = on;
     m_windows->SetDynamicInput(on);
+    if (CDlgPrompt* commandLine = CCoolDialogBarCommands::GetCommandLine())
+        commandLine->ShowStatePrompt();
 }
 
 void CDynInput::SetOpacity(int percent)
@@ -167,6 +190,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     const bool acts = (doc != m_controller && active) || (doc == m_controller && !active) || closing;
     if (!acts)
         return;
+    m_clickAnswer.reset();
     CQUOR* next = active && !closing ? doc : nullptr;
     const bool on = Vars().HasDynamicInput();
     if (m_controller && m_state && on) {
@@ -210,8 +234,15 @@ bool CDynInput::GetLineText(krt::String& text)
         text = m_submitted;
         return true;
     }
+    if (m_clickAnswer) {
+        text = m_clickAnswer->line;
+        return true;
+    }
     text = m_commandPrompt;
-    return m_windows->ComposeDynInputText(text);
+    const bool valid = m_windows->ComposeDynInputText(text);
+    if (m_promptOnly && m_windows->mode != 0 && m_state && !m_state->messageShown)
+        text = text.Left(m_state->promptLength);
+    return valid;
 }
 
 void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength)
@@ -275,8 +306,15 @@ void CDynInput::UpdateState(bool showing)
         s.lineText = PromptPart();
         const IOperation* op = m_controller->GetActiveOperation();
         s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
-        if (showing && !s.lineInHistory)
+        if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
+            // Neither typed nor clicked (the right button, Enter in the view, the host): the fields, which only
+            // followed the cursor, answered nothing, and the line is the prompt alone.
+            m_promptOnly = !m_showing && !m_clickAnswer;
             AddAnsweredLine(answeredCommand);
+            m_promptOnly = false;
+            if (m_clickAnswer)
+                m_clickAnswer->written = true;
+        }
         s.lineInHistory = false;
     }
     if (!s.messageShown)
@@ -287,6 +325,7 @@ void CDynInput::UpdateState(bool showing)
 
 void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
 {
+    m_clickAnswer.reset();
     if (!m_state)
         return;
     CPromptState& s = *m_state;
@@ -302,6 +341,10 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
             if (op && op->ImCycling() && op->SetCycleOff(false))
                 return; // Esc only ended the cycling through candidates
         }
+        // Fields that only followed the cursor gave nothing: the cancelled line is the prompt and what the user
+        // typed or chose, as on the command line, not the cursor's coordinates.
+        if (running && !s.messageShown && !m_windows->HoldsGivenAnswer() && text.StartsWith(PromptPart().view()))
+            text = PromptPart();
         ShowLine(m_commandPrompt, nullptr);
         m_windows->ClearFields(false, false);
         AddHistoryLine(text + qor::LoadStr(qor::Str::PromptCancelled), 0);

@@ -5,6 +5,7 @@
 #include "prompt/protocol/CPrompt.h"
 
 #include <memory>
+#include <optional>
 
 class COperationSkeletonMark;
 class CDynWindowSet;
@@ -49,6 +50,10 @@ public:
     bool KnowsCursor() const;
     // Constrains the operation's current point by the locked fields (in the input plane, then to world).
     void TrackPoint(krt::geom::PNT_3D& point);
+    // A left click: TrackPoint, then the answer the fields give for the clicked point is kept. The command writes
+    // its line only once it has taken the point, when that point is already its last one (or the command is
+    // over), so the line is written with what was answered at the click.
+    void TrackClick(krt::geom::PNT_3D& point);
     void AddSkeletonItems(COperationSkeletonMark& mark);
     CDynWindowSet& Windows() const noexcept { return *m_windows; }
 
@@ -84,6 +89,16 @@ private:
     krt::String m_commandPrompt;
     // The line being answered, as it was sent.
     krt::String m_submitted;
+    // The line a click answered, until the mouse moves, a line is typed or the document changes: one click
+    // answers one prompt, so it goes into the history once, however often the command updates its prompt.
+    struct ClickAnswer
+    {
+        krt::String line;
+        bool written = false;
+    };
+    std::optional<ClickAnswer> m_clickAnswer;
+    // The answered line being written was neither typed nor clicked.
+    bool m_promptOnly = false;
     std::unique_ptr<CDynWindowSet> m_windows;
     bool m_pendingSwitch = false;
     bool m_hostEnabled = true;

@@ -273,14 +273,22 @@ void CDynWindowSet::FollowCursor(int x, int y)
         m_commandLabel->MoveTo(x, y);
         return;
     }
+    if (ShowTrackedPoint())
+        Place(x, y);
+}
+
+bool CDynWindowSet::ShowTrackedPoint()
+{
+    if (!promptState || mode == 0)
+        return false;
     if (!m_firstEdit->HasWindow() && !m_secondEdit->HasWindow() && !m_lengthEdit->HasWindow() &&
         !m_angleEdit->HasWindow())
-        return;
+        return false;
     if (!m_secondEdit->IsVisible() && !m_lengthEdit->IsVisible() && !m_angleEdit->IsVisible())
         SingleValueFollow();
     else
         RefreshFields(trackedPoint, false);
-    Place(x, y);
+    return true;
 }
 
 void CDynWindowSet::SingleValueFollow()

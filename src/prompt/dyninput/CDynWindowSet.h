@@ -60,6 +60,9 @@ public:
     // --- placement
     void Place(int x, int y);
     void FollowCursor(int x, int y);
+    // The fields show the tracked point, as on a mouse move, without moving the windows; false when no field
+    // exists.
+    bool ShowTrackedPoint();
     // Whether FollowCursor was ever given a position.
     bool KnowsCursor() const noexcept { return m_cursorKnown; }
     void Relayout();
@@ -111,6 +114,9 @@ public:
     void RefreshFields(const krt::geom::PNT_3D& p, bool force);
     void DisplayPolar(const krt::geom::PNT_3D& p, CDynDlgEditDouble& field, bool isLength);
     bool PointFromPolarFields(krt::geom::PNT_3D& out);
+    // A shown field holds a typed or locked value, or an option is chosen: the user gave the fields an answer;
+    // otherwise they only follow the cursor.
+    bool HoldsGivenAnswer() const;
     // In mode 2, no field holds a typed or locked value and the fields would answer the last point itself.
     bool RepeatsLastPoint() const;
     void AddSkeletonItems(COperationSkeletonMark& mark);
@@ -151,6 +157,8 @@ private:
     std::array<CDynDlgBase*, 9> All() const noexcept;
     void FillCoordinateFields();
     void SingleValueFollow();
+    // A shown numeric field holds a typed or locked value.
+    bool FieldHoldsValue() const;
     void AddLengthDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
                             double angle, double pixel, CQUORView& view);
     void AddAngleDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,

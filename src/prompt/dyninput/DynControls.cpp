@@ -75,10 +75,16 @@ void TellView(bool inEdit)
 CDynFrame::CDynFrame(CDynDlgBase& dialog, QWidget* overlayHost)
     : krt::GWnd(overlayHost), m_dialog(&dialog), m_overlay(overlayHost != nullptr)
 {
+    // The fields and labels stand beside the cursor and, as it moves, often under it: the mouse goes through them
+    // to the view, so that a move there still moves the cursor and a click there is a point. Only the option list
+    // takes the mouse (a click on it keeps the choice).
+    const bool mouseThrough = dynamic_cast<CDynDlgListBox*>(&dialog) == nullptr;
     if (!m_overlay) {
-        setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                       (mouseThrough ? Qt::WindowTransparentForInput : Qt::WindowFlags()));
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
+    setAttribute(Qt::WA_TransparentForMouseEvents, mouseThrough);
     setFocusPolicy(Qt::NoFocus);
     hide();
 }

@@ -76,11 +76,16 @@ void CDynWindowSet::ShowPromptText(const krt::String& line)
 void CDynWindowSet::SetPromptText(const krt::String& text, std::uint32_t promptLength)
 {
     krt::String shown = text;
-    if (const std::size_t at = shown.view().rfind(" o ["); at != std::string_view::npos)
-        shown = krt::String(shown.view().substr(0, at));
+    const std::size_t keywords = shown.view().rfind(" o [");
+    if (keywords != std::string_view::npos)
+        shown = krt::String(shown.view().substr(0, keywords));
     if (shown == CommandPromptOf(promptState))
         shown = krt::String();
     if (mode != 0) {
+        // The keywords stand in the list: the label ends as it shows such a prompt itself, and the answer composed
+        // from it puts them back where the command line has them.
+        if (keywords != std::string_view::npos)
+            shown += " o: ";
         if (m_pointLabel->HasWindow())
             m_pointLabel->SetText(shown);
     } else {
@@ -143,6 +148,16 @@ void CDynWindowSet::ShowOptions(bool redisplay, bool keepLine)
     }
     std::vector<TAction> actions = s.actions;
     CPrompt::CapitalizeKeywords(actions);
+    // The command line closes its bracket inside the last keyword's text, at its end or before a shown default;
+    // the list holds the keyword alone, and the answer composed from it closes the bracket once.
+    if (actions.size() >= 2) {
+        krt::String& last = actions.back().text;
+        const std::string_view text = last.view();
+        const std::size_t bracket = text.rfind(']');
+        if (bracket != std::string_view::npos &&
+            (bracket + 1 == text.size() || text.substr(bracket + 1).starts_with(" <")))
+            last = krt::String(text.substr(0, bracket)) + text.substr(bracket + 1);
+    }
     krt::String prompt = actions.front().text;
     const TShortRange counts = s.countRange;
     const bool keywordsOnly = counts.min == 0 && counts.max == 0;

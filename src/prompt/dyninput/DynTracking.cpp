@@ -278,16 +278,26 @@ void CDynWindowSet::RefreshFields(const PNT_3D& p, bool force)
         field->SelectAll();
 }
 
+bool CDynWindowSet::FieldHoldsValue() const
+{
+    for (const CDynDlgEditDouble* field :
+         {m_firstEdit.get(), m_secondEdit.get(), m_thirdEdit.get(), m_lengthEdit.get(), m_angleEdit.get()})
+        if (field->IsVisible() && (field->IsTyped() || field->IsLocked()))
+            return true;
+    return false;
+}
+
+bool CDynWindowSet::HoldsGivenAnswer() const
+{
+    return FieldHoldsValue() || m_optionList->GetSelectedIndex() != -1;
+}
+
 bool CDynWindowSet::RepeatsLastPoint() const
 {
     // Only a point answer of a further point: the length and angle, or two coordinates.
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
-    if (mode != 2 || !(polar || m_secondEdit->IsVisible()))
+    if (mode != 2 || !(polar || m_secondEdit->IsVisible()) || FieldHoldsValue())
         return false;
-    for (const CDynDlgEditDouble* field :
-         {m_firstEdit.get(), m_secondEdit.get(), m_thirdEdit.get(), m_lengthEdit.get(), m_angleEdit.get()})
-        if (field->IsVisible() && (field->IsTyped() || field->IsLocked()))
-            return false;
     const std::optional<PNT_3D> last = LastPointInPlane();
     if (!last)
         return false;

@@ -176,6 +176,9 @@ void CPrompt::NotifyDlgPrompt(std::uint32_t command)
         AddHistoryLine(s.lineText, 0);
     s.currentCommand = command;
     s.lineInHistory = false;
+    // A default number lasts for the command that gave it (or whose answer it was): another command's number
+    // prompt would show it in its field and take it for an empty answer.
+    s.numberValue = krt::CPolyValue();
     if (s.IsCommandRunning() && !s.commandTyped) {
         krt::String name;
         GetCommandName(command, name);
@@ -237,6 +240,11 @@ void CPrompt::ShowDocument()
         const std::vector<TAction> idle{{static_cast<long>(s.idleCommand), Text(s.promptStringId)}};
         SetNextState(idle, answer::kKeywords, answer::kAnyNumber, true, false);
         NotifyDlgPrompt(s.idleCommand);
+    } else if (s.inputEnabled && s.lineText.IsEmpty()) {
+        // The registry tells the two prompts in no order of theirs: when the dynamic input showed this document
+        // first, it built the idle state without composing its line (it shows no prompt at the command field).
+        // The line is composed here, so that the state holds its prompt and the command line shows it.
+        ShowState(false);
     }
 }
 

@@ -113,8 +113,7 @@ void CQuorViewDrawMgr::Initialize(CQUORView* view, CDisplayListManager* lists, C
         m_lists = krt::Ref<CDisplayListManager>(lists);
     } else {
         CQUOR* quor = view != nullptr ? &view->GetQUOR() : nullptr;
-        m_lists = krt::Ref<CDisplayListManager>::Adopt(
-            new CDisplayListManager(quor, view != nullptr && view->IsOpenGLEnabled() && !view->HasOnlyGDI(), 1.0, 0));
+        m_lists = krt::Ref<CDisplayListManager>::Adopt(new CDisplayListManager(quor, UseOpenGL(view), 1.0, 0));
     }
     m_lists->AddUser();
     m_view = view;
@@ -123,8 +122,9 @@ void CQuorViewDrawMgr::Initialize(CQUORView* view, CDisplayListManager* lists, C
     m_lights = m_lists->GetLightsManager();
 
     m_gdiRendition = render::CreateGDIRendition(m_lists->GetProjector());
-    m_openGLRendition = render::CreateOGLRendition(m_lists->GetProjector());
-    m_rendition = UsesOpenGL() && m_openGLRendition ? m_openGLRendition.get() : m_gdiRendition.get();
+    // The OpenGL rendition comes with the OpenGL family (CreateOpenGLFamily).
+    m_openGLRendition.reset();
+    m_rendition = m_gdiRendition.get();
     for (render::IRendition* rendition : {m_gdiRendition.get(), m_openGLRendition.get()})
         if (rendition != nullptr)
             rendition->SetWndVpt(m_lists->GetWndVpt());
@@ -169,36 +169,15 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     m_gdiRenderer = render::CreateRendererGDI();
     m_gdiFlatRenderer = m_direct ? render::CreateRendererGDIFlatNoBuffer() : render::CreateRendererGDIFlat();
     BindRenditionToWindow(*m_gdiRendition);
-    render::CVertexData* vertexData = m_lists->GetVertexData();
-    m_openGLRenderer = render::CreateRendererOGL(vertexData);
-    m_openGLFlatRenderer =
-        m_direct ? render::CreateRendererOGLFlatNoBuffer(vertexData) : render::CreateRendererOGLFlat(vertexData);
-    if (m_openGLRendition)
-        BindRenditionToWindow(*m_openGLRendition);
-
-    const double gdiPixel = m_gdiRendition->GetWndVpt()->GetPixelSize();
-    const double openGLPixel = m_openGLRendition ? m_openGLRendition->GetWndVpt()->GetPixelSize() : gdiPixel;
-    m_gdiWireDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiRenderer.get(), m_gdiRendition.get(),
-                                                            m_ltypeDrawer.get(), window, gdiPixel);
-    m_gdiFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(m_gdiFlatRenderer.get(), m_gdiRendition.get(),
-                                                              m_ltypeDrawer.get(), window, gdiPixel, m_lights);
-    if (m_openGLRenderer && m_openGLRendition) {
-        m_openGLWireDrawer = std::make_unique<CWFDisplayEntDrawer>(m_openGLRenderer.get(), m_openGLRendition.get(),
-                                                                   m_ltypeDrawer.get(), window, openGLPixel);
-        m_openGLFlatDrawer = std::make_unique<CFlatDisplayEntDrawer>(
-            m_openGLFlatRenderer.get(), m_openGLRendition.get(), m_ltypeDrawer.get(), window, openGLPixel, m_lights);
-    }
-
     m_gdiDirectRenderer = render::CreateRendererGDIDirect();
-    m_openGLDirectRenderer = render::CreateRendererOGLDirect(vertexData);
-    ReportMissingOpenGL();
-    m_gdiDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(m_gdiDirectRenderer.get(), m_gdiRendition.get(),
-                                                              m_ltypeDrawer.get(), window, gdiPixel);
-    if (m_openGLDirectRenderer && m_openGLRendition)
-        m_openGLDirectDrawer = std::make_unique<CWFDisplayEntDrawer>(
-            m_openGLDirectRenderer.get(), m_openGLRendition.get(), m_ltypeDrawer.get(), window, openGLPixel);
+    MakeFamilyDrawers(false);
     for (render::IRenderer* renderer : {m_gdiRenderer.get(), m_gdiFlatRenderer.get(), m_gdiDirectRenderer.get()})
         renderer->Bind(*m_gdiRendition);
+    m_renderersCreated = true;
+    // The OpenGL family is made for a view that uses it (its context is made with it), now or when the view
+    // first switches to it.
+    if (UseOpenGL(m_view))
+        CreateOpenGLFamily();
 
     MakeDirectVisitors();
     if (m_renderer == nullptr)
@@ -206,14 +185,62 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     return true;
 }
 
+bool CQuorViewDrawMgr::CreateOpenGLFamily()
+{
+    if (m_openGLRenderer && m_openGLRendition)
+        return true;
+    if (!m_lists || !m_renderersCreated)
+        return false;
+    if (!m_openGLRendition) {
+        m_openGLRendition = render::CreateOGLRendition(m_lists->GetProjector());
+        if (m_openGLRendition)
+            m_openGLRendition->SetWndVpt(*m_gdiRendition->GetWndVpt());
+    }
+    render::CVertexData* vertexData = m_lists->GetVertexData();
+    if (m_openGLRendition) {
+        m_openGLRenderer = render::CreateRendererOGL(vertexData);
+        m_openGLFlatRenderer =
+            m_direct ? render::CreateRendererOGLFlatNoBuffer(vertexData) : render::CreateRendererOGLFlat(vertexData);
+        m_openGLDirectRenderer = render::CreateRendererOGLDirect(vertexData);
+    }
+    if (!m_openGLRendition || !m_openGLRenderer || !m_openGLFlatRenderer || !m_openGLDirectRenderer) {
+        // No usable context: the view keeps the raster family, and the user is told at the next paint.
+        m_openGLRenderer.reset();
+        m_openGLFlatRenderer.reset();
+        m_openGLDirectRenderer.reset();
+        m_openGLRendition.reset();
+        ReportMissingOpenGL();
+        return false;
+    }
+    BindRenditionToWindow(*m_openGLRendition);
+    MakeFamilyDrawers(true);
+    for (render::IRenderer* r : {m_openGLRenderer.get(), m_openGLFlatRenderer.get(), m_openGLDirectRenderer.get()})
+        r->SetLightsManager(m_lights);
+    MakeDirectVisitors();
+    return true;
+}
+
+void CQuorViewDrawMgr::MakeFamilyDrawers(bool openGL)
+{
+    render::IRendition* rendition = openGL ? m_openGLRendition.get() : m_gdiRendition.get();
+    render::IRenderer* wire = openGL ? m_openGLRenderer.get() : m_gdiRenderer.get();
+    render::IRenderer* flat = openGL ? m_openGLFlatRenderer.get() : m_gdiFlatRenderer.get();
+    render::IRenderer* direct = openGL ? m_openGLDirectRenderer.get() : m_gdiDirectRenderer.get();
+    const double pixel = rendition->GetWndVpt()->GetPixelSize();
+    (openGL ? m_openGLWireDrawer : m_gdiWireDrawer) =
+        std::make_unique<CWFDisplayEntDrawer>(wire, rendition, m_ltypeDrawer.get(), m_window, pixel);
+    (openGL ? m_openGLFlatDrawer : m_gdiFlatDrawer) =
+        std::make_unique<CFlatDisplayEntDrawer>(flat, rendition, m_ltypeDrawer.get(), m_window, pixel, m_lights);
+    (openGL ? m_openGLDirectDrawer : m_gdiDirectDrawer) =
+        std::make_unique<CWFDisplayEntDrawer>(direct, rendition, m_ltypeDrawer.get(), m_window, pixel);
+}
+
 void CQuorViewDrawMgr::ReportMissingOpenGL() const
 {
     // A view that asks for OpenGL where no usable context can be had keeps the raster family; the user is told
     // once, at the next paint, as after a failed start.
     static bool reported = false;
-    const bool wanted = m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
-                        CSystemVars::GetInstance().UseOpenGL() && render::gl::CGLContext::IsEnabled();
-    if (!wanted || reported || (m_openGLRenderer && m_openGLRendition))
+    if (reported)
         return;
     reported = true;
     CSystemVars::GetInstance().SetShowOpenGLMessage(true);
@@ -340,9 +367,8 @@ double CQuorViewDrawMgr::GetLtypeScale() const
 
 bool CQuorViewDrawMgr::UsesOpenGL() const
 {
-    // Without a usable OpenGL context the factories answer null, and the view keeps to GDI.
-    return m_view != nullptr && m_view->IsOpenGLEnabled() && !m_view->HasOnlyGDI() &&
-           CSystemVars::GetInstance().UseOpenGL() && m_openGLRenderer && m_openGLRendition;
+    // Without a usable OpenGL context the family is not made, and the view keeps to GDI.
+    return UseOpenGL(m_view) && m_openGLRenderer && m_openGLRendition;
 }
 
 render::IRenderer* CQuorViewDrawMgr::FamilyRenderer() const
@@ -409,6 +435,8 @@ bool CQuorViewDrawMgr::SetViewShadeMode(std::uint16_t shade)
     const bool flat = shade == static_cast<std::uint16_t>(ShadeMode::Flat);
     const render::TPixelRect viewportRect{0, 0, static_cast<std::int32_t>(m_viewportWidth),
                                           static_cast<std::int32_t>(m_viewportHeight)};
+    if (UseOpenGL(m_view))
+        CreateOpenGLFamily();
     const bool openGL = UsesOpenGL();
     m_openGLTested = openGL;
     if (openGL) {

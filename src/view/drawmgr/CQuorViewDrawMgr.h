@@ -231,6 +231,11 @@ public:
 
     // --- immediate drawing of entities
     void DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor, bool highlight) override;
+    // Makes the OpenGL rendition, renderers and drawers once the window exists; false without a usable context
+    // (the view then keeps the raster family and the user is told).
+    bool CreateOpenGLFamily();
+    // The wireframe, flat and direct drawers of one family on its renderers and rendition.
+    void MakeFamilyDrawers(bool openGL);
     void ReportMissingOpenGL() const;
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
     void DrawFixedInserts(displaylist::TDrawContext& ctx);
@@ -406,6 +411,7 @@ private:
     bool m_picturePrepared = false;
     bool m_buffersToRebuild = false;
     bool m_lastOpenGL = false;
+    bool m_renderersCreated = false; // CreateRenderers has made the raster family
     bool m_direct;
     bool m_recentreAtResync = true;
     bool m_drawingWithoutLists = false;

@@ -96,6 +96,21 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
 }
 
+TEST_F(Lists, WithOpenGLChosenAndNoViewAnAdditionWaitsForTheNextBuild)
+{
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    AddLine(0, 0, 10, 10);
+    Build();
+    ASSERT_TRUE(lists->IsValid());
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        AddLine(20, 20, 30, 30);
+    }
+    EXPECT_FALSE(lists->IsValid());
+    Build();
+    EXPECT_EQ(lists->GetNoDisplayEnts(), 2u);
+}
+
 TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
 {
     qor::CEntLine* a = AddLine(40, 40, 60, 60);

@@ -4,6 +4,7 @@
 
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
+#include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentSettings.h"
 #include "displaylist/ents/CDisplayEnt.h"
@@ -43,6 +44,8 @@ protected:
     {
         krt::ISingleton::DestroyAll();
         std::filesystem::remove_all(CQuorIniFile().GetPath());
+        // The lists of the raster family, which follow changes in place even without a view.
+        CSystemVars::GetInstance().SetUseOpenGL(false);
         quor.reset(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
         ASSERT_TRUE(quor);
         qor::CDrawingManager& drawings = Data().GetDrawingManager();

@@ -1,17 +1,40 @@
 // The OpenGL family draws a view as the raster family does: the same scene, before and after an edit and its
 // undo, within a pixel where the two rasterisers round differently.
+#include "core/CQUOR.h"
+#include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/kit/CIniFile.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/entities/CEnt3DFace.h"
+#include "platform/model/entities/CEntArc.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
+#include "platform/model/entities/CEntEllipse.h"
+#include "platform/model/entities/CEntHatch.h"
+#include "platform/model/entities/CEntImage.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntPolygon.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTris.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
+#include "support/ModelEntities.h"
 #include "support/OpenGLTesting.h"
 #include "support/PictureCompare.h"
 #include "view/CQUORView.h"
@@ -19,7 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtGui/QImage>
+
+#include <numbers>
 
 namespace {
 
@@ -29,6 +55,164 @@ using krt::geom::PNT_3D;
 int Unmatched(const QImage& a, const QImage& b)
 {
     return qor::test::Unmatched(a, b, a.pixel(0, 0));
+}
+
+// Where the scene of every kind lies: a 40 x 30 window at map coordinates.
+constexpr double kEast = 2500000.0;
+constexpr double kNorth = 5000000.0;
+
+// One entity of every kind the views draw, each apart from the others and in a colour of its own, laid out in
+// the window from (kEast, kNorth) to 40 x 30 units beyond it. The image's picture is written to imageFile.
+void AddEveryKind(CQUOR& doc, const QString& imageFile)
+{
+    using namespace qor;
+    using krt::geom::PNT_2D;
+    const auto at = [](double x, double y, double z = 0.0) { return PNT_3D{kEast + x, kNorth + y, z}; };
+    const auto at2 = [](double x, double y) { return PNT_2D{kEast + x, kNorth + y}; };
+    CData& data = *doc.GetData();
+    CEntTable& table = data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable();
+    std::int16_t colour = 1;
+    const auto add = [&](CEnt* ent) {
+        ent->SetColor(colour++ % 7 + 1);
+        table.Add(ent, true);
+    };
+
+    auto line = test::MakeEnt<CEntLine>(data);
+    line->SetLine(at(1, 1), at(9, 2));
+    add(line.get());
+    for (double x : {2.0, 4.0, 6.0}) {
+        auto point = test::MakeEnt<CEntPnt>(data);
+        point->SetPnt(at(x, 4));
+        add(point.get());
+    }
+    auto wide = test::MakeEnt<CEntPolyline2D>(data);
+    wide->SetCtrlPnts({CVertex2D::Create(at2(11, 1), 0.0, 0.2, 1.0), CVertex2D::Create(at2(16, 1), 0.5),
+                       CVertex2D::Create(at2(18, 5))});
+    add(wide.get());
+    auto constant = test::MakeEnt<CEntPolyline2D>(data);
+    constant->SetCtrlPnts({CVertex2D::Create(at2(11, 6)), CVertex2D::Create(at2(18, 7))});
+    constant->SetConstantWidth(0.6);
+    add(constant.get());
+    auto space = test::MakeEnt<CEntPolyline3D>(data);
+    space->SetCtrlPnts({{at(21, 1, 0)}, {at(24, 5, 2)}, {at(28, 1, 4)}});
+    add(space.get());
+    auto spaceWide = test::MakeEnt<CEntPolyline3D>(data);
+    spaceWide->SetCtrlPnts({{at(21, 6, 1)}, {at(28, 7, 3)}});
+    spaceWide->DoSetWidth(0.4);
+    add(spaceWide.get());
+    auto circle = test::MakeEnt<CEntCircle>(data);
+    circle->SetCircle(at(4, 10), 2.5);
+    add(circle.get());
+    auto arc = test::MakeEnt<CEntArc>(data);
+    arc->SetArc(at(12, 9), 3.0, 0.25, 2.8);
+    add(arc.get());
+    auto ellipse = test::MakeEnt<CEntEllipse>(data);
+    ellipse->SetEllipse({at(22, 10), 4.0, 2.0, 0.3, 0.0, 0.0});
+    add(ellipse.get());
+    auto open = test::MakeEnt<CEntEllipse>(data);
+    open->SetEllipse({at(32, 10), 3.0, 1.5, 0.0, 0.5, 4.0});
+    add(open.get());
+    auto text = test::MakeEnt<CEntText>(data);
+    text->SetText(TEXT_3D(CTextContext("Quota 12,5", 1.5), data.GetDataTables().GetStyleStandard(), at(29, 2)));
+    add(text.get());
+
+    // A block with a circle by block and an attribute, inserted once with its value and as an array.
+    CBlock* block = AddNewBlock(data, "PICCHETTO");
+    auto mark = test::MakeEnt<CEntCircle>(data);
+    mark->SetColor(color::ByBlock);
+    mark->SetCircle({0, 0, 0}, 0.8);
+    block->AddEnt(mark.get());
+    auto definition = test::MakeEnt<CEntAttdef>(data);
+    definition->SetText(TEXT_3D(CTextContext("0", 1.0), data.GetDataTables().GetStyleStandard(), {1.0, 0.0, 0.0}));
+    definition->SetAttdef("NUMERO", "Numero del punto", 0);
+    block->AddEnt(definition.get());
+    auto insert = test::MakeEnt<CEntInsert>(data);
+    TInsertPlacement placement;
+    placement.insertPnt = at(2, 16);
+    placement.rotation = std::numbers::pi / 8;
+    insert->SetInsert(block, placement);
+    auto value = test::MakeEnt<CEntAttrib>(data);
+    value->SetText(TEXT_3D(CTextContext("101", 1.0), data.GetDataTables().GetStyleStandard(), {1.0, 0.0, 0.0}));
+    value->SetTag("NUMERO");
+    insert->AddAttrib(value.get());
+    add(insert.get());
+    auto array = test::MakeEnt<CEntInsert>(data);
+    TInsertPlacement grid;
+    grid.insertPnt = at(2, 20);
+    grid.columns = 3;
+    grid.rows = 2;
+    grid.columnSpacing = 2.5;
+    grid.rowSpacing = 2.5;
+    array->SetInsert(block, grid);
+    add(array.get());
+
+    // Hatches: a square of crossing lines and a solid disc; then a linear dimension.
+    THatchDef lines;
+    lines.boundaries.AddNewBdry(1);
+    for (const PNT_2D& corner : {at2(11, 13), at2(17, 13), at2(17, 19), at2(11, 19)})
+        lines.boundaries.AddPolylinePntToCurBdry(corner, 0.0);
+    THatchLine slant;
+    slant.angle = std::numbers::pi / 4;
+    slant.offset = krt::geom::VECTOR_2D(PNT_2D(0.0, 1.0));
+    THatchLine dashed;
+    dashed.offset = krt::geom::VECTOR_2D(PNT_2D(0.0, 1.5));
+    dashed.dashes = {1.0, -0.5};
+    lines.pattern = CHatchType("RETE", {slant, dashed});
+    auto hatch = test::MakeEnt<CEntHatch>(data);
+    hatch->SetDef(lines, data.GetObjectFactory());
+    add(hatch.get());
+    THatchDef fill;
+    fill.boundaries.AddNewBdry(1);
+    fill.boundaries.AddCircleToCurBdry(at2(22, 16), 2.5);
+    fill.pattern = CHatchType::Solid();
+    auto disc = test::MakeEnt<CEntHatch>(data);
+    disc->SetDef(fill, data.GetObjectFactory());
+    add(disc.get());
+    krt::Ref<CEntDimensionLinear> dimension = CreateEntDimLinear(
+        doc, data.GetLayer0(), data.GetLtypeByLayer(), 3, enumLineWidth{}, at(28, 14), at(37, 14), at(28, 17), 0.0);
+    add(dimension.get());
+
+    // Faces, a solid, a filled polygon, an image, a cloud and a triangulation, on the top band.
+    auto face = test::MakeEnt<CEnt3DFace>(data);
+    face->Set3DFace({at(1, 23, 0), at(5, 23, 1), at(5, 27, 2), at(1, 27, 0.5)}, 0);
+    add(face.get());
+    auto solid = test::MakeEnt<CEntSolid>(data);
+    solid->SetSolid({at2(6, 23), at2(9, 23), at2(9, 26), at2(6, 26)}, 0.0);
+    add(solid.get());
+    auto polygon = test::MakeEnt<CEntPolygon>(data);
+    polygon->SetCtrlPnts({at(10, 23), at(13, 23), at(11.5, 27)});
+    polygon->SetFilled(true);
+    add(polygon.get());
+    QImage picture(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x < 8 ? 255 : 0, y < 6 ? 200 : 40, 90));
+    picture.save(imageFile);
+    krt::Ref<CEntImage> image =
+        CreateEntImage(doc, imageFile.toStdString(), at(14, 23), {1, 0, 0}, {0, 1, 0}, 0.25, false);
+    if (image)
+        add(image.get());
+    else
+        ADD_FAILURE() << "no image from " << imageFile.toStdString();
+    const krt::Ref<krt::CPntCld> cloud = krt::MakeRef<krt::CPntCld>(at(19, 23));
+    for (int i = 0; i < 40; ++i)
+        cloud->AddPnt(at(19 + (i % 8) * 0.6, 23 + (i / 8) * 0.8, 0.5 * (i % 3)), 0x00FF40u + 0x10u * (i % 8));
+    cloud->ComputeTree();
+    add(CreateEntPntCld(doc, cloud.get()).get());
+    CTris tris;
+    tris.AddTriangle(tris.AddVertex(at(25, 22, 0)), tris.AddVertex(at(31, 22, 3)), tris.AddVertex(at(28, 28, 6)));
+    tris.AddTriangle(tris.AddVertex(at(31, 22, 3)), tris.AddVertex(at(37, 24, 0)), tris.AddVertex(at(28, 28, 6)));
+    add(CreateEntTris(doc, &tris).get());
+}
+
+// Pixels not of the background's colour (that of the corner).
+int Lit(const QImage& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += picture.pixel(x, y) != picture.pixel(0, 0);
+    return n;
 }
 
 // The fixture's view draws with the raster family; a second view of the same document, of the same size and
@@ -55,7 +239,6 @@ protected:
     void TearDown() override
     {
         delete std::exchange(m_openGL, nullptr);
-        render::gl::CGLContext::SetEnabled(false);
         Drafting::TearDown();
     }
     static QImage Picture(CQUORView& view)
@@ -92,6 +275,95 @@ TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
     EXPECT_LE(Unmatched(rasterBack, openglBack), 40);
 }
 
+// Both families draw a scene of every kind alike in plan and in a south-west isometric view, in wireframe and
+// flat shaded, at map coordinates, as built, after a move, after its undo and after an erasure.
+TEST_F(FamiliesAgree, EveryKindAlikeInPlanAndInSpaceThroughEdits)
+{
+    AddEveryKind(Doc(), QDir::temp().filePath("picture.png"));
+    for (CQUORView* view : {&View(), m_openGL})
+        RegenView(*view); // the scene was put in the table, not drawn by a command
+    const krt::geom::CLeftRefSys plan = GetViewSys(View());
+    const krt::geom::RECT_2D window(kEast, kNorth, kEast + (kViewWidth - 1) / kPixelsPerUnit,
+                                    kNorth + (kViewHeight - 1) / kPixelsPerUnit);
+    struct TLook
+    {
+        const char* name;
+        bool iso;
+        std::uint16_t shade;
+    };
+    const TLook looks[] = {
+        {"plan wireframe", false, 0}, {"plan flat", false, 3}, {"iso wireframe", true, 0}, {"iso flat", true, 3}};
+    // Each state in each look, both families; answers the raster plan in wireframe, to see that edits show.
+    const auto compare = [&](const char* state) {
+        QImage shown;
+        for (const TLook& look : looks) {
+            for (CQUORView* view : {&View(), m_openGL}) {
+                if (look.iso)
+                    SetPresetView(*view, 7);
+                else {
+                    SetViewSys(*view, plan);
+                    SetViewWindowRect(*view, window);
+                }
+                SetViewShadeMode(*view, look.shade);
+            }
+            EXPECT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+            const auto [raster, opengl] = Pictures();
+            EXPECT_GT(Lit(raster), 3000) << state << ", " << look.name << ": the scene drew little";
+            // About ten thousand pixels are lit; a few dozen may round apart on edges and glyphs.
+            EXPECT_LE(Unmatched(raster, opengl), 60) << state << ", " << look.name;
+            if (const char* keep = std::getenv("QOR_KEEP_PICTURES")) {
+                const QString stem = QString(keep) + "/" + state + " " + look.name;
+                raster.save(stem + " raster.png");
+                opengl.save(stem + " opengl.png");
+            }
+            if (shown.isNull())
+                shown = raster;
+        }
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewSys(*view, plan);
+            SetViewWindowRect(*view, window);
+            SetViewShadeMode(*view, 0);
+        }
+        return shown;
+    };
+
+    const QImage built = compare("built");
+    const std::size_t count = Entities().size();
+    Click({kEast + 5, kNorth + 1.5, 0}); // the line
+    Type("_move⏎0,0⏎3,2⏎");
+    const QImage moved = compare("moved");
+    EXPECT_NE(moved, built);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(compare("undone"), built);
+    Click({kEast + 4, kNorth + 12.5, 0}); // the circle
+    Type("_erase⏎");
+    ASSERT_EQ(Entities().size(), count - 1);
+    EXPECT_NE(compare("erased"), built);
+}
+
+TEST_F(FamiliesAgree, SelectedEntitiesAndTheirGripsLookAlike)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_circle⏎20,15⏎4⏎_arc⏎30,5,0⏎34,5⏎26,5⏎");
+    Click({7, 2, 0});
+    Click({24, 15, 0});
+    Click({30, 9, 0});
+    ASSERT_EQ(Selection().size(), 3u);
+    const auto [raster, opengl] = Pictures();
+    // Grips in the palette's colours in both; highlighted outlines dashed in both, the dashes of a curve
+    // starting apart by a few pixels.
+    const krt::GColor blue = CSystemVars::GetInstance().GetClrNo(CSystemVars::GetInstance().GetUnSelGripsColorIndex());
+    const auto count = [&](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == blue.ToRgb();
+        return n;
+    };
+    EXPECT_GT(count(raster), 200);
+    EXPECT_NEAR(count(opengl), count(raster), 20);
+    EXPECT_LE(Unmatched(raster, opengl), 160);
+}
+
 TEST_F(FamiliesAgree, APanReplaysTheBuffersWithoutUploading)
 {
     Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
@@ -119,16 +391,19 @@ TEST_F(FamiliesAgree, MapCoordinatesDoNotJitter)
 
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
-    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_arc⏎26,5⏎30,9⏎34,5⏎");
+    // The arc's centre prompt takes 3D points only; the cloud's points carry their colour (black would not show
+    // on the background).
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_arc⏎30,5,0⏎34,5⏎26,5⏎");
     const krt::Ref<krt::CPntCld> cloud = krt::MakeRef<krt::CPntCld>(PNT_3D{5.0, 20.0, 0.0});
     for (int i = 0; i < 40; ++i)
-        cloud->AddPnt({5.0 + (i % 8), 20.0 + (i / 8), 0.5 * (i % 3)});
+        cloud->AddPnt({5.0 + (i % 8), 20.0 + (i / 8), 0.5 * (i % 3)}, 0x40FF40u);
     cloud->ComputeTree();
     Table().Add(CreateEntPntCld(Doc(), cloud.get()).get(), true);
     qor::CTris tris;
     tris.AddTriangle(tris.AddVertex({22, 20, 0}), tris.AddVertex({32, 20, 3}), tris.AddVertex({27, 28, 6}));
     tris.AddTriangle(tris.AddVertex({32, 20, 3}), tris.AddVertex({38, 26, 0}), tris.AddVertex({27, 28, 6}));
     Table().Add(CreateEntTris(Doc(), &tris).get(), true);
+    ASSERT_EQ(Entities().size(), 6u) << History(); // two lines, a circle, an arc, the cloud, the triangulation
 
     for (CQUORView* view : {&View(), m_openGL})
         SetPresetView(*view, 7); // south-west isometric
@@ -175,6 +450,64 @@ TEST_F(FamiliesAgree, AViewThatSeparatesFromSharedListsRecordsIntoItsOwn)
     EXPECT_LE(Unmatched(Picture(View()), Picture(*first)), 60);
     delete first;
     delete second;
+}
+
+TEST_F(FamiliesAgree, TheFirstOpenGLViewStartsTheTestOnDiskAndItsEndCompletesIt)
+{
+    // The fixture's OpenGL view has switched its shade mode: a process that died now would find the test failed.
+    const auto disk = [] { return krt::CIniFile(CQuorIniFile().GetPath().string()); };
+    CSystemVars& vars = CSystemVars::GetInstance();
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "TestOpenGL", true));
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "FirstUseOpenGL", true));
+    EXPECT_TRUE(vars.IsTestStarted());
+    // A second OpenGL view leaves the test alone; the end of one that drew with OpenGL completes it.
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    CQUORView* second = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
+    ASSERT_TRUE(second->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "TestOpenGL", true));
+    delete second;
+    EXPECT_TRUE(disk().GetBool("PERFORMANCE", "TestOpenGL", false));
+    EXPECT_FALSE(vars.IsTestStarted());
+    EXPECT_FALSE(disk().GetBool("PERFORMANCE", "FirstUseOpenGL", true));
+    // The raster view never started it.
+    vars.SetFirstUseOpenGL(true);
+    SetViewShadeMode(View(), 3);
+    EXPECT_TRUE(vars.IsFirstUseOpenGL());
+}
+
+TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    // A view made without OpenGL draws raster whatever the setting says.
+    EXPECT_FALSE(UseOpenGL(&View()));
+    EXPECT_FALSE(View().GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_TRUE(UseOpenGL(m_openGL));
+    // A view that turns OpenGL off for itself draws raster from its next switch, and alike.
+    m_openGL->DoEnableOpenGL(false);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_FALSE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_LE(Unmatched(Picture(View()), Picture(*m_openGL)), 40);
+    m_openGL->DoEnableOpenGL(true);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+
+    // A view made while the setting is off has no OpenGL family until the setting asks for it.
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> later(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    later->setGeometry(View().geometry());
+    later->show();
+    SetViewUcsOn(*later, false);
+    SetViewWindowRect(
+        *later, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit, (kViewHeight - 1) / kPixelsPerUnit));
+    Picture(*later);
+    EXPECT_FALSE(later->GetViewDrawMgr()->UsesOpenGL());
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*later, 0);
+    ASSERT_TRUE(later->GetViewDrawMgr()->UsesOpenGL());
+    const QImage raster = Picture(View());
+    EXPECT_GT(Lit(raster), 100);
+    EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
 }
 
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)

@@ -59,7 +59,7 @@ void main()
 )";
 
 // Wide and dashed lines: each segment becomes a band of the pen's width in window pixels, with square ends
-// half the width beyond its points, and carries its length along for the dashes.
+// half the width beyond its points, and carries its position along its direction for the dashes.
 constexpr const char* kWideVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
@@ -96,7 +96,10 @@ void main()
     vec2 e = dir * half_;
     vec2 corners[4] = vec2[](pa - e + n, pa - e - n, pb + e + n, pb + e - n);
     float depth[4] = float[](a.z / a.w, a.z / a.w, b.z / b.w, b.z / b.w);
-    float at[4] = float[](-half_, -half_, len + half_, len + half_);
+    // Dashes are measured along the segment's direction from the window centre, not from the segment's start,
+    // so that the short pieces of an arc, a curve or a glyph continue one pattern instead of each starting it.
+    float from = dot(pa, dir);
+    float at[4] = float[](from - half_, from - half_, from + len + half_, from + len + half_);
     for (int i = 0; i < 4; ++i) {
         gl_Position = vec4(corners[i] * 2.0 / viewport, depth[i], 1.0);
         fragmentColour = vertexColour[i < 2 ? 0 : 1];
@@ -125,7 +128,6 @@ CGLContext* g_context = nullptr;
 bool g_tried = false;
 bool g_gone = false; // the application has ended: no context is made again
 bool g_forcedFailure = false;
-bool g_enabled = false;
 
 void DropContext()
 {
@@ -180,16 +182,6 @@ void CGLContext::ForceFailure(bool on)
     g_forcedFailure = on;
     if (on)
         DropContext();
-}
-
-void CGLContext::SetEnabled(bool on)
-{
-    g_enabled = on;
-}
-
-bool CGLContext::IsEnabled()
-{
-    return g_enabled;
 }
 
 CGLContext::~CGLContext()

@@ -23,9 +23,6 @@ public:
     static CGLContext* Existing();
     // While set, Get answers null, as on a machine without OpenGL; an existing context is dropped.
     static void ForceFailure(bool on);
-    // Whether views may choose the OpenGL family at all; a host (or a test) turns it on.
-    static void SetEnabled(bool on);
-    static bool IsEnabled();
 
     ~CGLContext();
     CGLContext(const CGLContext&) = delete;

@@ -1040,7 +1040,7 @@ private:
 
 krt::Ref<IRenderer> Make(Kind kind, CVertexData* data)
 {
-    if (!gl::CGLContext::IsEnabled() || gl::CGLContext::Get() == nullptr)
+    if (gl::CGLContext::Get() == nullptr)
         return {};
     return krt::Ref<IRenderer>::Adopt(new CRendererOGL(kind, data));
 }

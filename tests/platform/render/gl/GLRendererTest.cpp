@@ -77,7 +77,6 @@ protected:
         if (!qor::test::EnableOpenGL())
             GTEST_SKIP() << "no OpenGL 3.3 context on this display";
     }
-    void TearDown() override { gl::CGLContext::SetEnabled(false); }
 };
 
 TEST_F(GLRenderer, MapCoordinatesLandOnTheRasterFamilysPixels)
@@ -247,7 +246,6 @@ TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)
 
 TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
 {
-    gl::CGLContext::SetEnabled(true);
     gl::CGLContext::ForceFailure(true);
     CVertexData data;
     EXPECT_FALSE(CreateRendererOGL(&data));
@@ -255,8 +253,6 @@ TEST(GLFallback, WithoutAContextTheFamilyIsNotOffered)
     EXPECT_FALSE(CreateRendererOGLDirect(&data));
     EXPECT_EQ(CreateOGLRendition(nullptr), nullptr);
     gl::CGLContext::ForceFailure(false);
-    gl::CGLContext::SetEnabled(false);
-    EXPECT_FALSE(CreateRendererOGL(&data)) << "a process that has not turned OpenGL on keeps to the raster family";
 }
 
 } // namespace
