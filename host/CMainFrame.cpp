@@ -459,7 +459,10 @@ bool CMainFrame::OpenFile(const QString& path)
     document->SetRead(path, outcome.approximate);
     CHostDocument& made = AddDocument(std::move(document));
     PageOf(made)->ShowDrawing();
-    if (!outcome.approximate.isEmpty())
+    // A warning of an earlier read (an image not found) does not stay over a drawing that read whole.
+    if (outcome.approximate.isEmpty())
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(
             QStringLiteral("Elementi omessi o approssimati nella lettura: %1").arg(outcome.approximate));
     return true;

@@ -34,26 +34,37 @@ bool IsRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Puts the image entity beneath everything its drawing holds, with the image among the drawing's own and
-// current. The drawing's list is drawn again in the table's order.
-void PutBeneath(CQUOR& cad, qor::CDrawing& drawing, qor::CEntImage& ent, CQUORImage& image)
+bool IsListed(const qor::CData& data, const qor::CRasterImage* image)
 {
-    qor::CData& data = *cad.GetData();
+    const qor::CDrawingManager& drawings = data.GetDrawingManager();
+    for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i) {
+        const qor::CDrawing& drawing = *drawings.GetDrawingAtPos(i);
+        for (std::uint32_t j = 0; j < drawing.GetNoImages(); ++j)
+            if (drawing.GetImage(j) == image)
+                return true;
+    }
+    return false;
+}
+
+// Puts the image entity beneath everything its drawing holds; its image, which it lists among the drawing's
+// own, becomes the current one. The drawing's list is drawn again in the table's order.
+void PutBeneath(CQUOR& cad, qor::CDrawing& drawing, qor::CEntImage& ent)
+{
     const krt::CEventBracket change(cad.GetQuorSourceEvent());
     drawing.GetEntTable().AddFirst(&ent, true);
     cad.GetQuorSourceEvent()->NotifyChangedDrawing(&drawing);
-    data.AddImage(drawing, &image);
-    data.SetCurImage(&image);
+    if (IsListed(*cad.GetData(), ent.GetImage()))
+        cad.GetData()->SetCurImage(ent.GetImage());
 }
 
-// The record of an inserted image: undo takes the entity out of its table and the image out of its drawing,
-// giving back the current image there was; redo puts both back, the entity beneath the drawing again.
+// The record of an inserted image: undo takes the entity, and with it its image, out of its drawing, giving
+// back the current image there was while it is still listed; redo puts the entity back beneath the drawing.
+// The entity keeps the image it places by then (a calibration may have made a new one).
 class CInsertImageCmdExecuted final : public CEntAutoCmdExecuted
 {
 public:
-    CInsertImageCmdExecuted(CQUOR* quor, qor::CEntImage* ent, qor::CDrawing* drawing, CQUORImage* image,
-                            qor::CRasterImage* previous)
-        : CEntAutoCmdExecuted(quor), m_ent(ent), m_drawing(drawing), m_image(image), m_previous(previous)
+    CInsertImageCmdExecuted(CQUOR* quor, qor::CEntImage* ent, qor::CDrawing* drawing, qor::CRasterImage* previous)
+        : CEntAutoCmdExecuted(quor), m_ent(ent), m_drawing(drawing), m_previous(previous)
     {
         StopRecording();
         AddAdded(ent);
@@ -64,20 +75,18 @@ protected:
     {
         CEntAutoCmdExecuted::DoCADUndo();
         qor::CData& data = *GetQUOR()->GetData();
-        data.RemoveImage(m_image.get());
-        if (m_previous && !data.GetCurImage())
+        if (m_previous && IsListed(data, m_previous.get()))
             data.SetCurImage(m_previous.get());
     }
     void DoCADRedo() override
     {
         if (!m_ent->IsInserted())
-            PutBeneath(*GetQUOR(), *m_drawing, *m_ent, *m_image);
+            PutBeneath(*GetQUOR(), *m_drawing, *m_ent);
     }
 
 private:
     krt::Ref<qor::CEntImage> m_ent;
     krt::Ref<qor::CDrawing> m_drawing;
-    krt::Ref<CQUORImage> m_image;
     krt::Ref<qor::CRasterImage> m_previous;
 };
 
@@ -151,8 +160,8 @@ qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::f
     ent->SetLineWidth(width);
     ent->SetImageInfo(image.get(), image->GetPlacement());
     const krt::Ref<qor::CRasterImage> previous(data.GetCurImage());
-    PutBeneath(cad, drawing, *ent, *image);
-    cad.AddChange(new CInsertImageCmdExecuted(&cad, ent.get(), &drawing, image.get(), previous.get()));
+    PutBeneath(cad, drawing, *ent);
+    cad.AddChange(new CInsertImageCmdExecuted(&cad, ent.get(), &drawing, previous.get()));
     return ent.get();
 }
 

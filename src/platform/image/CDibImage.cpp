@@ -1,5 +1,8 @@
 #include "platform/image/CDibImage.h"
 
+#include "platform/kit/Numbers.h"
+#include "resources/strings/Str.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -19,6 +22,60 @@ krt::String Reason(krt::String* failure, std::string text)
 QString ToQt(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+// What the user reads of a failed read (FileReadFailed) or write (FileSaveFailed): the file and the cause, in
+// the program's words (Qt's own error texts are English).
+void Failure(krt::String* failure, qor::Str format, const std::filesystem::path& path, qor::Str cause)
+{
+    if (failure)
+        *failure = krt::krt_sprintf(qor::LoadStr(format).view(), path.string(), qor::LoadStr(cause));
+}
+
+void ReadFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
+{
+    Failure(failure, qor::Str::FileReadFailed, path, cause);
+}
+
+void WriteFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
+{
+    Failure(failure, qor::Str::FileSaveFailed, path, cause);
+}
+
+qor::Str ReadCause(QImageReader::ImageReaderError error)
+{
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return qor::Str::ImageReasonNotFound;
+    case QImageReader::UnsupportedFormatError:
+        return qor::Str::ImageReasonUnsupported;
+    case QImageReader::InvalidDataError:
+        return qor::Str::ImageReasonDamaged;
+    default:
+        return qor::Str::ImageReasonReadError;
+    }
+}
+
+qor::Str WriteCause(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::ResourceError:
+        return qor::Str::ImageReasonNoSpace;
+    case QFileDevice::PermissionsError:
+        return qor::Str::ImageReasonDenied;
+    default:
+        return qor::Str::ImageReasonWriteError;
+    }
+}
+
+qor::Str WriteCause(std::error_code error)
+{
+    if (error == std::errc::no_space_on_device)
+        return qor::Str::ImageReasonNoSpace;
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system)
+        return qor::Str::ImageReasonDenied;
+    return qor::Str::ImageReasonWriteError;
 }
 
 // The bits per pixel of a picture in one of the kept formats, converting the others to the nearest kept one.
@@ -119,7 +176,7 @@ krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::Stri
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() && BitmapBytes(size.width(), size.height(), 32) > kMaxBytes) {
-        Reason(failure, path.string() + ": the image is too large to load");
+        ReadFailure(failure, path, qor::Str::ImageReasonTooLarge);
         return {};
     }
     reader.setAllocationLimit(static_cast<int>(kMaxBytes >> 20));
@@ -130,10 +187,12 @@ krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::Stri
         image = QImage();
     }
     if (image.isNull()) {
-        Reason(failure, path.string() + ": " + reader.errorString().toStdString());
+        ReadFailure(failure, path, ReadCause(reader.error()));
         return {};
     }
-    krt::Ref<CDibImage> result = Create(std::move(image), failure);
+    krt::Ref<CDibImage> result = Create(std::move(image));
+    if (!result)
+        ReadFailure(failure, path, qor::Str::ImageReasonNoMemory);
     if (result) {
         krt::String ignored;
         if (auto reference = ReadWorldFile(path, &ignored))
@@ -150,7 +209,7 @@ bool CDibImage::SaveImageFile(const std::filesystem::path& path, const CImageGeo
         target += ".tif";
     QSaveFile file(ToQt(target));
     if (!file.open(QIODevice::WriteOnly)) {
-        Reason(failure, target.string() + ": " + file.errorString().toStdString());
+        WriteFailure(failure, target, WriteCause(file.error()));
         return false;
     }
     QImageWriter writer(&file, target.extension().string().substr(1).c_str());
@@ -158,17 +217,19 @@ bool CDibImage::SaveImageFile(const std::filesystem::path& path, const CImageGeo
         writer.setCompression(1); // lossless LZW
     if (!writer.write(m_image)) {
         file.cancelWriting();
-        Reason(failure, target.string() + ": " + writer.errorString().toStdString());
+        WriteFailure(failure, target,
+                     writer.error() == QImageWriter::UnsupportedFormatError ? qor::Str::ImageReasonUnsupported
+                                                                            : WriteCause(file.error()));
         return false;
     }
     if (!file.commit()) {
-        Reason(failure, target.string() + ": " + file.errorString().toStdString());
+        WriteFailure(failure, target, WriteCause(file.error()));
         return false;
     }
     if (reference.valid) {
         const krt::FileResult world = krt::WriteFileAtomically(WorldFilePath(target), FormatWorldFile(reference));
         if (!world) {
-            Reason(failure, world.reason.str());
+            WriteFailure(failure, WorldFilePath(target), WriteCause(world.error));
             return false;
         }
     }

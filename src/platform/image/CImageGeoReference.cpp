@@ -83,8 +83,9 @@ std::optional<CImageGeoReference> ParseWorldFile(std::string_view text, krt::Str
 std::optional<CImageGeoReference> ReadWorldFile(const std::filesystem::path& image, krt::String* failure)
 {
     const std::filesystem::path path = WorldFilePath(image);
+    // Only a plain file is read: the name comes from the image's, which a drawing file may have given.
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
     krt::FileResult read;
     const auto text = krt::ReadWholeFile(path, &read, 4096);

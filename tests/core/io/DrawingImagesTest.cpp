@@ -1,7 +1,11 @@
 #include "core/io/DrawingImages.h"
 #include "core/api/EntityCreation.h"
+#include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
 #include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
+#include "core/undo/CEntAutoCmdExecuted.h"
+#include "drawings/copy/CQUORCopy.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/image/CDibImage.h"
 #include "platform/image/CQUORImage.h"
@@ -14,6 +18,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
+#include "view/CQUORView.h"
 #include "view/print/OffscreenImages.h"
 
 #include <gmock/gmock.h>
@@ -204,8 +209,102 @@ TEST_F(DrawingImages, UndoOfAnInsertTakesTheEntityAndTheImageAway)
     // A file that is no image is refused with the reason, and nothing is added.
     std::ofstream(folder / "testo.png") << "non un'immagine";
     EXPECT_FALSE(InsertImageFile(*quor, Graphic(*quor), folder / "testo.png", failure));
-    EXPECT_FALSE(failure.IsEmpty());
+    EXPECT_THAT(failure.str(), HasSubstr("Impossibile leggere il file " + (folder / "testo.png").string() + ": "));
     EXPECT_EQ(Images(*quor).size(), 2u);
+}
+
+// The erase command's step: the entity out of its table, one undo step.
+void Erase(CQUOR& cad, qor::CEnt& ent)
+{
+    const krt::CEventBracket change(cad.GetQuorSourceEvent());
+    auto* record = new CEntAutoCmdExecuted(&cad);
+    qor::GetEntTable(ent)->Remove(&ent);
+    record->StopRecording();
+    cad.AddChange(record);
+}
+
+// The drawing's images are those its image entities place: an erased image is neither listed, current,
+// calibrated nor counted in the extents, and undo brings it back.
+TEST_F(DrawingImages, AnErasedImageLeavesTheDrawingsImagesUntilUndo)
+{
+    // A survey at map coordinates and an image without a world file, at the origin.
+    const krt::Ref<qor::CEntLine> line = CreateEntLine(*quor, {{E, 4830000, 0}, {E + 100, 4830050, 0}});
+    Graphic(*quor).GetEntTable().Add(line.get());
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(kRed);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "scansione.png").string()), "PNG"));
+    krt::String failure;
+    qor::CEntImage* scan = InsertImageFile(*quor, Graphic(*quor), folder / "scansione.png", failure);
+    ASSERT_TRUE(scan) << failure.str();
+    qor::CEntImage* photo = InsertImageFile(*quor, Graphic(*quor), WritePicture("ortofoto.png", E, N, 2.5), failure);
+    ASSERT_TRUE(photo) << failure.str();
+    qor::CData& data = *quor->GetData();
+    std::unique_ptr<CQUORView> view(CreateNewView(*quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    view->resize(200, 100);
+    const auto listed = [&] {
+        std::vector<qor::CRasterImage*> images;
+        for (std::uint32_t i = 0; i < Graphic(*quor).GetNoImages(); ++i)
+            images.push_back(Graphic(*quor).GetImage(i));
+        return images;
+    };
+    // Every image shown counts in the extents, the one at the origin too.
+    EXPECT_LE(GetExtentRect(*view).ymin, 0.0);
+
+    // A copy places the same image: erasing it leaves the image listed.
+    const krt::Ref<qor::CEnt> copy = photo->Clone(quor->GetData()->GetObjectFactory(), true);
+    Graphic(*quor).GetEntTable().Add(copy.get());
+    Erase(*quor, *copy);
+    EXPECT_EQ(listed().size(), 2u);
+
+    Erase(*quor, *scan);
+    EXPECT_EQ(listed(), std::vector<qor::CRasterImage*>{photo->GetImage()});
+    EXPECT_EQ(data.GetCurImage(), photo->GetImage());
+    Erase(*quor, *photo);
+    EXPECT_THAT(listed(), testing::IsEmpty());
+    EXPECT_EQ(quor->GetCurImage(), nullptr); // no calibration starts
+    const RECT_2D survey = GetExtentRect(*view);
+    EXPECT_NEAR(survey.ymin, 4830000, 1e-6);
+    EXPECT_NEAR(survey.ymax, 4830050, 1e-6);
+    EXPECT_NEAR(survey.xmin, E, 1e-6);
+
+    ASSERT_TRUE(transactions.Undo());
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_NE(data.GetCurImage(), nullptr);
+    EXPECT_LE(GetExtentRect(*view).ymin, 0.0);
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_EQ(listed(), std::vector<qor::CRasterImage*>{photo->GetImage()});
+
+    // An image moved to another drawing is listed there.
+    qor::CDrawing* other = data.GetDrawingManager().AddDrawing(0, "Strato 2", false, false, false, true);
+    ASSERT_TRUE(other);
+    photo->ChangeDrawing(other);
+    EXPECT_THAT(listed(), testing::IsEmpty());
+    ASSERT_EQ(other->GetNoImages(), 1u);
+    EXPECT_EQ(other->GetImage(0), photo->GetImage());
+}
+
+// A copy into another document shares the image, which outlives the document it came from; there it is listed
+// and erased on its own.
+TEST_F(DrawingImages, ACopiedImageOutlivesItsDocument)
+{
+    krt::String failure;
+    ASSERT_TRUE(InsertImageFile(*quor, Graphic(*quor), WritePicture("ortofoto.png", E, N, 2.5), failure));
+    const QImage before = Picture(*quor, kAroundImage);
+    std::unique_ptr<CQUOR> other = NewDocument();
+    CQUORCopy(quor.get(), other.get()).Esegui();
+    transactions.FreeUndoList();
+    quor.reset();
+
+    const std::vector<qor::CEntImage*> images = Images(*other);
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(Graphic(*other).GetNoImages(), 1u);
+    EXPECT_EQ(Graphic(*other).GetImage(0), images[0]->GetImage());
+    EXPECT_EQ(Picture(*other, kAroundImage), before);
+    Erase(*other, *images[0]);
+    EXPECT_EQ(Graphic(*other).GetNoImages(), 0u);
+    EXPECT_EQ(other->GetData()->GetCurImage(), nullptr);
+    transactions.FreeUndoList();
 }
 
 // A drawing names its images as it was given them; a load finds each by that name, from the drawing's folder,
@@ -356,7 +455,10 @@ TEST_F(DrawingImages, ACalibratedImageMovesItsEntities)
     green.fill(qRgb(0, 255, 0));
     const krt::Ref<CQUORImage> rectified = CQUORImage::Create(pix::CDibImage::Create(green).get(), false, "nuova.png");
     rectified->Set(2.5, E + 1.25, N + 1.25);
+    // A drawing's earlier state (the drawings page's undo) brings back its name and colour, not the old image.
+    const krt::Ref<krt::IMemento> earlier = Graphic(*quor).CreateMemento();
     ReplaceDrawingImage(*quor, image, *rectified);
+    Graphic(*quor).SetMemento(*earlier);
     EXPECT_EQ(inserted->GetImage(), rectified.get());
     ASSERT_EQ(Graphic(*quor).GetNoImages(), 1u);
     EXPECT_EQ(Graphic(*quor).GetImage(0), rectified.get());
@@ -364,6 +466,15 @@ TEST_F(DrawingImages, ACalibratedImageMovesItsEntities)
     const QImage picture = Picture(*quor, kAroundImage);
     EXPECT_EQ(picture.pixel(70, 50), qRgb(0, 255, 0));
     EXPECT_EQ(Count(picture, kRed), 0);
+
+    // Undo and redo of the insert take and give back the entity with the image it places now, the old one never.
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(Graphic(*quor).GetNoImages(), 0u);
+    EXPECT_EQ(quor->GetData()->GetCurImage(), nullptr);
+    ASSERT_TRUE(transactions.Redo());
+    ASSERT_EQ(Graphic(*quor).GetNoImages(), 1u);
+    EXPECT_EQ(Graphic(*quor).GetImage(0), rectified.get());
+    EXPECT_EQ(quor->GetData()->GetCurImage(), rectified.get());
 }
 
 // A drawing another program wrote, ezdxf here, names its image beside it: it loads and shows. Skipped where

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -120,10 +122,13 @@ TEST_F(ImageFiles, FailedSaveLeavesTheOldFileWhole)
     const krt::Ref<pix::CDibImage> image = pix::CDibImage::Create(Picture(QImage::Format_RGB888));
     krt::String failure;
     EXPECT_FALSE(image->SaveImageFile(Path("old.xyz"), pix::CImageGeoReference::Upright(1.0, {0, 0}), &failure));
-    EXPECT_FALSE(failure.IsEmpty());
+    EXPECT_EQ(failure.str(),
+              "Impossibile salvare il file " + Path("old.xyz").string() + ": formato immagine non riconosciuto");
     EXPECT_EQ(krt::ReadWholeFile(Path("old.xyz")), std::optional<std::string>("old picture"));
     EXPECT_EQ(Files(), std::vector<std::string>{"old.xyz"});
     EXPECT_FALSE(image->SaveImageFile(Path("missing/new.tif"), {}, &failure));
+    EXPECT_EQ(failure.str(),
+              "Impossibile salvare il file " + Path("missing/new.tif").string() + ": errore di scrittura");
 }
 
 TEST_F(ImageFiles, UnreadableImageIsAClearError)
@@ -132,11 +137,30 @@ TEST_F(ImageFiles, UnreadableImageIsAClearError)
         std::ofstream(Path("broken.tif"), std::ios::binary) << "II*\0 this is not a TIFF";
         std::ofstream(Path("empty.png"), std::ios::binary);
     }
-    for (const char* name : {"broken.tif", "empty.png", "missing.jpg"}) {
+    // The user reads it in Italian, whatever Qt's readers say.
+    ASSERT_TRUE(pix::CDibImage::Create(Picture(QImage::Format_RGB888))->SaveImageFile(Path("cut.png"), {}));
+    fs::resize_file(Path("cut.png"), fs::file_size(Path("cut.png")) / 2);
+    const std::pair<const char*, const char*> cases[] = {
+        {"broken.tif", "formato immagine non riconosciuto"},
+        {"empty.png", "formato immagine non riconosciuto"},
+        {"cut.png", "file danneggiato o incompleto"},
+        {"missing.jpg", "file non trovato"},
+    };
+    for (const auto& [name, cause] : cases) {
         krt::String failure;
         EXPECT_FALSE(pix::CDibImage::Load(Path(name), &failure)) << name;
-        EXPECT_NE(failure.str().find(name), std::string::npos) << failure.str();
+        EXPECT_EQ(failure.str(), "Impossibile leggere il file " + Path(name).string() + ": " + cause);
     }
+}
+
+// A world file that is no plain file (a pipe would wait for a writer for ever) is not read.
+TEST_F(ImageFiles, OnlyAPlainWorldFileIsRead)
+{
+    ASSERT_TRUE(pix::CDibImage::Create(Picture(QImage::Format_RGB888))->SaveImageFile(Path("foto.png"), {}));
+    ASSERT_EQ(::mkfifo(Path("foto.pgw").c_str(), 0600), 0);
+    const krt::Ref<pix::CDibImage> image = pix::CDibImage::Load(Path("foto.png"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->GetGeoReference().valid);
 }
 
 TEST(DibImage, AllocationBeyondTheLimitIsRefused)

@@ -85,7 +85,8 @@ TEST_F(Drawings, ReorderingKeepsUnlistedDrawingsAndAnnouncesTheOrder)
     EXPECT_TRUE(orderChanged);
 }
 
-TEST_F(Drawings, AMementoRestoresNameFlagsColourAndImages)
+// The images follow the drawing's image entities, not its mementos.
+TEST_F(Drawings, AMementoRestoresNameFlagsAndColourNotImages)
 {
     krt::Ref<CRasterImage> image = CRasterImage::Create("orto.tif", 10, 10);
     const krt::Ref<krt::IMemento> memento = drawing->CreateMemento();
@@ -103,7 +104,7 @@ TEST_F(Drawings, AMementoRestoresNameFlagsColourAndImages)
     EXPECT_FALSE(drawing->IsLocked());
     EXPECT_TRUE(drawing->IsVisible());
     EXPECT_FALSE(drawing->UseColor());
-    EXPECT_EQ(drawing->GetNoImages(), 0u);
+    EXPECT_EQ(drawing->GetNoImages(), 1u);
 }
 
 TEST_F(Drawings, RemovingAnImageTellsTheDrawingThatHeldIt)

@@ -89,6 +89,31 @@ bool CDrawing::RemoveImage(CRasterImage* image)
     return true;
 }
 
+void CDrawing::CountImageUse(CRasterImage* image, int delta)
+{
+    if (!image || delta == 0)
+        return;
+    std::uint32_t& uses = m_imageUses[image];
+    CData* data = GetData();
+    if (delta > 0) {
+        uses += static_cast<std::uint32_t>(delta);
+        AddImage(image);
+        if (data && !data->GetCurImage())
+            data->SetCurImage(image);
+        return;
+    }
+    const auto removed = static_cast<std::uint32_t>(-delta);
+    if (uses > removed) {
+        uses -= removed;
+        return;
+    }
+    // The last entity placing it left: an image nothing shows is neither listed nor calibrated.
+    m_imageUses.erase(image);
+    RemoveImage(image);
+    if (data && data->GetCurImage() == image)
+        data->SetCurImage(m_images.empty() ? nullptr : m_images.back().get());
+}
+
 void CDrawing::AnnounceChange() const
 {
     if (!m_inManager || !GetData())
@@ -105,14 +130,14 @@ krt::Ref<ITableItem> CDrawing::NewCopy() const
 void CDrawing::AssignValues(const ITableItem& other)
 {
     const auto& drawing = static_cast<const CDrawing&>(other);
+    // The images are not the drawing's values: they follow its image entities, which undo restores itself.
     m_color = drawing.m_color;
-    m_images = drawing.m_images;
 }
 
 bool CDrawing::EqualValues(const ITableItem& other) const
 {
     const auto& drawing = static_cast<const CDrawing&>(other);
-    return m_color == drawing.m_color && m_images == drawing.m_images;
+    return m_color == drawing.m_color;
 }
 
 } // namespace qor

@@ -5,6 +5,7 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/ITableItem.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace qor {
@@ -16,8 +17,8 @@ class CRasterImage;
 
 // A drawing ("strato") of a document: its own entity table, a type, and what the user sets (name, visible,
 // locked, forced colour). Flags: 1 visible, 0x10 locked. It belongs to the drawing manager of its document
-// and restores from mementos (name, flags, colour and images) in place. Its use count (GetNoRef) counts
-// what refers to it from the model besides its entities.
+// and restores from mementos (name, flags and colour) in place; its images follow its image entities. Its use count
+// (GetNoRef) counts what refers to it from the model besides its entities.
 class CDrawing final : public ITableItem
 {
 public:
@@ -52,6 +53,9 @@ public:
     bool RemoveImage(CRasterImage* image);
     std::uint32_t GetNoImages() const noexcept { return static_cast<std::uint32_t>(m_images.size()); }
     CRasterImage* GetImage(std::uint32_t index) const { return m_images.at(index).get(); }
+    // An image entity of the drawing entering (+1) or leaving (-1) the model: an image is among the drawing's
+    // images while an entity of it places the image, and the document's current image is one that is.
+    void CountImageUse(CRasterImage* image, int delta);
 
     bool IsInserted() const override;
 
@@ -72,6 +76,8 @@ private:
     bool m_detached;
     bool m_inManager = false;
     std::vector<krt::Ref<CRasterImage>> m_images;
+    // The entities of the drawing in the model that place each image; not part of the drawing's values.
+    std::unordered_map<const CRasterImage*, std::uint32_t> m_imageUses;
     CEntTable m_ents;
 };
 

@@ -14,9 +14,10 @@ CDrawingManager::CDrawingManager(CData& data) : m_data(data) {}
 
 CDrawingManager::~CDrawingManager()
 {
+    // Out of the manager first, so that what the entities give up announces nothing while the document goes.
     for (const krt::Ref<CDrawing>& drawing : m_drawings) {
-        drawing->GetEntTable().CountAllUses(-1);
         drawing->m_inManager = false;
+        drawing->GetEntTable().CountAllUses(-1);
     }
 }
 

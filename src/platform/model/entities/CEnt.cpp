@@ -139,11 +139,13 @@ void CEnt::MoveToTable(CEntTable* table)
     CEntTable* from = m_table;
     const bool counted = from->CountsUses();
     const bool counts = table->CountsUses();
-    if (counted && !counts)
+    // Counted out of the one table and into the other: some uses (an image among its drawing's) are the
+    // table's own.
+    if (counted)
         CountUses(-1);
     from->Unlink(this);
     table->Link(this, nullptr);
-    if (counts && !counted)
+    if (counts)
         CountUses(+1);
     // The lists of both drawings are rebuilt: the entity left one and joined the other.
     if (CQuorSourceEvent* announcer = from->GetAnnouncer())

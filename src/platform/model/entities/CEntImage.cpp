@@ -1,5 +1,6 @@
 #include "platform/model/entities/CEntImage.h"
 
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CModifyingEnt.h"
 
@@ -17,7 +18,7 @@ CEntImage::~CEntImage() = default;
 void CEntImage::SetImageInfo(CRasterImage* image, const TImagePlacement& placement)
 {
     CModifyingEnt scope(*this);
-    m_image = krt::Ref<CRasterImage>(image);
+    ReplaceImage(image);
     m_placement = placement;
     Follow();
 }
@@ -66,9 +67,28 @@ void CEntImage::Follow()
     m_image->PlaceBy(m_placement);
 }
 
+void CEntImage::ReplaceImage(CRasterImage* image)
+{
+    if (image == m_image.get())
+        return;
+    const bool counted = CountsUses();
+    if (counted)
+        CountKindUses(-1);
+    m_image = krt::Ref<CRasterImage>(image);
+    if (counted)
+        CountKindUses(+1);
+}
+
+void CEntImage::CountKindUses(int delta) const
+{
+    if (m_image && m_image->HasPixels())
+        if (CDrawing* drawing = GetDrawing())
+            drawing->CountImageUse(m_image.get(), delta);
+}
+
 void CEntImage::AssignValues(const CEntImage& other)
 {
-    m_image = other.m_image;
+    ReplaceImage(other.m_image.get());
     m_placement = other.m_placement;
     m_visible = other.m_visible;
     m_clip = other.m_clip;

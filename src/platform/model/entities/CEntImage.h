@@ -50,6 +50,10 @@ private:
     ~CEntImage() override;
     void AssignValues(const CEntImage& other);
     bool EqualValues(const CEntImage& other) const;
+    // An image entity in the model lists its image among its drawing's images.
+    void CountKindUses(int delta) const override;
+    // Places another image, moving the entity's use from the old one to it.
+    void ReplaceImage(CRasterImage* image);
     // The image follows the entity's visibility and placement.
     void Follow();
 
