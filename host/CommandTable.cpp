@@ -37,11 +37,11 @@ constexpr const char* kShade = "O&mbreggiatura";
 constexpr const char* kOrthoUcs = "UCS &ortogonale";
 constexpr const char* kNewUcs = "&Nuovo UCS";
 constexpr const char* kAttributes = "Attri&buti";
-constexpr const char* kSnap = "Snap a oggetto si&ngolo";
+constexpr const char* kSnap = "Snap ad oggetto si&ngolo";
 constexpr const char* kDigitizer = "Ta&voletta";
 constexpr const char* kPrint = "S&tampa";
-constexpr const char* kWindows = "&Finestre";
-constexpr const char* kClouds = "Nu&vole e triangolazioni";
+constexpr const char* kWindows = "Fin&estre";
+constexpr const char* kClouds = "N&uvole e triangolazioni";
 
 constexpr CommandRow kRows[] = {
     // --- file
@@ -61,7 +61,7 @@ constexpr CommandRow kRows[] = {
     // --- edit
     Host(M::Edit, nullptr, A::Undo, "&Annulla", "undo", "Ctrl+Z"),
     Host(M::Edit, nullptr, A::Redo, "&Ripeti", "redo", "Ctrl+Y"),
-    Host(M::Edit, nullptr, A::QuickSelect, "Selezione &rapida...", nullptr, nullptr, nullptr, true),
+    Host(M::Edit, nullptr, A::QuickSelect, "Selezione rapi&da...", nullptr, nullptr, nullptr, true),
     Lib(M::Edit, nullptr, 156, "&Incolla", "paste", "Ctrl+V", true),
     Lib(M::Edit, nullptr, 49, "&Seleziona", nullptr, nullptr, true),
     Lib(M::Edit, nullptr, 30, "&Proprietà"),
@@ -84,31 +84,31 @@ constexpr CommandRow kRows[] = {
     Lib(M::View, kPan, 107, "S&u"),
     Lib(M::View, kPan, 108, "&Giù"),
     Lib(M::View, nullptr, 66, "&Orbita 3D"),
-    Lib(M::View, kPreset, 109, "&Superiore"),
+    Lib(M::View, kPreset, 109, "Supe&riore"),
     Lib(M::View, kPreset, 110, "&Inferiore"),
-    Lib(M::View, kPreset, 111, "S&inistra"),
+    Lib(M::View, kPreset, 111, "Sinis&tra"),
     Lib(M::View, kPreset, 112, "&Destra"),
     Lib(M::View, kPreset, 113, "&Anteriore"),
     Lib(M::View, kPreset, 114, "&Posteriore"),
-    Lib(M::View, kPreset, 115, "Isometrica S&O", nullptr, nullptr, true),
+    Lib(M::View, kPreset, 115, "Isometrica &SO", nullptr, nullptr, true),
     Lib(M::View, kPreset, 116, "Isometrica S&E"),
-    Lib(M::View, kPreset, 117, "Isometrica N&E"),
-    Lib(M::View, kPreset, 118, "Isometrica &NO"),
+    Lib(M::View, kPreset, 117, "Isometrica &NE"),
+    Lib(M::View, kPreset, 118, "Isometrica N&O"),
     Lib(M::View, kPreset, 119, "Pianta dell'&UCS corrente", nullptr, nullptr, true),
     Lib(M::View, kShade, 120, "&Fil di ferro 2D"),
     Lib(M::View, kShade, 121, "&Piatta"),
     Lib(M::View, kShade, 122, "&Gouraud"),
-    Lib(M::View, nullptr, 77, "Mostra la &grafica", nullptr, nullptr, true),
-    Lib(M::View, nullptr, 78, "Nascondi la g&rafica"),
-    Host(M::View, nullptr, A::NorthOriented, "Orientamento a &nord", "north", nullptr, nullptr, true),
+    Lib(M::View, nullptr, 77, "Mostra la gra&fica", nullptr, nullptr, true),
+    Lib(M::View, nullptr, 78, "&Nascondi la grafica"),
+    Host(M::View, nullptr, A::NorthOriented, "Orientamento a nor&d", "north", nullptr, nullptr, true),
     Host(M::View, kWindows, A::CommandLine, "Riga di &comando"),
-    Host(M::View, kWindows, A::Palette, "&Proprietà"),
+    Host(M::View, kWindows, A::Palette, "&Palette delle proprietà"),
     Host(M::View, kWindows, A::DetailView, "Vista di &dettaglio"),
 
     // --- draw
     Lib(M::Draw, nullptr, 1, "&Punto", "point"),
     Lib(M::Draw, nullptr, 2, "&Linea", "line"),
-    Lib(M::Draw, nullptr, 62, "Linee &parallele"),
+    Lib(M::Draw, nullptr, 62, "Li&nee parallele"),
     Lib(M::Draw, nullptr, 11, "&Rettangolo", "rect"),
     Lib(M::Draw, nullptr, 12, "Parallelo&gramma"),
     Lib(M::Draw, kCircle, 3, "Centro, &raggio", "circle"),
@@ -129,7 +129,7 @@ constexpr CommandRow kRows[] = {
     Lib(M::Draw, nullptr, 16, "&Definizione di attributo"),
     Lib(M::Draw, nullptr, 17, "&Inserisci blocco"),
     Lib(M::Draw, nullptr, 31, "Crea &blocco"),
-    Lib(M::Draw, nullptr, 46, "Tratteggio su &poligono", "hatch", nullptr, true),
+    Lib(M::Draw, nullptr, 46, "Tratteggio s&u poligono", "hatch", nullptr, true),
     Lib(M::Draw, nullptr, 47, "Tratteggio per &contorno"),
 
     // --- dimensions
@@ -144,23 +144,23 @@ constexpr CommandRow kRows[] = {
     Lib(M::Modify, nullptr, 37, "&Sposta", "move"),
     Lib(M::Modify, nullptr, 39, "&Ruota", "rotate"),
     Lib(M::Modify, nullptr, 38, "Sc&ala", "scale"),
-    Lib(M::Modify, nullptr, 152, "Spe&cchio", "mirror"),
-    Lib(M::Modify, nullptr, 153, "Specchia i &testi"),
-    Lib(M::Modify, nullptr, 44, "&Offset", "offset", nullptr, true),
+    Lib(M::Modify, nullptr, 152, "S&pecchio", "mirror"),
+    Lib(M::Modify, nullptr, 153, "Specc&hia i testi"),
+    Lib(M::Modify, nullptr, 44, "O&ffset", "offset", nullptr, true),
     Lib(M::Modify, nullptr, 41, "&Taglia", "trim"),
     Lib(M::Modify, nullptr, 40, "&Estendi", "extend"),
-    Lib(M::Modify, nullptr, 42, "S&pezza"),
-    Lib(M::Modify, nullptr, 99, "Ra&ccorda", "fillet"),
-    Lib(M::Modify, nullptr, 43, "Ci&ma"),
-    Lib(M::Modify, nullptr, 45, "Es&plodi", nullptr, nullptr, true),
-    Lib(M::Modify, nullptr, 32, "Modifica &polilinea"),
-    Lib(M::Modify, nullptr, 88, "&Inverti la direzione della polilinea"),
-    Lib(M::Modify, nullptr, 48, "Modifica &tratteggio"),
+    Lib(M::Modify, nullptr, 42, "Spe&zza"),
+    Lib(M::Modify, nullptr, 99, "Raccor&da", "fillet"),
+    Lib(M::Modify, nullptr, 43, "C&ima"),
+    Lib(M::Modify, nullptr, 45, "Esp&lodi", nullptr, nullptr, true),
+    Lib(M::Modify, nullptr, 32, "&Modifica polilinea"),
+    Lib(M::Modify, nullptr, 88, "I&nverti la direzione della polilinea"),
+    Lib(M::Modify, nullptr, 48, "Modifica tratte&ggio"),
     Lib(M::Modify, kAttributes, 33, "&Modifica"),
     Lib(M::Modify, kAttributes, 34, "&Sposta"),
     Lib(M::Modify, kAttributes, 86, "&Ruota"),
     Lib(M::Modify, nullptr, 100, "Adattamento &2D", nullptr, nullptr, true),
-    Lib(M::Modify, nullptr, 137, "E&levazione"),
+    Lib(M::Modify, nullptr, 137, "Ele&vazione"),
     Host(M::Modify, kClouds, A::LoadCloud, "&Carica nuvola di punti..."),
     Host(M::Modify, kClouds, A::MakeTriangulation, "&Triangolazione delle facce 3D selezionate"),
     Lib(M::Modify, kClouds, 157, "Cancella punti della &nuvola", nullptr, nullptr, true),
@@ -170,13 +170,13 @@ constexpr CommandRow kRows[] = {
     Lib(M::Layer, nullptr, 27, "&Gestione layer...", "layer"),
     Lib(M::Layer, nullptr, 142, "Rendi &corrente il layer dell'oggetto", nullptr, nullptr, true),
     Lib(M::Layer, nullptr, 143, "&Isola"),
-    Lib(M::Layer, nullptr, 144, "Annulla l'i&solamento"),
+    Lib(M::Layer, nullptr, 144, "&Annulla l'isolamento"),
     Lib(M::Layer, nullptr, 145, "&Spegni"),
-    Lib(M::Layer, nullptr, 146, "&Accendi tutti"),
-    Lib(M::Layer, nullptr, 147, "Conge&la"),
+    Lib(M::Layer, nullptr, 146, "Acce&ndi tutti"),
+    Lib(M::Layer, nullptr, 147, "Cong&ela"),
     Lib(M::Layer, nullptr, 148, "Sc&ongela tutti"),
     Lib(M::Layer, nullptr, 149, "&Blocca"),
-    Lib(M::Layer, nullptr, 150, "Sbl&occa"),
+    Lib(M::Layer, nullptr, 150, "Sb&locca"),
     Lib(M::Layer, nullptr, 155, "Gestione s&trati grafici...", nullptr, nullptr, true),
 
     // --- user coordinate systems
@@ -186,12 +186,12 @@ constexpr CommandRow kRows[] = {
     Lib(M::Ucs, kNewUcs, 69, "&Origine"),
     Lib(M::Ucs, kNewUcs, 70, "Rotazione attorno a &X"),
     Lib(M::Ucs, kNewUcs, 71, "Rotazione attorno a &Y"),
-    Lib(M::Ucs, kNewUcs, 72, "Rotazione attorno a Z"),
+    Lib(M::Ucs, kNewUcs, 72, "&Rotazione attorno a Z"),
     Lib(M::Ucs, kNewUcs, 98, "Direzione &verticale"),
-    Lib(M::Ucs, kNewUcs, 136, "Dalla &vista"),
+    Lib(M::Ucs, kNewUcs, 136, "&Dalla vista"),
     Lib(M::Ucs, kOrthoUcs, 130, "&Superiore"),
     Lib(M::Ucs, kOrthoUcs, 131, "&Inferiore"),
-    Lib(M::Ucs, kOrthoUcs, 132, "S&inistra"),
+    Lib(M::Ucs, kOrthoUcs, 132, "Sinis&tra"),
     Lib(M::Ucs, kOrthoUcs, 133, "&Destra"),
     Lib(M::Ucs, kOrthoUcs, 134, "&Anteriore"),
     Lib(M::Ucs, kOrthoUcs, 135, "&Posteriore"),
@@ -212,7 +212,7 @@ constexpr CommandRow kRows[] = {
     Host(M::Tools, nullptr, A::Grid, "&Griglia", nullptr, "F7"),
     Host(M::Tools, nullptr, A::Ortho, "&Orto", nullptr, "F8"),
     Host(M::Tools, nullptr, A::DynamicInput, "&Input dinamico", nullptr, "F12"),
-    Lib(M::Tools, nullptr, 56, "&Impostazioni snap ad oggetto...", nullptr, nullptr, true),
+    Lib(M::Tools, nullptr, 56, "I&mpostazioni snap ad oggetto...", nullptr, nullptr, true),
     Host(M::Tools, kSnap, A::SnapEnd, "Punto &finale", nullptr, nullptr, "_ptFin"),
     Host(M::Tools, kSnap, A::SnapMid, "Punto &medio", nullptr, nullptr, "_ptMed"),
     Host(M::Tools, kSnap, A::SnapIntersection, "&Intersezione", nullptr, nullptr, "_inters"),
@@ -220,7 +220,7 @@ constexpr CommandRow kRows[] = {
     Host(M::Tools, kSnap, A::SnapQuadrant, "&Quadrante", nullptr, nullptr, "_quadr"),
     Host(M::Tools, kSnap, A::SnapTangent, "&Tangente", nullptr, nullptr, "_tang"),
     Host(M::Tools, kSnap, A::SnapPerpendicular, "&Perpendicolare", nullptr, nullptr, "_perp"),
-    Host(M::Tools, kSnap, A::SnapInsertion, "I&nserimento", nullptr, nullptr, "_ins"),
+    Host(M::Tools, kSnap, A::SnapInsertion, "Inse&rimento", nullptr, nullptr, "_ins"),
     Host(M::Tools, kSnap, A::SnapNode, "P&unto", nullptr, nullptr, "_collPt"),
     Host(M::Tools, kSnap, A::SnapNearest, "&Vicino", nullptr, nullptr, "_near"),
     Host(M::Tools, kSnap, A::SnapFree, "&Disegno libero", nullptr, nullptr, "_disegno", true),
@@ -228,9 +228,9 @@ constexpr CommandRow kRows[] = {
     Host(M::Tools, kSnap, A::SnapNone, "&Nessuno snap singolo", nullptr, nullptr, "_libc"),
     Lib(M::Tools, nullptr, 87, "&Ripulisci...", nullptr, nullptr, true),
     Lib(M::Tools, nullptr, 76, "&Luci..."),
-    Lib(M::Tools, nullptr, 55, "&Colori...", nullptr, nullptr, true),
+    Lib(M::Tools, nullptr, 55, "&Colori dello schermo...", nullptr, nullptr, true),
     Lib(M::Tools, nullptr, 79, "C&ursore..."),
-    Lib(M::Tools, nullptr, 89, "&Opzioni..."),
+    Lib(M::Tools, nullptr, 89, "Op&zioni..."),
     Lib(M::Tools, nullptr, 154, "Opzioni di in&put dinamico..."),
     Lib(M::Tools, kDigitizer, 57, "&Configura..."),
     Lib(M::Tools, kDigitizer, 60, "Calibra su &griglia"),
@@ -337,7 +337,7 @@ const char* MenuTitle(Menu menu)
     case M::Dimension:
         return "&Quote";
     case M::Modify:
-        return "&Edita";
+        return "&Elabora";
     case M::Layer:
         return "&Layer";
     case M::Ucs:

@@ -163,6 +163,8 @@ void CQUOR::DoAction(long action)
     current->DoAction(action);
     if (current->IsFinished() && current == m_current)
         operationTerminated();
+    if (m_activeView)
+        m_activeView->FollowRestingMouse();
 }
 
 bool CQUOR::AcceptAction(long action)

@@ -15,6 +15,7 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/window/GDC.h"
+#include "platform/window/InputRouter.h"
 #include "prompt/dyninput/CDynInput.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "resources/strings/Str.h"
@@ -26,10 +27,16 @@
 #include "view/strategy/CQUORViewSetter.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
+#include <QtGui/QEnterEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace wm = krt::wm;
 namespace vk = krt::vk;
@@ -167,6 +174,35 @@ void CQUORView::SetOperation(IOperation* op)
     m_operation->Attach(this);
     if (m_operation->IsFinished())
         m_quor->operationTerminated();
+    FollowRestingMouse();
+}
+
+void CQUORView::FollowRestingMouse()
+{
+    if (m_followPosted || !m_mouseInView)
+        return;
+    m_followPosted = true;
+    // The move the mouse would make, through the window layer as any other; it is dropped with the view.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPosted = false;
+            const krt::InputRouter& input = krt::InputRouter::Instance();
+            // A dialog or a menu that a handler runs blocks the view's input, and so this move.
+            if (!m_mouseInView || input.Buttons() != Qt::NoButton || QApplication::activeModalWidget() ||
+                QApplication::activePopupWidget())
+                return;
+            const double ratio = devicePixelRatioF();
+            const QPointF at(m_restingPoint.x() / ratio, m_restingPoint.y() / ratio);
+            QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, input.Modifiers());
+            // Not the user's move: the keyboard focus stays where it is.
+            const bool focusOnMove = std::exchange(m_focusOnMove, false);
+            const bool focusInEdit = std::exchange(m_focusInEditCommand, false);
+            QCoreApplication::sendEvent(this, &move);
+            m_focusOnMove = m_focusOnMove || focusOnMove;
+            m_focusInEditCommand = m_focusInEditCommand || focusInEdit;
+        },
+        Qt::QueuedConnection);
 }
 
 IEventNotify& CQUORView::GetEventNotify() const
@@ -749,6 +785,8 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
     CDynInput* dynInput = IsSlave() ? nullptr : CDynInput::GetInstance();
     if (dynInput && !dynInput->AcceptsMouseMove())
         return;
+    m_mouseInView = true;
+    m_restingPoint = point;
     if (!IsMouseMoved(point))
         return;
     if (m_focusOnMove || m_focusInEditCommand) {
@@ -771,8 +809,25 @@ void CQUORView::OnMouseMove(std::uint32_t flags, QPoint point)
         TellDynInputCursor(*this, *dynInput, point);
 }
 
+void CQUORView::leaveEvent(QEvent* event)
+{
+    m_mouseInView = false;
+    krt::GWnd::leaveEvent(event);
+}
+
+void CQUORView::enterEvent(QEnterEvent* event)
+{
+    krt::GWnd::enterEvent(event);
+    const double ratio = devicePixelRatioF();
+    m_restingPoint = QPoint(static_cast<int>(std::floor(event->position().x() * ratio)),
+                            static_cast<int>(std::floor(event->position().y() * ratio)));
+    m_mouseInView = true;
+    FollowRestingMouse();
+}
+
 void CQUORView::OnMouseLeave()
 {
+    m_mouseInView = false;
     krt::GWnd::OnMouseLeave();
     if (m_leaveTracked)
         return;

@@ -87,6 +87,9 @@ public:
     // finished operation is ended at once (CQUOR::operationTerminated).
     virtual void SetOperation(IOperation* op);
     IOperation* GetOperation() const noexcept { return m_operation; }
+    // After the operation changed or took a typed answer: its cursor and preview come where the mouse rests in the
+    // view, as at a move, once the current handler has returned; nothing while the mouse is out or a button held.
+    void FollowRestingMouse();
     IOperation* GetViewOperation() const noexcept { return m_operation; }
     // The own sink when set, else the controller's default sink (not its current one).
     virtual IEventNotify& GetEventNotify() const;
@@ -215,6 +218,10 @@ protected:
     bool OnSetCursor() override;
     void OnMouseMove(std::uint32_t flags, QPoint point) override;
     void OnMouseLeave() override;
+    // Every leave the window system reports, whether or not one was asked for; an enter (also back from under a
+    // dialog or a menu) shows the cursor where the mouse came in, before it moves.
+    void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, QPoint screenPoint) override;
     void OnLButtonDown(std::uint32_t flags, QPoint point) override;
     void OnLButtonUp(std::uint32_t flags, QPoint point) override;
@@ -334,6 +341,9 @@ private:
     bool m_detailMode = false;
     TLastMove m_lastMove;
     bool m_leaveTracked = false;
+    bool m_mouseInView = false;     // from a move in the view to its leave
+    QPoint m_restingPoint;          // where the mouse was last seen in the view, in client pixels
+    bool m_followPosted = false;    // FollowRestingMouse is on its way
     bool m_created = false;         // between OnCreate and OnDestroy
     bool m_strategyAttached = true; // until the strategy's Detach
     QPoint m_detailAnchor;

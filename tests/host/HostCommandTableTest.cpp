@@ -8,12 +8,24 @@
 
 #include <QtGui/QAction>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace host;
 using host::test::App;
+
+std::string PlainText(const char* label)
+{
+    std::string text = label;
+    std::erase(text, '&');
+    return text;
+}
 
 // The operation numbers the library has command names for.
 std::set<long> NamedNumbers()
@@ -73,6 +85,46 @@ TEST(HostCommandTable, EveryCommandOfTheLibraryHasOneMenuEntryShowingItsTypedNam
     // The circle and arc variants and the second options entry are entries of their own.
     for (long n : {3L, 4L, 5L, 6L, 80L, 8L, 9L, 10L, 81L, 89L, 154L})
         EXPECT_TRUE(rows.contains(n)) << n;
+}
+
+// Within each menu and submenu the entries read apart and Alt with one letter reaches exactly one of them; so do
+// the titles on the menu bar.
+TEST(HostCommandTable, EntriesOfAMenuHaveDistinctTextsAndMnemonics)
+{
+    const auto mnemonic = [](const char* label) {
+        const std::string text = label;
+        const std::size_t at = text.find('&');
+        return at == std::string::npos || at + 1 == text.size() || text.find('&', at + 1) != std::string::npos
+                   ? std::string()
+                   : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1]))));
+    };
+    std::map<std::pair<Menu, std::string>, std::vector<const char*>> groups;
+    for (const CommandRow& row : CommandRows()) {
+        groups[{row.menu, row.submenu ? row.submenu : ""}].push_back(row.label);
+        if (row.submenu) {
+            std::vector<const char*>& parent = groups[{row.menu, ""}];
+            if (std::ranges::find(parent, std::string_view(row.submenu)) == parent.end())
+                parent.push_back(row.submenu);
+        }
+    }
+    std::vector<const char*> titles;
+    for (int m = static_cast<int>(Menu::File); m <= static_cast<int>(Menu::Help); ++m)
+        titles.push_back(MenuTitle(static_cast<Menu>(m)));
+    groups[{Menu::Help, "the menu bar"}] = titles;
+    for (const auto& [where, labels] : groups) {
+        std::set<std::string> texts;
+        std::set<std::string> keys;
+        for (const char* label : labels) {
+            const std::string key = mnemonic(label);
+            EXPECT_FALSE(key.empty()) << label << ": one mnemonic";
+            EXPECT_TRUE(keys.insert(key).second) << label << ": mnemonic taken in " << where.second;
+            EXPECT_TRUE(texts.insert(PlainText(label)).second) << label << ": twice in " << where.second;
+        }
+    }
+    // The library's property command and the palette's window are told apart.
+    EXPECT_NE(PlainText(FindRow(30)->label), PlainText(FindRow(Action::Palette)->label));
+    EXPECT_NE(PlainText(MenuTitle(Menu::Edit)), "Edita");
+    EXPECT_NE(PlainText(MenuTitle(Menu::Modify)), "Edita");
 }
 
 TEST(HostCommandTable, TypedNamesComeBackToTheWindowAsItsCommandIds)

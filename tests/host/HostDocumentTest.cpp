@@ -8,6 +8,7 @@
 #include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
 #include <operations/base/IOperation.h>
+#include <platform/kit/ICmdExecuted.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/data/CDrawingManager.h>
 #include <platform/model/data/CDrawingType.h>
@@ -22,11 +23,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -272,6 +275,43 @@ TEST(HostDocument, ClosingAChangedDocumentAsksAndCancelKeepsIt)
         frame.OnCommand(CommandIdOfAction(Action::Close));
     }
     EXPECT_EQ(frame.DocumentCount(), 0);
+}
+
+// A step that changes nothing, for the undo history.
+class CNoChange final : public krt::ICmdExecuted
+{
+public:
+    void Undo() override {}
+    void Redo() override {}
+};
+
+// Undo and redo show the history of the document in front, and nothing once the last one is closed.
+TEST(HostDocument, UndoAndRedoFollowTheActiveDocumentAndGoWithTheLast)
+{
+    test::App();
+    CMainFrame frame;
+    frame.OpenAtStart({});
+    CHostDocument& first = *frame.ActiveDocument();
+    first.Transactions().Add(std::make_unique<CNoChange>());
+    first.Transactions().Add(std::make_unique<CNoChange>());
+    frame.OnCommand(CommandIdOfAction(Action::Undo));
+    const QAction* undo = frame.ActionOf(CommandIdOfAction(Action::Undo));
+    const QAction* redo = frame.ActionOf(CommandIdOfAction(Action::Redo));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+
+    frame.OnCommand(CommandIdOfAction(Action::New));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    krt::ModalSeam::Scope answer([](krt::ModalRequest&) { return krt::id::No; });
+    frame.OnCommand(CommandIdOfAction(Action::Close));
+    ASSERT_EQ(frame.ActiveDocument(), &first);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    frame.OnCommand(CommandIdOfAction(Action::Close));
+    ASSERT_EQ(frame.DocumentCount(), 0);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
 }
 
 TEST(HostDocument, SwitchesFollowTheActiveDocument)

@@ -8,17 +8,24 @@ drawing="$work/rilievo.dxf"
 
 "$quor" "$drawing" >"$work/quor.log" 2>&1 &
 pid=$!
-# The main window, by its title; Qt maps and drops helper windows of its own on the way.
+# The main window, by its title; Qt maps and drops helper windows of its own on the way. Built with the sanitizers
+# and beside other tests, the program may take a good while to show it.
 window=
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name "rilievo.dxf — quor" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || { echo "the window did not show"; cat "$work/quor.log"; exit 1; }
-# With a window manager the window is activated; without one it is given the keyboard focus.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
-# A loaded machine lays the window out a little later than it maps it.
-sleep 1.5
+# Keys go where the server has the keyboard focus. With a window manager the window is activated, without one
+# it is given the focus; either may come late on a loaded machine (or not at all while the window is still
+# being mapped), so it is asked again until the server reports the focus there.
+focused=
+for _ in $(seq 100); do
+    xdotool windowactivate "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && { focused=1; break; }
+    sleep 0.1
+done
+[ -n "$focused" ] || { echo "the window did not get the keyboard focus"; cat "$work/quor.log"; exit 1; }
 
 # The keyboard is ready for a command without a click.
 xdotool type --delay 30 "_line"
@@ -31,9 +38,14 @@ xdotool key Return Escape
 xdotool key ctrl+s
 for _ in $(seq 150); do [ -s "$drawing" ] && break; sleep 0.1; done
 xdotool key ctrl+q
-# The program ends by itself; one that does not within twenty seconds fails the test.
+# The program ends by itself, and well; one that does not within twenty seconds fails the test. Once it is
+# waited for, its number is forgotten, so that the clean-up never signals another process that got it since.
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || { echo "the program ended with status $status"; cat "$work/quor.log"; exit 1; }
 
 [ -s "$drawing" ] || { echo "nothing was saved"; cat "$work/quor.log"; exit 1; }
 # The line, in world coordinates, with its end 10 to the east.

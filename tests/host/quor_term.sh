@@ -4,9 +4,6 @@
 set -euo pipefail
 quor=${1:?path to quor}
 . "$(dirname "$0")/x_session.sh"
-# Built with the sanitizers, the desktop's own libraries (D-Bus) keep memory to the end; leaks are for the
-# in-process tests to find, the exit status here is about how the program ended.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 "$quor" "$work/nuovo.dxf" >"$work/quor.log" 2>&1 &
 pid=$!

@@ -200,6 +200,8 @@ void CWFDisplayEntFactory::MakePolygonEnt(qor::CEnt* ent, std::uint32_t word, st
     ProjectPolygonPoints(points, minX, maxY, cells);
     if (cells.size() >= 3)
         AppendCreated(std::make_unique<CDisplayEntPolygon>(ent, word, std::move(cells)));
+    else if (!cells.empty()) // shown, but smaller than a cell: its outline, as a wireframe draws it
+        MakePolylineEnt(ent, word, points, true, false, false, false, 0);
 }
 
 void CWFDisplayEntFactory::ProjectPolygonPoints(std::span<const PNT_3D> points, double& minX, double& maxY,

@@ -140,6 +140,10 @@ void CDisplayListManager::EnsureBuilt(CDisplayListVisitor& visitor)
             return;
         }
     }
+    // Entities added or changed later are built at the viewport kept here: it must be the one of this build, or
+    // they come out tessellated for another zoom than their neighbours.
+    if (const krt::geom::CWndVpt* used = visitor.GetWndVpt(); used && used != &m_viewport)
+        m_viewport = *used;
     ReleaseAll();
     InitLocalOriginWindow(visitor);
     if (m_quor) {
@@ -279,7 +283,9 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         delete old;
         old = nullptr;
     } else {
+        // An entity that showed nothing until now (or moved to another list) goes where its table puts it.
         target->Append(raw);
+        KeepTableOrder(*ent, *raw, *target);
     }
     m_entityMap.Set(ent, raw);
     Track(raw);

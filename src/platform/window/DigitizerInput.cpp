@@ -18,10 +18,12 @@ struct Listeners
     std::map<std::uint64_t, DigitizerInput::Listener> byId;
 };
 
+// Never destroyed: connections held by objects of the process's life (the controller's digitizer) disconnect
+// during exit, after function-local statics made later than them are gone.
 Listeners& TheListeners()
 {
-    static Listeners listeners;
-    return listeners;
+    static Listeners* const listeners = new Listeners;
+    return *listeners;
 }
 
 std::int32_t ButtonNumber(Qt::MouseButton button)

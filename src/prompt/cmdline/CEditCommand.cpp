@@ -7,6 +7,7 @@
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextLayout>
@@ -118,12 +119,14 @@ protected:
             return;
         QPlainTextEdit::mousePressEvent(event);
     }
+    // The line takes plain text only, and nothing at all from a clipboard without text.
     void insertFromMimeData(const QMimeData* source) override
     {
         const QTextCursor cursor = textCursor();
         if (m_owner.TouchesPositions(cursor.selectionStart(), cursor.selectionEnd(), false))
             return;
-        QPlainTextEdit::insertFromMimeData(source);
+        if (source && source->hasText())
+            insertPlainText(source->text());
     }
     void focusInEvent(QFocusEvent* event) override
     {

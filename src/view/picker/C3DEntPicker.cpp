@@ -436,6 +436,18 @@ void C3DEntPicker::visit(const qor::CEntSolid& ent)
             Candidate(HitTestSegment(corners[from], corners[from] + wall), from);
         }
     }
+    // A solid is drawn filled (and so is a hatch of solid fill, made of solids): like a polygon, it is picked
+    // anywhere on its area, its base or its top.
+    if (m_distance != kMiss)
+        return;
+    if (ent.IsTriangular())
+        corners.pop_back();
+    std::vector<PNT_3D> top;
+    if (t != 0)
+        for (const PNT_3D& corner : corners)
+            top.push_back(corner + wall);
+    if (IsPickInside(corners) || (!top.empty() && IsPickInside(top)))
+        Candidate(0, kNoCode);
 }
 
 void C3DEntPicker::visit(const qor::CEnt3DFace& ent)

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 namespace {
 
@@ -22,18 +23,25 @@ using testing::IsEmpty;
 class BoundaryHatch : public qor::test::Drafting
 {
 protected:
-    // The next pattern dialogs get this answer, with the scale typed first when one is given.
-    void AnswerDialog(int answer, const char* scale = nullptr)
+    // The next pattern dialogs get this answer, with the pattern of the first tab chosen and the scale typed
+    // first when they are given.
+    void AnswerDialog(int answer, const char* scale = nullptr, const char* pattern = nullptr)
     {
         m_seam.reset(); // a scope gives back the answerer it found, so the old one goes first
-        m_seam = std::make_unique<krt::ModalSeam::Scope>([this, answer, scale](krt::ModalRequest& request) -> int {
-            if (request.kind != krt::ModalRequest::Kind::Dialog || request.type != CDlgEditHatch::kFullTemplate)
-                return krt::id::Cancel;
-            ++dialogs;
-            if (scale)
-                static_cast<krt::GDlg*>(request.widget)->Control<QLineEdit>(CDlgEditHatch::kScale)->setText(scale);
-            return answer;
-        });
+        m_seam =
+            std::make_unique<krt::ModalSeam::Scope>([this, answer, scale, pattern](krt::ModalRequest& request) -> int {
+                if (request.kind != krt::ModalRequest::Kind::Dialog || request.type != CDlgEditHatch::kFullTemplate)
+                    return krt::id::Cancel;
+                ++dialogs;
+                auto* dialog = static_cast<krt::GDlg*>(request.widget);
+                if (pattern)
+                    for (QListWidgetItem* item : dialog->Control<QListWidget>(CDlgEditHatch::kList)
+                                                     ->findItems(QString::fromUtf8(pattern), Qt::MatchExactly))
+                        item->setSelected(true);
+                if (scale)
+                    dialog->Control<QLineEdit>(CDlgEditHatch::kScale)->setText(scale);
+                return answer;
+            });
     }
     void TearDown() override
     {
@@ -74,6 +82,37 @@ TEST_F(BoundaryHatch, SquareOfFourPointsIsOneHatchAndOneUndoStep)
 
     ASSERT_TRUE(Undo());
     EXPECT_THAT(Entities(), IsEmpty());
+}
+
+// A click on the area of a solid fill picks the hatch; a patterned one is picked on its lines, not in the gaps
+// between them.
+TEST_F(BoundaryHatch, ASolidFillIsPickedInsideAPatternOnItsLines)
+{
+    struct Case
+    {
+        const char* pattern;
+        PNT_3D click;
+        bool picked;
+    };
+    // "Linea" at scale 2 lays lines at y = 6, 8, 10, 12 and 14 over the square.
+    for (const Case& c :
+         {Case{"Solido", {7, 7, 0}, true}, Case{"Solido", {12, 13, 0}, true}, Case{"Linea", {10, 10, 0}, true},
+          Case{"Linea", {7, 7, 0}, false}, Case{"Solido", {16, 10, 0}, false}}) {
+        AnswerDialog(krt::id::Ok, "2", c.pattern);
+        Type("_hatchpoly⏎");
+        for (const PNT_3D& corner : {PNT_3D{5, 5, 0}, PNT_3D{15, 5, 0}, PNT_3D{15, 15, 0}, PNT_3D{5, 15, 0}})
+            Click(corner);
+        Type("Tratteggia⏎");
+        const qor::CEntHatch* hatch = OnlyHatch();
+        ASSERT_NE(hatch, nullptr) << c.pattern;
+        ASSERT_EQ(hatch->GetHatchType()->GetName() == "SOLID", std::string_view(c.pattern) == "Solido");
+        Click(c.click);
+        EXPECT_EQ(Selection() == std::vector<qor::CEnt*>{const_cast<qor::CEntHatch*>(hatch)}, c.picked)
+            << c.pattern << " at " << c.click.x << "," << c.click.y;
+        Esc();
+        Esc();
+        ASSERT_TRUE(Undo());
+    }
 }
 
 TEST_F(BoundaryHatch, FewerThanThreePointsAskForMoreAndWait)

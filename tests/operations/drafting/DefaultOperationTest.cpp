@@ -13,7 +13,11 @@
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
+#include "view/CQUORView.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QEnterEvent>
+#include <QtGui/QImage>
 #include <QtWidgets/QMenu>
 
 #include <gmock/gmock.h>
@@ -150,6 +154,51 @@ TEST_F(DefaultOperation, RunningSnapAppliesOnlyWhileDragging)
     Click({20, 10, 0});
     Click({5.2, 20.1, 0});
     EXPECT_EQ(Dragged().GetEndPnt(), (PNT_3D{5, 20, 0}));
+}
+
+// Whether any pixel within two of the centre differs between the pictures.
+bool ChangedNear(const QImage& a, const QImage& b, QPoint centre)
+{
+    for (int y = centre.y() - 2; y <= centre.y() + 2; ++y)
+        for (int x = centre.x() - 2; x <= centre.x() + 2; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return true;
+    return false;
+}
+
+// With the mouse resting in the view, a command started, answered and ended on the keyboard keeps the cursor where
+// the mouse is, and the preview runs from the typed point to it, without waiting for the next move.
+TEST_F(DefaultOperation, CursorAndPreviewFollowTheRestingMouseThroughTypedCommands)
+{
+    const auto picture = [this] { return View().Surface().Front().copy(); };
+    const QImage empty = picture();
+    const PNT_3D mouse{30, 25, 0};
+    const QPoint arm = Pixel(mouse) + QPoint(8, 0); // on the cross-hair's horizontal arm
+    MoveTo(mouse);
+    ASSERT_TRUE(ChangedNear(empty, picture(), arm));
+    const QPoint halfway = (Pixel({5, 5, 0}) + Pixel(mouse)) / 2;
+
+    Type("_line⏎");
+    EXPECT_TRUE(ChangedNear(empty, picture(), arm));
+    Type("5,5⏎");
+    EXPECT_TRUE(ChangedNear(empty, picture(), arm));
+    EXPECT_TRUE(ChangedNear(empty, picture(), halfway)); // the rubber band from (5, 5) to the mouse
+    Type("10,5⏎⏎");
+    EXPECT_TRUE(ChangedNear(empty, picture(), arm));
+    EXPECT_FALSE(ChangedNear(empty, picture(), halfway));
+
+    // A dialog over the view takes the mouse away; a command switch then draws no cursor. Once the dialog is
+    // gone the mouse comes back where it rests, and the cursor shows there before it moves.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&View(), &leave);
+    Type("_line⏎");
+    EXPECT_FALSE(ChangedNear(empty, picture(), arm));
+    const QPoint back = Pixel({20, 20, 0});
+    QEnterEvent enter(back, back, View().mapToGlobal(QPointF(back)));
+    QCoreApplication::sendEvent(&View(), &enter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChangedNear(empty, picture(), back + QPoint(8, 0)));
+    Esc();
 }
 
 } // namespace

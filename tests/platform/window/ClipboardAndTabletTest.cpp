@@ -69,5 +69,15 @@ TEST(Digitizer, TabletEventsAndInjectedOnesReachTheListeners)
     EXPECT_FALSE(DigitizerInput::HasListeners());
 }
 
+// A listener of the process's life, as the controller's digitizer is: made before the first listener, it is
+// destroyed after the listeners' registry at exit and must still disconnect safely.
+DigitizerInput::Connection g_lifelong;
+
+TEST(Digitizer, AConnectionOutlivingTheRegistryDisconnectsAtExit)
+{
+    g_lifelong = DigitizerInput::Listen([](const DigitizerEvent&) {});
+    EXPECT_TRUE(g_lifelong.IsConnected());
+}
+
 } // namespace
 } // namespace krt::test

@@ -1,10 +1,17 @@
 // A view keeps its display lists across redraws and edits: each change reaches them entity by entity, and after
 // a sequence of drawing, moving, erasing, undoing and redoing they hold, and the view shows, what lists built
 // anew from the model hold and show.
+#include "core/CQUOR.h"
+#include "core/api/ViewApi.h"
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
+#include "support/ModelEntities.h"
 #include "view/CQUORView.h"
 
 #include <gtest/gtest.h>
@@ -15,41 +22,17 @@
 
 namespace {
 
+using krt::geom::PNT_3D;
+
 class ListsFollowEdits : public qor::test::Drafting
 {
 protected:
-    struct TRow
-    {
-        const qor::CEnt* ent;
-        std::uint32_t word;
-        krt::geom::RECT_2D region;
-        friend bool operator==(const TRow&, const TRow&) = default;
-    };
+    using TRow = qor::test::TDisplayRow;
 
     CDisplayListManager& Lists() const { return *View().GetDisplayListManager(); }
-
-    // What the lists hold, in display order.
-    std::vector<TRow> Rows() const
-    {
-        std::vector<TRow> rows;
-        for (const TDisplayListPair& pair : Lists().GetLists())
-            for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
-                rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
-        return rows;
-    }
-    QImage Picture()
-    {
-        View().RedrawView();
-        View().UpdateWindow();
-        return View().Surface().Front().copy();
-    }
-    // The lists and the picture of lists built again from the model.
-    std::pair<std::vector<TRow>, QImage> Regenerated()
-    {
-        Lists().Invalidate();
-        QImage picture = Picture();
-        return {Rows(), picture};
-    }
+    std::vector<TRow> Rows() const { return qor::test::DisplayRows(View()); }
+    QImage Picture() { return qor::test::ViewPicture(View()); }
+    std::pair<std::vector<TRow>, QImage> Regenerated() { return qor::test::Regenerated(View()); }
     const CDisplayEnt* DisplayOf(const qor::CEnt* ent) const { return Lists().FindDisplayEnt(ent); }
 };
 
@@ -114,6 +97,51 @@ TEST_F(ListsFollowEdits, AfterEditsAndUndoTheListsAreThoseOfARegeneration)
     EXPECT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept, rows);
     EXPECT_EQ(shown, picture);
+}
+
+// A rebuild after a wheel step tessellates at the new zoom; a circle added afterwards must be tessellated at that
+// zoom too, not at the one of the lists' first build.
+TEST_F(ListsFollowEdits, AnEntityAddedAfterARebuildAtAnotherZoomIsTheOneARegenerationGives)
+{
+    Picture();
+    Wheel({20, 15, 0}, -1);
+    View().UpdateWindow();
+    Regenerated();
+    Type("_circle⏎20,15⏎8⏎");
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, Regenerated().second);
+}
+
+// A face smaller than a pixel keeps a display entity in flat shading (a dot, as in a wireframe), so switching
+// to flat and back loses it from none of the lists.
+TEST_F(ListsFollowEdits, ATinyFaceSurvivesFlatShadingAndBack)
+{
+    qor::test::AddNewEnt<qor::CEnt3DFace>(*Doc().GetData(), *Doc().GetData()->GetDrawingManager().GetActiveDrawing(0))
+        ->Set3DFace({PNT_3D(20, 15, 1), PNT_3D(20.01, 15, 2), PNT_3D(20.01, 15.01, 3), PNT_3D(20, 15.01, 4)}, 0x5);
+    Type("_circle⏎20,15⏎4⏎");
+    SetViewWindowRect(View(), krt::geom::RECT_2D(-40000, -30000, 40000, 30000));
+    for (const std::uint16_t shade : {3, 0}) {
+        SetViewShadeMode(View(), shade);
+        Picture();
+        const std::vector<TRow> kept = Rows();
+        EXPECT_EQ(kept.size(), 2u) << "shade mode " << shade;
+        EXPECT_EQ(kept, Regenerated().first) << "shade mode " << shade;
+    }
+}
+
+// An entity that drew nothing for a while (scaled far past the lists' window) takes its table place again
+// when it comes back, as in lists built anew.
+TEST_F(ListsFollowEdits, AnEntityComingBackIntoViewTakesItsPlaceInTheOrder)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_line⏎2,5⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Picture();
+    Click({7, 7, 0});
+    Type("_scale⏎0,0⏎10000000⏎");
+    Picture();
+    ASSERT_TRUE(Undo());
+    Picture();
+    const std::vector<TRow> kept = Rows();
+    EXPECT_EQ(kept, Regenerated().first);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -152,6 +153,32 @@ TEST_F(Picker3D, HiddenFaceEdgesAndPolygonInteriors)
     polygon.SetCtrlPnts({{0, 0, -100}, {10, 0, -100}, {10, 10, -100}, {0, 10, -100}});
     EXPECT_EQ(PickAt({2.5, 2.5}, eye).size(), 1u);
     EXPECT_TRUE(PickAt({7.5, 7.5}, eye).empty());
+}
+
+// A solid is drawn filled, so a click anywhere on it picks it: a quad, a triangle (corners 2 and 3 alike), and
+// one with thickness seen at a slant, where its top does not cover its base.
+TEST_F(Picker3D, FilledSolidsAreHitOnTheirWholeArea)
+{
+    qor::CEntSolid& solid = Add<qor::CEntSolid>();
+    solid.SetSolid({PNT_2D{0, 0}, PNT_2D{10, 0}, PNT_2D{10, 10}, PNT_2D{0, 10}}, 0);
+    auto inside = PickAt({5, 5});
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].distance, 0);
+    EXPECT_EQ(inside[0].code, IEntPicker::kNoCode);
+    ASSERT_EQ(PickAt({10.2, 5}).size(), 1u); // an edge still tells which one
+    EXPECT_EQ(PickAt({10.2, 5})[0].code, 1u);
+    EXPECT_TRUE(PickAt({12, 5}).empty());
+
+    solid.SetSolid({PNT_2D{0, 0}, PNT_2D{10, 0}, PNT_2D{0, 10}, PNT_2D{0, 10}}, 0);
+    EXPECT_EQ(PickAt({2, 2}).size(), 1u);
+    EXPECT_TRUE(PickAt({8, 8}).empty()); // beyond the hypotenuse
+
+    // Seen from above at a slant, a solid 10 thick shows its base at view y 0 to 6 and its top at 8 to 14.
+    const krt::geom::CProjSys slant({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D(0, 0.6, 0.8));
+    solid.SetSolid({PNT_2D{0, 0}, PNT_2D{10, 0}, PNT_2D{10, 10}, PNT_2D{0, 10}}, 0);
+    solid.SetThickness(10);
+    EXPECT_EQ(PickAt({5, 3}, slant).size(), 1u);
+    EXPECT_EQ(PickAt({5, 11}, slant).size(), 1u);
 }
 
 TEST_F(Picker3D, PartsOfInsertsAreReportedWithTheirWorldTransform)

@@ -23,7 +23,10 @@ TEST_F(Transform, ScaleBySecondPointShowsThePreviewAndRefusesAUnitDistance)
     EXPECT_EQ(Line(), "Specificare punto base: ");
     Type("10,11⏎");
     EXPECT_EQ(Line(), "Specificare fattore di scala: ");
-    // The preview at distance 2 from the base: the line from (12, 11) to (16, 11).
+    // The preview follows the mouse, at once where it rests after picking the line: at distance 2 from the base,
+    // the line from (12, 11) to (16, 11).
+    EXPECT_TRUE(Shows({15, 11, 0}));
+    MoveTo({10, 11.5, 0});
     EXPECT_FALSE(Shows({15, 11, 0}));
     MoveTo({10, 13, 0});
     EXPECT_TRUE(Shows({15, 11, 0}));

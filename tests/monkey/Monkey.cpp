@@ -1,0 +1,649 @@
+// The random driver: on a drawing that holds every kind of entity it works the real view, the command line,
+// the dynamic input, the palette and the dialogs as a careless user would, with any command, keyword, click,
+// key, undo and redo at any moment, absurd numbers, a host that vetoes, tilted user systems, and views and
+// documents opened and closed. After every step the entities have finite coordinates and the view keeps what
+// a regeneration would give; at the end undoing everything gives the first document back, redoing everything
+// the last, and a DXF save and load give the same file again.
+#include "CMonkeyAnswerer.h"
+#include "MonkeyChecks.h"
+#include "MonkeyRun.h"
+
+#include "../platform/exchange/DxfFixture.h"
+#include "core/CQUOR.h"
+#include "core/CQUORCommandTableGenerator.h"
+#include "core/CQUORMetaClass.h"
+#include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
+#include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
+#include "core/io/DrawingFiles.h"
+#include "palette/window/CDlgPropertyEx.h"
+#include "platform/entityops/CCalcVolumeVisitor.h"
+#include "platform/geometry/Rect.h"
+#include "platform/geometry/WndVpt.h"
+#include "platform/kit/AtomicFile.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/data/CDrawingType.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/window/GInput.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ModalSeam.h"
+#include "platform/window/propertygrid/CPropertyCtrl.h"
+#include "support/Drafting.h"
+#include "support/KeptLists.h"
+#include "support/UcsCases.h"
+#include "view/CQUORView.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace qor::monkey {
+
+TMonkeyRun& MonkeyRun()
+{
+    static TMonkeyRun run;
+    return run;
+}
+
+namespace {
+
+using krt::geom::PNT_3D;
+
+// Typed numbers: ordinary ones, zero, the absurd and what is no number at all.
+constexpr std::array<const char*, 14> kNumbers = {"0",      "1",     "2.5",     "-3", "90",  "1e30", "-1e30",
+                                                  "1e-300", "1e308", "5000000", "-0", "nan", "inf",  "x"};
+
+// Keys pressed alone, and with Ctrl.
+constexpr std::array<std::uint32_t, 18> kKeys = {
+    krt::vk::Return, krt::vk::Escape, krt::vk::Space,  krt::vk::Tab,    krt::vk::Back,   krt::vk::Delete,
+    krt::vk::Up,     krt::vk::Down,   krt::vk::Left,   krt::vk::Right,  krt::vk::Home,   krt::vk::End,
+    krt::vk::F1 + 1, krt::vk::F1 + 2, krt::vk::F1 + 7, krt::vk::F1 + 8, krt::vk::F1 + 9, krt::vk::F1 + 10,
+};
+constexpr std::array<char, 6> kCtrlKeys = {'A', 'C', 'V', 'X', 'Y', 'Z'};
+
+// Pixels no user reaches by moving the mouse over the view: its corners, its edges and beyond them.
+constexpr std::array<QPoint, 6> kOddPixels = {QPoint(0, 0),     QPoint(400, 300),  QPoint(-1, -1),
+                                              QPoint(401, 301), QPoint(-30000, 5), QPoint(200, 30000)};
+
+// A second document with its own undo history, sink and view, as the host opens one.
+struct TOtherDocument
+{
+    krt::CChangeTransactionManager transactions;
+    qor::test::RecordingSink sink;
+    std::unique_ptr<CQUOR> quor;
+    std::unique_ptr<CQUORView> view;
+};
+
+std::string Describe(const qor::test::TDisplayRow& row)
+{
+    const krt::geom::RECT_2D& r = row.region;
+    std::ostringstream text;
+    text.precision(17);
+    text << "entity " << row.ent << " of kind " << (row.ent ? row.ent->GetTypeCode() : 0) << " word " << row.word
+         << " region " << r.xmin << "," << r.ymin << " " << r.xmax << "," << r.ymax;
+    return text.str();
+}
+
+// The first row where the kept lists and the regenerated ones differ; regions count only when both were built at
+// one zoom (a curve's region is that of its chords).
+std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
+                            const std::vector<qor::test::TDisplayRow>& regenerated, bool sameZoom)
+{
+    const auto alike = [sameZoom](const qor::test::TDisplayRow& a, const qor::test::TDisplayRow& b) {
+        return sameZoom ? qor::test::SameButRounding(a, b) : a.ent == b.ent && a.word == b.word;
+    };
+    for (std::size_t i = 0; i < std::max(kept.size(), regenerated.size()); ++i) {
+        if (i < kept.size() && i < regenerated.size() && alike(kept[i], regenerated[i]))
+            continue;
+        return "row " + std::to_string(i) + ": kept " + (i < kept.size() ? Describe(kept[i]) : "none") +
+               ", regenerated " + (i < regenerated.size() ? Describe(regenerated[i]) : "none");
+    }
+    return {};
+}
+
+// Two lines of a file alike: the same text, or numbers equal but for rounding (a point of an entity in its own
+// coordinate system goes to the file and back through a transformation).
+bool SameLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    double x = 0.0, y = 0.0;
+    const char* const aEnd = a.data() + a.size();
+    const char* const bEnd = b.data() + b.size();
+    const auto [xEnd, xError] = std::from_chars(a.data(), aEnd, x);
+    const auto [yEnd, yError] = std::from_chars(b.data(), bEnd, y);
+    return xError == std::errc() && yError == std::errc() && xEnd == aEnd && yEnd == bEnd &&
+           std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+}
+
+// The first line where two files differ, with its number and the line before it.
+std::string FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    std::istringstream first(a), second(b);
+    std::string x, y, before;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(first, x));
+        const bool moreToo = static_cast<bool>(std::getline(second, y));
+        if (!more && !moreToo)
+            return {};
+        if (more != moreToo || !SameLine(x, y))
+            return "line " + std::to_string(line) + " after '" + before + "': '" + x + "' against '" + y + "'";
+        before = x;
+    }
+}
+
+class Monkey : public qor::test::Drafting
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void Go();
+
+private:
+    TMonkeyStep Next();
+    void Perform(const TMonkeyStep& step);
+    // Empty when the state after a step is sound, else what is wrong.
+    std::string CheckStep();
+    std::string CheckEnd();
+    void Fail(int step, const std::string& what);
+
+    void LoadEveryKind();
+    // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
+    void ShowTheDrawing(CQUORView& view);
+    void OpenView(std::uint16_t shadeMode);
+    void CloseView();
+    void OpenDocument();
+    void CloseDocument();
+    void EditPalette(std::uint32_t answers, const std::string& text);
+
+    bool Chance(int percent) { return static_cast<int>(m_random() % 100) < percent; }
+    std::size_t Below(std::size_t n) { return n == 0 ? 0 : m_random() % n; }
+    template <class Array>
+    auto Pick(const Array& items)
+    {
+        return items[Below(std::size(items))];
+    }
+    std::string RandomPoint();
+    std::string RandomKeyword();
+    QPoint RandomPixel() { return {static_cast<int>(Below(kViewWidth)), static_cast<int>(Below(kViewHeight))}; }
+
+    std::mt19937 m_random;
+    std::unique_ptr<CMonkeyAnswerer> m_answerer;
+    std::unique_ptr<CDlgPropertyEx> m_palette;
+    std::unique_ptr<CQUORView> m_secondView;
+    std::unique_ptr<TOtherDocument> m_other;
+    std::vector<TMonkeyStep> m_done;
+    std::ofstream m_stepsFile;
+    QPoint m_lastPixel{200, 150};
+    TEntSnapshot m_first;
+    std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
+    int m_answered = 0;
+};
+
+void Monkey::SetUp()
+{
+    Drafting::SetUp();
+    m_random.seed(MonkeyRun().seed);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "monkey";
+    std::filesystem::create_directories(folder);
+    m_answerer = std::make_unique<CMonkeyAnswerer>(folder);
+    krt::ModalSeam::Install([this](krt::ModalRequest& request) { return m_answerer->Answer(request); });
+    LoadEveryKind();
+    m_palette = std::make_unique<CDlgPropertyEx>();
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+    m_palette->show();
+    View().SetKeyboardFocus();
+    QCoreApplication::processEvents();
+    m_first = TakeSnapshot(*Doc().GetData());
+}
+
+void Monkey::TearDown()
+{
+    CloseDocument();
+    CloseView();
+    if (m_palette)
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), false, true);
+    m_palette.reset();
+    Drafting::TearDown();
+}
+
+void Monkey::LoadEveryKind()
+{
+    qor::CDrawingManager& drawings = Doc().GetData()->GetDrawingManager();
+    drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(3, "Rilievo").get());
+    const std::string text = qor::test::SaveText(*qor::test::DocumentWithEveryKind(), enumDxfVersion::dxf2018);
+    ASSERT_FALSE(text.empty());
+    const std::filesystem::path path = qor::test::WriteTemp("ognitipo.dxf", text);
+    qor::CFileDXFReaderErrorDesc error;
+    ASSERT_TRUE(LoadDXF(Doc(), path.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
+    Transactions().FreeUndoList();
+    ShowTheDrawing(View());
+    QCoreApplication::processEvents();
+}
+
+void Monkey::ShowTheDrawing(CQUORView& view)
+{
+    qor::CEntCollection ents;
+    GetEntireEntCollection(*Doc().GetData(), ents);
+    std::vector<double> xs, ys;
+    CCalcVolumeVisitor volumes(false);
+    for (const qor::CEnt* ent : ents.Snapshot()) {
+        krt::geom::RECT_3D box;
+        volumes.CalcVolume(*ent, box);
+        if (box.validRegion() && std::isfinite(box.xmin + box.xmax + box.ymin + box.ymax)) {
+            xs.push_back((box.xmin + box.xmax) / 2);
+            ys.push_back((box.ymin + box.ymax) / 2);
+        }
+    }
+    if (xs.empty())
+        return ZoomExtents(view);
+    std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+    std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
+    const double x = xs[xs.size() / 2], y = ys[ys.size() / 2];
+    constexpr double kHalfWidth = 40.0, kHalfHeight = 30.0; // in drawing units: the entities at a readable size
+    SetViewWindowRect(view, krt::geom::RECT_2D(x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight));
+}
+
+std::string Monkey::RandomPoint()
+{
+    const krt::geom::CWndVpt& viewport = *View().GetWndVpt();
+    const QPoint pixel = RandomPixel();
+    const std::string x = std::to_string(viewport.GetWorldX(pixel.x()));
+    const std::string y = std::to_string(viewport.GetWorldY(pixel.y()));
+    switch (Below(6)) {
+    case 0:
+        return "@" + std::string(Pick(kNumbers)) + "," + Pick(kNumbers);
+    case 1:
+        return "@" + std::string(Pick(kNumbers)) + "<" + Pick(kNumbers);
+    case 2:
+        return std::string(Pick(kNumbers)) + "," + Pick(kNumbers);
+    case 3:
+        return x + "," + y + "," + Pick(kNumbers);
+    default:
+        return x + "," + y;
+    }
+}
+
+// One of the options the prompt offers between its brackets, typed whole or by its capitals; Enter when it
+// offers none.
+std::string Monkey::RandomKeyword()
+{
+    const std::string line = Line();
+    const std::size_t open = line.rfind('[');
+    const std::size_t close = line.rfind(']');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return "⏎";
+    std::vector<std::string> options;
+    std::string_view rest = std::string_view(line).substr(open + 1, close - open - 1);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        options.emplace_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos)
+            break;
+        rest.remove_prefix(slash + 1);
+    }
+    std::string option = Pick(options);
+    if (Chance(50)) {
+        std::string capitals;
+        for (char c : option)
+            if (c >= 'A' && c <= 'Z')
+                capitals += c;
+        if (!capitals.empty())
+            option = capitals;
+    }
+    return option + "⏎";
+}
+
+TMonkeyStep Monkey::Next()
+{
+    const auto answers = static_cast<std::uint32_t>(m_random());
+    const auto pixel = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    // Inside a command the user mostly answers it: points, clicks, options and Enter.
+    if (!Line().starts_with("Comando") && Chance(70)) {
+        const int answer = static_cast<int>(Below(100));
+        if (answer < 45) {
+            const QPoint at = Chance(10) ? m_lastPixel : RandomPixel();
+            m_lastPixel = at;
+            return {answers, "click", pixel(at)};
+        }
+        if (answer < 75)
+            return {answers, "type", RandomPoint() + "⏎"};
+        if (answer < 90)
+            return {answers, "type", RandomKeyword()};
+        return {answers, "type", "⏎"};
+    }
+    // What a user does at the prompt, how often (per thousand steps), and its arguments.
+    struct TKind
+    {
+        int weight;
+        const char* verb;
+        std::function<std::string()> args;
+    };
+    const auto typedCommand = [&] {
+        const auto commands = CQUORCommandTableGenerator::GetInstance().Commands();
+        const std::string name = commands.empty() ? "_line" : Pick(commands).name.str();
+        return (Chance(10) ? "'" : "") + name + (Chance(70) ? "⏎" : " ");
+    };
+    const auto click = [&] {
+        m_lastPixel = Chance(10) ? m_lastPixel : Chance(5) ? Pick(kOddPixels) : RandomPixel();
+        return pixel(m_lastPixel) + (Chance(10) ? " shift" : "");
+    };
+    const auto veto = [&] {
+        static constexpr std::array<const char*, 5> kVetoes = {"create", "points", "progress", "modify", "delete"};
+        return std::string(Pick(kVetoes)) + " " + std::to_string(Below(40));
+    };
+    const auto view = [&] {
+        const std::string shade = std::to_string(Below(2) * 3);
+        return m_secondView ? std::string("close") : "open " + shade;
+    };
+    const TKind kinds[] = {
+        {170, "type", typedCommand},
+        {120, "type", [&] { return RandomKeyword(); }},
+        {130, "type", [&] { return (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"; }},
+        {140, "click", click},
+        {30, "rclick", [&] { return pixel(RandomPixel()); }},
+        {30, "drag", [&] { return pixel(RandomPixel()) + " " + pixel(RandomPixel()); }},
+        {25, "wheel", [&] { return pixel(RandomPixel()) + " " + std::to_string(static_cast<int>(Below(7)) - 3); }},
+        {55, "move", [&] { return pixel(RandomPixel()); }},
+        {50, "key", [&] { return std::to_string(Pick(kKeys)); }},
+        {10, "ctrl", [&] { return std::string(1, Pick(kCtrlKeys)); }},
+        {40, "undo", {}},
+        {30, "redo", {}},
+        {30, "veto", veto},
+        {20, "ucs", [&] { return std::to_string(Below(std::size(qor::test::ucs::kAll))); }},
+        {10, "home", {}},
+        {5, "extents", {}},
+        {10, "view", view},
+        {7, "doc", [&] { return std::string(m_other ? "close" : "open"); }},
+        {10, "dyninput", [&] { return std::string(Chance(50) ? "1" : "0"); }},
+        {48, "palette", [&] { return std::string(Pick(kNumbers)); }},
+        {30, "type", [] { return std::string("⎋⎋"); }},
+    };
+    int roll = static_cast<int>(Below(1000));
+    for (const TKind& kind : kinds) {
+        if (roll < kind.weight)
+            return {answers, kind.verb, kind.args ? kind.args() : std::string()};
+        roll -= kind.weight;
+    }
+    return {answers, "type", "⏎"};
+}
+
+void Monkey::Perform(const TMonkeyStep& step)
+{
+    m_answerer->Reseed(step.answers);
+    const std::vector<int> n = step.Numbers();
+    const auto at = [&n](std::size_t i) {
+        return QPoint(n.size() > i + 1 ? n[i] : 0, n.size() > i + 1 ? n[i + 1] : 0);
+    };
+    if (step.verb == "type") {
+        Type(step.args);
+    } else if (step.verb == "click") {
+        ClickPixel(at(0), step.args.ends_with("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (step.verb == "rclick") {
+        krt::GInput::Move(View(), at(0));
+        krt::GInput::Click(View(), at(0), Qt::RightButton);
+    } else if (step.verb == "drag") {
+        krt::GInput::Move(View(), at(0));
+        krt::GInput::Press(View(), at(0));
+        krt::GInput::Move(View(), (at(0) + at(2)) / 2);
+        krt::GInput::Move(View(), at(2));
+        krt::GInput::Release(View(), at(2));
+    } else if (step.verb == "wheel") {
+        krt::GInput::Move(View(), at(0));
+        krt::GInput::Wheel(View(), at(0), 120 * (n.size() > 2 ? n[2] : 1));
+    } else if (step.verb == "move") {
+        MoveToPixel(at(0));
+    } else if (step.verb == "key") {
+        krt::GInput::Key(n.empty() ? krt::vk::Escape : static_cast<std::uint32_t>(n[0]));
+    } else if (step.verb == "ctrl") {
+        krt::GInput::Key(step.args.empty() ? 'Z' : static_cast<std::uint32_t>(step.args[0]), Qt::ControlModifier);
+    } else if (step.verb == "undo") {
+        Undo();
+    } else if (step.verb == "redo") {
+        Redo();
+    } else if (step.verb == "veto") {
+        const std::vector<std::string> words = step.Words();
+        const std::string what = words.empty() ? "" : words[0];
+        const int k = n.size() > 1 ? n[1] : 0;
+        // Toggles for the whole host; a chosen entity of the drawing for modify and delete.
+        if (what == "create")
+            Sink().RefuseCreate(k % 5 == 1);
+        else if (what == "points")
+            Sink().RefusePoints(k % 4 == 1);
+        else if (what == "progress")
+            Sink().RefuseProgress(k % 4 == 1);
+        else if (const std::vector<qor::CEnt*> ents = Entities(); !ents.empty())
+            what == "modify" ? Sink().RefuseModify(ents[k % ents.size()]) : Sink().RefuseDelete(ents[k % ents.size()]);
+    } else if (step.verb == "ucs") {
+        const qor::test::UcsCase& ucs = qor::test::ucs::kAll[n.empty() ? 0 : n[0] % std::size(qor::test::ucs::kAll)];
+        SetCurUcs(Doc(), ucs.origin, ucs.x, ucs.y);
+    } else if (step.verb == "home") {
+        ShowTheDrawing(View());
+    } else if (step.verb == "extents") {
+        ZoomExtents(View());
+    } else if (step.verb == "view") {
+        // "open" with the shade mode of the new view, or "close".
+        if (!step.args.starts_with("open"))
+            CloseView();
+        else if (!m_secondView)
+            OpenView(static_cast<std::uint16_t>(n.empty() ? 0 : n.back()));
+    } else if (step.verb == "doc") {
+        if (step.args != "open")
+            CloseDocument();
+        else if (!m_other)
+            OpenDocument();
+    } else if (step.verb == "dyninput") {
+        CSystemVars::GetInstance().SetDynamicInput(step.args == "1");
+    } else if (step.verb == "palette") {
+        EditPalette(step.answers, step.args);
+    }
+    QCoreApplication::processEvents();
+}
+
+void Monkey::OpenView(std::uint16_t shadeMode)
+{
+    m_secondView.reset(CreateNewView(Doc(), nullptr, nullptr, true, nullptr, nullptr, shadeMode, true, false));
+    if (!m_secondView)
+        return;
+    m_secondView->resize(kViewWidth, kViewHeight);
+    m_secondView->show();
+    ShowTheDrawing(*m_secondView);
+    QCoreApplication::processEvents();
+}
+
+void Monkey::CloseView()
+{
+    if (!m_secondView)
+        return;
+    m_checkedPixelSize.erase(m_secondView.get());
+    m_secondView.reset();
+    Doc().SetActiveView(&View(), true);
+    QCoreApplication::processEvents();
+}
+
+void Monkey::OpenDocument()
+{
+    m_other = std::make_unique<TOtherDocument>();
+    m_other->quor.reset(CreateQUOR(&m_other->transactions, &m_other->sink, nullptr, nullptr, nullptr, false));
+    qor::CDrawingManager& drawings = m_other->quor->GetData()->GetDrawingManager();
+    drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
+    drawings.AddDrawing(0, "Strato 1", true, false, false, true);
+    m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    m_other->view->resize(kViewWidth, kViewHeight);
+    m_other->view->show();
+    m_other->quor->SetActiveView(m_other->view.get(), true);
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), true, false);
+    QCoreApplication::processEvents();
+    // The user comes back to the first document; the second stays open behind it.
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+    View().SetKeyboardFocus();
+}
+
+void Monkey::CloseDocument()
+{
+    if (!m_other)
+        return;
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), false, true);
+    m_other->view.reset();
+    m_other->transactions.FreeUndoList();
+    m_other->quor.reset();
+    m_other.reset();
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+    View().SetKeyboardFocus();
+    QCoreApplication::processEvents();
+}
+
+// A row of the palette chosen by the step's seed gets the text typed into its editor, then Enter.
+void Monkey::EditPalette(std::uint32_t answers, const std::string& text)
+{
+    QTreeView& tree = m_palette->Grid().View();
+    QAbstractItemModel* model = tree.model();
+    if (!model)
+        return;
+    std::vector<QModelIndex> rows;
+    for (int section = 0; section < model->rowCount(); ++section) {
+        const QModelIndex top = model->index(section, 0);
+        rows.push_back(top);
+        for (int row = 0; row < model->rowCount(top); ++row)
+            rows.push_back(model->index(row, 0, top));
+    }
+    if (rows.empty())
+        return;
+    tree.setCurrentIndex(rows[answers % rows.size()]);
+    const std::int32_t id = m_palette->Grid().GetCurrentPropertyId();
+    if (id == 0 || !m_palette->Grid().EditProperty(id))
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(m_palette->Grid().GetEditor())) {
+        edit->selectAll();
+        edit->insert(QString::fromStdString(text));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &release);
+    }
+    View().SetKeyboardFocus();
+}
+
+std::string Monkey::CheckStep()
+{
+    if (std::string wrong = FirstNonFinite(*Doc().GetData()); !wrong.empty())
+        return wrong;
+    for (CQUORView* view : {&View(), m_secondView.get()}) {
+        if (!view)
+            continue;
+        // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
+        // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
+        const double pixelSize = view->GetWndVpt()->GetPixelSize();
+        const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
+        // A view builds its lists at its first paint: what it keeps is read once it has drawn.
+        const QImage shown = qor::test::ViewPicture(*view);
+        const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
+        const auto [rows, picture] = qor::test::Regenerated(*view);
+        if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom); !difference.empty())
+            return "the kept display lists differ from a regeneration: " + difference;
+        if (builtAtThisZoom && shown != picture) {
+            const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
+            const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
+            shown.save(QString::fromStdString(keptFile));
+            picture.save(QString::fromStdString(regeneratedFile));
+            return "the kept picture differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
+        }
+    }
+    return {};
+}
+
+std::string Monkey::CheckEnd()
+{
+    Type("⎋⎋");
+    const TEntSnapshot last = TakeSnapshot(*Doc().GetData());
+    // Steps undone during the run and not done again stay undone: the redo list goes back as far as the undos.
+    std::size_t undone = 0;
+    for (; Transactions().CanUndo(); ++undone)
+        if (!Undo())
+            return "an undo was refused";
+    if (std::string difference = SnapshotDifference(m_first, TakeSnapshot(*Doc().GetData())); !difference.empty())
+        return "undoing everything does not give the first document: " + difference;
+    for (; undone > 0; --undone)
+        if (!Redo())
+            return "a redo was refused";
+    if (std::string difference = SnapshotDifference(last, TakeSnapshot(*Doc().GetData())); !difference.empty())
+        return "redoing everything does not give the last document: " + difference;
+    const std::string saved = qor::test::SaveText(*Doc().GetData(), enumDxfVersion::dxf2018);
+    if (saved.empty())
+        return "the document could not be saved";
+    krt::Ref<qor::CData> loaded = qor::test::NewDocument();
+    qor::CFileDXFReaderErrorDesc error;
+    CACADSystemVars vars;
+    if (!qor::test::LoadText(*loaded, saved, error, &vars))
+        return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
+               error.GetMessage().str();
+    const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
+    if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty())
+        return "saving the loaded document gives another file: " + difference;
+    return {};
+}
+
+void Monkey::Fail(int step, const std::string& what)
+{
+    std::cout << "quor-monkey: seed " << MonkeyRun().seed << ", step " << step << ": " << what << "\n";
+    std::cout << "the steps so far (replay them with --replay " << MonkeyRun().stepsFile.string() << "):\n";
+    for (const TMonkeyStep& done : m_done)
+        std::cout << done.ToLine() << "\n";
+    std::cout << "the command line's history:\n" << History() << "\n";
+    for (const std::string& answer : m_answerer->TakeLog())
+        std::cout << "  answered: " << answer << "\n";
+    std::cout.flush();
+    ADD_FAILURE() << "seed " << MonkeyRun().seed << ", step " << step << ": " << what;
+}
+
+void Monkey::Go()
+{
+    m_stepsFile.open(MonkeyRun().stepsFile);
+    std::cerr << "quor-monkey: seed " << MonkeyRun().seed << ", steps written to " << MonkeyRun().stepsFile.string()
+              << "\n";
+    if (std::string wrong = CheckStep(); !wrong.empty())
+        return Fail(0, wrong);
+    const bool replaying = !MonkeyRun().replay.empty();
+    const int count = replaying ? static_cast<int>(MonkeyRun().replay.size()) : MonkeyRun().steps;
+    for (int i = 1; i <= count; ++i) {
+        const TMonkeyStep step = replaying ? MonkeyRun().replay[static_cast<std::size_t>(i - 1)] : Next();
+        m_done.push_back(step);
+        m_stepsFile << step.ToLine() << std::endl; // written before it runs: a crash leaves it behind
+        m_answered += static_cast<int>(m_answerer->TakeLog().size());
+        Perform(step);
+        if (std::string wrong = CheckStep(); !wrong.empty())
+            return Fail(i, wrong);
+    }
+    std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
+              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers\n";
+    if (std::string wrong = CheckEnd(); !wrong.empty())
+        Fail(count, wrong);
+}
+
+TEST_F(Monkey, KeepsTheDrawingWhole)
+{
+    Go();
+}
+
+} // namespace
+
+} // namespace qor::monkey

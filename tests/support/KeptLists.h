@@ -1,0 +1,67 @@
+#pragma once
+// What a view keeps between edits (its display lists, in display order, and its picture) and what lists built
+// anew from the model give: after any edits the two must be equal.
+
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayListManager.h"
+#include "platform/model/entities/CEnt.h"
+#include "view/CQUORView.h"
+
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace qor::test {
+
+struct TDisplayRow
+{
+    const qor::CEnt* ent;
+    std::uint32_t word;
+    krt::geom::RECT_2D region;
+    friend bool operator==(const TDisplayRow&, const TDisplayRow&) = default;
+};
+
+// The same entity and colour word, and regions equal but for rounding: a region measured against the view (a
+// fixed insert's, in pixels about its insertion point) differs in its last digits when it was measured at
+// another window.
+inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b)
+{
+    const auto close = [](double x, double y) {
+        return x == y || std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    };
+    return a.ent == b.ent && a.word == b.word && close(a.region.xmin, b.region.xmin) &&
+           close(a.region.ymin, b.region.ymin) && close(a.region.xmax, b.region.xmax) &&
+           close(a.region.ymax, b.region.ymax);
+}
+
+// What the view's lists hold, in display order.
+inline std::vector<TDisplayRow> DisplayRows(const CQUORView& view)
+{
+    std::vector<TDisplayRow> rows;
+    for (const TDisplayListPair& pair : view.GetDisplayListManager()->GetLists())
+        for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
+    return rows;
+}
+
+// The picture the view shows once redrawn from what it keeps.
+inline QImage ViewPicture(CQUORView& view)
+{
+    view.RedrawView();
+    view.UpdateWindow();
+    return view.Surface().Front().copy();
+}
+
+// The lists and the picture of lists built again from the model.
+inline std::pair<std::vector<TDisplayRow>, QImage> Regenerated(CQUORView& view)
+{
+    view.GetDisplayListManager()->Invalidate();
+    QImage picture = ViewPicture(view);
+    return {DisplayRows(view), picture};
+}
+
+} // namespace qor::test
