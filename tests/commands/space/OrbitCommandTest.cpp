@@ -3,6 +3,7 @@
 #include "commands/space/orbit/COperation3DOrbit.h"
 #include "commands/space/orbit/OrbitGeometry.h"
 #include "core/CQUOR.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "operations/base/IOperation.h"
 #include "platform/geometry/ProjSys.h"
@@ -282,6 +283,107 @@ TEST_F(Orbit, TheWheelDoesNothingWhileTheCommandRuns)
     Wheel({20, 15, 0}, 2);
     EXPECT_EQ(GetViewWndVpt(View()).GetWindowRect().width(), window.width());
     EXPECT_EQ(Sys(), sys);
+    Esc();
+}
+
+// A survey at map coordinates, seen from the world origin: the view's window lies millions of units from the
+// view origin. Turns are rigid about a point on the line of sight through the middle of the window.
+class OrbitAtMapCoordinates : public Orbit
+{
+protected:
+    static constexpr PNT_3D kCorners[] = {{500000, 5000000, 0}, {500100, 5000000, 0}, {500100, 5000050, 20}};
+    static constexpr PNT_3D kPivot{500050, 5000025, 10}; // the centre of the drawing's volume
+
+    void SetUp() override
+    {
+        Orbit::SetUp();
+        Type("_line⏎500000,5000000,0⏎500100,5000000,0⏎500100,5000050,20⏎⏎");
+        ZoomExtents(View());
+    }
+    // Where the view shows a world point, in pixels; far away when it cannot show it.
+    QPointF PixelOf(const PNT_3D& world) const
+    {
+        const krt::geom::CWndVpt& viewport = GetViewWndVpt(View());
+        krt::geom::PNT_2D p{1e12, 1e12};
+        GetProjSys(View()).ProjectToPlane(world, p);
+        return {viewport.GetViewX(p.x), viewport.GetViewY(p.y)};
+    }
+    QPointF Middle() const
+    {
+        const krt::geom::CWndVpt& viewport = GetViewWndVpt(View());
+        const krt::geom::PNT_2D c = viewport.GetWindowRect().center();
+        return {viewport.GetViewX(c.x), viewport.GetViewY(c.y)};
+    }
+    // The world point the view shows in the middle of the picture at a depth of the view.
+    PNT_3D MiddleAt(double depth) const
+    {
+        const krt::geom::PNT_2D c = GetViewWndVpt(View()).GetWindowRect().center();
+        return Sys().ToWorld({c.x, c.y, depth});
+    }
+    static double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+    void Turn(QPoint from, QPoint to)
+    {
+        Press(from);
+        DragTo(from, to);
+        Release(to);
+    }
+};
+
+TEST_F(OrbitAtMapCoordinates, ParallelTurnsKeepTheDrawingRoundTheMiddleOfThePicture)
+{
+    double scale = 0.0;
+    double unused = 0.0;
+    GetViewWndVpt(View()).GetScaleFactors(scale, unused);
+    ASSERT_NEAR(Distance(PixelOf(kPivot), Middle()), 0.0, 0.5);
+    Type("_3dorbit⏎");
+    struct Drag
+    {
+        const char* what;
+        QPoint from, to;
+    };
+    const Drag drags[] = {
+        {"top handle", {450, 50}, {520, 120}},
+        {"side handle", {625, 225}, {560, 225}},
+        {"inside", {450, 225}, {500, 180}},
+        {"outside", {850, 225}, {800, 400}},
+    };
+    for (const Drag& d : drags) {
+        Turn(d.from, d.to);
+        // The pivot stays in the middle, and no corner comes farther from it than it is in space.
+        EXPECT_NEAR(Distance(PixelOf(kPivot), Middle()), 0.0, 0.5) << d.what;
+        for (const PNT_3D& corner : kCorners)
+            EXPECT_LE(Distance(PixelOf(corner), Middle()), corner.dist(kPivot) * scale + 0.5) << d.what;
+    }
+
+    // "Orienta" turns about the point of the view plane in the middle; the walk's turns about the one at the
+    // front plane's distance.
+    Choose(COperation3DOrbit::OrientItem);
+    const PNT_3D plane = MiddleAt(0.0);
+    Turn({450, 225}, {500, 180});
+    Turn({850, 225}, {800, 400});
+    EXPECT_NEAR(Distance(PixelOf(plane), Middle()), 0.0, 0.5);
+    EXPECT_NEAR(Sys().ToRefSys(plane).z, 0.0, 1e-6);
+
+    Choose(COperation3DOrbit::NavigateItem);
+    const double front = GetFrontClipPlane(View());
+    const PNT_3D ahead = MiddleAt(front);
+    krt::GInput::Key(krt::vk::Prior);
+    krt::GInput::Key(krt::vk::Left);
+    EXPECT_NEAR(Distance(PixelOf(ahead), Middle()), 0.0, 0.5);
+    EXPECT_NEAR(Sys().ToRefSys(ahead).z, front, 1e-6);
+    Esc();
+}
+
+TEST_F(OrbitAtMapCoordinates, PerspectiveShowsWhatWasInTheMiddleAndTurnsAboutIt)
+{
+    Type("_3dorbit⏎");
+    Choose(COperation3DOrbit::Perspective);
+    ASSERT_TRUE(IsViewPerspective(View()));
+    EXPECT_NEAR(Distance(PixelOf(kPivot), Middle()), 0.0, 0.5);
+    Choose(COperation3DOrbit::OrbitItem);
+    Turn({450, 50}, {520, 120});
+    Turn({450, 225}, {500, 180});
+    EXPECT_NEAR(Distance(PixelOf(kPivot), Middle()), 0.0, 0.5);
     Esc();
 }
 

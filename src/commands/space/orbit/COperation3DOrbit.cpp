@@ -311,6 +311,9 @@ void COperation3DOrbit::SwitchToPerspective(CQUORView& view)
     view.BeginViewTransform(false);
     {
         CQUORViewSetter setter(&view, false);
+        // The middle of the parallel picture stays in the middle of the perspective one, also when the window is
+        // far from the view origin (a drawing at map coordinates).
+        const krt::geom::PNT_2D middle = GetViewWndVpt(view).GetWindowRect().center();
         SetViewPerspective(view, true);
         setter.ResyncWndVpt();
         const double h = kPerspectiveHalfWindow;
@@ -318,7 +321,8 @@ void COperation3DOrbit::SwitchToPerspective(CQUORView& view)
         const krt::geom::RECT_3D volume = GetDataVolume(GetQUOR());
         if (volume.validRegion()) {
             // The nearest corner of the drawing comes to lie in the view plane.
-            const CLeftRefSys sys = GetViewSys(view);
+            CLeftRefSys sys = GetViewSys(view);
+            sys.Pan(middle.x, middle.y);
             PNT_3D corners[8];
             volume.corners(corners);
             double nearest = std::numeric_limits<double>::infinity();

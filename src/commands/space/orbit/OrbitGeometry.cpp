@@ -97,6 +97,20 @@ void TurnByDrag(krt::geom::CRefSys& sys, const TArcball& arcball, const TOrbitDr
     }
 }
 
+krt::geom::PNT_3D SightPoint(const krt::geom::CProjSys& proj, const krt::geom::PNT_2D& windowCentre, double depth)
+{
+    // A perspective shows the window's point of the projection plane along the ray from the eye, a target
+    // distance behind the plane.
+    const double d = proj.GetTargetDistance();
+    const double spread = proj.IsPerspective() && d > 0.0 ? (d + depth) / d : 1.0;
+    return {windowCentre.x * spread, windowCentre.y * spread, depth};
+}
+
+void PlaceAbout(krt::geom::CRefSys& turned, const krt::geom::PNT_3D& centre, const krt::geom::PNT_3D& offset)
+{
+    turned.SetOrigin(centre + turned.VectorToWorld(krt::geom::VECTOR_3D(offset)));
+}
+
 TNavigateSteps NavigateSteps(bool shift, bool ctrl) noexcept
 {
     TNavigateSteps steps{shift ? 1.0 : 10.0, (shift ? 0.01 : 0.1) * std::numbers::pi};

@@ -1,5 +1,6 @@
 #pragma once
 #include "commands/space/orbit/COperation3DOrbit.h"
+#include "platform/geometry/ProjSys.h"
 #include "platform/geometry/RefSys.h"
 
 #include <cstdint>
@@ -41,6 +42,14 @@ struct TOrbitDrag
 TOrbitDrag BeginOrbitDrag(const TArcball& arcball, OrbitZone zone, int x, int y) noexcept;
 // Turns the system about its own axes as the drag from its start to (x, y) says.
 void TurnByDrag(krt::geom::CRefSys& sys, const TArcball& arcball, const TOrbitDrag& drag, int x, int y);
+
+// The point the view turns about: on the line of sight through the centre of the view's window, at the given
+// depth (view z), in view coordinates. A window far from the view origin (a drawing at map coordinates seen from
+// the world origin) keeps what it shows in the middle of the picture while the view turns.
+krt::geom::PNT_3D SightPoint(const krt::geom::CProjSys& proj, const krt::geom::PNT_2D& windowCentre, double depth);
+// A turned system placed rigidly about the centre: its origin keeps the offset (in the system's own axes) it had
+// from the centre before the turn.
+void PlaceAbout(krt::geom::CRefSys& turned, const krt::geom::PNT_3D& centre, const krt::geom::PNT_3D& offset);
 
 // The steps of the navigate mode: a distance and an angle, finer with Shift, ten times larger with Ctrl.
 struct TNavigateSteps

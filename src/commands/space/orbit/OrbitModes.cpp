@@ -162,7 +162,10 @@ void CArcballState::BeginDrag(TViewPixel point)
     const TArcball ball = Arcball();
     const OrbitZone zone = ZoneOf(ball, m_state, point.x, point.y);
     m_start = GetViewSys(*m_view);
-    BeginTurn(m_start);
+    const PNT_3D sight =
+        SightPoint(GetProjSys(*m_view), GetViewWndVpt(*m_view).GetWindowRect().center(), TurnDepth(m_start));
+    m_centre = m_start.ToWorld(sight);
+    m_offset = PNT_3D{-sight.x, -sight.y, -sight.z};
     m_drag = BeginOrbitDrag(ball, zone, point.x, point.y);
     SetState(m_drag.state);
 }
@@ -186,9 +189,8 @@ void CArcballState::OnMouseMove(std::uint32_t flags, TViewPixel point)
         return;
     }
     CLeftRefSys turned = m_start;
-    turned.SetOrigin(Centre());
     TurnByDrag(turned, ball, m_drag, point.x, point.y);
-    PlaceTurned(turned);
+    PlaceAbout(turned, m_centre, m_offset);
     SetViewSys(*m_view, turned);
 }
 
@@ -215,33 +217,7 @@ void COperation3DOrbit::COperationOrbitState::Enter(CQUORView* view)
     setter.ResyncWndVpt();
 }
 
-void COperation3DOrbit::COperationOrbitState::BeginTurn(CLeftRefSys& start)
-{
-    // The centre is the point of the view axis at the pivot's depth; the view keeps its distance to it.
-    const PNT_3D origin = start.GetOrigin();
-    start.SetOrigin(m_pivot);
-    const PNT_3D q = start.ToRefSys(origin);
-    m_depth = -q.z;
-    start.Pan(q.x, q.y);
-    m_centre = start.GetOrigin();
-}
-
-void COperation3DOrbit::COperationOrbitState::PlaceTurned(CLeftRefSys& turned) const
-{
-    turned.SetOrigin(m_centre - m_depth * turned.GetZAxis());
-}
-
 COperation3DOrbit::COperationRollState::COperationRollState(COperation3DOrbit& owner) : CArcballState(owner, false) {}
-
-void COperation3DOrbit::COperationRollState::BeginTurn(CLeftRefSys& start)
-{
-    m_eye = start.GetOrigin();
-}
-
-void COperation3DOrbit::COperationRollState::PlaceTurned(CLeftRefSys& turned) const
-{
-    turned.SetOrigin(m_eye);
-}
 
 // --- pan, zoom and distance
 
@@ -384,10 +360,10 @@ void COperation3DOrbit::COperationNavigateState::OnKeyDown(std::uint32_t key, st
         return;
     const TNavigateSteps steps = CurrentSteps();
     CLeftRefSys sys = GetViewSys(*m_view);
-    const double front = GetFrontClipPlane(*m_view);
-    // Turns are about the point at the front plane's distance in front of the view origin.
-    const PNT_3D eye = sys.GetOrigin() + front * sys.GetZAxis();
-    sys.SetOrigin(eye);
+    // Turns are about the point at the front plane's distance in front of the view, in the middle of the window.
+    const PNT_3D sight =
+        SightPoint(GetProjSys(*m_view), GetViewWndVpt(*m_view).GetWindowRect().center(), GetFrontClipPlane(*m_view));
+    PNT_3D centre = sys.ToWorld(sight);
     switch (key) {
     case krt::vk::Prior:
         sys.RotateRefX(steps.angle);
@@ -402,14 +378,14 @@ void COperation3DOrbit::COperationNavigateState::OnKeyDown(std::uint32_t key, st
         sys.RotateRefY(-steps.angle);
         break;
     case krt::vk::Up:
-        sys.SetOrigin(eye + steps.distance * sys.GetZAxis());
+        centre = centre + steps.distance * sys.GetZAxis();
         break;
     case krt::vk::Down:
-        sys.SetOrigin(eye - steps.distance * sys.GetZAxis());
+        centre = centre - steps.distance * sys.GetZAxis();
         break;
     default:
         return;
     }
-    sys.SetOrigin(sys.GetOrigin() - front * sys.GetZAxis());
+    PlaceAbout(sys, centre, {-sight.x, -sight.y, -sight.z});
     SetViewSys(*m_view, sys);
 }

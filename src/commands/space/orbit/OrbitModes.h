@@ -80,10 +80,9 @@ public:
     void OnLButtonUp(std::uint32_t flags, TViewPixel point) override;
 
 protected:
-    // The turn's centre: the point the view keeps its distance to (orbit), or the eye (orient).
-    virtual void BeginTurn(krt::geom::CLeftRefSys& start) = 0;
-    virtual void PlaceTurned(krt::geom::CLeftRefSys& turned) const = 0;
-    virtual const krt::geom::PNT_3D& Centre() const = 0;
+    // The depth (view z in the start system) of the point a drag turns about: the drawing's centre (orbit) or
+    // the view plane (orient). The point itself lies on the line of sight through the window's centre.
+    virtual double TurnDepth(const krt::geom::CLeftRefSys& start) const = 0;
 
 private:
     void BeginDrag(TViewPixel point);
@@ -94,6 +93,8 @@ private:
     bool m_drawingSuppressed = true;
     krt::geom::CLeftRefSys m_start;
     TOrbitDrag m_drag;
+    krt::geom::PNT_3D m_centre; // the point turned about, world
+    krt::geom::PNT_3D m_offset; // the start origin from it, in the start system's axes
 };
 
 // Turns the view about the centre of the drawing.
@@ -104,29 +105,24 @@ public:
     void Enter(CQUORView* view) override;
 
 protected:
-    void BeginTurn(krt::geom::CLeftRefSys& start) override;
-    void PlaceTurned(krt::geom::CLeftRefSys& turned) const override;
-    const krt::geom::PNT_3D& Centre() const override { return m_centre; }
+    double TurnDepth(const krt::geom::CLeftRefSys& start) const override { return start.ToRefSys(m_pivot).z; }
 
 private:
-    krt::geom::PNT_3D m_pivot;  // the centre of the drawing's volume
-    krt::geom::PNT_3D m_centre; // the point of the view axis at the pivot's depth
-    double m_depth = 0.0;       // the view origin's distance to it
+    krt::geom::PNT_3D m_pivot; // the centre of the drawing's volume
 };
 
-// Turns the view about its own origin ("Orienta").
+// Turns the view about its own origin ("Orienta"): the point of the view plane in the middle of the window.
 class COperation3DOrbit::COperationRollState final : public CArcballState
 {
 public:
     explicit COperationRollState(COperation3DOrbit& owner);
 
 protected:
-    void BeginTurn(krt::geom::CLeftRefSys& start) override;
-    void PlaceTurned(krt::geom::CLeftRefSys& turned) const override;
-    const krt::geom::PNT_3D& Centre() const override { return m_eye; }
-
-private:
-    krt::geom::PNT_3D m_eye;
+    double TurnDepth(const krt::geom::CLeftRefSys& start) const override
+    {
+        (void)start;
+        return 0.0;
+    }
 };
 
 // Moves the view system in its own plane with the drag.
