@@ -127,9 +127,9 @@ krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEn
     linear[3][0] = linear[3][1] = linear[3][2] = 0.0;
     CDisplayBlock::TKey key;
     key.block = block;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            key.linear[static_cast<std::size_t>(r * 3 + c)] = linear[r][c];
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            key.linear[r * 3 + c] = linear[r][c];
     key.pixelSize = pixelSize;
     key.layer = visitor.GetInheritedLayer();
     key.linetype = visitor.GetByBlockLinetype();

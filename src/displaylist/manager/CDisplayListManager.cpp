@@ -345,7 +345,7 @@ bool CDisplayListManager::IsTooLarge(std::uint32_t changed) const
     return total >= kIncrementalLimit && static_cast<std::uint32_t>(changed * 100u) >= total;
 }
 
-bool CDisplayListManager::RebuildDisplayEnts(std::vector<CDisplayEnt*> ents, bool flat, CDisplayList* list)
+bool CDisplayListManager::RebuildDisplayEnts(const std::vector<CDisplayEnt*>& ents, bool flat, CDisplayList* list)
 {
     if (IsTooLarge(static_cast<std::uint32_t>(ents.size())))
         return false;
@@ -375,7 +375,7 @@ void CDisplayListManager::ChangeShadeMode(bool useOpenGL, std::uint32_t mode)
         for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             if (IsShadeableDisplayEnt(*ent))
                 shadeable.push_back(ent);
-        if (!RebuildDisplayEnts(std::move(shadeable), mode == 3, pair.list.get())) {
+        if (!RebuildDisplayEnts(shadeable, mode == 3, pair.list.get())) {
             Invalidate();
             return;
         }
@@ -403,7 +403,7 @@ void CDisplayListManager::SetNordOriented(bool on)
     const IQUORViewStrategy* strategy =
         m_quor && m_quor->GetNoViews() > 0 ? m_quor->GetView(0)->GetViewStrategy() : nullptr;
     const bool flat = strategy && strategy->GetShadeMode() == 3;
-    if (!RebuildDisplayEnts(std::move(oriented), flat, nullptr))
+    if (!RebuildDisplayEnts(oriented, flat, nullptr))
         Invalidate();
     m_locked = false;
 }
@@ -805,9 +805,8 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
                 return true;
         return false;
     };
-    if (event.IsQUORVarChanged(kVarBackgroundColour)) {
-        rebuild = true;
-    } else if ((m_factory == m_flatFactory.get() && event.IsQUORVarChanged(kVarLights)) || event.IsRegenerateAll()) {
+    if (event.IsQUORVarChanged(kVarBackgroundColour) ||
+        (m_factory == m_flatFactory.get() && event.IsQUORVarChanged(kVarLights)) || event.IsRegenerateAll()) {
         rebuild = true;
     } else if (touchesBlock(event.GetModifiedEnts()) || touchesBlock(event.GetAddedEnts()) ||
                touchesBlock(event.GetRemovedEnts())) {

@@ -87,7 +87,7 @@ public:
     void ApplyChanges(const qor::CEntCollection& added, const qor::CEntCollection& removed,
                       const qor::CEntCollection& modified, CDisplayListVisitor& visitor);
     // Rebuilds the given display entities in place; false when it cannot (the caller rebuilds everything).
-    bool RebuildDisplayEnts(std::vector<CDisplayEnt*> ents, bool flat, CDisplayList* list);
+    bool RebuildDisplayEnts(const std::vector<CDisplayEnt*>& ents, bool flat, CDisplayList* list);
     void ChangeShadeMode(bool useOpenGL, std::uint32_t mode);
     void SetNordOriented(bool on);
     // Every region again after a projection change; the spatial index is reloaded in bulk.

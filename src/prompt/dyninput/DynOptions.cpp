@@ -333,7 +333,7 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         bool valid = true;
         // A field's text goes in as typed; an invalid one is marked and reported, and sent all the same.
         const auto take = [&](CDynDlgEditDouble& field, bool allowPrefix) {
-            const krt::String text = field.GetText();
+            krt::String text = field.GetText();
             if (!ValidateFieldText(text, acceptAny, allowPrefix)) {
                 field.SetInvalid(true);
                 valid = false;

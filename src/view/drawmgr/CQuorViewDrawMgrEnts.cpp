@@ -277,7 +277,7 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
     for (std::uint32_t i = 0; i < surface.GetNoVertices(); ++i)
         vertices.push_back(surface.GetVertex(i));
     std::vector<std::uint32_t> triangles;
-    triangles.reserve(3 * surface.GetNoTriangles());
+    triangles.reserve(std::size_t{3} * surface.GetNoTriangles());
     for (std::uint32_t i = 0; i < surface.GetNoTriangles(); ++i) {
         const qor::CTris::Triangle& t = surface.GetTriangle(i);
         if (!t.deleted)

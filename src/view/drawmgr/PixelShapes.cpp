@@ -21,7 +21,9 @@ std::optional<std::vector<render::TPixelPoint>> CirclePolygon(std::uint32_t left
     if (r <= 1)
         return std::nullopt;
     const double cx = static_cast<double>(left + r);
-    const double cy = static_cast<double>(top + (bottom - top + 1) / 2);
+    // The middle pixel row: the division is meant to truncate.
+    const std::uint32_t middle = top + (bottom - top + 1) / 2;
+    const double cy = static_cast<double>(middle);
     displaylist::TCurveStepper stepper;
     displaylist::InitCircleStepperN(stepper, r <= kFineCircleRadius ? 33 : 65);
     std::vector<render::TPixelPoint> points;

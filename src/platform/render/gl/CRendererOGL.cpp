@@ -96,9 +96,9 @@ Matrix44 ViewToClip(const krt::geom::CWndVpt& vp, const krt::geom::CProjSys& sys
 std::array<float, 16> ToFloats(const Matrix44& m)
 {
     std::array<float, 16> out{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out[static_cast<std::size_t>(r * 4 + c)] = static_cast<float>(m[r][c]);
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 4; ++c)
+            out[r * 4 + c] = static_cast<float>(m[r][c]);
     return out;
 }
 
