@@ -11,6 +11,8 @@
 // else; L, a million 2-pixel lines through one batched QPainter::drawLines.
 //
 //   build/bin/quor-bench --size=N    only the drawing of N entities (default: all three)
+//
+// Without $DISPLAY (or a Wayland one) the run is offscreen; the context line qt_platform names the window system.
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
@@ -837,6 +839,9 @@ int main(int argc, char** argv)
     int count = static_cast<int>(rest.size());
     {
         QApplication application(argc, argv);
+        // Typed figures depend on the window system: on a display every key the command line echoes is flushed
+        // to the server, offscreen it is not. The run says which one it had, so that two runs are compared fairly.
+        benchmark::AddCustomContext("qt_platform", QApplication::platformName().toStdString());
         benchmark::Initialize(&count, rest.data());
         RegisterAll();
         benchmark::RunSpecifiedBenchmarks();
