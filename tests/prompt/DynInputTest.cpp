@@ -6,8 +6,10 @@
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/window/GFocus.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
+#include "prompt/cmdline/CEditCommand.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/CDynInput.h"
 #include "prompt/dyninput/CDynWindowSet.h"
@@ -20,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 
 #include <cstring>
@@ -551,6 +554,32 @@ TEST_F(DynInputAtStart, ANewDocumentShowsTheCommandPromptWhicheverPromptIsToldFi
         tell(Doc(), true, false);
         EXPECT_EQ(Line(), "Comando: ");
     }
+}
+
+// With the dynamic input on, what the user types into the command line (clicked into it) stays there and is read
+// as the command line reads it: absolute, whatever the fields beside the cursor would have made of it.
+TEST_F(DynInputAtStart, TextTypedIntoTheCommandLineIsTheCommandLines)
+{
+    Type("_line⏎");
+    Click({1, 1, 0});
+    MoveTo({3, 2, 0});
+    // The user clicks into the command line: it takes the keyboard.
+    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
+    edit.setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(krt::GFocus::Current(), &edit);
+    Type("5,4");
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: 5,4");
+    Type("⏎");
+    EXPECT_THAT(History(), HasSubstr("Specificare punto successivo o [Annulla]: 5,4"));
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{5, 4, 0}))) << History();
+    // The next prompt leaves the keyboard where the user put it.
+    Type("9,8");
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: 9,8");
+    Type("⏎");
+    Esc();
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{5, 4, 0}), IsLine(PNT_3D{5, 4, 0}, PNT_3D{9, 8, 0})))
+        << History();
 }
 
 // Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops

@@ -7,6 +7,8 @@
 #include "core/api/ViewApi.h"
 #include "operations/base/IOperation.h"
 #include "platform/model/tables/CLtype.h"
+#include "prompt/cmdline/CDlgPrompt.h"
+#include "prompt/cmdline/CEditCommand.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/DynControls.h"
 #include "prompt/protocol/CPromptState.h"
@@ -18,6 +20,14 @@
 #include <cmath>
 
 namespace {
+
+// The user put the keyboard into the command line: it stays there, and what is typed there is the command
+// line's, whatever prompt comes next.
+bool CommandLineKeepsKeyboard()
+{
+    const CDlgPrompt* commandLine = CCoolDialogBarCommands::GetCommandLine();
+    return commandLine && commandLine->GetCommandEdit()->HasKeyboardOfItsOwn();
+}
 
 // The dialog template ids of the numeric fields, kept to tell the fields apart in a trace.
 enum FieldTemplate
@@ -573,7 +583,7 @@ void CDynWindowSet::FillCoordinateFields()
 bool CDynWindowSet::GiveKeysToView()
 {
     CQUORView* view = ActiveView();
-    if (!view || !view->isVisible())
+    if (!view || !view->isVisible() || CommandLineKeepsKeyboard())
         return false;
     view->setFocus();
     return true;
@@ -584,7 +594,8 @@ void CDynWindowSet::TakeFieldFocus(CDynDlgEdit& field, bool selectAll)
     CDynEdit* edit = field.Edit();
     if (!edit)
         return;
-    edit->TakeFocus();
+    if (!CommandLineKeepsKeyboard())
+        edit->TakeFocus();
     if (selectAll)
         edit->SelectAll();
 }

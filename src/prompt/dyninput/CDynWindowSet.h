@@ -88,9 +88,11 @@ public:
     // The field cycle of Tab, ",", "<", "@", "#" and "*".
     void ProcessFieldKey(bool comma, bool lessThan, bool at, bool hash, bool star);
     void HideListOrMessage();
-    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view.
+    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view,
+    // and while the command line has the keyboard (the user's choice: it keeps it).
     bool GiveKeysToView();
-    // The focused field's control takes the focus, the view is told, the caret shown.
+    // The focused field's control takes the focus, the view is told, the caret shown; while the command line has
+    // the keyboard the field only selects its text.
     void TakeFieldFocus(CDynDlgEdit& field, bool selectAll);
 
     // --- prompt text and options
