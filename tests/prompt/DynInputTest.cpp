@@ -582,6 +582,29 @@ TEST_F(DynInputAtStart, TextTypedIntoTheCommandLineIsTheCommandLines)
         << History();
 }
 
+// A command that does its work at once (a view command) gives the command prompt back, typed beside the cursor
+// or into the command line, with the dynamic input on or off; its name stays in the history.
+TEST_F(DynInputAtStart, ACommandThatEndsAtOnceLeavesTheCommandPrompt)
+{
+    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
+    for (const bool on : {true, false}) {
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+        for (const bool intoCommandLine : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "dynamic input " << on << ", command line " << intoCommandLine);
+            if (intoCommandLine)
+                edit.setFocus(Qt::MouseFocusReason);
+            else
+                View().SetKeyboardFocus();
+            const std::size_t before = History().size();
+            Type("_3dswiso⏎");
+            EXPECT_TRUE(Doc().isCurOpDefault());
+            EXPECT_EQ(Line(), "Comando: ");
+            EXPECT_THAT(History().substr(before), HasSubstr("Comando: _3dswiso"));
+        }
+    }
+}
+
 // Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops
 // what was left typed on it, the dynamic input's keywords close their bracket once, and the command line takes
 // the next answer after a refusal beside the cursor.

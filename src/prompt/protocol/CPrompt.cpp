@@ -505,10 +505,18 @@ bool CPrompt::OnEnter(krt::GWnd* edit, krt::String& line)
     const std::uint32_t id = LookupCommand(line, cyclic);
     if (id != s.idleCommand) {
         s.commandTyped = true;
-        if (CQUORCommandTableGenerator::GetInstance().HasTableKey())
-            m_controller->execute(static_cast<long>(id), 0, -1);
-        else
+        if (!CQUORCommandTableGenerator::GetInstance().HasTableKey()) {
             ExecuteCommandById(line, id);
+            return true;
+        }
+        m_controller->execute(static_cast<long>(id), 0, -1);
+        if (m_state && m_controller && !m_state->IsCommandRunning()) {
+            // The command did its work at once (a view command): the command prompt comes back empty in the
+            // window it was typed in, which the idle state's refresh leaves alone while the other prompt is on.
+            m_state->lineText = PromptPart();
+            ShowLine(m_state->lineText, edit);
+            m_state->commandTyped = false;
+        }
         return true;
     }
     line = KeepLastWord(line);
