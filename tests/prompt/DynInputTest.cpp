@@ -605,6 +605,19 @@ TEST_F(DynInputAtStart, ACommandThatEndsAtOnceLeavesTheCommandPrompt)
     }
 }
 
+// The host lays its frame out after the view took the keyboard: the windows start over the view as it stands
+// when they show, never where it was.
+TEST_F(DynInputAtStart, WindowsStartOverTheViewAsItIsLaidOut)
+{
+    View().setGeometry(0, 200, kViewWidth, kViewHeight - 200);
+    QCoreApplication::processEvents();
+    Type("_line⏎");
+    ASSERT_TRUE(Set().PointLabel().IsVisible());
+    const QRect view(View().mapToGlobal(QPoint(0, 0)), View().size());
+    EXPECT_TRUE(view.contains(Set().PointLabel().Left(), Set().PointLabel().Top()))
+        << Set().PointLabel().Left() << "," << Set().PointLabel().Top() << " outside the view";
+}
+
 // Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops
 // what was left typed on it, the dynamic input's keywords close their bracket once, and the command line takes
 // the next answer after a refusal beside the cursor.

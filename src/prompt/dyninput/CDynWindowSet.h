@@ -63,8 +63,6 @@ public:
     // The fields show the tracked point, as on a mouse move, without moving the windows; false when no field
     // exists.
     bool ShowTrackedPoint();
-    // Whether FollowCursor was ever given a position.
-    bool KnowsCursor() const noexcept { return m_cursorKnown; }
     void Relayout();
     void ClearFields(bool show, bool keepLabel);
     void Rearrange(bool keep);
@@ -144,6 +142,9 @@ public:
     CQUOR* Controller() const;
     IOperation* Operation() const;
     CQUORView* ActiveView() const;
+    // Keys may come before the mouse ever moved over the view: the windows then start where the cursor stands over
+    // the view, or at its middle, as the view is laid out now. False without a shown view.
+    bool StartOverView();
 
     std::uint32_t mode = 0;
     CDynDlgBase* focused = nullptr;
