@@ -1103,12 +1103,6 @@ void CQUORView::OnSetFocus(krt::GWnd* previous)
     if (m_ownSink)
         m_quor->SetEventNotify(m_ownSink);
     GetViewDrawMgr()->OnSetFocus();
-    // Keys may come before the mouse ever entered the view: the dynamic input then starts where the cursor
-    // stands over the view, or at its middle.
-    if (CDynInput* dynInput = IsSlave() ? nullptr : CDynInput::GetInstance(); dynInput && !dynInput->KnowsCursor()) {
-        const QPoint cursor = mapFromGlobal(QCursor::pos());
-        TellDynInputCursor(*this, *dynInput, rect().contains(cursor) ? cursor : rect().center());
-    }
 }
 
 void CQUORView::OnKillFocus(krt::GWnd* next)

@@ -6,8 +6,10 @@
 #include "core/api/DocumentApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/window/GFocus.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
+#include "prompt/cmdline/CEditCommand.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/CDynInput.h"
 #include "prompt/dyninput/CDynWindowSet.h"
@@ -20,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 
 #include <cstring>
@@ -551,6 +554,68 @@ TEST_F(DynInputAtStart, ANewDocumentShowsTheCommandPromptWhicheverPromptIsToldFi
         tell(Doc(), true, false);
         EXPECT_EQ(Line(), "Comando: ");
     }
+}
+
+// With the dynamic input on, what the user types into the command line (clicked into it) stays there and is read
+// as the command line reads it: absolute, whatever the fields beside the cursor would have made of it.
+TEST_F(DynInputAtStart, TextTypedIntoTheCommandLineIsTheCommandLines)
+{
+    Type("_line⏎");
+    Click({1, 1, 0});
+    MoveTo({3, 2, 0});
+    // The user clicks into the command line: it takes the keyboard.
+    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
+    edit.setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(krt::GFocus::Current(), &edit);
+    Type("5,4");
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: 5,4");
+    Type("⏎");
+    EXPECT_THAT(History(), HasSubstr("Specificare punto successivo o [Annulla]: 5,4"));
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{5, 4, 0}))) << History();
+    // The next prompt leaves the keyboard where the user put it.
+    Type("9,8");
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: 9,8");
+    Type("⏎");
+    Esc();
+    EXPECT_THAT(Entities(),
+                ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{5, 4, 0}), IsLine(PNT_3D{5, 4, 0}, PNT_3D{9, 8, 0})))
+        << History();
+}
+
+// A command that does its work at once (a view command) gives the command prompt back, typed beside the cursor
+// or into the command line, with the dynamic input on or off; its name stays in the history.
+TEST_F(DynInputAtStart, ACommandThatEndsAtOnceLeavesTheCommandPrompt)
+{
+    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
+    for (const bool on : {true, false}) {
+        CSystemVars::GetInstance().SetDynamicInput(on);
+        QCoreApplication::processEvents();
+        for (const bool intoCommandLine : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "dynamic input " << on << ", command line " << intoCommandLine);
+            if (intoCommandLine)
+                edit.setFocus(Qt::MouseFocusReason);
+            else
+                View().SetKeyboardFocus();
+            const std::size_t before = History().size();
+            Type("_3dswiso⏎");
+            EXPECT_TRUE(Doc().isCurOpDefault());
+            EXPECT_EQ(Line(), "Comando: ");
+            EXPECT_THAT(History().substr(before), HasSubstr("Comando: _3dswiso"));
+        }
+    }
+}
+
+// The host lays its frame out after the view took the keyboard: the windows start over the view as it stands
+// when they show, never where it was.
+TEST_F(DynInputAtStart, WindowsStartOverTheViewAsItIsLaidOut)
+{
+    View().setGeometry(0, 200, kViewWidth, kViewHeight - 200);
+    QCoreApplication::processEvents();
+    Type("_line⏎");
+    ASSERT_TRUE(Set().PointLabel().IsVisible());
+    const QRect view(View().mapToGlobal(QPoint(0, 0)), View().size());
+    EXPECT_TRUE(view.contains(Set().PointLabel().Left(), Set().PointLabel().Top()))
+        << Set().PointLabel().Left() << "," << Set().PointLabel().Top() << " outside the view";
 }
 
 // Switched in the middle of a command, each prompt takes over the state as it stands: the command line drops

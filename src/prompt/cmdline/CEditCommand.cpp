@@ -113,6 +113,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
+        m_owner.m_keyboardGiven = true;
         // The caret cannot be put into the prompt.
         if (event->button() == Qt::LeftButton &&
             cursorForPosition(event->position().toPoint()).position() < m_owner.PromptEnd())
@@ -130,9 +131,21 @@ protected:
     }
     void focusInEvent(QFocusEvent* event) override
     {
+        // Only a click is the user's choice: Qt also moves the focus along the tab chain when a focused window
+        // goes, and the line hands it over for the keys it shows.
+        if (event->reason() == Qt::MouseFocusReason)
+            m_owner.m_keyboardGiven = true;
         QPlainTextEdit::focusInEvent(event);
         if (m_owner.m_caretToEndOnFocus)
             MoveCaretToEnd();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // Another window or a popup that takes the keyboard for a while gives it back as it was.
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_owner.m_keyboardGiven = false;
+        QPlainTextEdit::focusOutEvent(event);
     }
     void leaveEvent(QEvent* event) override
     {

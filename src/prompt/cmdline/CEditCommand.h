@@ -35,6 +35,8 @@ public:
     // Called whenever the text changed (the pane grows or shrinks the edit).
     void SetOnTextChanged(std::function<void()> handler) { m_onTextChanged = std::move(handler); }
     bool HasKeyboard() const;
+    // The edit has the keyboard because the user clicked into it, not for keys it was handed.
+    bool HasKeyboardOfItsOwn() const { return m_keyboardGiven && HasKeyboard(); }
     QPlainTextEdit& Field() const noexcept;
 
     virtual void TakeFocus();
@@ -72,6 +74,7 @@ private:
     int m_lineHeight;
     std::uint32_t m_promptLength = 0;
     bool m_mouseLeft = false;
+    bool m_keyboardGiven = false; // by the user's click; kept while another window is active
     QPointer<QWidget> m_previousFocus;
     CField* m_field;
     std::function<void()> m_onTextChanged;

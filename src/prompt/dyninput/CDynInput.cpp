@@ -123,11 +123,6 @@ void CDynInput::OnMouseMove(int screenX, int screenY)
     m_windows->FollowCursor(at.x(), at.y());
 }
 
-bool CDynInput::KnowsCursor() const
-{
-    return m_windows->KnowsCursor();
-}
-
 void CDynInput::TrackPoint(krt::geom::PNT_3D& point)
 {
     if (IsOn())

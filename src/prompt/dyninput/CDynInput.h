@@ -46,8 +46,6 @@ public:
     // False while the focused numeric field has typed text: the cursor stands still while the user types.
     bool AcceptsMouseMove() const;
     void OnMouseMove(int screenX, int screenY);
-    // Whether a cursor position was ever given; until then the windows would stand at the screen's corner.
-    bool KnowsCursor() const;
     // Constrains the operation's current point by the locked fields (in the input plane, then to world).
     void TrackPoint(krt::geom::PNT_3D& point);
     // A left click: TrackPoint, then the answer the fields give for the clicked point is kept. The command writes

@@ -7,17 +7,29 @@
 #include "core/api/ViewApi.h"
 #include "operations/base/IOperation.h"
 #include "platform/model/tables/CLtype.h"
+#include "prompt/cmdline/CDlgPrompt.h"
+#include "prompt/cmdline/CEditCommand.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/DynControls.h"
+#include "prompt/dyninput/DynGeometry.h"
 #include "prompt/protocol/CPromptState.h"
 #include "view/CQUORView.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
 #include <cmath>
 
 namespace {
+
+// The user put the keyboard into the command line: it stays there, and what is typed there is the command
+// line's, whatever prompt comes next.
+bool CommandLineKeepsKeyboard()
+{
+    const CDlgPrompt* commandLine = CCoolDialogBarCommands::GetCommandLine();
+    return commandLine && commandLine->GetCommandEdit()->HasKeyboardOfItsOwn();
+}
 
 // The dialog template ids of the numeric fields, kept to tell the fields apart in a trace.
 enum FieldTemplate
@@ -429,17 +441,36 @@ void CDynWindowSet::SetMode(bool on, bool noCommand, bool force)
         ArrangeFields(false);
 }
 
+bool CDynWindowSet::StartOverView()
+{
+    const CQUORView* view = ActiveView();
+    if (!view || !view->isVisible())
+        return false;
+    const QPoint cursor = view->mapFromGlobal(QCursor::pos());
+    const QPoint at = view->rect().contains(cursor) ? cursor : view->rect().center();
+    const int size = static_cast<int>(GetMouseCursorInfo().GetSize());
+    const QPoint screen = ToLogicalScreen(view->clientToScreen(QPoint(at.x() - size / 2, at.y() + size)), *view);
+    m_cursorX = screen.x();
+    m_cursorY = screen.y();
+    return true;
+}
+
 void CDynWindowSet::ArrangeFields(bool showText)
 {
     const bool command = CommandEntryOn();
     const bool coordinates = CoordinatesOn();
     const bool dimensions = DimensionsOn();
+    const bool starting = !m_cursorKnown && StartOverView();
     if (mode == 0) {
         if (command) {
             m_commandEdit->CreateShow(false);
             m_commandEdit->SetVisible(false);
             m_commandLabel->CreateShow(false);
             focused = m_commandEdit.get();
+            if (starting) {
+                Place(m_cursorX, m_cursorY);
+                m_commandLabel->MoveTo(m_cursorX, m_cursorY);
+            }
         }
     } else {
         m_pointLabel->CreateShow(mode == 1 ? coordinates : dimensions);
@@ -573,7 +604,7 @@ void CDynWindowSet::FillCoordinateFields()
 bool CDynWindowSet::GiveKeysToView()
 {
     CQUORView* view = ActiveView();
-    if (!view || !view->isVisible())
+    if (!view || !view->isVisible() || CommandLineKeepsKeyboard())
         return false;
     view->setFocus();
     return true;
@@ -584,7 +615,8 @@ void CDynWindowSet::TakeFieldFocus(CDynDlgEdit& field, bool selectAll)
     CDynEdit* edit = field.Edit();
     if (!edit)
         return;
-    edit->TakeFocus();
+    if (!CommandLineKeepsKeyboard())
+        edit->TakeFocus();
     if (selectAll)
         edit->SelectAll();
 }

@@ -63,8 +63,6 @@ public:
     // The fields show the tracked point, as on a mouse move, without moving the windows; false when no field
     // exists.
     bool ShowTrackedPoint();
-    // Whether FollowCursor was ever given a position.
-    bool KnowsCursor() const noexcept { return m_cursorKnown; }
     void Relayout();
     void ClearFields(bool show, bool keepLabel);
     void Rearrange(bool keep);
@@ -88,9 +86,11 @@ public:
     // The field cycle of Tab, ",", "<", "@", "#" and "*".
     void ProcessFieldKey(bool comma, bool lessThan, bool at, bool hash, bool star);
     void HideListOrMessage();
-    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view.
+    // The keyboard goes to the active view, which routes keys to the focused field; false without a shown view,
+    // and while the command line has the keyboard (the user's choice: it keeps it).
     bool GiveKeysToView();
-    // The focused field's control takes the focus, the view is told, the caret shown.
+    // The focused field's control takes the focus, the view is told, the caret shown; while the command line has
+    // the keyboard the field only selects its text.
     void TakeFieldFocus(CDynDlgEdit& field, bool selectAll);
 
     // --- prompt text and options
@@ -142,6 +142,9 @@ public:
     CQUOR* Controller() const;
     IOperation* Operation() const;
     CQUORView* ActiveView() const;
+    // Keys may come before the mouse ever moved over the view: the windows then start where the cursor stands over
+    // the view, or at its middle, as the view is laid out now. False without a shown view.
+    bool StartOverView();
 
     std::uint32_t mode = 0;
     CDynDlgBase* focused = nullptr;

@@ -505,10 +505,18 @@ bool CPrompt::OnEnter(krt::GWnd* edit, krt::String& line)
     const std::uint32_t id = LookupCommand(line, cyclic);
     if (id != s.idleCommand) {
         s.commandTyped = true;
-        if (CQUORCommandTableGenerator::GetInstance().HasTableKey())
-            m_controller->execute(static_cast<long>(id), 0, -1);
-        else
+        if (!CQUORCommandTableGenerator::GetInstance().HasTableKey()) {
             ExecuteCommandById(line, id);
+            return true;
+        }
+        m_controller->execute(static_cast<long>(id), 0, -1);
+        if (m_state && m_controller && !m_state->IsCommandRunning()) {
+            // The command did its work at once (a view command): the command prompt comes back empty in the
+            // window it was typed in, which the idle state's refresh leaves alone while the other prompt is on.
+            m_state->lineText = PromptPart();
+            ShowLine(m_state->lineText, edit);
+            m_state->commandTyped = false;
+        }
         return true;
     }
     line = KeepLastWord(line);
@@ -587,13 +595,15 @@ void CPrompt::ExecuteCommandById(const krt::String& line, std::uint32_t id)
         m_parent->sendMessage(krt::wm::Command, id, 0);
         if (!m_state)
             return;
-        if (m_state->lineText == typed && !m_state->IsCommandRunning()) {
-            // The host's command gave the prompt nothing new: the typed name goes to the history (unless the
-            // host's command wrote it there), and the command prompt comes back empty.
-            if (!HistoryEndsWith(typed))
+        if (!m_state->IsCommandRunning()) {
+            // The host's command started nothing, or a command that did its work at once (a view command): the
+            // typed name goes to the history (unless a command wrote it there), and the command prompt comes
+            // back empty in this window, which the idle state's refresh leaves alone while the other prompt is on.
+            if (m_state->lineText == typed && !HistoryEndsWith(typed))
                 AddHistoryLine(typed, 0);
             m_state->lineText = PromptPart();
-            ShowLine(m_state->lineText, nullptr);
+            std::uint32_t whole = 0;
+            SetEditText(m_state->lineText, whole);
             m_state->commandTyped = false;
             return;
         }

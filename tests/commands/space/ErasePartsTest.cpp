@@ -100,6 +100,36 @@ TEST_F(EraseParts, WithTheDynamicInputOnTheRightButtonDeletes)
     CSystemVars::GetInstance().SetDynamicInput(false);
 }
 
+// The host's first start has the dynamic input on: Enter there ends the picking and deletes, as on the command
+// line, also when the parts were picked by a window beside them; a typed value is no answer.
+class ErasePartsWithDynamicInput : public EraseParts
+{
+protected:
+    ErasePartsWithDynamicInput() { dynamicInputAtStart = true; }
+};
+
+TEST_F(ErasePartsWithDynamicInput, EnterDeletesWhatWasPicked)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}, {30, 10, 0}});
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault()) << History();
+    EXPECT_THAT(Live(cloud), testing::ElementsAre(0u, 2u));
+    EXPECT_THAT(History(), testing::Not(testing::HasSubstr("0.000")));
+
+    qor::CEntTris& tris = AddTris({{PNT_3D{2, 2, 0}, PNT_3D{6, 2, 0}, PNT_3D{2, 6, 0}},
+                                   {PNT_3D{20, 20, 0}, PNT_3D{30, 20, 0}, PNT_3D{20, 28, 0}}});
+    Start(COperationEraseTri::kNumber, &tris);
+    Type("5⏎"); // no value is asked: refused, nothing deleted
+    EXPECT_FALSE(Doc().isCurOpDefault());
+    Click({18, 18, 0}); // a window over the second triangle's corner
+    Click({21, 21, 0});
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault()) << History();
+    EXPECT_THAT(Flagged(tris, true), testing::ElementsAre(1u));
+}
+
 TEST_F(EraseParts, PickedPointsShowInTheSelectedColourWhileTheCommandRuns)
 {
     qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}});

@@ -208,9 +208,10 @@ void CErasePartsOperation::SetDlgPromptNextState(int state)
         IOperationSelect::SetDlgPromptNextState(state);
         return;
     }
-    // The picks live in the object, not in the document's selection, which a selection answer would want:
-    // Enter must reach OnEnter whatever the document has selected. A typed number is answered with nothing.
-    Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kNumber, answer::kAnyNumber);
+    // A selection answer: nothing is typed, so neither prompt offers a value to send. The picks live in the
+    // object; the document's selection, which Enter at a selection prompt asks for, holds the object while any
+    // part is picked (doLButtonDown).
+    Ask(Action::Select, qor::Str::SelectObjects, {}, answer::kSelection, answer::kAnyNumber);
 }
 
 bool CErasePartsOperation::AcceptAction(long id) const
@@ -226,13 +227,19 @@ void CErasePartsOperation::DoAction(long id)
     SetCurrentAction(id);
     if (id != action::kStart)
         IOperation::DoAction(id);
+    else
+        Conclude(); // Enter answered the selection: the picks go, as with the right button
 }
 
 void CErasePartsOperation::OnEnter()
 {
+    if (CPromptInterface::GetInstance().SubmitTypedInput(true))
+        Conclude();
+}
+
+void CErasePartsOperation::Conclude()
+{
     CPromptInterface& prompt = CPromptInterface::GetInstance();
-    if (!prompt.SubmitTypedInput(true))
-        return;
     if (!Object()) {
         Finish();
         return;
@@ -287,6 +294,8 @@ void CErasePartsOperation::doLButtonDown(IOperationAdjustment adjustment)
             SetPhysicalState(static_cast<short>(State::SecondCorner));
         }
     }
+    if (HasPicks() && !Object()->IsSelected())
+        SelectPickedEnt(Object()); // a click beside the parts deselected it
     if (picked)
         Regenerate();
 }
@@ -338,6 +347,11 @@ bool COperationErasePntCld::PickSingle(const TPickVolume& volume, const IProject
 void COperationErasePntCld::DeleteSelected()
 {
     m_cloud->EditPntCld([](krt::CPntCld& cloud) { cloud.DelSelPnts(); });
+}
+
+bool COperationErasePntCld::HasPicks() const
+{
+    return Object() && m_cloud->GetPntCld()->GetNumSelPnts() != 0;
 }
 
 void COperationErasePntCld::DeselectAll()
@@ -407,6 +421,11 @@ bool COperationEraseTri::PickSingle(const TPickVolume& volume, const IProjector&
 void COperationEraseTri::DeleteSelected()
 {
     m_tris->DeleteSelected();
+}
+
+bool COperationEraseTri::HasPicks() const
+{
+    return m_tris && m_tris->GetTris().GetNoSelected() != 0;
 }
 
 void COperationEraseTri::DeselectAll()

@@ -66,8 +66,12 @@ protected:
     virtual bool PickSingle(const TPickVolume& volume, const IProjector& projector, const krt::geom::PNT_2D& click) = 0;
     virtual void DeleteSelected() = 0;
     virtual void DeselectAll() = 0;
+    // Some part is picked.
+    virtual bool HasPicks() const = 0;
 
 private:
+    // Enter with the picks: they are deleted and the command ends; a window waiting for its corner stays open.
+    void Conclude();
     // The object leaves the command: its selection is dropped and the view shows it.
     void ReleaseObject();
     void Regenerate() const;
@@ -90,6 +94,7 @@ protected:
     bool PickSingle(const TPickVolume& volume, const IProjector& projector, const krt::geom::PNT_2D& click) override;
     void DeleteSelected() override;
     void DeselectAll() override;
+    bool HasPicks() const override;
 
 private:
     qor::CEntPntCld* m_cloud;
@@ -112,6 +117,7 @@ protected:
     bool PickSingle(const TPickVolume& volume, const IProjector& projector, const krt::geom::PNT_2D& click) override;
     void DeleteSelected() override;
     void DeselectAll() override;
+    bool HasPicks() const override;
 
 private:
     qor::CEntTris* m_tris;
