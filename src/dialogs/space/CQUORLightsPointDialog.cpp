@@ -152,10 +152,8 @@ void CQUORLightsPointDialog::OnOK()
     for (QLineEdit* coord : m_coords)
         if (!CheckEditUnitValue(m_document, *coord))
             return;
-    if (m_name->text().trimmed().isEmpty()) {
-        RefuseField(*m_name, qor::LoadStr(Str::LightPointNameEmpty), qor::LoadStr(Str::Warning));
+    if (!CheckEditNotEmpty(*m_name, true))
         return;
-    }
     WriteFields();
     CQUORDialog::OnOK();
 }

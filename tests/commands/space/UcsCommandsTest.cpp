@@ -7,11 +7,14 @@
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/tables/CUcs.h"
+#include "platform/window/GDlg.h"
 #include "platform/window/ModalSeam.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "support/Drafting.h"
 
 #include <gmock/gmock.h>
+
+#include <QtWidgets/QLineEdit>
 
 #include <numbers>
 
@@ -136,6 +139,23 @@ TEST_F(UcsCommands, HiddenCommandLineAsksTheAngleInADialog)
     }
     EXPECT_EQ(asked, "Inserire l'angolo");
     EXPECT_EQ(GetCurUcs(Doc()), top); // name and all
+    MoveTo({5, 5, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+
+    // Confirmed, the angle turns the system at once.
+    SetAngleSystem(Doc(), 0, 0.0, false); // degrees, counter-clockwise
+    {
+        krt::ModalSeam::Scope answer([](krt::ModalRequest& request) {
+            if (request.kind != krt::ModalRequest::Kind::Dialog || request.round > 0)
+                return krt::id::Cancel;
+            static_cast<krt::GDlg*>(request.widget)->Control<QLineEdit>(3000)->setText("90");
+            return krt::id::Ok;
+        });
+        Doc().execute(72, 0, -1);
+    }
+    // Top turned a quarter about its Z axis.
+    ExpectUcs({0, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+    EXPECT_EQ(GetCurUcs(Doc()), nullptr);
     MoveTo({5, 5, 0});
     EXPECT_TRUE(Doc().isCurOpDefault());
     CommandLine().GetPane()->show();

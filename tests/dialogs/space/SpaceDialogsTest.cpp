@@ -233,7 +233,7 @@ TEST_F(Lights, PointDialogRefusesAnEmptyName)
     });
     Run([](krt::GDlg& dialog) { Click(dialog, CQUORLightsDialog::kEdit); });
     EXPECT_EQ(rounds, 2);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages, ElementsAre("Il campo non puo' essere vuoto"));
     EXPECT_EQ(Model().GetLight(0)->GetName(), "Faro");
 }
 
