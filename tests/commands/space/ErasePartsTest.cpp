@@ -211,6 +211,25 @@ TEST_F(EraseParts, SevenPixelsBesideStartsAWindowThatTakesWhatLiesStrictlyInside
     EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 0u); // nothing stays picked
 }
 
+TEST_F(EraseParts, AnotherCommandDropsThePicksSoALaterRunDeletesNothingUnseen)
+{
+    qor::CEntPntCld& cloud = AddCloud({{10, 10, 0}, {20, 10, 0}, {30, 10, 0}});
+    qor::CEntTris& tris = AddTris({{PNT_3D{40, 0, 0}, PNT_3D{50, 0, 0}, PNT_3D{40, 10, 0}}});
+    Start(COperationErasePntCld::kNumber, &cloud);
+    Click({20, 10, 0});
+    ASSERT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 1u);
+    Start(COperationEraseTri::kNumber, &tris); // a command given from the menu replaces the running one
+    EXPECT_EQ(cloud.GetPntCld()->GetNumSelPnts(), 0u);
+    Click({42, 2, 0});
+    ASSERT_THAT(Flagged(tris, false), testing::ElementsAre(0u));
+    Start(COperationErasePntCld::kNumber, &cloud);
+    EXPECT_THAT(Flagged(tris, false), testing::IsEmpty());
+    Enter(); // nothing picked in this run: nothing goes
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Live(cloud).size(), 3u);
+    EXPECT_THAT(Flagged(tris, true), testing::IsEmpty());
+}
+
 TEST_F(EraseParts, WithoutAnObjectTheCommandsEndAtOnce)
 {
     for (const char* typed : {"_pntCldDelPnts⏎", "_delTri⏎"}) {

@@ -179,6 +179,14 @@ void CErasePartsOperation::Finish()
     IOperationSelect::Finish();
 }
 
+void CErasePartsOperation::OperationReplaced()
+{
+    // Another command takes over: the picks must not wait in the object for a later run's Enter to delete them.
+    if (IsTerminating())
+        ReleaseObject();
+    IOperationSelect::OperationReplaced();
+}
+
 void CErasePartsOperation::ReleaseObject()
 {
     if (!Object())

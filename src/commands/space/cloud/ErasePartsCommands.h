@@ -48,6 +48,7 @@ public:
     void OnEnter() override;
     void OnEntsRemoved(const qor::CEntCollection& removed) override;
     void Finish() override;
+    void OperationReplaced() override;
 
 protected:
     CErasePartsOperation(CQUOR* quor, long number);
