@@ -23,6 +23,8 @@
 #include "operations/default/COperationFoo.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/window/MessageBox.h"
+#include "resources/strings/Str.h"
 #include "view/CQUORView.h"
 
 #include <QtWidgets/QWidget>
@@ -83,11 +85,17 @@ constexpr std::array kDialogs = {
     DialogRow{57, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerSetUp(parent); }},
     DialogRow{60, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerGridCalibration(parent); }},
     DialogRow{61, [](CQUOR& document, krt::GWnd* parent) { document.RunDigitizerPointsCalibration(parent); }},
-    // The linear calibration of the current image; without one there is nothing to place.
+    // The linear calibration of the current image; without one there is nothing to place, and the user is told
+    // so as by the other calibrations.
     DialogRow{50,
               [](CQUOR& document, krt::GWnd* parent) {
-                  if (CQUORImage* image = document.GetCurImage();
-                      image && RunImageCalibraLineareDialog(parent, document, *image) == krt::id::Ok)
+                  CQUORImage* image = document.GetCurImage();
+                  if (!image) {
+                      krt::MessageBox(parent, qor::LoadStr(qor::Str::NoCurrentImage), qor::LoadStr(qor::Str::Error),
+                                      krt::mb::IconWarning);
+                      return;
+                  }
+                  if (RunImageCalibraLineareDialog(parent, document, *image) == krt::id::Ok)
                       redrawAllViews(document);
               }},
 };

@@ -17,17 +17,18 @@ TEST_F(AnswerMessages, PlanPointPromptAsksForA2DPoint)
     EXPECT_FALSE(Doc().isCurOpDefault());
 }
 
-TEST_F(AnswerMessages, EnterAtASelectionPromptNeedsASelection)
+TEST_F(AnswerMessages, ASelectionPromptTakesNoTypedTextAndABareEnterIsTheCommands)
 {
     Type("_line⏎0,0⏎10,0⏎⏎");
     ASSERT_EQ(Entities().size(), 1u);
-    Type("_erase⏎⏎");
-    EXPECT_THAT(History(), EndsWith("\n*Selezione non valida*: È richiesta la selezione di un oggetto."));
-    EXPECT_FALSE(Doc().isCurOpDefault());
-    EXPECT_EQ(Entities().size(), 1u);
-    // Something typed is no selection either.
-    Type("3⏎");
+    Type("_erase⏎3⏎");
     EXPECT_THAT(History(), EndsWith(": 3\n*Selezione non valida*: È richiesta la selezione di un oggetto."));
+    EXPECT_FALSE(Doc().isCurOpDefault());
+    // Enter with nothing selected ends the command without change; with a selection it erases it.
+    Type("⏎");
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Entities().size(), 1u);
+    Type("_erase⏎");
     Click({5, 0, 0});
     Type("⏎");
     EXPECT_TRUE(Entities().empty());

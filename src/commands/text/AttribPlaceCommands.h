@@ -102,7 +102,7 @@ public:
     explicit COperationMoveAttrib(CQUOR* quor, std::int64_t param = 0);
 
 protected:
-    qor::Str PointPrompt() const override { return qor::Str::SpecifyCopyPoint; }
+    qor::Str PointPrompt() const override { return qor::Str::SpecifyMovePoint; }
     void StartPlacing(const krt::geom::PNT_3D& at) override { m_last = at; }
     void FollowTo(const krt::geom::PNT_3D& at) override;
 

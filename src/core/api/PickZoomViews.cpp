@@ -22,11 +22,12 @@ const krt::geom::RECT_2D& WindowOf(const CQUORView& view)
     return view.GetWndVpt()->GetWindowRect();
 }
 
-// A region a window can show: finite, not inverted, and not a single point.
+// A region a window can show: finite and not inverted. A flat one or a single point is fine: the viewport fits
+// its long side, or keeps its scale about the point.
 bool IsZoomable(const krt::geom::RECT_2D& region)
 {
     return region.validRegion() && std::isfinite(region.xmin) && std::isfinite(region.ymin) &&
-           std::isfinite(region.xmax) && std::isfinite(region.ymax) && (region.width() > 0 || region.height() > 0);
+           std::isfinite(region.xmax) && std::isfinite(region.ymax);
 }
 
 bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)

@@ -36,6 +36,11 @@ CWndVpt::CWndVpt(const RECT_2D& window, int width, int height, bool isotropic)
 
 void CWndVpt::SetWindowRect(const RECT_2D& window)
 {
+    // A single point gives no scale at all: a scaled viewport keeps its own and centres on the point.
+    if (IsScaled() && window.validRegion() && window.xmin == window.xmax && window.ymin == window.ymax) {
+        SetWindowCenter(window.center());
+        return;
+    }
     m_window = window;
     Update();
 }
@@ -66,14 +71,17 @@ void CWndVpt::Update()
     m_sx = m_sy = 0.0;
     const double w = m_window.xmax - m_window.xmin;
     const double h = m_window.ymax - m_window.ymin;
-    if (!m_window.validRegion() || !(w > 0.0) || !(h > 0.0) || m_width < 2 || m_height < 2 || !std::isfinite(w) ||
+    if (!m_window.validRegion() || !(w > 0.0 || h > 0.0) || m_width < 2 || m_height < 2 || !std::isfinite(w) ||
         !std::isfinite(h))
         return;
-    m_sx = (m_width - 1) / w;
-    m_sy = (m_height - 1) / h;
-    if (m_isotropic && m_sx != m_sy) {
+    m_sx = w > 0.0 ? (m_width - 1) / w : 0.0;
+    m_sy = h > 0.0 ? (m_height - 1) / h : 0.0;
+    // A window flat in one direction (a drawing of horizontal lines only) has no scale of its own there: it
+    // takes the other direction's, whatever the isotropy, rather than leaving the viewport unscaled.
+    const bool flat = !(m_sx > 0.0) || !(m_sy > 0.0);
+    if (flat || (m_isotropic && m_sx != m_sy)) {
         // Widen the window in the direction that has room, about its centre.
-        const double s = std::min(m_sx, m_sy);
+        const double s = flat ? std::max(m_sx, m_sy) : std::min(m_sx, m_sy);
         const PNT_2D c = m_window.center();
         const double hw = 0.5 * (m_width - 1) / s;
         const double hh = 0.5 * (m_height - 1) / s;

@@ -310,8 +310,13 @@ void CPrompt::ProcessTypedInput(const krt::String& typed)
         return;
     const TShortRange counts = s.countRange;
     if (counts.min == TShortRange::kSelection || counts.max == TShortRange::kSelection) {
-        if (s.lineText != PromptPart() || GetSelectedEntCollection(*m_controller).IsEmpty()) {
+        if (s.lineText != PromptPart()) {
             ShowInvalidInputMessage(false);
+            return;
+        }
+        // A bare Enter with nothing selected is the command's own Enter: it ends a run of picks, or the command.
+        if (GetSelectedEntCollection(*m_controller).IsEmpty()) {
+            CallOperation(*m_controller, [](IOperation& op) { op.OnEnter(); });
             return;
         }
     } else if (counts.min == 0 && counts.max == 0) {

@@ -49,6 +49,7 @@ TEST_F(AttribPlace, MoveTakesThePickedAttributeByTheCursorsWayAsOneUndoStep)
 {
     Type("_eattmove⏎");
     Click({10.2, 10.2, 0}); // on A
+    EXPECT_EQ(Line(), "Specificare punto di spostamento: ");
     MoveTo({15, 12, 0});
     Click({20.2, 15.2, 0});
     EXPECT_FALSE(Running());

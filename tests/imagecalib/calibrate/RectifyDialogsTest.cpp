@@ -1,5 +1,6 @@
 // The questions a rectification asks (new image, vanishing point), its progress, and the linear calibration's
 // arithmetic, each through its dialog.
+#include "core/CQUOR.h"
 #include "imagecalib/linear/CImageCalibraLineareDialog.h"
 #include "imagecalib/rectify/Rectification.h"
 #include "platform/image/CQUORImage.h"
@@ -156,6 +157,18 @@ TEST_F(RectifyDialogs, FocusDistanceIsBoundedByTheLargestSensibleOne)
     EXPECT_FALSE(points.AskFocusDistance(&distance));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0], testing::StartsWith("Non è possibile eseguire il raddrizzamento"));
+}
+
+TEST_F(RectifyDialogs, EveryCalibrationWithoutACurrentImageSaysSo)
+{
+    OnDialog([](krt::GDlg&, int) { return krt::id::Cancel; });
+    for (const char* command : {"_ImmCalLin", "_ImmCalGri", "_ImmCalPt", "_ImmCalCornice"}) {
+        SCOPED_TRACE(command);
+        messages.clear();
+        Type(std::string(command) + "⏎");
+        EXPECT_THAT(messages, testing::ElementsAre("Nessuna immagine corrente: inserire prima un'immagine."));
+        EXPECT_TRUE(Doc().isCurOpDefault());
+    }
 }
 
 TEST_F(RectifyDialogs, LinearCalibrationCompletesScaleAndExtents)

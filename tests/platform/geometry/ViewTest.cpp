@@ -140,6 +140,37 @@ TEST(WndVpt, ZoomMagnifiesAndKeepsThePointUnderTheCursor)
     EXPECT_DOUBLE_EQ(vpt.GetPixelSize(), 0.5);
 }
 
+TEST(WndVpt, FlatWindowFitsItsLongSideAndAPointKeepsTheScale)
+{
+    // A drawing of horizontal (or vertical) lines only: the long side fills the viewport, centred.
+    struct Case
+    {
+        RECT_2D window;
+        bool isotropic;
+        double pixelSize;
+    };
+    const Case cases[] = {
+        {RECT_2D(kEasting, kNorthing, kEasting + 100, kNorthing), true, 0.5},
+        {RECT_2D(kEasting, kNorthing, kEasting + 100, kNorthing), false, 0.5},
+        {RECT_2D(kEasting, kNorthing, kEasting, kNorthing + 50), true, 0.5},
+    };
+    for (const Case& c : cases) {
+        CWndVpt vpt(c.window, 201, 101, c.isotropic);
+        ASSERT_TRUE(vpt.IsScaled()) << c.window.xmax << "," << c.window.ymax;
+        EXPECT_DOUBLE_EQ(vpt.GetPixelSize(), c.pixelSize);
+        EXPECT_NEAR(vpt.GetViewX(c.window.center().x), 100.0, 1e-6);
+        EXPECT_NEAR(vpt.GetViewY(c.window.center().y), 50.0, 1e-6);
+    }
+
+    // A single point: no scale of its own; a scaled viewport keeps its scale and centres on it.
+    CWndVpt vpt(RECT_2D(0, 0, 100, 50), 201, 101);
+    vpt.SetWindowRect(RECT_2D(kEasting, kNorthing, kEasting, kNorthing));
+    ASSERT_TRUE(vpt.IsScaled());
+    EXPECT_DOUBLE_EQ(vpt.GetPixelSize(), 0.5);
+    EXPECT_NEAR(vpt.GetViewX(kEasting), 100.0, 1e-6);
+    EXPECT_NEAR(vpt.GetViewY(kNorthing), 50.0, 1e-6);
+}
+
 TEST(WndVpt, MementoRestoresInPlace)
 {
     CWndVpt vpt(RECT_2D(0, 0, 100, 50), 201, 101);

@@ -14,15 +14,6 @@ using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
 
-namespace {
-
-bool IsEqualPnt3D(const PNT_3D& a, const PNT_3D& b)
-{
-    return modify::IsEqual(a.x, b.x) && modify::IsEqual(a.y, b.y) && modify::IsEqual(a.z, b.z);
-}
-
-} // namespace
-
 bool EndMoves(const LINE_3D& line, double t, const PNT_3D& pick)
 {
     if (t >= 1.0)
@@ -66,11 +57,9 @@ FilletError FindFilletCorner(const LINE_3D& first, const PNT_3D& firstPick, cons
         const bool parallel = d1.Cross(d2).Norm() <= 1e-12 * d1.Norm() * d2.Norm();
         return parallel ? FilletError::Parallel : FilletError::NotCoplanar;
     }
+    // Lines that cross, or meet beyond their ends, are as good as lines that share an end: the picked side of
+    // each is kept, up to its tangent point, and the other end moves there.
     const PNT_3D at = first.calcPt(t1);
-    const bool onFirst = IsEqualPnt3D(at, first.p1) || IsEqualPnt3D(at, first.p2);
-    const bool onSecond = IsEqualPnt3D(at, second.p1) || IsEqualPnt3D(at, second.p2);
-    if (!onFirst || !onSecond)
-        return FilletError::NotCoplanar;
     corner.intersection = at;
     corner.firstEndMoves = EndMoves(first, t1, firstPick);
     corner.secondEndMoves = EndMoves(second, t2, secondPick);

@@ -37,7 +37,7 @@ struct TFilletCorner
 enum class FilletError
 {
     None,
-    NotCoplanar, // skew, or not meeting at an end of each
+    NotCoplanar, // skew lines
     Parallel,
     ZeroLength,
 };

@@ -35,6 +35,7 @@ void COperationElevation::DoAction(long id)
         if (GetDoubleByDlgPrompt(value)) {
             SetElevation(GetQUOR(), value);
             Finish();
+            break; // the command line goes back to the default command; no prompt of this one is left behind
         }
         SetDlgPromptNextState(-1);
         prompt.UpdatePrompt(true);
@@ -93,6 +94,7 @@ void COperationElevation::doLButtonDown(IOperationAdjustment adjustment)
     if (GetNoPntSelected() == 2) {
         SetElevation(GetQUOR(), GetPntSelected(0).dist(GetPntSelected(1)));
         Finish();
+        return;
     }
     SetDlgPromptNextState(-1);
     CPromptInterface::GetInstance().UpdatePrompt(true);

@@ -63,7 +63,7 @@ TEST(Fillet, TheWorkedExampleInBothOrders)
     }
 }
 
-TEST(Fillet, RefusesLinesThatDoNotMeetAtAnEndOfEach)
+TEST(Fillet, TakesCoplanarLinesThatMeetAnywhereAndRefusesTheRest)
 {
     struct Case
     {
@@ -73,7 +73,8 @@ TEST(Fillet, RefusesLinesThatDoNotMeetAtAnEndOfEach)
     };
     const LINE_3D first({0, 0, 0}, {10, 0, 0});
     const Case cases[] = {
-        {"crossing in the middles", {{5, -5, 0}, {5, 5, 0}}, FilletError::NotCoplanar},
+        {"crossing in the middles", {{5, -5, 0}, {5, 5, 0}}, FilletError::None},
+        {"meeting beyond the ends", {{12, 1, 0}, {12, 5, 0}}, FilletError::None},
         {"skew", {{0, 0, 1}, {0, 10, 3}}, FilletError::NotCoplanar},
         {"parallel", {{0, 2, 0}, {10, 2, 0}}, FilletError::Parallel},
         {"no length in plan", {{10, 0, 0}, {10, 0, 5}}, FilletError::ZeroLength},
@@ -94,6 +95,18 @@ TEST(Fillet, RefusesLinesThatDoNotMeetAtAnEndOfEach)
     ExpectPnt(quarter->secondEnd, {10, 1, 0});
     EXPECT_FALSE(corner::FilletArc(right, 4));
     EXPECT_TRUE(corner::FilletArc(right, 3.999));
+
+    // Crossing in the middles: the picked sides are kept, so the room is what lies between the crossing and
+    // their far ends (5 on the first line's right, 5 on the second's upper side).
+    corner::TFilletCorner crossing;
+    ASSERT_EQ(corner::FindFilletCorner(first, {8, 0, 0}, {{5, -5, 0}, {5, 5, 0}}, {5, 3, 0}, crossing),
+              FilletError::None);
+    ExpectPnt(crossing.intersection, {5, 0, 0});
+    const auto inside = corner::FilletArc(crossing, 1);
+    ASSERT_TRUE(inside);
+    ExpectPnt(inside->firstEnd, {6, 0, 0});
+    ExpectPnt(inside->secondEnd, {5, 1, 0});
+    EXPECT_FALSE(corner::FilletArc(crossing, 5));
 }
 
 TEST(Fillet, SeededRandomFilletsAreTangentToBothLines)

@@ -156,9 +156,9 @@ TEST_F(Fillet, AZeroValueMakesNothingAndTheValueIsAskedAgain)
     EXPECT_EQ(Entities().size(), 3u);
 }
 
-TEST_F(Fillet, ThePickedDistanceRunsFromTheCornerAndLinesThatDoNotMeetAtAnEndAreRefused)
+TEST_F(Fillet, ThePickedDistanceRunsFromTheCornerAndSkewLinesAreRefused)
 {
-    qor::CEntLine* crossing = AddLine({1, -5, 0}, {1, 5, 0});
+    qor::CEntLine* crossing = AddLine({1, -5, 2}, {1, 5, 4});
     Type("_fillet⏎");
     Click({4, -3, 0});
     Click({1, 4, 0});
@@ -173,7 +173,22 @@ TEST_F(Fillet, ThePickedDistanceRunsFromTheCornerAndLinesThatDoNotMeetAtAnEndAre
     EXPECT_THAT(below, IsLine(PNT_3D{4, -3, 0}, PNT_3D{8, -6, 0}));
     EXPECT_THAT(above, IsLine(PNT_3D{4, 3, 0}, PNT_3D{8, 6, 0}));
     EXPECT_NEAR(dynamic_cast<const qor::CEntArc&>(*Entities()[3]).GetRadius(), 3.75, 1e-9);
-    EXPECT_THAT(crossing, IsLine(PNT_3D{1, -5, 0}, PNT_3D{1, 5, 0}));
+    EXPECT_THAT(crossing, IsLine(PNT_3D{1, -5, 2}, PNT_3D{1, 5, 4}));
+}
+
+TEST_F(Fillet, LinesThatCrossKeepTheirPickedSides)
+{
+    // A horizontal line across both: picked right of the crossing with the upper line, its left part goes.
+    qor::CEntLine* across = AddLine({0, 3, 0}, {12, 3, 0});
+    Type("_fillet⏎");
+    Click({10, 3, 0});
+    Click({6, 4.5, 0});
+    EXPECT_THAT(History(), Not(HasSubstr("non giacciono")));
+    Type("r⏎1⏎");
+    ASSERT_EQ(Entities().size(), 4u);
+    // The crossing is (4, 3); the lines meet at about 36.87 degrees, so the tangent points lie 3 from it.
+    EXPECT_THAT(across, IsLine(PNT_3D{7, 3, 0}, PNT_3D{12, 3, 0}));
+    EXPECT_THAT(above, IsLine(PNT_3D{6.4, 4.8, 0}, PNT_3D{8, 6, 0}));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <string>
+
 namespace {
 
 using Layers = qor::test::ModifyDrafting;
@@ -26,6 +28,32 @@ TEST_F(Layers, EnterAfterThePicksIsolatesTheirLayers)
     EXPECT_TRUE(wells->IsOff());
     EXPECT_TRUE(Undo());
     EXPECT_FALSE(wells->IsOff());
+}
+
+TEST_F(Layers, EnterEndsThePickCommandsWithNothingPicked)
+{
+    qor::CEntLine* road = AddLine({2, 2, 0}, {12, 2, 0});
+    for (const char* command : {"_layoff", "_layfreeze", "_laylock", "_layunlock", "_laymcur", "_break", "cima"}) {
+        SCOPED_TRACE(command);
+        Type(std::string(command) + "⏎");
+        ASSERT_FALSE(Doc().isCurOpDefault());
+        Enter();
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        EXPECT_EQ(Line(), "Comando: ");
+    }
+    // A pick, then Enter: the layer is locked and the command ends.
+    Type("_laylock⏎");
+    Click({6, 2, 0});
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(road->GetLayer()->IsLocked());
+
+    // Isolation with no pick at all turns off every other layer.
+    qor::CLayer* wells = qor::AddNewLayer(*Doc().GetData(), "POZZI");
+    Type("_layiso⏎");
+    Enter();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(wells->IsOff());
 }
 
 } // namespace

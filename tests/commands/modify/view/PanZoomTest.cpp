@@ -155,6 +155,44 @@ TEST_F(PanZoom, RealTimeRunBackToItsStartFilesNothing)
     EXPECT_EQ(View().GetNoMementos(), 0u);
 }
 
+TEST_F(PanZoom, ExtentsOfAFlatDrawingOrOfOnePointShowItCentred)
+{
+    // Map coordinates: one horizontal line, then one vertical line, then a single point in a new drawing each.
+    struct Case
+    {
+        const char* keys;
+        PNT_3D first, last;
+        double pixelSize; // 0: the scale the view had
+    };
+    const Case cases[] = {
+        {"_line⏎1000,5000000⏎1040,5000000⏎⏎", {1000, 5'000'000, 0}, {1040, 5'000'000, 0}, 0.1},
+        {"_line⏎1000,5000000⏎1000,5000030⏎⏎", {1000, 5'000'000, 0}, {1000, 5'000'030, 0}, 0.1},
+        {"_point⏎1000,5000000⏎⎋", {1000, 5'000'000, 0}, {1000, 5'000'000, 0}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SetViewWindowRect(View(), krt::geom::RECT_2D(0, 0, 40, 30));
+        const double before = View().GetWndVpt()->GetPixelSize();
+        Type(c.keys);
+        Type("_zoomex⏎");
+        ASSERT_TRUE(View().GetWndVpt()->IsScaled());
+        EXPECT_NEAR(View().GetWndVpt()->GetPixelSize(), c.pixelSize > 0 ? c.pixelSize : before, 1e-9);
+        const PNT_2D mid{(c.first.x + c.last.x) / 2, (c.first.y + c.last.y) / 2};
+        EXPECT_NEAR(Centre().x, mid.x, 1e-6);
+        EXPECT_NEAR(Centre().y, mid.y, 1e-6);
+        for (const PNT_3D& end : {c.first, c.last}) {
+            const QPoint pixel = Pixel(end);
+            EXPECT_TRUE(pixel.x() >= 0 && pixel.x() < kViewWidth && pixel.y() >= 0 && pixel.y() < kViewHeight)
+                << pixel.x() << "," << pixel.y();
+        }
+        if (c.first.x != c.last.x || c.first.y != c.last.y) {
+            EXPECT_NE(Pixel(c.first), Pixel(c.last)) << "the ends fall on one pixel";
+        }
+        EXPECT_TRUE(Undo());
+        ASSERT_TRUE(Entities().empty());
+    }
+}
+
 TEST_F(PanZoom, WheelZoomsAboutTheCursor)
 {
     Type("_line⏎");
