@@ -48,8 +48,8 @@ void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)
 
 // The entity is held by value: the host's answer to entityCreate may end the command and drop the caller's own
 // reference.
-bool COperationCreate::AddEntity(krt::Ref<qor::CEnt> ent,
-                                 std::uint32_t flags) // NOLINT(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+bool COperationCreate::AddEntity(krt::Ref<qor::CEnt> ent, std::uint32_t flags)
 {
     m_lastRecord = nullptr;
     if (!ent)

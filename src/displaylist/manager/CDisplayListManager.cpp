@@ -805,12 +805,11 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
                 return true;
         return false;
     };
+    // A change of block definition makes every appearance of the block stale.
     if (event.IsQUORVarChanged(kVarBackgroundColour) ||
-        (m_factory == m_flatFactory.get() && event.IsQUORVarChanged(kVarLights)) || event.IsRegenerateAll()) {
-        rebuild = true;
-    } else if (touchesBlock(event.GetModifiedEnts()) || touchesBlock(event.GetAddedEnts()) ||
-               touchesBlock(event.GetRemovedEnts())) {
-        // A block definition changed: every appearance of it is stale.
+        (m_factory == m_flatFactory.get() && event.IsQUORVarChanged(kVarLights)) || event.IsRegenerateAll() ||
+        touchesBlock(event.GetModifiedEnts()) || touchesBlock(event.GetAddedEnts()) ||
+        touchesBlock(event.GetRemovedEnts())) {
         rebuild = true;
     } else {
         if (event.GetNoSelectedNotices() > 0 || event.GetNoDeselectedNotices() > 0) {

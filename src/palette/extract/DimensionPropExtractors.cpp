@@ -40,12 +40,10 @@ template <auto Field, bool Inverted = false>
 CPolyValue FieldValue(const TDimStyle& data)
 {
     using T = std::remove_cvref_t<decltype(data.*Field)>;
-    if constexpr (std::is_same_v<T, double>)
+    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, krt::String>)
         return CPolyValue(data.*Field);
     else if constexpr (std::is_same_v<T, std::uint8_t>)
         return CPolyValue(Inverted ? data.*Field == 0 : data.*Field != 0);
-    else if constexpr (std::is_same_v<T, krt::String>)
-        return CPolyValue(data.*Field);
     else if constexpr (std::is_pointer_v<T>)
         return CPolyValue(static_cast<void*>(data.*Field));
     else

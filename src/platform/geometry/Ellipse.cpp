@@ -133,9 +133,7 @@ int ARCELLIPSE_2D::Intersect(const LINE_2D& line, PNT_2D out[2]) const
     // A line that misses or cuts by no more than the rounding of the points touches.
     const double A = n.x * a, B = n.y * b, R = std::hypot(A, B);
     double C = -n.Dot(pv);
-    if (std::abs(C) > R && std::abs(C) <= R + n.Norm() * PointRounding({centre, line.p1, line.p2}))
-        C = C > 0.0 ? R : -R;
-    else if (std::abs(C) < R && std::abs(C) >= R - n.Norm() * PointRounding({centre, line.p1, line.p2}))
+    if (std::abs(std::abs(C) - R) <= n.Norm() * PointRounding({centre, line.p1, line.p2}))
         C = C > 0.0 ? R : -R;
     double roots[2];
     const int found = krt::SolveLinTrig(A, B, C, roots);

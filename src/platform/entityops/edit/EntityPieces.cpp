@@ -142,6 +142,7 @@ std::vector<CVertex3D> Poly3DRange(const TCurvePath& path, const TRange& range)
 {
     std::vector<CVertex3D> out;
     const std::vector<TSpan> spans = Spans(path, range);
+    out.reserve(spans.size() + 1);
     for (const TSpan& span : spans)
         out.push_back(CVertex3D::Create(path.segs[span.index].At(span.s0)));
     if (!spans.empty())
