@@ -308,9 +308,16 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_impl.rows.size());
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    // The view asks about its current index too, which is invalid while no row is current.
+    bool HasRow(const QModelIndex& index) const
+    {
+        return index.isValid() && static_cast<std::size_t>(index.row()) < m_impl.rows.size();
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (!HasRow(index))
+            return {};
         const Row& row = m_impl.rows[static_cast<std::size_t>(index.row())];
         switch (role) {
         case Qt::DisplayRole:
@@ -341,6 +348,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
+        if (!HasRow(index))
+            return Qt::NoItemFlags;
         const Row& row = m_impl.rows[static_cast<std::size_t>(index.row())];
         if (row.section)
             return Qt::ItemIsEnabled;

@@ -382,5 +382,19 @@ TEST_F(PropertyGrid, EscapeRevertsTheTypedText)
     EXPECT_EQ(EditorText(), "muro");
 }
 
+// Keys reach the grid while no row is current, as after the palette was emptied: the view asks the model about
+// its invalid current index, which has no row.
+TEST_F(PropertyGrid, KeysWithNoCurrentRowAskNothingOfARow)
+{
+    grid.ResetData();
+    ProcessEvents();
+    for (const int key : {Qt::Key_Down, Qt::Key_Home, Qt::Key_A})
+        Key(key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString());
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    Fill();
+    ProcessEvents();
+    EXPECT_EQ(grid.GetRowCount(), 7);
+}
+
 } // namespace
 } // namespace krt::test
