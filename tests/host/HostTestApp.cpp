@@ -1,5 +1,7 @@
 #include "HostTestApp.h"
 
+#include <core/CSystemVars.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +35,9 @@ public:
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         Application() = std::make_unique<QApplication>(argc, argv);
         InitHostResources();
+        // The off-screen platform has no OpenGL: the views draw raster, as the host's first start chooses where
+        // no hardware OpenGL is found, rather than trying a context the driver cannot give.
+        CSystemVars::GetInstance().SetUseOpenGL(false);
     }
     void TearDown() override { Application().reset(); }
 };

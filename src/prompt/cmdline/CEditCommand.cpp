@@ -14,6 +14,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
 
+#include <utility>
+
 namespace {
 
 using namespace krt;
@@ -194,7 +196,12 @@ CEditCommand::CEditCommand(krt::GWnd* parent, int lineHeight, bool noProtection)
     setFocusProxy(m_field);
 }
 
-CEditCommand::~CEditCommand() = default;
+// The field goes first, while its owner is whole: the keyboard and the mouse it loses as it goes are told to the
+// owner.
+CEditCommand::~CEditCommand()
+{
+    delete std::exchange(m_field, nullptr);
+}
 
 QPlainTextEdit& CEditCommand::Field() const noexcept
 {
