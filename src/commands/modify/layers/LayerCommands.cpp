@@ -152,7 +152,9 @@ void COperationLayerIsolate::Isolate()
     std::vector<qor::CLayer*> isolated;
     qor::CData::CLayerIterator layers(*quor.GetData());
     while (qor::CLayer* layer = layers.GetNext()) {
-        if (layer->IsPrivate() || !layer->IsThawed() || m_layers.count(layer) != 0)
+        // A layer that is off already is left out of the list, so that undoing the isolation does not turn on
+        // what the user had turned off before it.
+        if (layer->IsPrivate() || !layer->IsThawed() || layer->IsOff() || m_layers.count(layer) != 0)
             continue;
         krt::Ref<krt::IMemento> before = record ? layer->CreateMemento() : nullptr;
         layer->SetOff(true);
@@ -184,10 +186,22 @@ COperationModifyLayer::~COperationModifyLayer()
 
 void COperationModifyLayer::Finish()
 {
+    HandOverRecord();
+    IOperationSelect::Finish();
+}
+
+// A command started meanwhile ends this one without Finish: the layers it changed stay undoable.
+void COperationModifyLayer::OperationReplaced()
+{
+    HandOverRecord();
+    IOperationSelect::OperationReplaced();
+}
+
+void COperationModifyLayer::HandOverRecord()
+{
     // One record for the whole run; a run that changed nothing leaves no undo step.
     if (m_record && m_record->HasChanges())
         GetQUOR().AddChange(std::exchange(m_record, nullptr));
-    IOperationSelect::Finish();
 }
 
 CPropLayerLtypeCmdExecuted& COperationModifyLayer::Record()

@@ -57,7 +57,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    // Turns off every other thawed layer in one record, and ends.
+    // Turns off every other thawed layer that is on, in one record, and ends.
     void Isolate();
 
     std::set<qor::CLayer*> m_layers;
@@ -82,8 +82,9 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
-    // Ending hands the run's record to the controller.
+    // Ending hands the run's record to the controller, also when another command replaces this one.
     void Finish() override;
+    void OperationReplaced() override;
 
 protected:
     // What the current layer gets: asked about first, refused with a message, or changed like any other.
@@ -113,6 +114,7 @@ protected:
 
 private:
     CPropLayerLtypeCmdExecuted& Record();
+    void HandOverRecord();
     void Done(qor::CLayer& layer, krt::Ref<krt::IMemento> before);
 
     TLayerChange m_change;

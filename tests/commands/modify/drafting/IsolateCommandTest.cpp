@@ -30,6 +30,43 @@ TEST_F(Layers, EnterAfterThePicksIsolatesTheirLayers)
     EXPECT_FALSE(wells->IsOff());
 }
 
+// Undoing the isolation turns on the layers it turned off, and not those that were off before it.
+TEST_F(Layers, UndoingTheIsolationLeavesOffTheLayersThatWereOffBefore)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CLayer* roads = qor::AddNewLayer(data, "STRADE");
+    qor::CLayer* wells = qor::AddNewLayer(data, "POZZI");
+    qor::CLayer* old = qor::AddNewLayer(data, "RILIEVO_1990");
+    old->SetOff(true);
+    AddLine({2, 2, 0}, {12, 2, 0})->SetLayer(roads);
+    Type("_layiso⏎");
+    Click({6, 2, 0});
+    Enter();
+    ASSERT_TRUE(wells->IsOff());
+    ASSERT_TRUE(old->IsOff());
+    Type("_layuniso⏎");
+    EXPECT_FALSE(wells->IsOff());
+    EXPECT_FALSE(roads->IsOff());
+    EXPECT_TRUE(old->IsOff());
+}
+
+// A command started while layers are being turned off ends that run without its Enter; what the run changed
+// is still one undo step.
+TEST_F(Layers, ALayerRunEndedByAnotherCommandStaysUndoable)
+{
+    qor::CLayer* roads = qor::AddNewLayer(*Doc().GetData(), "STRADE");
+    AddLine({2, 2, 0}, {12, 2, 0})->SetLayer(roads);
+    Type("_layoff⏎");
+    Click({6, 2, 0});
+    ASSERT_TRUE(roads->IsOff());
+    Doc().execute(35, 0, -1); // erase takes its place
+    EXPECT_EQ(Line(), "Selezionare oggetti: ");
+    Esc();
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_TRUE(Undo());
+    EXPECT_FALSE(roads->IsOff());
+}
+
 TEST_F(Layers, EnterEndsThePickCommandsWithNothingPicked)
 {
     qor::CEntLine* road = AddLine({2, 2, 0}, {12, 2, 0});
