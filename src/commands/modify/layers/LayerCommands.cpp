@@ -78,10 +78,13 @@ void COperationMakeObjectCurLayer::doLButtonDown(IOperationAdjustment adjustment
         CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(qor::Str::LayerOfEntIsPrivate));
         return;
     }
-    CPropLayerLtypeCmdExecuted* record = CreateLLCmdExecutedForOnlyModify(&quor, layer, nullptr);
-    SetCurLayer(quor, layer);
-    if (record)
-        quor.AddChange(record);
+    // The layer that is current already changes nothing and leaves no undo step.
+    if (layer != GetCurLayer(quor)) {
+        CPropLayerLtypeCmdExecuted* record = CreateLLCmdExecutedForOnlyModify(&quor, layer, nullptr);
+        SetCurLayer(quor, layer);
+        if (record)
+            quor.AddChange(record);
+    }
     Finish();
 }
 

@@ -1,6 +1,7 @@
 // The layer commands as the user runs them from the command line.
 #include "ModifyDrafting.h"
 
+#include "core/api/DocumentSettings.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/tables/CLayer.h"
@@ -48,6 +49,26 @@ TEST_F(Layers, UndoingTheIsolationLeavesOffTheLayersThatWereOffBefore)
     EXPECT_FALSE(wells->IsOff());
     EXPECT_FALSE(roads->IsOff());
     EXPECT_TRUE(old->IsOff());
+}
+
+// Making a layer current is one undo step; the layer that is current already leaves none.
+TEST_F(Layers, MakeCurrentIsOneUndoStepUnlessTheLayerIsCurrentAlready)
+{
+    qor::CLayer* roads = qor::AddNewLayer(*Doc().GetData(), "STRADE");
+    qor::CLayer* zero = GetCurLayer(Doc());
+    AddLine({2, 2, 0}, {12, 2, 0})->SetLayer(roads);
+    AddLine({2, 6, 0}, {12, 6, 0});
+    Type("_laymcur⏎");
+    Click({6, 6, 0});
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(GetCurLayer(Doc()), zero);
+    EXPECT_EQ(Transactions().GetNoUndo(), 0u);
+    Type("_laymcur⏎");
+    Click({6, 2, 0});
+    EXPECT_EQ(GetCurLayer(Doc()), roads);
+    EXPECT_EQ(Transactions().GetNoUndo(), 1u);
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(GetCurLayer(Doc()), zero);
 }
 
 // A command started while layers are being turned off ends that run without its Enter; what the run changed
