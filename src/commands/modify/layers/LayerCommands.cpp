@@ -288,6 +288,31 @@ void COperationModifyLayer::SetDlgPromptNextState(int state)
     }
 }
 
+krt::Ref<krt::IMemento> COperationModifyLayer::ModifyLayer(qor::CLayer& layer, bool& changed, std::uint32_t& message,
+                                                           std::uint32_t& question)
+{
+    changed = false;
+    message = 0;
+    question = 0;
+    // Private layers, and layers in the wanted state already: nothing to change, nothing to say.
+    if (layer.IsPrivate() || (layer.*m_change.get)() == m_change.value)
+        return nullptr;
+    if (&layer == GetCurLayer(GetQUOR())) {
+        if (m_change.current == CurrentLayer::Ask) {
+            question = static_cast<std::uint32_t>(Action::Question);
+            return nullptr;
+        }
+        if (m_change.current == CurrentLayer::Refuse) {
+            message = static_cast<std::uint32_t>(qor::Str::LayerCannotFreezeCurrent);
+            return nullptr;
+        }
+    }
+    krt::Ref<krt::IMemento> before = layer.CreateMemento();
+    (layer.*m_change.set)(m_change.value);
+    changed = true;
+    return before;
+}
+
 void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
 {
     IOperationSelect::doLButtonDown(adjustment);
@@ -305,29 +330,24 @@ void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
         return;
     }
     Record();
-    if (layer->IsPrivate() || (layer->*m_change.get)() == m_change.value) {
-        NtfyDeselectAll(quor); // already so: nothing to change, nothing to say
-        return;
-    }
-    const bool current = layer == GetCurLayer(quor);
-    if (!current || m_change.current == CurrentLayer::Change) {
-        krt::Ref<krt::IMemento> before = layer->CreateMemento();
-        (layer->*m_change.set)(m_change.value);
-        Done(*layer, std::move(before));
-        NtfyDeselectAll(quor);
-        return;
-    }
-    if (m_change.current == CurrentLayer::Refuse) {
-        const auto message = static_cast<std::uint32_t>(qor::Str::LayerCannotFreezeCurrent);
-        if (prompt.IsPromptVisible())
-            prompt.ShowMessage(message);
-        else
-            krt::MessageBox(GetActiveView(), message, static_cast<std::uint32_t>(qor::Str::Error));
+    bool changed = false;
+    std::uint32_t message = 0;
+    std::uint32_t question = 0;
+    krt::Ref<krt::IMemento> before = ModifyLayer(*layer, changed, message, question);
+    if (question == 0) {
+        if (message != 0) {
+            if (prompt.IsPromptVisible())
+                prompt.ShowMessage(message);
+            else
+                krt::MessageBox(GetActiveView(), message, static_cast<std::uint32_t>(qor::Str::Error));
+        }
+        if (changed)
+            Done(*layer, std::move(before));
         NtfyDeselectAll(quor);
         return;
     }
     m_asking = true;
-    SetDlgPromptNextState(static_cast<int>(Action::Question));
+    SetDlgPromptNextState(static_cast<int>(question));
     prompt.UpdatePrompt(true);
     if (!prompt.IsPromptVisible()) {
         const int answer = krt::MessageBox(GetActiveView(), qor::LoadStr(qor::Str::LayerTurnOffCurrentAsk),

@@ -113,6 +113,10 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // Changes the layer as the row says and answers its state before (null when nothing changed), or the
+    // message that refuses the change, or the prompt state of the question to ask first.
+    krt::Ref<krt::IMemento> ModifyLayer(qor::CLayer& layer, bool& changed, std::uint32_t& message,
+                                        std::uint32_t& question);
     CPropLayerLtypeCmdExecuted& Record();
     void HandOverRecord();
     void Done(qor::CLayer& layer, krt::Ref<krt::IMemento> before);

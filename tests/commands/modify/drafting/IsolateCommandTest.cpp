@@ -71,6 +71,35 @@ TEST_F(Layers, MakeCurrentIsOneUndoStepUnlessTheLayerIsCurrentAlready)
     EXPECT_EQ(GetCurLayer(Doc()), zero);
 }
 
+// The current layer picked: off asks first, freeze is refused, lock and unlock change it like any layer.
+TEST_F(Layers, EachChangeHasItsRuleForTheCurrentLayer)
+{
+    AddLine({2, 2, 0}, {12, 2, 0});
+    qor::CLayer* current = GetCurLayer(Doc());
+    struct
+    {
+        const char* command;
+        const char* said;
+        bool off, frozen, locked;
+    } const cases[] = {
+        {"_layoff", "Disattivare il piano corrente?", false, false, false},
+        {"_layfreeze", "Non posso congelare il piano corrente.", false, false, false},
+        {"_laylock", "Piano \"0\" bloccato.", false, false, true},
+        {"_layunlock", "Piano \"0\" sbloccato.", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Type(std::string(c.command) + "⏎");
+        Click({6, 2, 0});
+        EXPECT_THAT(History() + Line(), testing::HasSubstr(c.said));
+        EXPECT_EQ(current->IsOff(), c.off);
+        EXPECT_EQ(current->IsFrozen(), c.frozen);
+        EXPECT_EQ(current->IsLocked(), c.locked);
+        Esc();
+        ASSERT_TRUE(Doc().isCurOpDefault());
+    }
+}
+
 // A command started while layers are being turned off ends that run without its Enter; what the run changed
 // is still one undo step.
 TEST_F(Layers, ALayerRunEndedByAnotherCommandStaysUndoable)
