@@ -427,3 +427,21 @@ TEST_F(PaletteOverAView, FocusOnAVertexRowMarksTheVertexInTheViews)
     EXPECT_FALSE(palette->GetMarkPoint());
     EXPECT_EQ(quor->GetMarkVector().size(), before);
 }
+
+// A fixed insert's pixel count keeps the symbol's proportion; none or a negative count is refused, so that the
+// proportion is never lost.
+TEST_F(Palette, APixelCountMustBePositive)
+{
+    auto* symbol = Add<qor::CEntFixedInsert>();
+    symbol->SetSize(20, 10);
+    Select({symbol});
+    for (const char* refused : {"0", "-5"}) {
+        SCOPED_TRACE(refused);
+        Type(0x1000044, refused);
+        EXPECT_EQ(symbol->GetSizeX(), 20.0);
+        EXPECT_EQ(symbol->GetSizeY(), 10.0);
+    }
+    Type(0x1000044, "40");
+    EXPECT_EQ(symbol->GetSizeX(), 40.0);
+    EXPECT_EQ(symbol->GetSizeY(), 20.0);
+}

@@ -54,6 +54,19 @@ bool Owns(const qor::CEntBlockInsert& insert, const qor::CEntAttrib& attrib)
     return false;
 }
 
+// A displacement in world units as the attribute's frame counts it: in the block's coordinates of its insert,
+// and in the attribute's own system there when it lies off the block's plane.
+krt::geom::VECTOR_3D ToAttribDirection(const qor::CEntBlockInsert& insert, const qor::CEntAttrib& attrib,
+                                       const krt::geom::VECTOR_3D& world, double pixelSize)
+{
+    const std::optional<krt::geom::Matrix44> toBlock = insert.GetPlacement(pixelSize).Inverse();
+    krt::geom::VECTOR_3D d = toBlock ? toBlock->TransformVector(world) : world;
+    const krt::geom::VECTOR_3D& extrusion = ExtrusionOf(attrib);
+    if (extrusion.z < 1.0)
+        d = krt::geom::CEcs(extrusion).VectorToRefSys(d);
+    return d;
+}
+
 void UpdatePrompt()
 {
     CPromptInterface::GetInstance().UpdatePrompt(true);
@@ -68,7 +81,7 @@ COperationBaseAttrib::COperationBaseAttrib(CQUOR* quor, long number, std::int64_
 // Every way out leaves the attributes unmarked and their inserts as they were shown.
 COperationBaseAttrib::~COperationBaseAttrib()
 {
-    ReleasePreviews();
+    ReleasePreviewInserts();
     UnhighlightOwnerInserts();
     for (const TPickedAttrib& picked : m_picked)
         picked.attrib->Select(false);
@@ -142,7 +155,7 @@ void COperationBaseAttrib::OnEnter()
         else
             End();
     } else if (physical == kPlacing) {
-        ReleasePreviews();
+        ReleasePreviewInserts();
         UnhighlightOwnerInserts();
         for (const TPickedAttrib& picked : m_picked)
             picked.attrib->Select(false);
@@ -358,25 +371,30 @@ void COperationBaseAttrib::UpdatePreviews(const krt::geom::PNT_3D& at)
 {
     if (!m_picked.empty() && !m_picked.front().preview) {
         HighlightOwnerInserts();
-        qor::CData* data = GetData();
-        if (!m_nullBlock)
-            m_nullBlock = qor::CBlock::Create("*NULL", {}, qor::itemflag::Anonymous, data);
-        for (TPickedAttrib& picked : m_picked) {
-            // A copy of the insert on an empty block, holding only its copy of the picked attribute.
-            picked.preview = picked.insert->CloneAs<qor::CEntBlockInsert>(data ? data->GetObjectFactory() : nullptr);
-            picked.preview->SetBlock(m_nullBlock.get());
-            std::uint32_t index = 0;
-            while (index < picked.insert->GetNoAttribs() && picked.insert->GetAttrib(index) != picked.attrib)
-                ++index;
-            picked.previewAttrib = index < picked.preview->GetNoAttribs() ? picked.preview->GetAttrib(index) : nullptr;
-            for (std::uint32_t i = picked.preview->GetNoAttribs(); i-- > 0;)
-                if (picked.preview->GetAttrib(i) != picked.previewAttrib)
-                    picked.preview->RemoveAttrib(picked.preview->GetAttrib(i));
-        }
+        CreatePreviewInserts();
         StartPlacing(at);
         return;
     }
     FollowTo(at);
+}
+
+void COperationBaseAttrib::CreatePreviewInserts()
+{
+    qor::CData* data = GetData();
+    if (!m_nullBlock)
+        m_nullBlock = qor::CBlock::Create("*NULL", {}, qor::itemflag::Anonymous, data);
+    for (TPickedAttrib& picked : m_picked) {
+        // A copy of the insert on an empty block, holding only its copy of the picked attribute.
+        picked.preview = picked.insert->CloneAs<qor::CEntBlockInsert>(data ? data->GetObjectFactory() : nullptr);
+        picked.preview->SetBlock(m_nullBlock.get());
+        std::uint32_t index = 0;
+        while (index < picked.insert->GetNoAttribs() && picked.insert->GetAttrib(index) != picked.attrib)
+            ++index;
+        picked.previewAttrib = index < picked.preview->GetNoAttribs() ? picked.preview->GetAttrib(index) : nullptr;
+        for (std::uint32_t i = picked.preview->GetNoAttribs(); i-- > 0;)
+            if (picked.preview->GetAttrib(i) != picked.previewAttrib)
+                picked.preview->RemoveAttrib(picked.preview->GetAttrib(i));
+    }
 }
 
 void COperationBaseAttrib::HighlightOwnerInserts()
@@ -402,7 +420,7 @@ void COperationBaseAttrib::UnhighlightOwnerInserts()
     m_highlighted.clear();
 }
 
-void COperationBaseAttrib::ReleasePreviews()
+void COperationBaseAttrib::ReleasePreviewInserts()
 {
     for (TPickedAttrib& picked : m_picked) {
         picked.preview = {};
@@ -428,7 +446,7 @@ void COperationBaseAttrib::Commit()
     }
     record->StopRecording();
     AddCmdExecuted(record);
-    ReleasePreviews();
+    ReleasePreviewInserts();
     m_picked.clear();
     End();
 }
@@ -456,12 +474,7 @@ void COperationMoveAttrib::FollowTo(const krt::geom::PNT_3D& at)
     for (const TPickedAttrib& picked : Picked()) {
         if (!picked.previewAttrib)
             continue;
-        // The frame is in the block's coordinates, and in its own system there when off the block's plane.
-        const std::optional<krt::geom::Matrix44> toBlock = picked.preview->GetPlacement(pixelSize).Inverse();
-        krt::geom::VECTOR_3D d = toBlock ? toBlock->TransformVector(world) : world;
-        const krt::geom::VECTOR_3D& extrusion = ExtrusionOf(*picked.previewAttrib);
-        if (extrusion.z < 1.0)
-            d = krt::geom::CEcs(extrusion).VectorToRefSys(d);
+        const krt::geom::VECTOR_3D d = ToAttribDirection(*picked.preview, *picked.previewAttrib, world, pixelSize);
         qor::TEXT_3D text = picked.previewAttrib->GetText();
         const krt::geom::PNT_3D& base = text.GetBasePoint();
         text.SetBasePoint({base.x + d.x, base.y + d.y, base.z + d.z});

@@ -79,9 +79,11 @@ private:
     void GoPlacing();
     // Builds the previews when there are none, and brings them to the point.
     void UpdatePreviews(const krt::geom::PNT_3D& at);
+    // One preview per picked attribute: a copy of its insert on an empty block, holding a copy of the attribute.
+    void CreatePreviewInserts();
     void HighlightOwnerInserts();
     void UnhighlightOwnerInserts();
-    void ReleasePreviews();
+    void ReleasePreviewInserts();
     void Commit();
     void End();
 

@@ -152,7 +152,7 @@ void COperationDefault::OnRButtonDown(std::uint32_t flags, TViewPixel point)
     if (m_logicalState == static_cast<short>(State::PalettePickEnt)) {
         SetStateAndPurgePoints(static_cast<short>(State::Selecting));
         if (g_palette)
-            g_palette->CancelPointPick();
+            g_palette->ResumeQuickSelect();
         return;
     }
     if (m_physicalState == static_cast<short>(State::DraggingGrips)) {

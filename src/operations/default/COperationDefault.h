@@ -56,7 +56,7 @@ public:
     public:
         virtual ~IPalettePick() = default;
         virtual void SetPickedPoint(const krt::geom::PNT_3D& point) = 0;
-        virtual void CancelPointPick() = 0;
+        virtual void ResumeQuickSelect() = 0;
     };
     // The palette registers itself while it exists (null when it goes).
     static void SetPalettePick(IPalettePick* palette) noexcept;

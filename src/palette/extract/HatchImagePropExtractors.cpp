@@ -30,12 +30,13 @@ void WarnWhenCut(const H& x, bool cut)
                                                   static_cast<std::uint32_t>(Str::Warning));
 }
 
-void Redefine(H& x, double scale, double angle, const qor::CHatchType* pattern, bool warn)
+// A new angle cuts the pattern as readily as a new scale: a family of lines turned across a long strip needs
+// many more of them, so every redefinition of the pattern reports a cut.
+void Redefine(H& x, double scale, double angle, const qor::CHatchType* pattern)
 {
     bool cut = false;
     x.Entity().Redefine(x.Doc().GetData(), scale, angle, pattern, cut);
-    if (warn)
-        WarnWhenCut(x, cut);
+    WarnWhenCut(x, cut);
 }
 
 constexpr TPropertyRow<H> kHatchRows[] = {
@@ -46,20 +47,20 @@ constexpr TPropertyRow<H> kHatchRows[] = {
          // The chooser's pattern is copied into the hatch before anything of the hatch changes.
          if (const auto* chosen = static_cast<const qor::CHatchType*>(v.GetPointerValue())) {
              const qor::CHatchType pattern = *chosen;
-             Redefine(x, x.Entity().GetScale(), x.Entity().GetAngle(), &pattern, true);
+             Redefine(x, x.Entity().GetScale(), x.Entity().GetAngle(), &pattern);
          }
      }},
     {0x1400002, Str::PropPatternAngle, PropType::Angle, 0, kGeometry,
      [](const H& x) { return CPolyValue(x.Entity().GetAngle()); },
      [](H& x, const CPolyValue& v) {
          const qor::CHatchType pattern = *x.Entity().GetHatchType();
-         Redefine(x, x.Entity().GetScale(), v.GetDoubleValue(), &pattern, false);
+         Redefine(x, x.Entity().GetScale(), v.GetDoubleValue(), &pattern);
      }},
     {0x1400003, Str::PropPatternScale, PropType::DistPositive, 0, kGeometry,
      [](const H& x) { return CPolyValue(x.Entity().GetScale()); },
      [](H& x, const CPolyValue& v) {
          const qor::CHatchType pattern = *x.Entity().GetHatchType();
-         Redefine(x, v.GetDoubleValue(), x.Entity().GetAngle(), &pattern, true);
+         Redefine(x, v.GetDoubleValue(), x.Entity().GetAngle(), &pattern);
      }},
     {0x1800011, Str::PropHatchElevation, PropType::Dist, 0, kGeometry,
      [](const H& x) { return CPolyValue(x.Entity().GetElevation()); },

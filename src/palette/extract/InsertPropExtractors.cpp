@@ -90,7 +90,8 @@ constexpr auto kInsertRows =
                    RotationRow<I>(),
                }});
 
-// The pixel count is the symbol's width in pixels; its height keeps the proportion.
+// The pixel count is the symbol's width in pixels; its height keeps the proportion, which a count of 0 would
+// lose for good (the row's type takes only positive counts).
 void SetPixels(F& x, double pixels)
 {
     qor::CEntFixedInsert& insert = x.Entity();
@@ -102,7 +103,7 @@ constexpr auto kFixedInsertRows =
     ConcatRows(PointRows<F, InsertPoint<F>, SetInsertPoint<F>>(0x1000038, Str::PropPosX, Str::PropPosY, Str::PropPosZ,
                                                                PROPF_PICK_BUTTON, kGeometry),
                std::array<TPropertyRow<F>, 2>{{
-                   {0x1000044, Str::PropPixels, PropType::Dist, 0, kGeometry,
+                   {0x1000044, Str::PropPixels, PropType::DistPositive, 0, kGeometry,
                     [](const F& x) { return CPolyValue(x.Entity().GetSizeX()); },
                     [](F& x, const CPolyValue& v) { SetPixels(x, v.GetDoubleValue()); }},
                    RotationRow<F>(),

@@ -339,7 +339,7 @@ void CDlgPropertyEx::OnEntityTypeChange()
     if (index < 0)
         return;
     if (index != m_comboEntry && m_pendingPick != 0)
-        AbandonPendingPick();
+        CancelPointPick();
     const int code = m_combo->itemData(index).toInt();
     if (code < 0 || !IsDefaultOperation())
         return;
@@ -728,7 +728,7 @@ std::int32_t CDlgPropertyEx::GetVertexPointId(std::int32_t id) const
 
 void CDlgPropertyEx::OnFocusProperty(std::int32_t id, bool gained)
 {
-    AbandonPendingPick();
+    CancelPointPick();
     RemoveCrossMark();
     if (!gained || m_extractors.empty())
         return;
@@ -772,7 +772,7 @@ void CDlgPropertyEx::StartPointPick(std::int32_t pointId)
     m_document->DoAction(kActionPickPoint);
 }
 
-void CDlgPropertyEx::AbandonPendingPick()
+void CDlgPropertyEx::CancelPointPick()
 {
     if (m_pendingPick == 0)
         return;
@@ -858,7 +858,7 @@ void CDlgPropertyEx::OnQuickSelect()
     }
 }
 
-void CDlgPropertyEx::CancelPointPick()
+void CDlgPropertyEx::ResumeQuickSelect()
 {
     // The operation is back to selecting already.
     m_pendingPick = 0;

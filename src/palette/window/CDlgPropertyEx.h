@@ -60,7 +60,7 @@ public:
     // The default operation's calls back: the point clicked during a point pick, and the end of object
     // picking with the right button (quick select's pick comes back to its dialog).
     void SetPickedPoint(const krt::geom::PNT_3D& point) override;
-    void CancelPointPick() override;
+    void ResumeQuickSelect() override;
 
     // The buttons and the combo.
     void OnQuickSelect();
@@ -69,7 +69,7 @@ public:
     void OnEntityTypeChange();
 
     void StartPointPick(std::int32_t pointId);
-    void AbandonPendingPick();
+    void CancelPointPick();
     void EditHatchPattern(std::int32_t id);
 
     // IPropertyCtrlEvent

@@ -147,7 +147,7 @@ TEST(OrbitGeometry, ArcballAndZonesOfAnEightHundredBySixHundredView)
         {State::Orient, 633, 300, OrbitZone::Inside},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZoneOf(ball, c.state, c.x, c.y), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ(GetOrbitZone(ball, c.state, c.x, c.y), c.zone) << c.x << "," << c.y;
     EXPECT_EQ(ArcballOf(0, 0).radius, 0u);
     EXPECT_DOUBLE_EQ(BeginOrbitDrag(ArcballOf(0, 0), OrbitZone::Inside, 0, 0).anglePerPixel, std::numbers::pi / 4);
 }

@@ -50,9 +50,9 @@ public:
     PaletteStandIn() { COperationDefault::SetPalettePick(this); }
     ~PaletteStandIn() override { COperationDefault::SetPalettePick(nullptr); }
     void SetPickedPoint(const PNT_3D& point) override { points.push_back(point); }
-    void CancelPointPick() override { ++cancelled; }
+    void ResumeQuickSelect() override { ++resumed; }
     std::vector<PNT_3D> points;
-    int cancelled = 0;
+    int resumed = 0;
 };
 
 TEST_F(DefaultOperation, PaletteEntityPickStartsWithoutGripsAndTheRightButtonEndsIt)
@@ -66,7 +66,7 @@ TEST_F(DefaultOperation, PaletteEntityPickStartsWithoutGripsAndTheRightButtonEnd
     EXPECT_TRUE(GetSelectedEntCollection(Doc()).IsEmpty());
     RightClick({30, 25, 0});
     EXPECT_EQ(Current().GetNoState(), 1);
-    EXPECT_EQ(palette.cancelled, 1);
+    EXPECT_EQ(palette.resumed, 1);
 }
 
 TEST_F(DefaultOperation, PalettePointPickDeliversTheSecondPoint)

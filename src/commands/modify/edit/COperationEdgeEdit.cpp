@@ -164,10 +164,36 @@ COperationExtend::COperationExtend(CQUOR* quor, std::int64_t param)
                          qor::Str::SelectObjectToExtend)
 {}
 
+class COperationExtend::CGetExtremesVisitor final : public qor::IConstEntVisitor
+{
+public:
+    void visit(const qor::CEntLine& ent) override { Read(ent); }
+    void visit(const qor::CEntArc& ent) override { Read(ent); }
+    void visit(const qor::CEntPolyline3D& ent) override { Read(ent); }
+    void visit(const qor::CEntPolyline2D& ent) override { Read(ent); }
+
+    krt::geom::PNT_3D start;
+    krt::geom::PNT_3D end;
+    bool found = false;
+
+private:
+    // The ends of the curve the entity draws; a closed curve has none.
+    void Read(const qor::CEnt& ent)
+    {
+        qor::TCurvePath path;
+        found = qor::BuildPath(ent, path) && !path.closed;
+        if (found) {
+            start = path.segs.front().a;
+            end = path.segs.back().b;
+        }
+    }
+};
+
 void COperationExtend::EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick)
 {
-    qor::TCurvePath path;
-    if (!qor::BuildPath(ent, path) || path.closed)
+    CGetExtremesVisitor extremes;
+    static_cast<const qor::CEnt&>(ent).Accept(extremes);
+    if (!extremes.found)
         return;
     CQUOR& quor = GetQUOR();
     IEventNotify& host = quor.GetEventNotify();
@@ -178,8 +204,8 @@ void COperationExtend::EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick)
     // The end nearer to the click moves; a tie moves the start.
     krt::geom::PNT_2D start;
     krt::geom::PNT_2D end;
-    GetProjector()->To2D(path.segs.front().a, start);
-    GetProjector()->To2D(path.segs.back().b, end);
+    GetProjector()->To2D(extremes.start, start);
+    GetProjector()->To2D(extremes.end, end);
     const bool atStart = start.dist(pick) <= end.dist(pick);
     const qor::CEntExtenderVisitor extender(GetSelectedEntCollection(quor), GetCurUcsRefSys(quor));
     CPromptInterface& prompt = CPromptInterface::GetInstance();
@@ -202,6 +228,64 @@ COperationTrim::COperationTrim(CQUOR* quor, std::int64_t param)
           qor::Str::SelectObjectToTrim)
 {}
 
+class COperationTrim::CTrimEntVisitor final : public qor::IEntVisitor
+{
+public:
+    CTrimEntVisitor(const IProjector& projector, const krt::geom::PNT_2D& pick, qor::CData& data,
+                    const qor::CEntCollection& edges, const krt::geom::CRefSys& ucs)
+        : m_projector(projector), m_pick(pick), m_data(data), m_edges(edges), m_ucs(ucs)
+    {}
+
+    void visit(qor::CEntLine& ent) override
+    {
+        Trim(ent, [&](const TPickedPosition& at) {
+            return qor::TrimLine(m_data, m_edges, m_ucs, ent, at.value, pieces, remove);
+        });
+    }
+    void visit(qor::CEntCircle& ent) override
+    {
+        Trim(ent, [&](const TPickedPosition& at) {
+            return qor::TrimCircle(m_data, m_edges, m_ucs, ent, at.value, pieces, remove);
+        });
+    }
+    void visit(qor::CEntArc& ent) override
+    {
+        Trim(ent, [&](const TPickedPosition& at) {
+            return qor::TrimArc(m_data, m_edges, m_ucs, ent, at.value, pieces, remove);
+        });
+    }
+    void visit(qor::CEntPolyline3D& ent) override
+    {
+        Trim(ent, [&](const TPickedPosition& at) {
+            return qor::TrimPolyline(m_data, m_edges, m_ucs, ent, at.segment, at.value, pieces, remove);
+        });
+    }
+    void visit(qor::CEntPolyline2D& ent) override
+    {
+        Trim(ent, [&](const TPickedPosition& at) {
+            return qor::TrimPolyline(m_data, m_edges, m_ucs, ent, at.segment, at.value, pieces, remove);
+        });
+    }
+
+    qor::CEntCollection pieces;
+    bool trimmed = false;
+    bool remove = false;
+
+private:
+    template <class Operation>
+    void Trim(const qor::CEnt& ent, Operation&& trim)
+    {
+        TPickedPosition at;
+        trimmed = GetPickedPosition(m_projector, ent, m_pick, at) && trim(at);
+    }
+
+    const IProjector& m_projector;
+    krt::geom::PNT_2D m_pick;
+    qor::CData& m_data;
+    const qor::CEntCollection& m_edges;
+    const krt::geom::CRefSys& m_ucs;
+};
+
 void COperationTrim::EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick)
 {
     CQUOR& quor = GetQUOR();
@@ -210,36 +294,11 @@ void COperationTrim::EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick)
         return;
     const krt::CEventBracket change(quor.GetQuorSourceEvent());
     auto* record = new CEntAutoCmdExecuted(&quor);
-    TPickedPosition at;
-    qor::CEntCollection pieces;
-    bool remove = false;
-    bool trimmed = false;
-    if (GetPickedPosition(*GetProjector(), ent, pick, at)) {
-        qor::CData& data = *quor.GetData();
-        const qor::CEntCollection& edges = GetSelectedEntCollection(quor);
-        const krt::geom::CRightRefSys& ucs = GetCurUcsRefSys(quor);
-        switch (ent.GetType()) {
-        case EntType::Line:
-            trimmed = qor::TrimLine(data, edges, ucs, static_cast<qor::CEntLine&>(ent), at.value, pieces, remove);
-            break;
-        case EntType::Circle:
-            trimmed = qor::TrimCircle(data, edges, ucs, static_cast<qor::CEntCircle&>(ent), at.value, pieces, remove);
-            break;
-        case EntType::Arc:
-            trimmed = qor::TrimArc(data, edges, ucs, static_cast<qor::CEntArc&>(ent), at.value, pieces, remove);
-            break;
-        case EntType::Polyline2D:
-            trimmed = qor::TrimPolyline(data, edges, ucs, static_cast<qor::CEntPolyline2D&>(ent), at.segment, at.value,
-                                        pieces, remove);
-            break;
-        case EntType::Polyline3D:
-            trimmed = qor::TrimPolyline(data, edges, ucs, static_cast<qor::CEntPolyline3D&>(ent), at.segment, at.value,
-                                        pieces, remove);
-            break;
-        default:
-            break;
-        }
-    }
+    CTrimEntVisitor trim(*GetProjector(), pick, *quor.GetData(), GetSelectedEntCollection(quor), GetCurUcsRefSys(quor));
+    ent.Accept(trim);
+    const bool trimmed = trim.trimmed;
+    const bool remove = trim.remove;
+    qor::CEntCollection& pieces = trim.pieces;
     CPromptInterface& prompt = CPromptInterface::GetInstance();
     if (!trimmed) {
         prompt.ShowMessage(static_cast<std::uint32_t>(qor::Str::ObjectDoesNotCrossEdge));
@@ -373,6 +432,50 @@ void COperationBreak::doLButtonDown(IOperationAdjustment adjustment)
     }
 }
 
+class COperationBreak::CBreakVisitor final : public qor::IEntVisitor
+{
+public:
+    CBreakVisitor(const IProjector& projector, const krt::geom::PNT_2D& point, qor::CObjectFactory& factory)
+        : m_projector(projector), m_point(point), m_factory(factory)
+    {}
+
+    void visit(qor::CEntLine& ent) override
+    {
+        Split(ent, [&](const TPickedPosition& at) { return qor::BreakLine(m_factory, ent, at.value, second); });
+    }
+    void visit(qor::CEntArc& ent) override
+    {
+        Split(ent, [&](const TPickedPosition& at) { return qor::BreakArc(m_factory, ent, at.value, second); });
+    }
+    void visit(qor::CEntPolyline3D& ent) override
+    {
+        Split(ent, [&](const TPickedPosition& at) {
+            return qor::BreakPolyline(m_factory, ent, at.segment, at.value, second);
+        });
+    }
+    void visit(qor::CEntPolyline2D& ent) override
+    {
+        Split(ent, [&](const TPickedPosition& at) {
+            return qor::BreakPolyline(m_factory, ent, at.segment, at.value, second);
+        });
+    }
+
+    krt::Ref<qor::CEnt> second;
+    bool broken = false;
+
+private:
+    template <class Operation>
+    void Split(const qor::CEnt& ent, Operation&& split)
+    {
+        TPickedPosition at;
+        broken = GetPickedPosition(m_projector, ent, m_point, at) && split(at);
+    }
+
+    const IProjector& m_projector;
+    krt::geom::PNT_2D m_point;
+    qor::CObjectFactory& m_factory;
+};
+
 void COperationBreak::Break()
 {
     CQUOR& quor = GetQUOR();
@@ -384,27 +487,13 @@ void COperationBreak::Break()
     krt::geom::PNT_2D pick;
     const IProjector* projector = GetProjector();
     auto* record = new CEntAutoCmdExecuted(&quor);
-    TPickedPosition at;
-    krt::Ref<qor::CEnt> second;
     bool broken = false;
-    if (projector && projector->To2D(GetCurrentPoint(), pick) && GetPickedPosition(*projector, *ent, pick, at)) {
-        qor::CObjectFactory& factory = *quor.GetData()->GetObjectFactory();
-        switch (ent->GetType()) {
-        case EntType::Line:
-            broken = qor::BreakLine(factory, static_cast<qor::CEntLine&>(*ent), at.value, second);
-            break;
-        case EntType::Arc:
-            broken = qor::BreakArc(factory, static_cast<qor::CEntArc&>(*ent), at.value, second);
-            break;
-        case EntType::Polyline2D:
-            broken = qor::BreakPolyline(factory, static_cast<qor::CEntPolyline2D&>(*ent), at.segment, at.value, second);
-            break;
-        case EntType::Polyline3D:
-            broken = qor::BreakPolyline(factory, static_cast<qor::CEntPolyline3D&>(*ent), at.segment, at.value, second);
-            break;
-        default:
-            break;
-        }
+    krt::Ref<qor::CEnt> second;
+    if (projector && projector->To2D(GetCurrentPoint(), pick)) {
+        CBreakVisitor split(*projector, pick, *quor.GetData()->GetObjectFactory());
+        ent->Accept(split);
+        broken = split.broken;
+        second = std::move(split.second);
     }
     if (broken) {
         IEventNotify& host = quor.GetEventNotify();

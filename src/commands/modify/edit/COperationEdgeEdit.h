@@ -63,6 +63,10 @@ public:
 
 protected:
     void EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick) override;
+
+private:
+    // The two ends of an open line, arc or polyline, in the world.
+    class CGetExtremesVisitor;
 };
 
 // Cuts lines, circles, arcs and polylines at the selected cutting edges, removing the part clicked
@@ -75,6 +79,10 @@ public:
 
 protected:
     void EditAt(qor::CEnt& ent, const krt::geom::PNT_2D& pick) override;
+
+private:
+    // Trims the entity it visits at the click: the pieces to add, and whether the entity itself goes.
+    class CTrimEntVisitor;
 };
 
 // Splits a line, arc or polyline in two at a point: the first click picks it, the second gives the break
@@ -108,6 +116,9 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // Breaks the entity it visits at the point: the entity keeps one part, the other is new.
+    class CBreakVisitor;
+
     void Break();
 
     qor::CEnt* m_ent = nullptr; // the entity being broken; the selection holds it

@@ -78,10 +78,13 @@ void COperationMakeObjectCurLayer::doLButtonDown(IOperationAdjustment adjustment
         CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(qor::Str::LayerOfEntIsPrivate));
         return;
     }
-    CPropLayerLtypeCmdExecuted* record = CreateLLCmdExecutedForOnlyModify(&quor, layer, nullptr);
-    SetCurLayer(quor, layer);
-    if (record)
-        quor.AddChange(record);
+    // The layer that is current already changes nothing and leaves no undo step.
+    if (layer != GetCurLayer(quor)) {
+        CPropLayerLtypeCmdExecuted* record = CreateLLCmdExecutedForOnlyModify(&quor, layer, nullptr);
+        SetCurLayer(quor, layer);
+        if (record)
+            quor.AddChange(record);
+    }
     Finish();
 }
 
@@ -152,7 +155,9 @@ void COperationLayerIsolate::Isolate()
     std::vector<qor::CLayer*> isolated;
     qor::CData::CLayerIterator layers(*quor.GetData());
     while (qor::CLayer* layer = layers.GetNext()) {
-        if (layer->IsPrivate() || !layer->IsThawed() || m_layers.count(layer) != 0)
+        // A layer that is off already is left out of the list, so that undoing the isolation does not turn on
+        // what the user had turned off before it.
+        if (layer->IsPrivate() || !layer->IsThawed() || layer->IsOff() || m_layers.count(layer) != 0)
             continue;
         krt::Ref<krt::IMemento> before = record ? layer->CreateMemento() : nullptr;
         layer->SetOff(true);
@@ -184,10 +189,22 @@ COperationModifyLayer::~COperationModifyLayer()
 
 void COperationModifyLayer::Finish()
 {
+    HandOverRecord();
+    IOperationSelect::Finish();
+}
+
+// A command started meanwhile ends this one without Finish: the layers it changed stay undoable.
+void COperationModifyLayer::OperationReplaced()
+{
+    HandOverRecord();
+    IOperationSelect::OperationReplaced();
+}
+
+void COperationModifyLayer::HandOverRecord()
+{
     // One record for the whole run; a run that changed nothing leaves no undo step.
     if (m_record && m_record->HasChanges())
         GetQUOR().AddChange(std::exchange(m_record, nullptr));
-    IOperationSelect::Finish();
 }
 
 CPropLayerLtypeCmdExecuted& COperationModifyLayer::Record()
@@ -271,6 +288,31 @@ void COperationModifyLayer::SetDlgPromptNextState(int state)
     }
 }
 
+krt::Ref<krt::IMemento> COperationModifyLayer::ModifyLayer(qor::CLayer& layer, bool& changed, std::uint32_t& message,
+                                                           std::uint32_t& question)
+{
+    changed = false;
+    message = 0;
+    question = 0;
+    // Private layers, and layers in the wanted state already: nothing to change, nothing to say.
+    if (layer.IsPrivate() || (layer.*m_change.get)() == m_change.value)
+        return nullptr;
+    if (&layer == GetCurLayer(GetQUOR())) {
+        if (m_change.current == CurrentLayer::Ask) {
+            question = static_cast<std::uint32_t>(Action::Question);
+            return nullptr;
+        }
+        if (m_change.current == CurrentLayer::Refuse) {
+            message = static_cast<std::uint32_t>(qor::Str::LayerCannotFreezeCurrent);
+            return nullptr;
+        }
+    }
+    krt::Ref<krt::IMemento> before = layer.CreateMemento();
+    (layer.*m_change.set)(m_change.value);
+    changed = true;
+    return before;
+}
+
 void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
 {
     IOperationSelect::doLButtonDown(adjustment);
@@ -288,29 +330,24 @@ void COperationModifyLayer::doLButtonDown(IOperationAdjustment adjustment)
         return;
     }
     Record();
-    if (layer->IsPrivate() || (layer->*m_change.get)() == m_change.value) {
-        NtfyDeselectAll(quor); // already so: nothing to change, nothing to say
-        return;
-    }
-    const bool current = layer == GetCurLayer(quor);
-    if (!current || m_change.current == CurrentLayer::Change) {
-        krt::Ref<krt::IMemento> before = layer->CreateMemento();
-        (layer->*m_change.set)(m_change.value);
-        Done(*layer, std::move(before));
-        NtfyDeselectAll(quor);
-        return;
-    }
-    if (m_change.current == CurrentLayer::Refuse) {
-        const auto message = static_cast<std::uint32_t>(qor::Str::LayerCannotFreezeCurrent);
-        if (prompt.IsPromptVisible())
-            prompt.ShowMessage(message);
-        else
-            krt::MessageBox(GetActiveView(), message, static_cast<std::uint32_t>(qor::Str::Error));
+    bool changed = false;
+    std::uint32_t message = 0;
+    std::uint32_t question = 0;
+    krt::Ref<krt::IMemento> before = ModifyLayer(*layer, changed, message, question);
+    if (question == 0) {
+        if (message != 0) {
+            if (prompt.IsPromptVisible())
+                prompt.ShowMessage(message);
+            else
+                krt::MessageBox(GetActiveView(), message, static_cast<std::uint32_t>(qor::Str::Error));
+        }
+        if (changed)
+            Done(*layer, std::move(before));
         NtfyDeselectAll(quor);
         return;
     }
     m_asking = true;
-    SetDlgPromptNextState(static_cast<int>(Action::Question));
+    SetDlgPromptNextState(static_cast<int>(question));
     prompt.UpdatePrompt(true);
     if (!prompt.IsPromptVisible()) {
         const int answer = krt::MessageBox(GetActiveView(), qor::LoadStr(qor::Str::LayerTurnOffCurrentAsk),

@@ -57,7 +57,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    // Turns off every other thawed layer in one record, and ends.
+    // Turns off every other thawed layer that is on, in one record, and ends.
     void Isolate();
 
     std::set<qor::CLayer*> m_layers;
@@ -82,8 +82,9 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
-    // Ending hands the run's record to the controller.
+    // Ending hands the run's record to the controller, also when another command replaces this one.
     void Finish() override;
+    void OperationReplaced() override;
 
 protected:
     // What the current layer gets: asked about first, refused with a message, or changed like any other.
@@ -112,7 +113,12 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
+    // Changes the layer as the row says and answers its state before (null when nothing changed), or the
+    // message that refuses the change, or the prompt state of the question to ask first.
+    krt::Ref<krt::IMemento> ModifyLayer(qor::CLayer& layer, bool& changed, std::uint32_t& message,
+                                        std::uint32_t& question);
     CPropLayerLtypeCmdExecuted& Record();
+    void HandOverRecord();
     void Done(qor::CLayer& layer, krt::Ref<krt::IMemento> before);
 
     TLayerChange m_change;

@@ -94,7 +94,7 @@ OffsetStatus CEntOffsetVisitor::Offset(const qor::CEnt& ent, double distance, co
     return m_status;
 }
 
-const krt::geom::CRefSys& CEntOffsetVisitor::OffsetPlane() const
+const krt::geom::CRefSys& CEntOffsetVisitor::GetOffsetPlane() const
 {
     const double dot = m_view.ucs.GetZAxis().Dot(m_view.viewSys.GetZAxis());
     return dot >= -1e-12 && dot <= 1e-12 ? m_view.viewSys : m_view.ucs;
@@ -116,8 +116,8 @@ double CEntOffsetVisitor::MinPickDistance(const std::vector<PNT_3D>& points) con
     return best;
 }
 
-int CEntOffsetVisitor::PickSide(const std::vector<PNT_3D>& source, const std::vector<PNT_3D>& plus,
-                                const std::vector<PNT_3D>& minus, const VECTOR_3D& normal) const
+int CEntOffsetVisitor::FindPickSide(const std::vector<PNT_3D>& source, const std::vector<PNT_3D>& plus,
+                                    const std::vector<PNT_3D>& minus, const VECTOR_3D& normal) const
 {
     double best = kNoDistance;
     bool found = false;
@@ -192,7 +192,7 @@ void CEntOffsetVisitor::visit(const qor::CEntArc& ent)
 
 void CEntOffsetVisitor::visit(const qor::CEntLine& ent)
 {
-    const krt::geom::CRefSys& plane = OffsetPlane();
+    const krt::geom::CRefSys& plane = GetOffsetPlane();
     const LINE_3D source(ent.GetStartPnt(), ent.GetEndPnt());
     LINE_3D plus;
     LINE_3D minus;
@@ -241,7 +241,8 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline2D& ent)
     std::vector<PNT_3D> source = toWorld(vertices);
     if (closed)
         source.push_back(source.front());
-    std::vector<PNT_2D>& kept = PickSide(source, toWorld(plus), toWorld(minus), ent.GetExtrusion()) > 0 ? plus : minus;
+    std::vector<PNT_2D>& kept =
+        FindPickSide(source, toWorld(plus), toWorld(minus), ent.GetExtrusion()) > 0 ? plus : minus;
     DropClosingVertex(kept, closed);
     if (kept.size() < 2)
         return; // the parallel vanished: nothing to make
@@ -268,7 +269,7 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline3D& ent)
     DropClosingVertex(vertices, closed);
     if (vertices.size() < 2)
         return;
-    const krt::geom::CRefSys& plane = OffsetPlane();
+    const krt::geom::CRefSys& plane = GetOffsetPlane();
     const int n = static_cast<int>(vertices.size());
     std::vector<PNT_3D> plus(vertices.size() + 1);
     std::vector<PNT_3D> minus(vertices.size() + 1);
@@ -279,7 +280,7 @@ void CEntOffsetVisitor::visit(const qor::CEntPolyline3D& ent)
     std::vector<PNT_3D> source = vertices;
     if (closed)
         source.push_back(source.front());
-    std::vector<PNT_3D>& kept = PickSide(source, plus, minus, plane.GetZAxis()) > 0 ? plus : minus;
+    std::vector<PNT_3D>& kept = FindPickSide(source, plus, minus, plane.GetZAxis()) > 0 ? plus : minus;
     DropClosingVertex(kept, closed);
     if (kept.size() < 2)
         return;

@@ -51,11 +51,11 @@ public:
 
 private:
     // The plane of lines and 3D polylines: the UCS, or the view's plane when the UCS is seen edge-on.
-    const krt::geom::CRefSys& OffsetPlane() const;
+    const krt::geom::CRefSys& GetOffsetPlane() const;
     // +1 to keep the +distance candidate, -1 for the -distance one, from the world vertices of the source and
     // of both candidates; `normal` is the plane the offset sign holds in.
-    int PickSide(const std::vector<krt::geom::PNT_3D>& source, const std::vector<krt::geom::PNT_3D>& plus,
-                 const std::vector<krt::geom::PNT_3D>& minus, const krt::geom::VECTOR_3D& normal) const;
+    int FindPickSide(const std::vector<krt::geom::PNT_3D>& source, const std::vector<krt::geom::PNT_3D>& plus,
+                     const std::vector<krt::geom::PNT_3D>& minus, const krt::geom::VECTOR_3D& normal) const;
     double MinPickDistance(const std::vector<krt::geom::PNT_3D>& points) const;
     // Circles and arcs (angles null for a circle): the radius shrinks when the pick is inside.
     void Circular(const qor::CEnt& ent, const krt::geom::PNT_3D& centre, double r, const double* angles);

@@ -65,12 +65,13 @@ void COperationElevation::SetDlgPromptNextState(int state)
         SetNextState(actions, answer::kNumber, answer::kAnyNumber, true, true);
         if (prompt.IsPromptVisible())
             return;
+        // Cancel ends the command too: without a visible prompt, clicks that went on measuring would set an
+        // elevation nobody asked for.
         double value = GetElevation(GetQUOR());
         if (DlgGetDouble(GetActiveView(), qor::LoadStr(qor::Str::EnterElevation), &value, false, false, true) ==
-            krt::id::Ok) {
+            krt::id::Ok)
             SetElevation(GetQUOR(), value);
-            Finish();
-        }
+        Finish();
         SetDlgPromptNextState(static_cast<int>(Action::SecondPoint));
         prompt.UpdatePrompt(true);
         return;

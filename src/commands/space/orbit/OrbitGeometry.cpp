@@ -31,7 +31,7 @@ bool Near(const TArcball& arcball, int x, int y, int hx, int hy) noexcept
 
 } // namespace
 
-OrbitZone ZoneOf(const TArcball& arcball, State state, int x, int y) noexcept
+OrbitZone GetOrbitZone(const TArcball& arcball, State state, int x, int y) noexcept
 {
     if (state == State::TurnX)
         return OrbitZone::TopBottom;

@@ -27,7 +27,7 @@ enum class OrbitZone
 };
 // The zone of a client point. During a handle drag the zone stays that handle's; only the idle state looks at the
 // handles at all.
-OrbitZone ZoneOf(const TArcball& arcball, COperation3DOrbit::State state, int x, int y) noexcept;
+OrbitZone GetOrbitZone(const TArcball& arcball, COperation3DOrbit::State state, int x, int y) noexcept;
 COperation3DOrbit::State DragStateOf(OrbitZone zone) noexcept;
 
 // A drag of the arcball from its start point.

@@ -152,7 +152,7 @@ void CArcballState::OnSetCursor()
     if (!m_view || m_owner.IsStatusMenuVisible())
         return;
     const QPoint client = m_view->mapFromGlobal(QCursor::pos());
-    SetZoneCursor(ZoneOf(Arcball(), m_state, client.x(), client.y()));
+    SetZoneCursor(GetOrbitZone(Arcball(), m_state, client.x(), client.y()));
 }
 
 void CArcballState::BeginDrag(TViewPixel point)
@@ -160,7 +160,7 @@ void CArcballState::BeginDrag(TViewPixel point)
     if (!m_view)
         return;
     const TArcball ball = Arcball();
-    const OrbitZone zone = ZoneOf(ball, m_state, point.x, point.y);
+    const OrbitZone zone = GetOrbitZone(ball, m_state, point.x, point.y);
     m_start = GetViewSys(*m_view);
     const PNT_3D sight =
         SightPoint(GetProjSys(*m_view), GetViewWndVpt(*m_view).GetWindowRect().center(), TurnDepth(m_start));
@@ -181,7 +181,7 @@ void CArcballState::OnMouseMove(std::uint32_t flags, TViewPixel point)
     if (!m_view || !LeftDragging(m_dragging, flags))
         return;
     const TArcball ball = Arcball();
-    const OrbitZone zone = ZoneOf(ball, m_state, point.x, point.y);
+    const OrbitZone zone = GetOrbitZone(ball, m_state, point.x, point.y);
     if (DragStateOf(zone) != m_drag.state) {
         // Across the arcball's circle: the drag starts again from the view reached so far.
         SetZoneCursor(zone);

@@ -2,7 +2,13 @@
 // the document's elevation and the command ends with nothing of its own left on the command line.
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "platform/window/GDlg.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ModalSeam.h"
+#include "prompt/cmdline/CDlgPrompt.h"
 #include "support/Drafting.h"
+
+#include <QtWidgets/QLineEdit>
 
 #include <gmock/gmock.h>
 
@@ -54,6 +60,32 @@ TEST_F(Elevation, ThePromptShowsTheElevationInForceAndAFirstPointAsksForTheSecon
     EXPECT_EQ(Line(), "Specificare secondo punto: ");
     Type("⎋");
     EXPECT_DOUBLE_EQ(GetElevation(Doc()), 2.5);
+}
+
+// With the command line hidden the value comes from a dialog: OK sets it, Cancel ends the command, so that no
+// later clicks measure an elevation the user did not ask for.
+TEST_F(Elevation, WithTheCommandLineHiddenTheDialogSetsItOrCancelEndsTheCommand)
+{
+    SetElevation(Doc(), 2.5);
+    CommandLine().GetPane()->hide();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        {
+            krt::ModalSeam::Scope answer([ok](krt::ModalRequest& request) {
+                if (!ok || request.kind != krt::ModalRequest::Kind::Dialog || request.round > 0)
+                    return krt::id::Cancel;
+                static_cast<krt::GDlg*>(request.widget)->Control<QLineEdit>(3000)->setText("4");
+                return krt::id::Ok;
+            });
+            Doc().execute(137, 0, -1);
+        }
+        MoveTo({5, 5, 0}); // an ended command goes at the next event of its view
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        Click({1, 1, 0});
+        Click({1, 9, 0});
+        EXPECT_DOUBLE_EQ(GetElevation(Doc()), ok ? 4.0 : 2.5);
+    }
+    CommandLine().GetPane()->show();
 }
 
 } // namespace
