@@ -475,7 +475,7 @@ public:
             m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
         }
         const bool recording = std::exchange(m_recording, false);
-        CVertexData& frame = Target();
+        CVertexData& frame = Target(rendition);
         // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
         const PNT_3D origin = frame.GetOrigin();
         frame.SetOrigin(points.GetRefPnt());
@@ -560,12 +560,17 @@ private:
         return IsBuffered() ? rendition.GetBackImage() : rendition.GetFrontImage();
     }
 
-    // Where a primitive goes: the current entity's record, or the open stretch of the frame.
-    CVertexData& Target()
+    // Where a primitive goes: the current entity's record, or the open stretch of the frame. A stretch counts
+    // its vertices from the world point at the window's centre, as the records count theirs from the local
+    // origin, so that what is drawn anew at each frame (grid, icon, fixed inserts) does not jitter at map
+    // coordinates either.
+    CVertexData& Target(IRendition& rendition)
     {
         if (m_recording && m_data != nullptr)
             return *m_data;
         if (!m_segmentOpen) {
+            const krt::geom::PNT_2D centre = rendition.GetWndVpt()->GetWindowRect().center();
+            m_frame.SetOrigin(rendition.GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
             m_frame.BeginEntity(SegmentKey(m_segment), SegmentKey(m_segment));
             m_commands.push_back(SegmentCommand{m_segment});
             m_segmentOpen = true;
@@ -587,7 +592,7 @@ private:
         const TRenditionPen& pen = rendition.GetPen();
         const TGLStyle style{primitive, primitive == GLPrimitive::Fills ? 1 : std::max(pen.width, 1),
                              primitive == GLPrimitive::Lines && pen.highlighted};
-        Target().Add(style, world, rgb);
+        Target(rendition).Add(style, world, rgb);
     }
 
     // A point as the world has it: through the model matrix in force (block inserts, previews).

@@ -106,6 +106,34 @@ TEST_F(GLRenderer, MapCoordinatesLandOnTheRasterFamilysPixels)
     EXPECT_LE(Unmatched(raster.image, opengl.image), 2);
 }
 
+TEST_F(GLRenderer, WhatIsDrawnAnewAtEachFrameLandsOnTheRasterFamilysPixelsAtMapCoordinates)
+{
+    // Nothing recorded: a grid, an icon or a fixed insert is drawn this way at each frame, in world points and
+    // in window pixels, at a thousand pixels a unit and a northing of 5,000,000.
+    const PNT_3D origin{2500000.0, 5000000.0, 0.0};
+    const krt::geom::RECT_2D window(0.1, 0.4, 0.2, 0.5);
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, window);
+    View opengl(CreateRendererOGL(&data), origin, window);
+    const TPixelPoint dots[] = {{10, 10, 0}, {30, 10, 0}, {50, 10, 0}, {70, 10, 0}, {90, 10, 0}};
+    const TPixelPoint corner[] = {{10, 90, 0}, {40, 90, 0}, {40, 70, 0}};
+    for (View* v : {&raster, &opengl}) {
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, {2500000.123, 5000000.456, 0.0}, {2500000.19, 5000000.41, 0.0});
+        v->renderer->DrawPoint3D(*v->rendition, {2500000.15, 5000000.48, 0.0});
+        v->renderer->DrawPoints(*v->rendition, dots);
+        v->renderer->DrawPolyline(*v->rendition, corner);
+        v->End();
+    }
+    EXPECT_GT(Lit(raster.image), 100);
+    EXPECT_EQ(opengl.image.pixel(23, 44), 0xFFFFFFFFu); // the line's first point: (0.123, 0.456)
+    for (const TPixelPoint& dot : dots)
+        EXPECT_EQ(opengl.image.pixel(dot.x, dot.y), 0xFFFFFFFFu) << dot.x;
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 4);
+}
+
 TEST_F(GLRenderer, RecordedEntitiesReplayUnderANewViewWithoutUploading)
 {
     const PNT_3D origin{600000.0, 5000000.0, 0.0};
