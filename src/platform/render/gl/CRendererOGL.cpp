@@ -610,6 +610,9 @@ private:
         double px = vp.GetWorldX(x), py = vp.GetWorldY(y);
         if (sys.IsPerspective() && sys.GetTargetDistance() > 0.0) {
             const double d = sys.GetTargetDistance();
+            // A pixel is drawn whatever its depth, as the raster family draws it: one nearer than the front
+            // plane's cut is put on it, on the same pixel.
+            depth = std::max(depth, C3DRndProjector::NearestShownDepth(sys));
             if (!(d + depth > 0.0))
                 return std::nullopt;
             px *= (d + depth) / d;
@@ -832,7 +835,13 @@ private:
         const auto [nearZ, farZ] = DepthRange(rendition);
         const Matrix44 viewToClip =
             ViewToClip(*rendition.GetWndVpt(), rendition.GetProjSys(), width, height, nearZ, farZ);
-        const Matrix44 toView = rendition.GetProjSys().GetToRefSysMatrix();
+        const krt::geom::CProjSys& sys = rendition.GetProjSys();
+        const Matrix44 toView = sys.GetToRefSysMatrix();
+        const bool perspective = sys.IsPerspective() && sys.GetTargetDistance() > 0.0;
+        // A perspective shows nothing nearer than the raster family's cut (the front plane, never the eye): the
+        // primitives are cut there, not squeezed into the depth range.
+        const double nearest = perspective ? C3DRndProjector::NearestShownDepth(sys) : 0.0;
+        const double cutTolerance = 1e-7 * std::max({1.0, std::abs(nearest), sys.GetTargetDistance()});
         const auto drawPages = [&](const std::vector<CVertexData::TPageView>& pages) {
             QOpenGLShaderProgram& program = context->ColourProgram();
             program.bind();
@@ -846,16 +855,31 @@ private:
                 const Matrix44 toClip = m * viewToClip;
                 const std::size_t drawn = page.count;
                 const std::array<float, 16> values = ToFloats(toClip);
+                // The view depth of a page vertex less the nearest depth shown: negative is cut. In parallel
+                // nothing is.
+                const std::array<float, 4> front =
+                    perspective ? std::array<float, 4>{static_cast<float>(m[0][2]), static_cast<float>(m[1][2]),
+                                                       static_cast<float>(m[2][2]),
+                                                       static_cast<float>(m[3][2] - nearest + cutTolerance)}
+                                : std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f};
                 f.glUniformMatrix4fv(program.uniformLocation("matrix"), 1, GL_FALSE, values.data());
                 f.glUniform1f(program.uniformLocation("pointSize"), static_cast<float>(page.style.width));
+                f.glUniform4fv(program.uniformLocation("frontPlane"), 1, front.data());
                 f.glBindVertexArray(page.vertexArray);
                 const auto count = static_cast<GLsizei>(drawn);
+                // The wide-line program cuts its segments itself.
+                const bool wide =
+                    page.style.primitive == GLPrimitive::Lines && (page.style.width > 1 || page.style.highlighted);
+                if (wide)
+                    f.glDisable(GL_CLIP_DISTANCE0);
+                else
+                    f.glEnable(GL_CLIP_DISTANCE0);
                 switch (page.style.primitive) {
                 case GLPrimitive::Fills:
                     f.glDrawArrays(GL_TRIANGLES, 0, count);
                     break;
                 case GLPrimitive::Lines:
-                    DrawLines(*context, page, count, width, height, values);
+                    DrawLines(*context, page, count, width, height, values, front);
                     program.bind();
                     break;
                 case GLPrimitive::Points:
@@ -863,6 +887,7 @@ private:
                     break;
                 }
             }
+            f.glDisable(GL_CLIP_DISTANCE0);
             f.glBindVertexArray(0);
         };
         for (const Command& command : m_commands) {
@@ -919,7 +944,7 @@ private:
     }
 
     void DrawLines(gl::CGLContext& context, const CVertexData::TPageView& page, GLsizei count, int width, int height,
-                   const std::array<float, 16>& matrix)
+                   const std::array<float, 16>& matrix, const std::array<float, 4>& front)
     {
         QOpenGLExtraFunctions& f = context.Functions();
         if (page.style.width <= 1 && !page.style.highlighted) {
@@ -932,6 +957,7 @@ private:
         f.glUniform2f(program.uniformLocation("viewport"), static_cast<float>(width), static_cast<float>(height));
         f.glUniform1f(program.uniformLocation("lineWidth"), static_cast<float>(page.style.width));
         f.glUniform1i(program.uniformLocation("dashed"), page.style.highlighted ? 1 : 0);
+        f.glUniform4fv(program.uniformLocation("frontPlane"), 1, front.data());
         f.glDrawArrays(GL_LINES, 0, count);
     }
 

@@ -134,6 +134,54 @@ TEST_F(GLRenderer, WhatIsDrawnAnewAtEachFrameLandsOnTheRasterFamilysPixelsAtMapC
     EXPECT_LE(Unmatched(raster.image, opengl.image), 4);
 }
 
+TEST_F(GLRenderer, APerspectiveCutsAtTheFrontPlaneAsTheRasterFamilyDoes)
+{
+    // The eye 100 above the plan, the front plane 50 before it: of segments that rise from the plan to 70 above
+    // it, thin and wide, recorded and drawn at once, only what lies beyond the front plane is shown.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const krt::geom::CProjSys perspective(origin, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true,
+                                          100.0, -50.0);
+    const krt::geom::RECT_2D window(-50, -50, 50, 50);
+    const auto at = [&](double x, double y, double z) { return PNT_3D{origin.x + x, origin.y + y, z}; };
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, window);
+    View opengl(CreateRendererOGL(&data), origin, window);
+    int recorded = 0;
+    for (View* v : {&raster, &opengl}) {
+        v->rendition->SetProjSys(perspective);
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, at(-40, 20, 0), at(0, 20, 70));
+        v->Pen(0x00FF00, 23);
+        v->renderer->DrawLine3D(*v->rendition, at(-40, -20, 0), at(0, -20, 70));
+        v->renderer->SetCurrentEntity(&recorded, &data);
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, at(40, 20, 0), at(0, 20, 70));
+        v->Pen(0x00FF00, 23);
+        v->renderer->DrawLine3D(*v->rendition, at(40, -20, 0), at(0, -20, 70));
+        v->renderer->SetCurrentEntity(nullptr, nullptr);
+        v->renderer->DrawVertexBuffers(*v->rendition, &data);
+        v->End();
+    }
+    // The cut falls at five sevenths of each segment, 40 from the centre on the picture; the rest of each
+    // would run on to the picture's edge.
+    const auto litRows = [](const QImage& image, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != kBackground;
+        return n;
+    };
+    for (const QImage* image : {&raster.image, &opengl.image}) {
+        const char* family = image == &raster.image ? "raster" : "opengl";
+        EXPECT_GT(litRows(*image, 12, 30), 30) << family;
+        EXPECT_EQ(litRows(*image, 0, 6), 0) << family;
+        EXPECT_EQ(litRows(*image, 96, 100), 0) << family;
+    }
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 30);
+}
+
 TEST_F(GLRenderer, RecordedEntitiesReplayUnderANewViewWithoutUploading)
 {
     const PNT_3D origin{600000.0, 5000000.0, 0.0};
