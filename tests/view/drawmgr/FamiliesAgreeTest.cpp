@@ -425,6 +425,26 @@ TEST_F(FamiliesAgree, GridAndGripsKeepTheirPixelsAtMapCoordinatesThroughAPan)
     }
 }
 
+TEST_F(FamiliesAgree, WhereTheLocalOriginMovesFarTheBuffersCountFromItAgain)
+{
+    // The buffers are recorded around the first place shown; 200 km away, at a thousand pixels a unit, floats
+    // counted from there would be many pixels out.
+    constexpr double kFar = 200000.0;
+    Type("_line⏎2500001,5000001⏎2500009,5000002⏎⏎");
+    Type("_line⏎2700000.123,5000000.456⏎2700000.31,5000000.41⏎⏎_circle⏎2700000.2,5000000.45⏎0.05⏎");
+    const krt::geom::RECT_2D near(2500000.0, 5000000.0, 2500040.0, 5000030.0);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, near);
+    const auto [rasterNear, openglNear] = Pictures();
+    EXPECT_LE(Unmatched(rasterNear, openglNear), 30);
+    const krt::geom::RECT_2D far(2500000.0 + kFar, 5000000.3, 2500000.4 + kFar, 5000000.6);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, far);
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
+    EXPECT_LE(Unmatched(raster, opengl), 30);
+}
+
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
     // The arc's centre prompt takes 3D points only; the cloud's points carry their colour (black would not show
