@@ -398,6 +398,18 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
     }
 }
 
+void CQuorViewDrawMgr::SyncVertexOrigin()
+{
+    // What a full draw records counts from the world point at the window's centre, so that the floats in the
+    // buffers stay small at map coordinates; edits are recorded from the same origin until the view leaves its
+    // reach (CheckVertexReach). Not the local origin of the lists: a zoom may keep that far from the window.
+    render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
+    if (data == nullptr || m_rendition == nullptr)
+        return;
+    const krt::geom::PNT_2D centre = m_rendition->GetWndVpt()->GetWindowRect().center();
+    data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
+}
+
 void CQuorViewDrawMgr::CheckVertexReach()
 {
     // Floats keep 24 bits: a vertex counted from an origin this many pixels away is an eighth of a pixel out.
@@ -416,20 +428,6 @@ void CQuorViewDrawMgr::CheckVertexReach()
     const double dy = std::max(std::abs(w.ymin - o.y), std::abs(w.ymax - o.y));
     if (std::sqrt(dx * dx + dy * dy + o.z * o.z) > kReachPixels * viewport.GetPixelSize())
         data->SetNeedsFullDraw(true);
-}
-
-void CQuorViewDrawMgr::SyncVertexOrigin()
-{
-    // What a full draw records counts from the view's local origin (the window's centre while there is none),
-    // so that the floats in the buffers stay small at map coordinates; edits are recorded from the same origin
-    // until the view leaves its reach (CheckVertexReach).
-    render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
-    if (data == nullptr || m_rendition == nullptr)
-        return;
-    const krt::geom::PNT_2D centre = m_localOrigin != nullptr && m_localOrigin->IsValid()
-                                         ? m_localOrigin->GetOrigin()
-                                         : m_rendition->GetWndVpt()->GetWindowRect().center();
-    data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
 }
 
 void CQuorViewDrawMgr::DrawFixedInserts(displaylist::TDrawContext& ctx)

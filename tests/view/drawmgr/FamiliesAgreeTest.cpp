@@ -425,24 +425,32 @@ TEST_F(FamiliesAgree, GridAndGripsKeepTheirPixelsAtMapCoordinatesThroughAPan)
     }
 }
 
-TEST_F(FamiliesAgree, WhereTheLocalOriginMovesFarTheBuffersCountFromItAgain)
+TEST_F(FamiliesAgree, FarFromWhereTheBuffersWereRecordedTheyAreRecordedAgainOnce)
 {
-    // The buffers are recorded around the first place shown; 200 km away, at a thousand pixels a unit, floats
-    // counted from there would be many pixels out.
-    constexpr double kFar = 200000.0;
+    // The buffers are recorded around the first place shown. Far from it, at a thousand or ten thousand pixels
+    // a unit, floats counted from there would be many pixels out: 200 km away, where the local origin moves
+    // too, and 15 km away, a zoom that keeps the local origin where it was.
     Type("_line⏎2500001,5000001⏎2500009,5000002⏎⏎");
     Type("_line⏎2700000.123,5000000.456⏎2700000.31,5000000.41⏎⏎_circle⏎2700000.2,5000000.45⏎0.05⏎");
+    Type("_line⏎2515000.0123,5000000.3456⏎2515000.031,5000000.341⏎⏎_circle⏎2515000.02,5000000.345⏎0.005⏎");
     const krt::geom::RECT_2D near(2500000.0, 5000000.0, 2500040.0, 5000030.0);
-    for (CQUORView* view : {&View(), m_openGL})
-        SetViewWindowRect(*view, near);
-    const auto [rasterNear, openglNear] = Pictures();
-    EXPECT_LE(Unmatched(rasterNear, openglNear), 30);
-    const krt::geom::RECT_2D far(2500000.0 + kFar, 5000000.3, 2500000.4 + kFar, 5000000.6);
-    for (CQUORView* view : {&View(), m_openGL})
-        SetViewWindowRect(*view, far);
-    const auto [raster, opengl] = Pictures();
-    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
-    EXPECT_LE(Unmatched(raster, opengl), 30);
+    const krt::geom::RECT_2D places[] = {{2700000.0, 5000000.3, 2700000.4, 5000000.6},
+                                         {2515000.0, 5000000.33, 2515000.04, 5000000.36}};
+    for (const krt::geom::RECT_2D& place : places) {
+        for (CQUORView* view : {&View(), m_openGL})
+            SetViewWindowRect(*view, near);
+        const auto [rasterNear, openglNear] = Pictures();
+        EXPECT_LE(Unmatched(rasterNear, openglNear), 30);
+        for (CQUORView* view : {&View(), m_openGL})
+            SetViewWindowRect(*view, place);
+        const auto [raster, opengl] = Pictures();
+        EXPECT_GT(Lit(raster), 300) << place.xmin << ": the scene drew little";
+        EXPECT_LE(Unmatched(raster, opengl), 30) << place.xmin;
+        // Once recorded there, the next frame replays them.
+        const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
+        Picture(*m_openGL);
+        EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded) << place.xmin;
+    }
 }
 
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
