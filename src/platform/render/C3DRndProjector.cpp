@@ -1,5 +1,7 @@
 #include "platform/render/C3DRndProjector.h"
 
+#include <algorithm>
+
 namespace render {
 
 using krt::geom::Matrix44;
@@ -48,6 +50,11 @@ void C3DRndProjector::Update()
     m_projection = m_model * m_projSys.GetToRefSysMatrix();
 }
 
+double C3DRndProjector::NearestShownDepth(const krt::geom::CProjSys& sys)
+{
+    return std::max(sys.GetFrontPlane(), -sys.GetTargetDistance() * (1.0 - 1e-9));
+}
+
 bool C3DRndProjector::ViewToPlane(const PNT_3D& v, PNT_3D& out) const
 {
     if (!m_projSys.IsPerspective()) {
@@ -75,9 +82,8 @@ bool C3DRndProjector::ProjectLine3DTo2D(const PNT_3D& a, const PNT_3D& b, PNT_3D
     double t0 = 0.0;
     double t1 = 1.0;
     if (m_projSys.IsPerspective()) {
-        // The nearest depth shown: the front plane, and never the eye itself.
         const double d = m_projSys.GetTargetDistance();
-        const double limit = std::max(m_projSys.GetFrontPlane(), -d * (1.0 - 1e-9));
+        const double limit = NearestShownDepth(m_projSys);
         if (p.z < limit && q.z < limit)
             return false;
         const PNT_3D p0 = p;

@@ -27,6 +27,9 @@ public:
                     const krt::geom::VECTOR_3D& yAxis, bool perspective, double targetDistance, double frontPlane,
                     double backPlane);
     bool IsPerspective() const { return m_projSys.IsPerspective(); }
+    // The nearest view depth a perspective shows: the front plane, and never the eye itself. Segments are cut
+    // there, by this projector and by the OpenGL family alike.
+    static double NearestShownDepth(const krt::geom::CProjSys& sys);
 
     // The model matrix applies before the projection; a push composes the matrix with the current one.
     void PushMatrix(const krt::geom::Matrix44& model);

@@ -240,6 +240,8 @@ public:
     void UpdateVertexBuffers(qor::CQuorSourceEvent& event);
     void DrawFixedInserts(displaylist::TDrawContext& ctx);
     void SyncVertexOrigin();
+    // Has the vertex buffers recorded again when the view is too far from their origin for floats.
+    void CheckVertexReach();
     // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
     void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;

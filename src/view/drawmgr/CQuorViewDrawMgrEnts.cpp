@@ -436,7 +436,6 @@ void CQuorViewDrawMgr::UpdateVertexBuffers(qor::CQuorSourceEvent& event)
             if (!added.IsInserted(ent))
                 data->RemoveEntity(ent);
     }
-    SyncVertexOrigin();
     std::unique_ptr<CDisplayListVisitor> visitor = MakePassVisitor();
     SetVisitorTarget(m_drawer, visitor.get());
     const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);

@@ -29,6 +29,7 @@
 #include "view/grid/GridDrawing.h"
 #include "view/strategy/IQUORViewStrategy.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -289,6 +290,8 @@ void CQuorViewDrawMgr::DrawView()
 
     CQUOR* quor = GetDocument();
     if (quor != nullptr) {
+        if (UsesOpenGL())
+            CheckVertexReach();
         const bool recording = m_renderer->EnableDisplayList(*m_rendition, false);
         if (ctx.resumable) {
             const displaylist::TThreadTimes start = displaylist::GetThreadTimes();
@@ -397,15 +400,34 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
 
 void CQuorViewDrawMgr::SyncVertexOrigin()
 {
-    // What is recorded from now on counts from the view's local origin (the window's centre while there is
-    // none), so that the floats in the buffers stay small at map coordinates.
+    // What a full draw records counts from the world point at the window's centre, so that the floats in the
+    // buffers stay small at map coordinates; edits are recorded from the same origin until the view leaves its
+    // reach (CheckVertexReach). Not the local origin of the lists: a zoom may keep that far from the window.
     render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
     if (data == nullptr || m_rendition == nullptr)
         return;
-    const krt::geom::PNT_2D centre = m_localOrigin != nullptr && m_localOrigin->IsValid()
-                                         ? m_localOrigin->GetOrigin()
-                                         : m_rendition->GetWndVpt()->GetWindowRect().center();
+    const krt::geom::PNT_2D centre = m_rendition->GetWndVpt()->GetWindowRect().center();
     data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
+}
+
+void CQuorViewDrawMgr::CheckVertexReach()
+{
+    // Floats keep 24 bits: a vertex counted from an origin this many pixels away is an eighth of a pixel out.
+    // A view that has gone farther from the origin of its buffers (a pan far away, or a deep zoom away from the
+    // middle of where they were recorded) has them recorded again around itself.
+    constexpr double kReachPixels = 1 << 21;
+    render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
+    if (data == nullptr || data->NeedsFullDraw() || m_rendition == nullptr)
+        return;
+    const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
+    if (!(viewport.GetPixelSize() > 0.0))
+        return;
+    const krt::geom::RECT_2D& w = viewport.GetWindowRect();
+    const krt::geom::PNT_3D o = m_rendition->GetProjSys().ToRefSys(data->GetOrigin());
+    const double dx = std::max(std::abs(w.xmin - o.x), std::abs(w.xmax - o.x));
+    const double dy = std::max(std::abs(w.ymin - o.y), std::abs(w.ymax - o.y));
+    if (std::sqrt(dx * dx + dy * dy + o.z * o.z) > kReachPixels * viewport.GetPixelSize())
+        data->SetNeedsFullDraw(true);
 }
 
 void CQuorViewDrawMgr::DrawFixedInserts(displaylist::TDrawContext& ctx)

@@ -194,18 +194,10 @@ void CQuorViewDrawMgr::ResyncWndVpt(bool moveGrips, bool force)
     const krt::geom::PNT_2D centre = m_rendition->GetWndVpt()->GetWindowRect().center();
     m_regionsStale = true;
     UnshareDisplayList();
-    if (moveGrips && m_masterView == nullptr && m_view != nullptr) {
-        m_view->MoveGripPos({-centre.x, -centre.y});
-        CQUOR& quor = m_view->GetQUOR();
-        for (std::uint32_t i = 0; i < quor.GetNoViews(); ++i) {
-            CQUORView* other = quor.GetView(i);
-            if (other != m_view && other->GetViewDrawMgr() != nullptr &&
-                other->GetViewDrawMgr()->m_masterView == m_view)
-                other->MoveGripPos({-centre.x, -centre.y});
-        }
-        if (!DrawsWithoutLists())
-            RefreshLocalOrigin();
-    }
+    // The OpenGL rendition keeps its projection plane (the vertex buffers count from their own origin), so the
+    // grips, which are kept on that plane, stay where they are; only the local origin comes to the window.
+    if (moveGrips && m_masterView == nullptr && m_view != nullptr && !DrawsWithoutLists())
+        RefreshLocalOrigin();
     if (m_recentreAtResync)
         m_lists->SetLocalOrigin(centre);
     m_recentreAtResync = false;

@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
@@ -387,6 +388,69 @@ TEST_F(FamiliesAgree, MapCoordinatesDoNotJitter)
     const auto [raster, opengl] = Pictures();
     EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "the scene drew nothing";
     EXPECT_LE(Unmatched(raster, opengl), 30);
+}
+
+TEST_F(FamiliesAgree, GridAndGripsKeepTheirPixelsAtMapCoordinatesThroughAPan)
+{
+    // A thousand pixels a unit at a northing of 5,000,000, the grid every centimetre: what is drawn anew at each
+    // frame must not round to floats of the world, and grips must stay on their entity when the window moves.
+    const krt::geom::RECT_2D window(2500000.0, 5000000.3, 2500000.4, 5000000.6);
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewWindowRect(*view, window);
+        SetViewGrid(*view, true, 0.01, 0.01);
+    }
+    Type("_line⏎2500000.123,5000000.456⏎2500000.31,5000000.41⏎⏎");
+    Click({2500000.2165, 5000000.4335, 0.0}); // the line's middle
+    ASSERT_EQ(Selection().size(), 1u);
+    const krt::GColor blue = CSystemVars::GetInstance().GetClrNo(CSystemVars::GetInstance().GetUnSelGripsColorIndex());
+    const krt::GColor grid = GetClrGrid(Doc());
+    const auto count = [](const QImage& picture, const krt::GColor& colour) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == colour.ToRgb();
+        return n;
+    };
+    // A pan moves the window's centre (and resynchronises the view); the window stays as large.
+    for (const double east : {0.0, 0.037}) {
+        const krt::geom::PNT_2D centre = window.center();
+        for (CQUORView* view : {&View(), m_openGL})
+            SetViewWindowCenter(*view, {centre.x + east, centre.y + east});
+        const auto [raster, opengl] = Pictures();
+        EXPECT_GT(count(raster, grid), 500) << east << ": the grid drew little";
+        EXPECT_GT(count(raster, blue), 50) << east << ": no grips";
+        EXPECT_EQ(count(opengl, blue), count(raster, blue)) << east;
+        // The dashes of the highlighted line start apart by a few pixels in the two families.
+        EXPECT_LE(Unmatched(raster, opengl), 80) << east;
+    }
+}
+
+TEST_F(FamiliesAgree, FarFromWhereTheBuffersWereRecordedTheyAreRecordedAgainOnce)
+{
+    // The buffers are recorded around the first place shown. Far from it, at a thousand or ten thousand pixels
+    // a unit, floats counted from there would be many pixels out: 200 km away, where the local origin moves
+    // too, and 15 km away, a zoom that keeps the local origin where it was.
+    Type("_line⏎2500001,5000001⏎2500009,5000002⏎⏎");
+    Type("_line⏎2700000.123,5000000.456⏎2700000.31,5000000.41⏎⏎_circle⏎2700000.2,5000000.45⏎0.05⏎");
+    Type("_line⏎2515000.0123,5000000.3456⏎2515000.031,5000000.341⏎⏎_circle⏎2515000.02,5000000.345⏎0.005⏎");
+    const krt::geom::RECT_2D near(2500000.0, 5000000.0, 2500040.0, 5000030.0);
+    const krt::geom::RECT_2D places[] = {{2700000.0, 5000000.3, 2700000.4, 5000000.6},
+                                         {2515000.0, 5000000.33, 2515000.04, 5000000.36}};
+    for (const krt::geom::RECT_2D& place : places) {
+        for (CQUORView* view : {&View(), m_openGL})
+            SetViewWindowRect(*view, near);
+        const auto [rasterNear, openglNear] = Pictures();
+        EXPECT_LE(Unmatched(rasterNear, openglNear), 30);
+        for (CQUORView* view : {&View(), m_openGL})
+            SetViewWindowRect(*view, place);
+        const auto [raster, opengl] = Pictures();
+        EXPECT_GT(Lit(raster), 300) << place.xmin << ": the scene drew little";
+        EXPECT_LE(Unmatched(raster, opengl), 30) << place.xmin;
+        // Once recorded there, the next frame replays them.
+        const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
+        Picture(*m_openGL);
+        EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded) << place.xmin;
+    }
 }
 
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)

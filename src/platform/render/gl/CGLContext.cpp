@@ -17,10 +17,12 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 uniform mat4 matrix;
 uniform float pointSize;
+uniform vec4 frontPlane;
 out vec4 fragmentColour;
 void main()
 {
     gl_Position = matrix * vec4(position, 1.0);
+    gl_ClipDistance[0] = dot(frontPlane, vec4(position, 1.0));
     gl_PointSize = pointSize;
     fragmentColour = colour;
 }
@@ -59,15 +61,19 @@ void main()
 )";
 
 // Wide and dashed lines: each segment becomes a band of the pen's width in window pixels, with square ends
-// half the width beyond its points, and carries its position along its direction for the dashes.
+// half the width beyond its points, and carries its position along its direction for the dashes. A segment is
+// cut at the front plane before it is divided by its depth, so that its part before the viewer stays.
 constexpr const char* kWideVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 uniform mat4 matrix;
+uniform vec4 frontPlane;
 out vec4 vertexColour;
+out float vertexFront;
 void main()
 {
     gl_Position = matrix * vec4(position, 1.0);
+    vertexFront = dot(frontPlane, vec4(position, 1.0));
     vertexColour = colour;
 }
 )";
@@ -78,12 +84,21 @@ layout(triangle_strip, max_vertices = 4) out;
 uniform vec2 viewport;
 uniform float lineWidth;
 in vec4 vertexColour[];
+in float vertexFront[];
 out vec4 fragmentColour;
 out float along;
 void main()
 {
     vec4 a = gl_in[0].gl_Position;
     vec4 b = gl_in[1].gl_Position;
+    float fa = vertexFront[0];
+    float fb = vertexFront[1];
+    if (fa < 0.0 && fb < 0.0)
+        return;
+    if (fa < 0.0)
+        a = mix(a, b, fa / (fa - fb));
+    else if (fb < 0.0)
+        b = mix(a, b, fa / (fa - fb));
     if (a.w <= 0.0 || b.w <= 0.0)
         return;
     vec2 pa = a.xy / a.w * viewport * 0.5;

@@ -30,9 +30,11 @@ public:
 
     bool MakeCurrent();
     QOpenGLExtraFunctions& Functions() const { return *m_functions; }
-    // Positions (three floats) and colours (four bytes) under one matrix.
+    // Positions (three floats) and colours (four bytes) under one matrix; what lies on the negative side of the
+    // plane frontPlane (in the positions' own coordinates) is cut, through clip distance 0.
     QOpenGLShaderProgram& ColourProgram() const { return *m_colour; }
-    // The same for lines wider than a pixel or dashed: uniforms viewport, lineWidth and dashed.
+    // The same for lines wider than a pixel or dashed, which cut at frontPlane themselves: uniforms viewport,
+    // lineWidth and dashed.
     QOpenGLShaderProgram& WideLineProgram() const { return *m_wide; }
     // A picture of the window laid over the framebuffer, from the quad array.
     QOpenGLShaderProgram& TextureProgram() const { return *m_texture; }

@@ -475,7 +475,7 @@ public:
             m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
         }
         const bool recording = std::exchange(m_recording, false);
-        CVertexData& frame = Target();
+        CVertexData& frame = Target(rendition);
         // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
         const PNT_3D origin = frame.GetOrigin();
         frame.SetOrigin(points.GetRefPnt());
@@ -560,12 +560,17 @@ private:
         return IsBuffered() ? rendition.GetBackImage() : rendition.GetFrontImage();
     }
 
-    // Where a primitive goes: the current entity's record, or the open stretch of the frame.
-    CVertexData& Target()
+    // Where a primitive goes: the current entity's record, or the open stretch of the frame. A stretch counts
+    // its vertices from the world point at the window's centre, as the records count theirs from the local
+    // origin, so that what is drawn anew at each frame (grid, icon, fixed inserts) does not jitter at map
+    // coordinates either.
+    CVertexData& Target(IRendition& rendition)
     {
         if (m_recording && m_data != nullptr)
             return *m_data;
         if (!m_segmentOpen) {
+            const krt::geom::PNT_2D centre = rendition.GetWndVpt()->GetWindowRect().center();
+            m_frame.SetOrigin(rendition.GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
             m_frame.BeginEntity(SegmentKey(m_segment), SegmentKey(m_segment));
             m_commands.push_back(SegmentCommand{m_segment});
             m_segmentOpen = true;
@@ -587,7 +592,7 @@ private:
         const TRenditionPen& pen = rendition.GetPen();
         const TGLStyle style{primitive, primitive == GLPrimitive::Fills ? 1 : std::max(pen.width, 1),
                              primitive == GLPrimitive::Lines && pen.highlighted};
-        Target().Add(style, world, rgb);
+        Target(rendition).Add(style, world, rgb);
     }
 
     // A point as the world has it: through the model matrix in force (block inserts, previews).
@@ -605,6 +610,9 @@ private:
         double px = vp.GetWorldX(x), py = vp.GetWorldY(y);
         if (sys.IsPerspective() && sys.GetTargetDistance() > 0.0) {
             const double d = sys.GetTargetDistance();
+            // A pixel is drawn whatever its depth, as the raster family draws it: one nearer than the front
+            // plane's cut is put on it, on the same pixel.
+            depth = std::max(depth, C3DRndProjector::NearestShownDepth(sys));
             if (!(d + depth > 0.0))
                 return std::nullopt;
             px *= (d + depth) / d;
@@ -827,7 +835,13 @@ private:
         const auto [nearZ, farZ] = DepthRange(rendition);
         const Matrix44 viewToClip =
             ViewToClip(*rendition.GetWndVpt(), rendition.GetProjSys(), width, height, nearZ, farZ);
-        const Matrix44 toView = rendition.GetProjSys().GetToRefSysMatrix();
+        const krt::geom::CProjSys& sys = rendition.GetProjSys();
+        const Matrix44 toView = sys.GetToRefSysMatrix();
+        const bool perspective = sys.IsPerspective() && sys.GetTargetDistance() > 0.0;
+        // A perspective shows nothing nearer than the raster family's cut (the front plane, never the eye): the
+        // primitives are cut there, not squeezed into the depth range.
+        const double nearest = perspective ? C3DRndProjector::NearestShownDepth(sys) : 0.0;
+        const double cutTolerance = 1e-7 * std::max({1.0, std::abs(nearest), sys.GetTargetDistance()});
         const auto drawPages = [&](const std::vector<CVertexData::TPageView>& pages) {
             QOpenGLShaderProgram& program = context->ColourProgram();
             program.bind();
@@ -841,16 +855,31 @@ private:
                 const Matrix44 toClip = m * viewToClip;
                 const std::size_t drawn = page.count;
                 const std::array<float, 16> values = ToFloats(toClip);
+                // The view depth of a page vertex less the nearest depth shown: negative is cut. In parallel
+                // nothing is.
+                const std::array<float, 4> front =
+                    perspective ? std::array<float, 4>{static_cast<float>(m[0][2]), static_cast<float>(m[1][2]),
+                                                       static_cast<float>(m[2][2]),
+                                                       static_cast<float>(m[3][2] - nearest + cutTolerance)}
+                                : std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f};
                 f.glUniformMatrix4fv(program.uniformLocation("matrix"), 1, GL_FALSE, values.data());
                 f.glUniform1f(program.uniformLocation("pointSize"), static_cast<float>(page.style.width));
+                f.glUniform4fv(program.uniformLocation("frontPlane"), 1, front.data());
                 f.glBindVertexArray(page.vertexArray);
                 const auto count = static_cast<GLsizei>(drawn);
+                // The wide-line program cuts its segments itself.
+                const bool wide =
+                    page.style.primitive == GLPrimitive::Lines && (page.style.width > 1 || page.style.highlighted);
+                if (wide)
+                    f.glDisable(GL_CLIP_DISTANCE0);
+                else
+                    f.glEnable(GL_CLIP_DISTANCE0);
                 switch (page.style.primitive) {
                 case GLPrimitive::Fills:
                     f.glDrawArrays(GL_TRIANGLES, 0, count);
                     break;
                 case GLPrimitive::Lines:
-                    DrawLines(*context, page, count, width, height, values);
+                    DrawLines(*context, page, count, width, height, values, front);
                     program.bind();
                     break;
                 case GLPrimitive::Points:
@@ -858,6 +887,7 @@ private:
                     break;
                 }
             }
+            f.glDisable(GL_CLIP_DISTANCE0);
             f.glBindVertexArray(0);
         };
         for (const Command& command : m_commands) {
@@ -914,7 +944,7 @@ private:
     }
 
     void DrawLines(gl::CGLContext& context, const CVertexData::TPageView& page, GLsizei count, int width, int height,
-                   const std::array<float, 16>& matrix)
+                   const std::array<float, 16>& matrix, const std::array<float, 4>& front)
     {
         QOpenGLExtraFunctions& f = context.Functions();
         if (page.style.width <= 1 && !page.style.highlighted) {
@@ -927,6 +957,7 @@ private:
         f.glUniform2f(program.uniformLocation("viewport"), static_cast<float>(width), static_cast<float>(height));
         f.glUniform1f(program.uniformLocation("lineWidth"), static_cast<float>(page.style.width));
         f.glUniform1i(program.uniformLocation("dashed"), page.style.highlighted ? 1 : 0);
+        f.glUniform4fv(program.uniformLocation("frontPlane"), 1, front.data());
         f.glDrawArrays(GL_LINES, 0, count);
     }
 

@@ -106,6 +106,82 @@ TEST_F(GLRenderer, MapCoordinatesLandOnTheRasterFamilysPixels)
     EXPECT_LE(Unmatched(raster.image, opengl.image), 2);
 }
 
+TEST_F(GLRenderer, WhatIsDrawnAnewAtEachFrameLandsOnTheRasterFamilysPixelsAtMapCoordinates)
+{
+    // Nothing recorded: a grid, an icon or a fixed insert is drawn this way at each frame, in world points and
+    // in window pixels, at a thousand pixels a unit and a northing of 5,000,000.
+    const PNT_3D origin{2500000.0, 5000000.0, 0.0};
+    const krt::geom::RECT_2D window(0.1, 0.4, 0.2, 0.5);
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, window);
+    View opengl(CreateRendererOGL(&data), origin, window);
+    const TPixelPoint dots[] = {{10, 10, 0}, {30, 10, 0}, {50, 10, 0}, {70, 10, 0}, {90, 10, 0}};
+    const TPixelPoint corner[] = {{10, 90, 0}, {40, 90, 0}, {40, 70, 0}};
+    for (View* v : {&raster, &opengl}) {
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, {2500000.123, 5000000.456, 0.0}, {2500000.19, 5000000.41, 0.0});
+        v->renderer->DrawPoint3D(*v->rendition, {2500000.15, 5000000.48, 0.0});
+        v->renderer->DrawPoints(*v->rendition, dots);
+        v->renderer->DrawPolyline(*v->rendition, corner);
+        v->End();
+    }
+    EXPECT_GT(Lit(raster.image), 100);
+    EXPECT_EQ(opengl.image.pixel(23, 44), 0xFFFFFFFFu); // the line's first point: (0.123, 0.456)
+    for (const TPixelPoint& dot : dots)
+        EXPECT_EQ(opengl.image.pixel(dot.x, dot.y), 0xFFFFFFFFu) << dot.x;
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 4);
+}
+
+TEST_F(GLRenderer, APerspectiveCutsAtTheFrontPlaneAsTheRasterFamilyDoes)
+{
+    // The eye 100 above the plan, the front plane 50 before it: of segments that rise from the plan to 70 above
+    // it, thin and wide, recorded and drawn at once, only what lies beyond the front plane is shown.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const krt::geom::CProjSys perspective(origin, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true,
+                                          100.0, -50.0);
+    const krt::geom::RECT_2D window(-50, -50, 50, 50);
+    const auto at = [&](double x, double y, double z) { return PNT_3D{origin.x + x, origin.y + y, z}; };
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDI(), origin, window);
+    View opengl(CreateRendererOGL(&data), origin, window);
+    int recorded = 0;
+    for (View* v : {&raster, &opengl}) {
+        v->rendition->SetProjSys(perspective);
+        v->Begin();
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, at(-40, 20, 0), at(0, 20, 70));
+        v->Pen(0x00FF00, 23);
+        v->renderer->DrawLine3D(*v->rendition, at(-40, -20, 0), at(0, -20, 70));
+        v->renderer->SetCurrentEntity(&recorded, &data);
+        v->Pen(0xFFFFFF);
+        v->renderer->DrawLine3D(*v->rendition, at(40, 20, 0), at(0, 20, 70));
+        v->Pen(0x00FF00, 23);
+        v->renderer->DrawLine3D(*v->rendition, at(40, -20, 0), at(0, -20, 70));
+        v->renderer->SetCurrentEntity(nullptr, nullptr);
+        v->renderer->DrawVertexBuffers(*v->rendition, &data);
+        v->End();
+    }
+    // The cut falls at five sevenths of each segment, 40 from the centre on the picture; the rest of each
+    // would run on to the picture's edge.
+    const auto litRows = [](const QImage& image, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != kBackground;
+        return n;
+    };
+    for (const QImage* image : {&raster.image, &opengl.image}) {
+        const char* family = image == &raster.image ? "raster" : "opengl";
+        EXPECT_GT(litRows(*image, 12, 30), 30) << family;
+        EXPECT_EQ(litRows(*image, 0, 6), 0) << family;
+        EXPECT_EQ(litRows(*image, 96, 100), 0) << family;
+    }
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 30);
+}
+
 TEST_F(GLRenderer, RecordedEntitiesReplayUnderANewViewWithoutUploading)
 {
     const PNT_3D origin{600000.0, 5000000.0, 0.0};
