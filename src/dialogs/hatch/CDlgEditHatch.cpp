@@ -64,7 +64,7 @@ QSize IconCell(const QListWidget& list, const CHatchChooser& chooser)
     option.displayAlignment = Qt::AlignCenter;
     QStyle* style = list.style();
     const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, &list) + 1);
-    // A user's name of one long word is not allowed to widen every cell past this; it is elided instead.
+    // A user's name of one long word is not allowed to widen every cell past this; it is cut instead.
     const int widest = 4 * kIconPixels;
 
     QStringList names;
@@ -81,7 +81,9 @@ QSize IconCell(const QListWidget& list, const CHatchChooser& chooser)
         option.rect = QRect(0, 0, width, 1 << 16);
         height = std::max(height, style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).height());
     }
-    return {width, height + 4};
+    // A user's long name is not allowed to make every cell tall either: past four lines it is cut.
+    const int tallest = kIconPixels + 4 * option.fontMetrics.lineSpacing() + 8;
+    return {width, std::min(height, tallest) + 4};
 }
 
 } // namespace
