@@ -73,7 +73,11 @@ public:
             auto* entry = new QListWidgetItem(QStr(item->GetFullName()), m_list);
             entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(item)));
         }
-        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        // Only a row the user selects is a choice: the list makes its first row current, unselected, as soon as
+        // it gets the focus, and the item given (none for differing values) must survive that.
+        connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+            const QList<QListWidgetItem*> selected = m_list->selectedItems();
+            const int row = selected.isEmpty() ? -1 : m_list->row(selected.front());
             m_chosen =
                 row >= 0 && row < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(row)] : nullptr;
             ShowPreview();

@@ -15,6 +15,8 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -30,6 +32,7 @@ constexpr std::array<Str, CHatchChooser::TabCount> kTabNames{Str::HatchTabOthers
                                                              Str::HatchTabAec, Str::HatchTabUser};
 constexpr std::uint32_t kUserIcon = 500;
 constexpr int kIconPixels = 32;
+constexpr int kColumns = 6;
 
 const qor::CHatchTypeProvider& Provider()
 {
@@ -44,6 +47,43 @@ std::optional<std::int32_t> LegacyNumberOf(const qor::CHatchType* type)
         if (type && Provider().GetLegacyHatchType(number) == type)
             return number;
     return std::nullopt;
+}
+
+// The cell of the icon list: at least three icons wide, wider when a single word of a name needs it, and as
+// tall as the tallest name wrapped to that width needs, measured the way the list's style lays its items out,
+// so that no name of any tab is cut whatever the font.
+QSize IconCell(const QListWidget& list, const CHatchChooser& chooser)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.features =
+        QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.decorationSize = list.iconSize();
+    option.displayAlignment = Qt::AlignCenter;
+    QStyle* style = list.style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, &list) + 1);
+    // A user's name of one long word is not allowed to widen every cell past this; it is cut instead.
+    const int widest = 4 * kIconPixels;
+
+    QStringList names;
+    for (int tab = 0; tab < CHatchChooser::TabCount; ++tab)
+        for (const CHatchChooser::Item& item : chooser.Items(static_cast<CHatchChooser::Tab>(tab)))
+            names.push_back(QStr(item.name));
+    int width = 3 * kIconPixels;
+    for (const QString& name : names)
+        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            width = std::max(width, std::min(widest, option.fontMetrics.horizontalAdvance(word) + margin + 4));
+    int height = kIconPixels;
+    for (const QString& name : names) {
+        option.text = name;
+        option.rect = QRect(0, 0, width, 1 << 16);
+        height = std::max(height, style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).height());
+    }
+    // A user's long name is not allowed to make every cell tall either: past four lines it is cut.
+    const int tallest = kIconPixels + 4 * option.fontMetrics.lineSpacing() + 8;
+    return {width, std::min(height, tallest) + 4};
 }
 
 } // namespace
@@ -92,9 +132,20 @@ CDlgEditHatch::CDlgEditHatch(QWidget* parent, const CQUOR& document, const qor::
     m_list->setIconSize({kIconPixels, kIconPixels});
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
-    m_list->setGridSize({kIconPixels * 3, kIconPixels + 36});
     m_list->setWordWrap(true);
-    m_list->setMinimumSize(480, 260);
+    const QSize cell = IconCell(*m_list, m_chooser);
+    m_list->setGridSize(cell);
+    // Room for the fullest built-in tab without scrolling, so that no row is shown cut at the list's edge; only
+    // a long list of the user's own patterns scrolls.
+    std::size_t fullest = 0;
+    for (int tab = 0; tab < CHatchChooser::User; ++tab)
+        fullest = std::max(fullest, m_chooser.Items(static_cast<CHatchChooser::Tab>(tab)).size());
+    const int rows = static_cast<int>((fullest + kColumns - 1) / kColumns);
+    // The list keeps room for a scroll bar beside its columns even while none is shown.
+    const int frame = 2 * m_list->frameWidth() + 2;
+    const int scrollBar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    m_list->setMinimumSize(std::max(kColumns * cell.width() + scrollBar, m_tabs->sizeHint().width()) + frame,
+                           rows * cell.height() + frame);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

@@ -41,22 +41,6 @@ W* Named(W* widget, std::uint32_t id)
     return widget;
 }
 
-// The linetype's pattern with the element at `index` replaced (or removed when `with` is empty).
-qor::CLtypeComplexDashSeq Replaced(const CLtype& ltype, std::uint32_t index, const qor::ILtypeComplexDash* with)
-{
-    qor::CLtypeComplexDashSeq dashes;
-    for (std::uint32_t i = 0; i < ltype.GetNoDashes(); ++i) {
-        const qor::ILtypeComplexDash& dash = i == index && with ? *with : ltype.GetDash(i);
-        if (i == index && !with)
-            continue;
-        if (dash.IsSimple())
-            dashes.AddDashDouble(dash.GetLength());
-        else
-            dashes.AddDashText(*dash.GetText(), dash.GetLength());
-    }
-    return dashes;
-}
-
 QString FirstLine(const QString& text)
 {
     return text.section(QLatin1Char('\n'), 0, 0);
@@ -172,7 +156,9 @@ void CEditLtypeDialog::setupWindow()
     connect(m_edit, &QPushButton::clicked, this, [this] { EditDash(); });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         if (const int row = SelectedDash(); row >= 0) {
-            m_ltype.SetDashSeq(Replaced(m_ltype, static_cast<std::uint32_t>(row), nullptr));
+            qor::CLtypeComplexDashSeq dashes = m_ltype.GetDashSeq();
+            dashes.RemoveDash(static_cast<std::uint32_t>(row));
+            m_ltype.SetDashSeq(dashes);
             Rebuild();
         }
     });
@@ -256,15 +242,20 @@ void CEditLtypeDialog::EditDash()
         double value = std::fabs(dash.GetLength());
         if (DlgGetDouble(this, qor::LoadStr(Str::DashLengthTitle), &value, false, false, true) != krt::id::Ok)
             return;
-        const qor::ILtypeComplexDash replacement(dash.GetLength() > 0 ? value : -value);
-        m_ltype.SetDashSeq(Replaced(m_ltype, index, &replacement));
+        qor::CLtypeComplexDashSeq dashes = m_ltype.GetDashSeq();
+        dashes.RemoveDash(index);
+        dashes.InsertDashDouble(index, dash.GetLength() > 0 ? value : -value);
+        m_ltype.SetDashSeq(dashes);
     } else {
         qor::TEXT_3D text = *dash.GetText();
         CEditLtypeTestDashDialog dialog(m_document, text, this);
         if (dialog.doModal() != krt::id::Ok)
             return;
-        const qor::ILtypeComplexDash replacement(dash.GetLength(), text);
-        m_ltype.SetDashSeq(Replaced(m_ltype, index, &replacement));
+        qor::CLtypeComplexDashSeq dashes = m_ltype.GetDashSeq();
+        const double length = dash.GetLength();
+        dashes.RemoveDash(index);
+        dashes.InsertDashText(index, text, length);
+        m_ltype.SetDashSeq(dashes);
     }
     Rebuild();
 }

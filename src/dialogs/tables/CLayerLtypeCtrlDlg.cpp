@@ -436,7 +436,7 @@ bool CLayerLtypeCtrlDlg::IsLtypeNameChanged(std::string_view name) const
 CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ImportLayers(std::string_view path)
 {
     qor::LayerTemplate read;
-    if (const qor::LayerTemplateResult result = qor::ImportLayerTemplate(*m_data, path, read); !result)
+    if (const qor::LayerTemplateResult result = qor::LoadLayers(*m_data, path, read); !result)
         return {false, result.message};
     // Linetypes first, so that the template's layers find them.
     for (const krt::Ref<CLtype>& ltype : read.ltypes) {
@@ -457,6 +457,6 @@ CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ImportLayers(std::string_vie
 
 CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ExportLayers(std::string_view path) const
 {
-    const qor::LayerTemplateResult result = qor::ExportLayerTemplate(*m_data, path);
+    const qor::LayerTemplateResult result = qor::SaveLayers(*m_data, path);
     return {result.ok, result.message};
 }

@@ -54,9 +54,14 @@ void CDlgLineWidth::setupWindow()
     layout->addWidget(m_original);
     layout->addWidget(m_newText);
     layout->addWidget(CreateOkCancel());
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        const std::int64_t code = m_list->GetItemData(row);
-        if (row < 0 || code == m_new)
+    // Only a row the user selects is a choice: the list makes its first row current, unselected, as soon as it
+    // gets the focus, and the starting code (differing widths among them) must survive that.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (selected.isEmpty())
+            return;
+        const std::int64_t code = m_list->GetItemData(m_list->row(selected.front()));
+        if (code == m_new)
             return;
         m_new = static_cast<int>(code);
         m_newText->setText(QStr(Str::DlgLwChosen) + QStr(GetEnumStringLw(static_cast<std::uint32_t>(m_new))));
@@ -183,13 +188,16 @@ void CQUORLineWidthDialogDefault::setupWindow()
 
 bool CQUORLineWidthDialogDefault::OnInitDialog()
 {
+    // Filling and preselecting are not the user's choices: a combo selects its first entry as it gets it, which
+    // would otherwise replace the default width with 0.00 mm.
+    const QSignalBlocker quietList(m_list);
+    const QSignalBlocker quiet(m_default);
     m_list->clear();
     AddLineWidthCodes(*m_list, {qor::lwDefault, qor::lwByLayer, qor::lwByBlock}, true);
     m_default->clear();
     AddLineWidthCodes(*m_default, {}, true);
     const int row = m_list->FindItemData(m_current);
     m_list->setCurrentRow(row < 0 ? 0 : row);
-    const QSignalBlocker quiet(m_default);
     const int entry = m_default->FindItemData(m_defaultCode);
     m_default->setCurrentIndex(entry < 0 ? 0 : entry);
     ShowCurrent();

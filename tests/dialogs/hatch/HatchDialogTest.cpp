@@ -226,6 +226,41 @@ TEST_F(HatchDialog, BadScaleOrRotationKeepsTheDialogOpenOnThatField)
     }
 }
 
+// Every built-in pattern of every tab is shown whole at the dialog's opening size: its name fits its cell, as
+// the list itself measures it, and no row is cut at the list's edge or hidden below it.
+TEST_F(HatchDialog, EveryBuiltInPatternIsShownWhole)
+{
+    int tabsSeen = 0;
+    bool mattoneSeen = false;
+    Answer([&](CDlgEditHatch& dialog, int) {
+        auto* tabs = dialog.Control<QTabBar>(CDlgEditHatch::kTabs);
+        auto* list = dialog.Control<QListWidget>(CDlgEditHatch::kList);
+        const QSize cell = list->gridSize();
+        for (int tab = 0; tab < CHatchChooser::User; ++tab) {
+            tabs->setCurrentIndex(tab);
+            ++tabsSeen;
+            EXPECT_GT(list->count(), 0) << tab;
+            const QRect shown = list->viewport()->rect();
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                const std::string name = item->text().toStdString();
+                const QSize needed = list->sizeHintForIndex(list->model()->index(row, 0));
+                EXPECT_LE(needed.height(), cell.height()) << name;
+                EXPECT_LE(needed.width(), cell.width()) << name;
+                EXPECT_TRUE(shown.contains(list->visualItemRect(item))) << name << " is cut or hidden";
+                mattoneSeen = mattoneSeen || name == "Mattone e Pietra";
+            }
+        }
+        return krt::id::Cancel;
+    });
+    const qor::CHatchType* type = Legacy(1);
+    double scale = 1.0;
+    double rotation = 0.0;
+    EXPECT_FALSE(dialogInitHatch(quor.get(), nullptr, &type, scale, rotation));
+    EXPECT_EQ(tabsSeen, CHatchChooser::User);
+    EXPECT_TRUE(mattoneSeen);
+}
+
 TEST_F(HatchDialog, UserPatternOpensThePersonalTab)
 {
     qor::CHatchTypeProvider& provider = qor::CHatchTypeProvider::GetInstance();

@@ -279,7 +279,7 @@ std::string FormatLayerTemplate(const CData& data)
     return text + layers;
 }
 
-LayerTemplateResult ExportLayerTemplate(const CData& data, std::string_view path)
+LayerTemplateResult SaveLayers(const CData& data, std::string_view path)
 {
     const krt::FileResult written = krt::WriteFileAtomically(FilePath(path), FormatLayerTemplate(data));
     if (!written)
@@ -314,7 +314,7 @@ LayerTemplateResult ParseLayerTemplate(const CData& data, std::string_view text,
     return {};
 }
 
-LayerTemplateResult ImportLayerTemplate(const CData& data, std::string_view path, LayerTemplate& out)
+LayerTemplateResult LoadLayers(const CData& data, std::string_view path, LayerTemplate& out)
 {
     krt::FileResult failure;
     const std::optional<std::string> bytes = krt::ReadWholeFile(FilePath(path), &failure, kMaxFileBytes);

@@ -45,12 +45,12 @@ constexpr unsigned kLayerTemplateVersion = 1;
 // The template text of every layer of the drawing (private and external ones excepted), in table order.
 std::string FormatLayerTemplate(const CData& data);
 // Writes FormatLayerTemplate through a temporary file; on failure the old file stays whole.
-LayerTemplateResult ExportLayerTemplate(const CData& data, std::string_view path);
+LayerTemplateResult SaveLayers(const CData& data, std::string_view path);
 
 // Reads a template; fills `out` only when the whole file is good. Text styles of linetype texts are found
 // by name in the drawing, else its standard style is taken.
 LayerTemplateResult ParseLayerTemplate(const CData& data, std::string_view text, const krt::String& path,
                                        LayerTemplate& out);
-LayerTemplateResult ImportLayerTemplate(const CData& data, std::string_view path, LayerTemplate& out);
+LayerTemplateResult LoadLayers(const CData& data, std::string_view path, LayerTemplate& out);
 
 } // namespace qor

@@ -4,6 +4,7 @@
 #include "platform/model/tables/CTableImp.h"
 #include "platform/model/tables/TEXT_3D.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,18 @@ class CLtypeComplexDashSeq
 public:
     void AddDashDouble(double length) { m_dashes.emplace_back(length); }
     void AddDashText(const TEXT_3D& text, double length = 0.0) { m_dashes.emplace_back(length, text); }
+    // An element put before the one at `index`; an index past the end appends.
+    void InsertDashDouble(std::uint32_t index, double length) { m_dashes.emplace(At(index), length); }
+    void InsertDashText(std::uint32_t index, const TEXT_3D& text, double length = 0.0)
+    {
+        m_dashes.emplace(At(index), length, text);
+    }
+    // Removes the element at `index`; an index past the end removes nothing.
+    void RemoveDash(std::uint32_t index)
+    {
+        if (index < m_dashes.size())
+            m_dashes.erase(At(index));
+    }
     std::uint32_t GetNoDashes() const noexcept { return static_cast<std::uint32_t>(m_dashes.size()); }
     const ILtypeComplexDash& GetDash(std::uint32_t index) const { return m_dashes.at(index); }
     // The sum of the absolute lengths of the elements.
@@ -44,6 +57,11 @@ public:
     friend bool operator==(const CLtypeComplexDashSeq&, const CLtypeComplexDashSeq&) = default;
 
 private:
+    std::vector<ILtypeComplexDash>::iterator At(std::uint32_t index)
+    {
+        return m_dashes.begin() + std::min<std::size_t>(index, m_dashes.size());
+    }
+
     std::vector<ILtypeComplexDash> m_dashes;
 };
 

@@ -59,7 +59,7 @@ protected:
 TEST_F(LayerTemplateFile, AnExportedTemplateBringsItsLayersAndTheLinetypesTheyNeed)
 {
     const std::string path = PathOf("piani.lyt");
-    ASSERT_TRUE(ExportLayerTemplate(*source, path));
+    ASSERT_TRUE(SaveLayers(*source, path));
     EXPECT_EQ(krt::ReadWholeFile(path).value_or(""),
               "qor4quor-layer-template\t1\n"
               "linetype\tGAS\tCondotta gas, media\\tpressione \\\\ bassa\t"
@@ -71,7 +71,7 @@ TEST_F(LayerTemplateFile, AnExportedTemplateBringsItsLayersAndTheLinetypesTheyNe
     // Into another drawing: the linetype comes along, new, and the layers use it.
     const krt::Ref<CData> target = NewDocument();
     LayerTemplate read;
-    const LayerTemplateResult result = ImportLayerTemplate(*target, path, read);
+    const LayerTemplateResult result = LoadLayers(*target, path, read);
     ASSERT_TRUE(result) << result.message.str();
     ASSERT_EQ(read.ltypes.size(), 1u);
     const CLtype& ltype = *read.ltypes[0];
@@ -97,7 +97,7 @@ TEST_F(LayerTemplateFile, AnExportedTemplateBringsItsLayersAndTheLinetypesTheyNe
 
     // Back into the drawing it came from: its own linetype serves and none is new.
     LayerTemplate again;
-    ASSERT_TRUE(ImportLayerTemplate(*source, path, again));
+    ASSERT_TRUE(LoadLayers(*source, path, again));
     EXPECT_THAT(again.ltypes, IsEmpty());
     ASSERT_EQ(again.layers.size(), 3u);
     EXPECT_EQ(again.layers[1]->GetLtype(), gas.get());
@@ -139,7 +139,7 @@ TEST_F(LayerTemplateFile, ADamagedTemplateIsReportedByFileAndLineAndChangesNothi
         ASSERT_TRUE(krt::WriteFileAtomically(path, text));
         LayerTemplate out;
         out.layers.push_back(CLayer::Create("kept"));
-        const LayerTemplateResult result = ImportLayerTemplate(*source, path, out);
+        const LayerTemplateResult result = LoadLayers(*source, path, out);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.line, c.line);
         EXPECT_EQ(result.message, "Il modello di piani " + path + " non e' valido alla linea " +
@@ -154,12 +154,12 @@ TEST_F(LayerTemplateFile, FilesThatCannotBeReadOrWrittenAreReported)
 {
     LayerTemplate out;
     const std::string missing = PathOf("missing.lyt");
-    const LayerTemplateResult read = ImportLayerTemplate(*source, missing, out);
+    const LayerTemplateResult read = LoadLayers(*source, missing, out);
     EXPECT_FALSE(read);
     EXPECT_THAT(read.message.str(), ::testing::StartsWith("Impossibile leggere il file " + missing + ": "));
 
     const std::string nowhere = (folder / "no such folder" / "piani.lyt").string();
-    const LayerTemplateResult written = ExportLayerTemplate(*source, nowhere);
+    const LayerTemplateResult written = SaveLayers(*source, nowhere);
     EXPECT_FALSE(written);
     EXPECT_THAT(written.message.str(), ::testing::StartsWith("Impossibile salvare il file " + nowhere + ": "));
     EXPECT_FALSE(fs::exists(nowhere));
