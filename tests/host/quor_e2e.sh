@@ -9,10 +9,11 @@ drawing="$work/rilievo.dxf"
 "$quor" "$drawing" >"$work/quor.log" 2>&1 &
 pid=$!
 # The main window, by its title; Qt maps and drops helper windows of its own on the way. Built with the sanitizers
-# and beside other tests, the program may take a good while to show it.
+# and beside other tests, the program may take a good while to show it. The pattern is plain ASCII: xdotool
+# matches bytes under a C locale, where the title's dash is three of them.
 window=
 for _ in $(seq 400); do
-    window=$(xdotool search --onlyvisible --name "rilievo.dxf — quor" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name "^rilievo\.dxf .* quor$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || { echo "the window did not show"; cat "$work/quor.log"; exit 1; }

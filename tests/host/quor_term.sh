@@ -8,7 +8,7 @@ quor=${1:?path to quor}
 "$quor" "$work/nuovo.dxf" >"$work/quor.log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "nuovo.dxf — quor" >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name "^nuovo\.dxf .* quor$" >/dev/null 2>&1 && break
     sleep 0.1
 done
 sleep 1
