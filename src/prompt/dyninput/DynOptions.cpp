@@ -241,7 +241,7 @@ bool MatchOption(CDynDlgEditDouble& field, const CDynDlgListBox& list, int& inde
     const krt::String typed = field.GetText();
     const std::vector<CDynDlgListBox::Entry>& entries = list.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t m = CPrompt::KeywordMatchLength(typed.view(), entries[i].text.view());
+        const std::size_t m = CPrompt::MatchKeyword(typed.view(), entries[i].text.view());
         if (m > 0 && m == typed.view().size()) {
             index = static_cast<int>(i);
             return true;
@@ -342,6 +342,11 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         };
         if (!m_firstEdit->IsVisible())
             return valid;
+        // A transparent command's name (a one-shot snap) is sent alone, as the command line would send it.
+        if (const krt::String typed = m_firstEdit->GetText(); CPrompt::IsTransparentHostCommand(typed)) {
+            line += typed;
+            return true;
+        }
         krt::String first = take(*m_firstEdit, true);
         if (m_firstEdit->HasStarPrefix() && first.StartsWith("*"))
             first = first.Mid(1);
