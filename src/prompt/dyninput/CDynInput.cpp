@@ -166,7 +166,7 @@ void CDynInput::SetDynamicInput(bool on)
     // again where the cursor stands, so that the picture follows the switch without waiting for the mouse.
     if (CQUOR* controller = GetController(); controller && !controller->isCurOpDefault()) {
         const krt::Ref<IOperation> op(controller->GetActiveOperation());
-        if (op && op->GetNoPntSelected() > 0 && !op->IsFinished())
+        if (op && op->GetNoPntSelected() > 0 && !op->IsFinished() && !op->IsPanning())
             op->RedrawMarks();
     }
 }
