@@ -398,7 +398,7 @@ TEST(HostDocument, TypedSnapNamesAtAPointPromptSetTheOneShotSnap)
     {
         const char* name;
         std::uint32_t mask;
-    } snaps[] = {{"_ptFin", 0x1}, {"_quadr", 0x20}, {"_near", 0x400}, {"_disegno", 0x10000}};
+    } snaps[] = {{"_ptFin", 0x1}, {"_quadr", 0x20}, {"_near", 0x400}, {"_libc", 0x8000000}, {"_disegno", 0x10000}};
     for (const bool dynamic : {false, true}) {
         SCOPED_TRACE(dynamic ? "dynamic input" : "command line");
         CSystemVars::GetInstance().SetDynamicInput(dynamic);
