@@ -433,6 +433,10 @@ TEST(HostDocument, TypedSnapNamesAtAPointPromptSetTheOneShotSnap)
         }
         type("3,4");
         EXPECT_EQ(line->GetNoPntSelected(), 1u);
+        // At the next point, where the fields beside the cursor measure from the first one.
+        type("_ptFin");
+        EXPECT_EQ(line->GetTemporarySnapMask(), 0x1u);
+        EXPECT_EQ(cad.GetDlgPromptState().lineText.str(), "Specificare punto successivo o [Annulla]: ");
         cad.stopExecute();
     }
     CSystemVars::GetInstance().SetDynamicInput(false);

@@ -322,6 +322,12 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         return true;
     }
 
+    // A transparent command's name (a one-shot snap) typed in a field is sent alone, as the command line sends it.
+    if (const CDynDlgEditDouble* field = FocusedNumeric(); field && field->IsVisible())
+        if (const krt::String typed = field->GetText(); CPrompt::IsTransparentHostCommand(typed)) {
+            line += typed;
+            return true;
+        }
     const bool acceptAny = s.defaultOption != -1;
     const TShortRange counts = s.countRange;
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
@@ -342,11 +348,6 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         };
         if (!m_firstEdit->IsVisible())
             return valid;
-        // A transparent command's name (a one-shot snap) is sent alone, as the command line would send it.
-        if (const krt::String typed = m_firstEdit->GetText(); CPrompt::IsTransparentHostCommand(typed)) {
-            line += typed;
-            return true;
-        }
         krt::String first = take(*m_firstEdit, true);
         if (m_firstEdit->HasStarPrefix() && first.StartsWith("*"))
             first = first.Mid(1);
