@@ -501,6 +501,20 @@ TEST_F(DynInput, SwitchingOffMidCommandTakesTheDimensionsOutOfThePreview)
     Esc();
 }
 
+// The point command asks every point afresh: after a point it keeps the coordinate fields, with no length or
+// angle measured from the point before.
+TEST_F(DynInput, ThePointCommandKeepsItsFirstInputFields)
+{
+    Type("_point⏎1,1⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    MoveTo({6, 4, 0});
+    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_TRUE(Set().FirstEdit().IsVisible());
+    EXPECT_FALSE(Set().LengthEdit().IsVisible());
+    EXPECT_FALSE(Set().AngleEdit().IsVisible());
+    Esc();
+}
+
 // A command that is not found is told beside the cursor; the next key takes the message away.
 TEST_F(DynInput, UnknownCommandMessage)
 {
