@@ -5,6 +5,7 @@
 
 #include <core/CQUOR.h>
 #include <core/CQUORCommandTableGenerator.h>
+#include <core/CSystemVars.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
 #include <operations/base/IOperation.h>
@@ -15,11 +16,18 @@
 #include <platform/model/entities/CEntLine.h>
 #include <platform/model/tables/CLayer.h>
 #include <platform/model/tables/TableFunctions.h>
+#include <platform/window/GInput.h>
 #include <platform/window/Messages.h>
 #include <platform/window/ModalSeam.h>
+#include <prompt/dyninput/CDynDlg.h>
+#include <prompt/dyninput/CDynInput.h>
+#include <prompt/dyninput/CDynWindowSet.h>
+#include <prompt/protocol/CPromptState.h>
+#include <view/CQUORView.h>
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -378,6 +386,60 @@ TEST(HostDocument, TypedSnapNamesGiveTheRunningCommandItsOneShotSnap)
         EXPECT_NE(line->GetTemporarySnapper(), nullptr) << snap.name;
     }
     cad.stopExecute();
+}
+
+// A one-shot snap name typed at a point prompt, and ended with Enter, sets the command's one-shot snap and leaves
+// the prompt asking with nothing typed, whether the command line or the fields beside the cursor have the keys.
+TEST(HostDocument, TypedSnapNamesAtAPointPromptSetTheOneShotSnap)
+{
+    test::App();
+    RegisterTypedCommands();
+    const struct
+    {
+        const char* name;
+        std::uint32_t mask;
+    } snaps[] = {{"_ptFin", 0x1}, {"_quadr", 0x20}, {"_near", 0x400}, {"_libc", 0x8000000}, {"_disegno", 0x10000}};
+    for (const bool dynamic : {false, true}) {
+        SCOPED_TRACE(dynamic ? "dynamic input" : "command line");
+        CSystemVars::GetInstance().SetDynamicInput(dynamic);
+        CMainFrame frame;
+        frame.OpenAtStart({});
+        frame.show();
+        CQUOR& cad = frame.ActiveDocument()->Cad();
+        CQUORView* view = cad.GetActiveView();
+        ASSERT_NE(view, nullptr);
+        view->SetKeyboardFocus();
+        const auto type = [](std::string_view keys) {
+            krt::GInput::Type(keys);
+            krt::GInput::Key(krt::vk::Return);
+            QCoreApplication::processEvents();
+        };
+        type("_line");
+        const IOperation* line = cad.GetActiveOperation();
+        ASSERT_FALSE(cad.isCurOpDefault());
+        for (const auto& snap : snaps) {
+            type(snap.name);
+            EXPECT_EQ(cad.GetActiveOperation(), line) << snap.name;
+            EXPECT_EQ(line->GetTemporarySnapMask(), snap.mask) << snap.name;
+            const CPromptState& state = cad.GetDlgPromptState();
+            EXPECT_EQ(state.lineText.str(), "Specificare primo punto: ") << snap.name;
+            EXPECT_FALSE(state.messageShown) << snap.name;
+        }
+        if (dynamic) {
+            const CDynDlgEditDouble& field = CDynInput::GetInstance()->Windows().FirstEdit();
+            EXPECT_EQ(field.GetText().str().find('_'), std::string::npos) << field.GetText().str();
+            EXPECT_FALSE(field.IsTyped());
+            EXPECT_FALSE(field.IsInvalid());
+        }
+        type("3,4");
+        EXPECT_EQ(line->GetNoPntSelected(), 1u);
+        // At the next point, where the fields beside the cursor measure from the first one.
+        type("_ptFin");
+        EXPECT_EQ(line->GetTemporarySnapMask(), 0x1u);
+        EXPECT_EQ(cad.GetDlgPromptState().lineText.str(), "Specificare punto successivo o [Annulla]: ");
+        cad.stopExecute();
+    }
+    CSystemVars::GetInstance().SetDynamicInput(false);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What the command line answers to a line that does not fit the prompt, by the kind of answer the prompt asks.
 #include "core/CQUOR.h"
+#include "prompt/protocol/CPromptState.h"
 #include "support/Drafting.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +33,19 @@ TEST_F(AnswerMessages, ASelectionPromptTakesNoTypedTextAndABareEnterIsTheCommand
     Click({5, 0, 0});
     Type("⏎");
     EXPECT_TRUE(Entities().empty());
+}
+
+// A default point offered by one command's prompt is no default of the next command's, which would take it for an
+// empty answer instead of the last drawn point.
+TEST_F(AnswerMessages, ADefaultPointLastsForTheCommandThatOfferedIt)
+{
+    const krt::CPolyValue& offered = Doc().GetDlgPromptState().pointValue;
+    Type("_ucs3⏎"); // its first prompt offers the origin
+    ASSERT_EQ(offered.GetType(), krt::CPolyValue::DoubleArray);
+    EXPECT_EQ(offered.GetNoArrayElements(), 3u);
+    Type("⎋_line⏎");
+    EXPECT_NE(offered.GetType(), krt::CPolyValue::DoubleArray);
+    Type("⎋");
 }
 
 } // namespace

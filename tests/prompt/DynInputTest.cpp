@@ -18,6 +18,7 @@
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 #include "view/CQUORView.h"
+#include "view/marks/IMarkDrawer.h"
 
 #include <gmock/gmock.h>
 
@@ -472,6 +473,46 @@ TEST_F(DynInput, DimensionPreview)
     const krt::Ref<COperationSkeletonMark> none = COperationSkeletonMark::Create(7);
     Dyn().AddSkeletonItems(*none);
     EXPECT_FALSE(none->HasElements());
+}
+
+// Switched off in the middle of a command, the dynamic input takes its dotted dimensions out of the preview on the
+// screen at once, not at the next mouse move; switched on again, they come back.
+TEST_F(DynInput, SwitchingOffMidCommandTakesTheDimensionsOutOfThePreview)
+{
+    const auto shown = [this] {
+        std::size_t items = 0;
+        const IMarkDrawer& marks = View().GetMarkDrawer();
+        for (std::size_t i = 0; i < marks.GetNoMarks(); ++i)
+            if (const auto* preview = dynamic_cast<const COperationSkeletonMark*>(marks.GetMark(i).mark.get()))
+                items += preview->GetSubEntities().size();
+        return items;
+    };
+    Type("_line⏎1,1⏎");
+    MoveTo({6, 4, 0});
+    const std::size_t withDimensions = shown();
+    ASSERT_GT(withDimensions, 5u);
+    // The keys are the view's, as the host's switch finds them.
+    View().SetKeyboardFocus();
+    QCoreApplication::processEvents();
+    CSystemVars::GetInstance().SetDynamicInput(false);
+    EXPECT_EQ(shown(), withDimensions - 5);
+    CSystemVars::GetInstance().SetDynamicInput(true);
+    EXPECT_EQ(shown(), withDimensions);
+    Esc();
+}
+
+// The point command asks every point afresh: after a point it keeps the coordinate fields, with no length or
+// angle measured from the point before.
+TEST_F(DynInput, ThePointCommandKeepsItsFirstInputFields)
+{
+    Type("_point⏎1,1⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    MoveTo({6, 4, 0});
+    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_TRUE(Set().FirstEdit().IsVisible());
+    EXPECT_FALSE(Set().LengthEdit().IsVisible());
+    EXPECT_FALSE(Set().AngleEdit().IsVisible());
+    Esc();
 }
 
 // A command that is not found is told beside the cursor; the next key takes the message away.

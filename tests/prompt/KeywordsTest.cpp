@@ -61,12 +61,12 @@ TEST(Keywords, TypedTextSelectsAKeyword)
         {"chi", 3}, {"3", 4}, {"x", -1}, {"", -1},    {"arcobaleno", -1}, {"anz", -1},    {"ca", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CPrompt::MatchKeyword(actions, c.typed), c.index) << c.typed;
+        EXPECT_EQ(CPrompt::FindKeyword(actions, c.typed), c.index) << c.typed;
 
     // Two keywords whose capital runs the text covers make the answer ambiguous.
     const std::vector<TAction> same{{1, "Prompt"}, {2, "CHiudi"}, {3, "CHiudi tutto"}};
-    EXPECT_EQ(CPrompt::MatchKeyword(same, "ch"), -2);
-    EXPECT_EQ(CPrompt::MatchKeyword(same, "chiudi "), 2);
+    EXPECT_EQ(CPrompt::FindKeyword(same, "ch"), -2);
+    EXPECT_EQ(CPrompt::FindKeyword(same, "chiudi "), 2);
 }
 
 TEST(Keywords, PromptLine)

@@ -59,6 +59,9 @@ TEST(TypedInput, GrammarOfNumbersAndPoints)
         {"1@2", R::Rejected},
         {"1#2", R::Rejected},
         {"x", R::Rejected},
+        // No exponent form: its "e" is a letter, as a keyword's would be.
+        {"1e7", R::Rejected},
+        {"1E7", R::Rejected},
         // A sign that does not start a number and a second decimal point are no longer read as 1 and 1.2.
         {"1-2", R::Rejected},
         {"1.2.3", R::Rejected},

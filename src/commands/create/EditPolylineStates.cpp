@@ -199,6 +199,8 @@ private:
     bool VertexWidth(bool start, Changes& changes);
     bool TypedPoint(PNT_3D& point) const;
     void Explode();
+    // Every segment straight: each vertex keeps its position and widths and loses its bulge (2D only).
+    void StraightenSegments();
     void Prompt(int next)
     {
         m_op.SetDlgPromptNextState(next);
@@ -502,18 +504,25 @@ void TOperationEditPolyline<K>::Apply(const Changes& changes)
         modifier.SetCurve(static_cast<qor::PolyCurve>(changes.curve));
         modifier.SetLtGen(changes.ltGen);
         if constexpr (K::k2D) {
-            if (changes.straighten && m_polyline->HasArcTraits()) {
-                std::vector<qor::CVertex2D> vertices = m_polyline->GetCtrlPnts();
-                for (qor::CVertex2D& v : vertices)
-                    v.bulge = 0.0;
-                m_polyline->SetCtrlPnts(std::move(vertices));
-            }
+            if (changes.straighten && m_polyline->HasArcTraits())
+                StraightenSegments();
         }
         m_op.MarkChanged();
         modifier.Notify();
     }
     if (marked)
         AddVertexMark();
+}
+
+template <class K>
+void TOperationEditPolyline<K>::StraightenSegments()
+{
+    if constexpr (K::k2D) {
+        std::vector<qor::CVertex2D> vertices = m_polyline->GetCtrlPnts();
+        for (qor::CVertex2D& v : vertices)
+            v.bulge = 0.0;
+        m_polyline->SetCtrlPnts(std::move(vertices));
+    }
 }
 
 template <class K>

@@ -135,6 +135,10 @@ public:
     void AdjustPosition(const krt::geom::PNT_3D& position, IOperationAdjustment adjustment, krt::geom::PNT_3D& cursor,
                         krt::geom::PNT_3D& current, CCursorParam& param) const;
     void MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param = nullptr);
+    // The marks drawn again from where the cursor stands, as a move there would: for a change of what they show.
+    void RedrawMarks();
+    // A middle-button pan moves the view: the marks wait for its end.
+    bool IsPanning() const noexcept { return m_panning; }
     // A fifth point is refused while four are held. A point snapped on a polyline segment inserts its vertex
     // only after the point was accepted, asking entityModify, in one change bracket with one undo record.
     void InsertPoint(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param = nullptr);

@@ -226,6 +226,11 @@ void IOperation::MoveCursor(const krt::geom::PNT_3D& position, std::uint32_t adj
         DrawOperationMarks(cursor.snapped ? cursor.result.mark.get() : nullptr);
 }
 
+void IOperation::RedrawMarks()
+{
+    MoveCursor(m_cursor, AdjustAll);
+}
+
 void IOperation::InsertPoint(const krt::geom::PNT_3D& position, std::uint32_t adjustment, CCursorParam* param)
 {
     InsertAdjustedPoint(position, adjustment, param, false);

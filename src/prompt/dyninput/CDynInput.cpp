@@ -162,6 +162,13 @@ void CDynInput::SetDynamicInput(bool on)
     m_windows->SetDynamicInput(on);
     if (CDlgPrompt* commandLine = CCoolDialogBarCommands::GetCommandLine())
         commandLine->ShowStatePrompt();
+    // The running command's preview carries the dotted dimensions only while the fields are on: it is drawn
+    // again where the cursor stands, so that the picture follows the switch without waiting for the mouse.
+    if (CQUOR* controller = GetController(); controller && !controller->isCurOpDefault()) {
+        const krt::Ref<IOperation> op(controller->GetActiveOperation());
+        if (op && op->GetNoPntSelected() > 0 && !op->IsFinished() && !op->IsPanning())
+            op->RedrawMarks();
+    }
 }
 
 void CDynInput::SetOpacity(int percent)
@@ -361,8 +368,16 @@ void CDynInput::OnLineKey(krt::GWnd* edit, krt::String& text, bool cancel)
     m_showing = true;
     const bool accepted = OnEnter(edit, text);
     m_showing = false;
-    if (!accepted)
+    // A transparent command (a one-shot snap) leaves the command asking as before: the field gives up the name and
+    // follows the cursor again.
+    if (running && m_state && m_state->IsCommandRunning() && IsTransparentHostCommand(KeepLastWord(text))) {
+        if (CDynDlgEditDouble* field = m_windows->FocusedNumeric())
+            field->ResetField();
+        m_windows->ShowTrackedPoint();
         m_windows->ClearFields(false, true);
+    } else if (!accepted) {
+        m_windows->ClearFields(false, true);
+    }
 }
 
 bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)

@@ -7,6 +7,7 @@
 #include "core/api/DocumentSettings.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/DynControls.h"
+#include "prompt/protocol/CPrompt.h"
 #include "prompt/protocol/CPromptState.h"
 #include "view/CQUORView.h"
 
@@ -132,6 +133,9 @@ void CDynWindowSet::ProcessFieldKey(bool comma, bool lessThan, bool at, bool has
     if (!current)
         return;
     const krt::String text = current->GetText();
+    // A one-shot snap or another transparent command typed in a field is no value: it goes out as typed.
+    if (CPrompt::IsTransparentHostCommand(text))
+        return;
     const bool allowPrefix = current == &first || current == m_lengthEdit.get();
     const bool acceptAny = promptState->defaultOption != -1;
     if (!(text.IsEmpty() || (!text.StartsWith("*") && ValidateFieldText(text, acceptAny, allowPrefix)))) {

@@ -241,7 +241,7 @@ bool MatchOption(CDynDlgEditDouble& field, const CDynDlgListBox& list, int& inde
     const krt::String typed = field.GetText();
     const std::vector<CDynDlgListBox::Entry>& entries = list.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t m = CPrompt::KeywordMatchLength(typed.view(), entries[i].text.view());
+        const std::size_t m = CPrompt::MatchKeyword(typed.view(), entries[i].text.view());
         if (m > 0 && m == typed.view().size()) {
             index = static_cast<int>(i);
             return true;
@@ -322,6 +322,12 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         return true;
     }
 
+    // A transparent command's name (a one-shot snap) typed in a field is sent alone, as the command line sends it.
+    if (const CDynDlgEditDouble* field = FocusedNumeric(); field && field->IsVisible())
+        if (const krt::String typed = field->GetText(); CPrompt::IsTransparentHostCommand(typed)) {
+            line += typed;
+            return true;
+        }
     const bool acceptAny = s.defaultOption != -1;
     const TShortRange counts = s.countRange;
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());

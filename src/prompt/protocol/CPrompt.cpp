@@ -176,9 +176,10 @@ void CPrompt::NotifyDlgPrompt(std::uint32_t command)
         AddHistoryLine(s.lineText, 0);
     s.currentCommand = command;
     s.lineInHistory = false;
-    // A default number lasts for the command that gave it (or whose answer it was): another command's number
-    // prompt would show it in its field and take it for an empty answer.
+    // A default number or point lasts for the command that gave it (or whose answer it was): another command's
+    // prompt would show it and take it for an empty answer.
     s.numberValue = krt::CPolyValue();
+    s.pointValue = krt::CPolyValue();
     if (s.IsCommandRunning() && !s.commandTyped) {
         krt::String name;
         GetCommandName(command, name);
@@ -270,12 +271,19 @@ void CPrompt::ProcessTypedInput(const krt::String& typed)
         } else {
             s.commandTyped = true;
             if (!CQUORCommandTableGenerator::GetInstance().HasTableKey()) {
-                const krt::String word = KeepLastWord(typed);
-                const bool transparent =
-                    std::any_of(kTransparentHostCommands.begin(), kTransparentHostCommands.end(),
-                                [&](std::string_view name) { return word.EqualsIgnoreCase(name); });
-                if (transparent) {
+                if (IsTransparentHostCommand(KeepLastWord(typed))) {
+                    const krt::String asked = s.lineText;
                     ExecuteCommandById(typed, id);
+                    // The command goes on asking: the name stays in the history after its prompt, and the prompt
+                    // waits again with nothing typed.
+                    if (m_state && m_state->IsCommandRunning() && m_state->lineText == asked) {
+                        if (!HistoryEndsWith(asked))
+                            AddHistoryLine(asked, 0);
+                        m_state->lineInHistory = false;
+                        m_state->lineText = PromptPart();
+                        std::uint32_t whole = 0;
+                        SetEditText(m_state->lineText, whole);
+                    }
                     return;
                 }
             }
@@ -674,14 +682,24 @@ bool CPrompt::HistoryEndsWith(const krt::String& line) const
            (history.ends_with(line.view()) && history.substr(0, history.size() - line.Size()).ends_with("\r\n"));
 }
 
+bool CPrompt::IsTransparentHostCommand(const krt::String& word)
+{
+    return std::any_of(kTransparentHostCommands.begin(), kTransparentHostCommands.end(),
+                       [&](std::string_view name) { return word.EqualsIgnoreCase(name); });
+}
+
+bool CPrompt::IsBarePromptLine(const krt::String& line, std::uint32_t promptStringId)
+{
+    const krt::String prompt = Text(promptStringId);
+    return line.Length() == prompt.Length() + 2 && line.StartsWith(prompt) && line.Find(":") != std::string::npos;
+}
+
 void CPrompt::AddHistoryLine(const krt::String& line, std::int32_t code)
 {
     if (!m_state || line.IsEmpty())
         return;
     CPromptState& s = *m_state;
-    // A bare command prompt ("Comando: ") leaves no trace.
-    const krt::String prompt = Text(s.promptStringId);
-    if (line.Length() == prompt.Length() + 2 && line.StartsWith(prompt) && line.Find(":") != std::string::npos)
+    if (IsBarePromptLine(line, s.promptStringId))
         return;
     CEditCommandHistory* history = CPromptInterface::GetInstance().GetHistoryWindow();
     if (history && history->isEnabled()) {

@@ -105,17 +105,23 @@ public:
     static bool HasNoComma(std::string_view text) noexcept;
     // The part after the last blank.
     static krt::String KeepLastWord(const krt::String& line);
+    // One of the host's commands that run while a command prompts (the one-shot snaps, coordinate entry).
+    static bool IsTransparentHostCommand(const krt::String& word);
+    // The idle prompt alone ("Comando: "): Enter there leaves no trace in the history.
+    static bool IsBarePromptLine(const krt::String& line, std::uint32_t promptStringId);
 
     // --- keywords and the prompt line (shared by both windows)
     // Capitalises each keyword's shortest distinguishing prefix (entry 0 is the prompt and stays).
     static void CapitalizeKeywords(std::vector<TAction>& actions);
     // The leading characters of a keyword that are capital letters or no letters.
     static std::size_t CapitalRun(std::string_view keyword) noexcept;
+    // How far the typed text agrees with the start of the keyword ignoring case; 0 when it is longer.
+    static std::size_t MatchPrefixLength(std::string_view typed, std::string_view keyword) noexcept;
     // How far the typed text agrees with the keyword ignoring case; 0 when it does not cover the capital run.
-    static std::size_t KeywordMatchLength(std::string_view typed, std::string_view keyword) noexcept;
+    static std::size_t MatchKeyword(std::string_view typed, std::string_view keyword) noexcept;
     // The index of the keyword the typed text selects: a prefix covering at least its capital part; -1 none,
     // -2 ambiguous.
-    static int MatchKeyword(const std::vector<TAction>& actions, std::string_view typed);
+    static int FindKeyword(const std::vector<TAction>& actions, std::string_view typed);
     // "prompt o [Kw1/Kw2]: " with the default keyword's capital run in angle brackets before the colon; the
     // actions take the capitalised texts.
     static krt::String ComposePromptLine(std::vector<TAction>& actions, const TShortRange& counts,

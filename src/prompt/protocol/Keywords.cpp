@@ -55,11 +55,16 @@ std::size_t CPrompt::CapitalRun(std::string_view keyword) noexcept
     return n;
 }
 
-std::size_t CPrompt::KeywordMatchLength(std::string_view typed, std::string_view keyword) noexcept
+std::size_t CPrompt::MatchPrefixLength(std::string_view typed, std::string_view keyword) noexcept
 {
     if (typed.empty() || keyword.empty() || typed.size() > keyword.size())
         return 0;
-    const std::size_t m = CommonPrefixLength(typed, keyword);
+    return CommonPrefixLength(typed, keyword);
+}
+
+std::size_t CPrompt::MatchKeyword(std::string_view typed, std::string_view keyword) noexcept
+{
+    const std::size_t m = MatchPrefixLength(typed, keyword);
     return m < CapitalRun(keyword) ? 0 : m;
 }
 
@@ -93,13 +98,13 @@ void CPrompt::CapitalizeKeywords(std::vector<TAction>& actions)
     }
 }
 
-int CPrompt::MatchKeyword(const std::vector<TAction>& actions, std::string_view typed)
+int CPrompt::FindKeyword(const std::vector<TAction>& actions, std::string_view typed)
 {
     int index = -1;
     bool ambiguous = false;
     std::size_t best = 0;
     for (std::size_t i = 1; i < actions.size(); ++i) {
-        const std::size_t m = KeywordMatchLength(typed, actions[i].text);
+        const std::size_t m = MatchKeyword(typed, actions[i].text);
         if (m != 0 && m == best) {
             ambiguous = true;
         } else if (m == typed.size() && m > best) {

@@ -21,7 +21,7 @@ TParsedInput ParseTypedInput(std::string_view text, const std::vector<TAction>& 
 {
     TParsedInput out;
     // Keywords first: a keyword "3p" is selected by "3" although "3" also reads as a number.
-    const int keyword = CPrompt::MatchKeyword(actions, text);
+    const int keyword = CPrompt::FindKeyword(actions, text);
     if (keyword == -2) {
         out.result = ParseResult::Ambiguous;
         return out;
