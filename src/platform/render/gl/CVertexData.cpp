@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace render {
 
@@ -269,10 +270,12 @@ void CVertexData::Compact(gl::CGLContext& context, Page& page)
     Upload(context, fresh);
     f.glBindBuffer(GL_COPY_READ_BUFFER, page.buffer);
     f.glBindBuffer(GL_COPY_WRITE_BUFFER, fresh.buffer);
+    // An entity recorded again after another one is listed twice: its spans move once.
     std::vector<const void*> owners;
+    std::unordered_set<const void*> moved;
     for (const void* owner : page.owners) {
         const auto it = m_entities.find(owner);
-        if (it == m_entities.end() || (!owners.empty() && owners.back() == owner))
+        if (it == m_entities.end() || !moved.insert(owner).second)
             continue;
         bool kept = false;
         for (Span& span : it->second.spans) {
