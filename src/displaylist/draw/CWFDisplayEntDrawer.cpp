@@ -495,7 +495,9 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
         }
         const std::uint32_t saved = visitor->GetWord();
         visitor->SetEntAttributes(member, layer, highlight, 0);
-        visitor->VisitEnt(member);
+        // A member on a layer that is off draws nothing, as in the block's display list.
+        if (displaylist::IsDisplayEntVisible(visitor->GetWord()))
+            visitor->VisitEnt(member);
         visitor->SetWord(saved);
     };
     // The attributes, kept in the block's coordinates, stand in every cell as the block's entities do.

@@ -1,0 +1,185 @@
+// An OpenGL view keeps the model in vertex buffers: an orbit replays them without uploading, and every change of
+// the document (an erasure, its undo, a layer's colour, a move) reaches them entity by entity, so that the view
+// shows what a raster view of the same document shows.
+#include "core/CQUOR.h"
+#include "core/CSystemVars.h"
+#include "core/api/DocumentSettings.h"
+#include "core/api/EntityCreation.h"
+#include "core/api/ViewApi.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntTris.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TableFunctions.h"
+#include "platform/render/gl/CGLContext.h"
+#include "platform/window/GWnd.h"
+#include "support/Drafting.h"
+#include "support/ModelEntities.h"
+#include "support/OpenGLTesting.h"
+#include "support/PictureCompare.h"
+#include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using krt::geom::PNT_3D;
+using krt::geom::VECTOR_3D;
+
+// The fixture's view draws raster; a second view of the same size and window draws with OpenGL.
+class BuffersInView : public qor::test::Drafting
+{
+protected:
+    void SetUp() override
+    {
+        Drafting::SetUp();
+        if (!qor::test::EnableOpenGL())
+            GTEST_SKIP() << "no OpenGL 3.3 context on this display";
+        CSystemVars::GetInstance().SetUseOpenGL(true);
+        auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+        ASSERT_NE(frame, nullptr);
+        m_openGL = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
+        ASSERT_NE(m_openGL, nullptr);
+        m_openGL->setGeometry(View().geometry());
+        m_openGL->show();
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewWindowRect(*view, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit,
+                                                        (kViewHeight - 1) / kPixelsPerUnit));
+            SetViewUcsOn(*view, false);
+        }
+    }
+    void TearDown() override
+    {
+        delete std::exchange(m_openGL, nullptr);
+        Drafting::TearDown();
+    }
+    static QImage Picture(CQUORView& view)
+    {
+        view.RedrawView();
+        view.UpdateWindow();
+        return view.Surface().Front().copy();
+    }
+    // What one family lights and the other does not, drawn afresh in both.
+    int Unmatched()
+    {
+        const QImage raster = Picture(View());
+        const QImage opengl = Picture(*m_openGL);
+        EXPECT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+        return qor::test::Unmatched(raster, opengl, raster.pixel(0, 0));
+    }
+    static int Lit(const QImage& picture)
+    {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) != picture.pixel(0, 0);
+        return n;
+    }
+    static std::uint64_t Uploaded() { return render::gl::CGLContext::Get()->UploadedBytes(); }
+
+    CQUORView* m_openGL = nullptr;
+};
+
+TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_line⏎25,5,0⏎35,20,8⏎⏎");
+    ASSERT_LE(Unmatched(), 40);
+    const std::uint64_t uploaded = Uploaded();
+    // Round the scene's centre, looking down at 30 degrees from the horizon and less.
+    const PNT_3D centre{20, 15, 0};
+    for (const double turn : {0.3, 1.1, 2.0}) {
+        const VECTOR_3D x{std::cos(turn), std::sin(turn), 0.0};
+        const VECTOR_3D y = VECTOR_3D{-std::sin(turn) * 0.5, std::cos(turn) * 0.5, std::sqrt(3.0) / 2}.Normalized();
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewSys(*view, krt::geom::CLeftRefSys(centre, x, y));
+            SetViewWindowRect(*view, krt::geom::RECT_2D(-22, -16, 22, 16));
+        }
+        const QImage opengl = Picture(*m_openGL);
+        EXPECT_GT(Lit(opengl), 300) << "turn " << turn;
+        EXPECT_LE(Unmatched(), 40) << "turn " << turn;
+    }
+    EXPECT_EQ(Uploaded(), uploaded) << "an orbit uploaded vertices";
+}
+
+TEST_F(BuffersInView, ErasureUndoAndALayersColourReachTheBuffers)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CLayer* layer = qor::AddNewLayer(data, "RECINZIONE");
+    layer->SetColor(3);
+    Type("_line⏎2,2⏎12,2⏎⏎_circle⏎20,15⏎4⏎");
+    qor::CEnt* fence = Entities().front();
+    fence->SetLayer(layer);
+    // A gate: a block on layer 0 whose line lies on the fence's layer.
+    qor::CBlock* block = qor::AddNewBlock(data, "CANCELLO");
+    auto bar = qor::test::MakeEnt<qor::CEntLine>(data);
+    bar->SetLayer(layer);
+    bar->SetLine({0, 0, 0}, {0, 8, 0});
+    block->AddEnt(bar.get());
+    auto gate = qor::test::MakeEnt<qor::CEntInsert>(data);
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {30, 5, 0};
+    gate->SetInsert(block, placement);
+    Table().Add(gate.get(), true);
+    ASSERT_LE(Unmatched(), 30);
+    const QPoint onFence = Pixel({7, 2, 0});
+    const QPoint onGate = Pixel({30, 9, 0});
+    EXPECT_EQ(Picture(*m_openGL).pixel(onGate), GetClrNo(Doc(), 3).ToRgb());
+    const QPoint onCircle = Pixel({24, 15, 0});
+    EXPECT_EQ(Picture(*m_openGL).pixel(onFence), GetClrNo(Doc(), 3).ToRgb());
+
+    layer->SetColor(1);
+    EXPECT_EQ(Picture(*m_openGL).pixel(onFence), GetClrNo(Doc(), 1).ToRgb());
+    EXPECT_LE(Unmatched(), 30);
+    layer->SetOff(true);
+    EXPECT_NE(Picture(*m_openGL).pixel(onFence), GetClrNo(Doc(), 1).ToRgb());
+    EXPECT_NE(Picture(*m_openGL).pixel(onGate), GetClrNo(Doc(), 1).ToRgb());
+    EXPECT_LE(Unmatched(), 30);
+    layer->SetOff(false);
+
+    const QRgb circle = Picture(*m_openGL).pixel(onCircle);
+    Click({24, 15, 0});
+    Type("_erase⏎");
+    EXPECT_NE(Picture(*m_openGL).pixel(onCircle), circle);
+    EXPECT_LE(Unmatched(), 30);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Picture(*m_openGL).pixel(onCircle), circle);
+    EXPECT_LE(Unmatched(), 30);
+}
+
+TEST_F(BuffersInView, AnInsertIsRecordedWholeWhateverItsBlockHolds)
+{
+    // A block of a triangulation and then a line: all of the insert is recorded under the insert, and the
+    // primitives that follow the triangulation stay with it.
+    qor::CData& data = *Doc().GetData();
+    qor::CBlock* block = qor::AddNewBlock(data, "SCARPATA");
+    qor::CTris tris;
+    tris.AddTriangle(tris.AddVertex({0, 0, 0}), tris.AddVertex({6, 0, 0}), tris.AddVertex({3, 5, 0}));
+    block->AddEnt(CreateEntTris(Doc(), &tris).get());
+    auto line = qor::test::MakeEnt<qor::CEntLine>(data);
+    line->SetLine({0, 8, 0}, {10, 8, 0});
+    block->AddEnt(line.get());
+    auto insert = qor::test::MakeEnt<qor::CEntInsert>(data);
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {5, 5, 0};
+    insert->SetInsert(block, placement);
+    Table().Add(insert.get(), true);
+    Type("_line⏎20,20⏎35,25⏎⏎");
+    const QPoint onLine = Pixel({10, 13, 0});
+    ASSERT_NE(Picture(View()).pixel(onLine), Picture(View()).pixel(0, 0)) << "the raster view shows the line";
+    EXPECT_LE(Unmatched(), 30);
+    // A replay shows the same.
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(-5.0, -5.0, 35.0, 25.0));
+    EXPECT_LE(Unmatched(), 30);
+}
+
+} // namespace
