@@ -17,6 +17,7 @@ class QPainter;
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -242,6 +243,7 @@ public:
     void SyncVertexOrigin();
     // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
     void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
+    bool LightFollowsView() const;
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
@@ -439,6 +441,8 @@ private:
     bool m_exactDrawing = false;
     bool m_drawingFixedInsert = false;
     bool m_fullDraws = false;
+    // The view direction the recorded flat-shaded faces were lit for, while a light follows the eye.
+    std::optional<krt::geom::VECTOR_3D> m_litViewZ;
     bool m_rebuildBuffers = false;
     bool m_lockColour = true;
     bool m_resyncEnabled = true;

@@ -7,8 +7,10 @@
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
@@ -92,6 +94,10 @@ protected:
 TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)
 {
     Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_line⏎25,5,0⏎35,20,8⏎⏎");
+    // A solid is filled in wireframe too; raised, it shows whether its fill keeps its height.
+    auto solid = qor::test::MakeEnt<qor::CEntSolid>(*Doc().GetData());
+    solid->SetSolid({krt::geom::PNT_2D{4, 18}, {12, 18}, {12, 26}, {4, 26}}, 6.0);
+    Table().Add(solid.get(), true);
     ASSERT_LE(Unmatched(), 40);
     const std::uint64_t uploaded = Uploaded();
     // Round the scene's centre, looking down at 30 degrees from the horizon and less.
@@ -108,6 +114,26 @@ TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)
         EXPECT_LE(Unmatched(), 40) << "turn " << turn;
     }
     EXPECT_EQ(Uploaded(), uploaded) << "an orbit uploaded vertices";
+}
+
+TEST_F(BuffersInView, AFlatShadedOrbitShowsWhatTheRasterViewShows)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎");
+    auto face = qor::test::MakeEnt<qor::CEnt3DFace>(*Doc().GetData());
+    face->Set3DFace({PNT_3D{15, 5, 0}, PNT_3D{30, 5, 2}, PNT_3D{30, 20, 6}, PNT_3D{15, 20, 1}}, 0);
+    Table().Add(face.get(), true);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewShadeMode(*view, 3);
+    const PNT_3D centre{20, 15, 0};
+    for (const double turn : {0.3, 1.1, 2.0}) {
+        const VECTOR_3D x{std::cos(turn), std::sin(turn), 0.0};
+        const VECTOR_3D y = VECTOR_3D{-std::sin(turn) * 0.5, std::cos(turn) * 0.5, std::sqrt(3.0) / 2}.Normalized();
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewSys(*view, krt::geom::CLeftRefSys(centre, x, y));
+            SetViewWindowRect(*view, krt::geom::RECT_2D(-22, -16, 22, 16));
+        }
+        EXPECT_LE(Unmatched(), 150) << "turn " << turn;
+    }
 }
 
 TEST_F(BuffersInView, ErasureUndoAndALayersColourReachTheBuffers)

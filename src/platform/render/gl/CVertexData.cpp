@@ -136,6 +136,12 @@ void CVertexData::MarkViewDependent()
         m_current->viewDependent = true;
 }
 
+void CVertexData::MarkLit()
+{
+    if (m_current != nullptr)
+        m_current->lit = true;
+}
+
 bool CVertexData::RemoveEntity(const void* entity)
 {
     const auto it = m_entities.find(entity);
@@ -198,9 +204,19 @@ void CVertexData::RemoveDrawing(const void* drawing)
 
 std::vector<const void*> CVertexData::ViewDependentEntities(const void* drawing) const
 {
+    return EntitiesWith(drawing, &Record::viewDependent);
+}
+
+std::vector<const void*> CVertexData::LitEntities(const void* drawing) const
+{
+    return EntitiesWith(drawing, &Record::lit);
+}
+
+std::vector<const void*> CVertexData::EntitiesWith(const void* drawing, bool Record::*flag) const
+{
     std::vector<std::pair<std::uint64_t, const void*>> found;
     for (const auto& [entity, record] : m_entities)
-        if (record.viewDependent && record.drawing == drawing)
+        if (record.*flag && record.drawing == drawing)
             found.emplace_back(record.order, entity);
     std::sort(found.begin(), found.end());
     std::vector<const void*> out;

@@ -73,6 +73,9 @@ public:
     // Marks the entity as one whose picture depends on the view (TrueType text, images): it is drawn again at
     // each redraw instead of being replayed.
     void MarkViewDependent();
+    // Marks the entity as one whose colours were lit for the view's direction (flat-shaded faces under a light
+    // that follows the eye): it is recorded again when the direction changes.
+    void MarkLit();
 
     // Drops an entity's primitives (erased, changed, undone); answers whether it had any.
     bool RemoveEntity(const void* entity);
@@ -88,6 +91,8 @@ public:
 
     // The entities of a drawing that are drawn again at each redraw, in recording order.
     std::vector<const void*> ViewDependentEntities(const void* drawing) const;
+    // The entities of a drawing whose colours were lit for the view's direction, in recording order.
+    std::vector<const void*> LitEntities(const void* drawing) const;
     // The world box of everything recorded (it only grows until cleared).
     const krt::geom::RECT_3D& Bounds() const { return m_bounds; }
     std::size_t GetNoEntities() const { return m_entities.size(); }
@@ -119,6 +124,7 @@ private:
         const void* drawing = nullptr;
         std::vector<Span> spans;
         bool viewDependent = false;
+        bool lit = false;
         std::uint64_t order = 0;
     };
     struct Drawing
@@ -126,6 +132,7 @@ private:
         std::map<TGLStyle, std::vector<std::unique_ptr<Page>>> pages;
     };
 
+    std::vector<const void*> EntitiesWith(const void* drawing, bool Record::*flag) const;
     Page& OpenPage(const TGLStyle& style, std::size_t needed);
     void Upload(gl::CGLContext& context, Page& page);
     void Compact(gl::CGLContext& context, Page& page);
