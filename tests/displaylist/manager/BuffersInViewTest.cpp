@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -98,6 +99,10 @@ TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)
     auto solid = qor::test::MakeEnt<qor::CEntSolid>(*Doc().GetData());
     solid->SetSolid({krt::geom::PNT_2D{4, 18}, {12, 18}, {12, 26}, {4, 26}}, 6.0);
     Table().Add(solid.get(), true);
+    auto text = qor::test::MakeEnt<qor::CEntText>(*Doc().GetData());
+    text->SetText(qor::TEXT_3D(qor::CTextContext("Quota 12,5", 2.0),
+                               Doc().GetData()->GetDataTables().GetStyleStandard(), {22, 24, 0}));
+    Table().Add(text.get(), true);
     ASSERT_LE(Unmatched(), 40);
     const std::uint64_t uploaded = Uploaded();
     // Round the scene's centre, looking down at 30 degrees from the horizon and less.
@@ -111,9 +116,29 @@ TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)
         }
         const QImage opengl = Picture(*m_openGL);
         EXPECT_GT(Lit(opengl), 300) << "turn " << turn;
-        EXPECT_LE(Unmatched(), 40) << "turn " << turn;
+        // A few dozen pixels of the glyphs round apart.
+        EXPECT_LE(Unmatched(), 80) << "turn " << turn;
     }
     EXPECT_EQ(Uploaded(), uploaded) << "an orbit uploaded vertices";
+}
+
+TEST_F(BuffersInView, AZoomReplaysWhatTheRasterViewShows)
+{
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎_pline⏎25,2⏎l⏎0.8⏎0.8⏎35,2⏎35,8⏎⏎");
+    auto solid = qor::test::MakeEnt<qor::CEntSolid>(*Doc().GetData());
+    solid->SetSolid({krt::geom::PNT_2D{4, 18}, {12, 18}, {12, 26}, {4, 26}}, 0.0);
+    Table().Add(solid.get(), true);
+    ASSERT_LE(Unmatched(), 40);
+    const std::uint64_t uploaded = Uploaded();
+    // Near a corner of the lines, the circle's edge, the wide polyline and the solid's corner.
+    for (const PNT_3D at : {PNT_3D{12, 2, 0}, PNT_3D{24, 15, 0}, PNT_3D{30, 2, 0}, PNT_3D{12, 18, 0}})
+        for (const double half : {4.0, 1.0, 0.25}) {
+            for (CQUORView* view : {&View(), m_openGL})
+                SetViewWindowRect(
+                    *view, krt::geom::RECT_2D(at.x - half * 4 / 3, at.y - half, at.x + half * 4 / 3, at.y + half));
+            EXPECT_LE(Unmatched(), 40) << "at " << at.x << ", " << at.y << ", half height " << half;
+        }
+    EXPECT_EQ(Uploaded(), uploaded);
 }
 
 TEST_F(BuffersInView, AFlatShadedOrbitShowsWhatTheRasterViewShows)
