@@ -418,10 +418,13 @@ public:
         const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
         std::vector<PNT_3D> world, ring;
         std::vector<TPixelPoint> pixels;
+        bool whole = true;
         for (const PNT_3D& p : points) {
             PNT_3D q;
-            if (!rendition.ProjectPoint3D(p, q))
+            if (!rendition.ProjectPoint3D(p, q)) {
+                whole = false;
                 continue;
+            }
             world.push_back(ToWorld(rendition, p));
             ring.push_back({vp.GetViewX(q.x), vp.GetViewY(q.y), q.z});
             pixels.push_back({vp.GetViewXInt(q.x), vp.GetViewYInt(q.y), q.z});
@@ -431,8 +434,9 @@ public:
         // On a flat renderer the pen is the face's colour lit for this view.
         if (IsFlat() && m_flatShading && m_recording && m_data != nullptr)
             m_data->MarkLit();
-        if (!IsConvexPolygon(ring)) {
-            DrawFilledPolygon(rendition, pixels, nullptr, {});
+        // A face partly behind the eye is what this view shows of it only: drawn anew at each frame.
+        if (!whole || !IsConvexPolygon(ring)) {
+            DrawByRaster(rendition, [&](IRenderer& r) { r.DrawFilledPolygon(rendition, pixels, nullptr, {}); });
             return;
         }
         FanTriangles(rendition, world, rendition.GetPen().rgb);

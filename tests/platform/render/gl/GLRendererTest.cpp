@@ -206,6 +206,43 @@ TEST_F(GLRenderer, AnEntityRecordedManyTimesIsErasedWholeAfterItsPageIsCompacted
     EXPECT_LE(Unmatched(raster.image, opengl.image), 2);
 }
 
+TEST_F(GLRenderer, AFilledPolygonReplaysAtItsWorldCornersUnderATurnedView)
+{
+    // Recorded looking down, replayed looking in from the side: a raised face stays raised.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const PNT_3D face[] = {{600020.0, 5000020.0, 30.0},
+                           {600080.0, 5000020.0, 30.0},
+                           {600080.0, 5000080.0, 50.0},
+                           {600020.0, 5000080.0, 50.0}};
+    CVertexData data;
+    data.SetOrigin(origin);
+    int entity = 0;
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    opengl.Begin();
+    opengl.Pen(0x00FFFF);
+    opengl.renderer->SetCurrentEntity(&entity, &data);
+    opengl.renderer->DrawFilledPolygon3D(*opengl.rendition, face);
+    opengl.renderer->SetCurrentEntity(nullptr, nullptr);
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_GT(Lit(opengl.image), 3000);
+
+    const krt::geom::CProjSys tilted(origin, krt::geom::VECTOR_3D::VctXAxis,
+                                     krt::geom::VECTOR_3D{0.0, 0.6, 0.8}.Normalized());
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    for (View* v : {&raster, &opengl})
+        v->rendition->SetProjSys(tilted);
+    raster.Begin();
+    raster.Pen(0x00FFFF);
+    raster.renderer->DrawFilledPolygon3D(*raster.rendition, face);
+    raster.End();
+    opengl.Begin();
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_GT(Lit(raster.image), 1000);
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 60); // the edges of a filled area
+}
+
 TEST_F(GLRenderer, FlatFacesAreDepthTestedAndLit)
 {
     const PNT_3D origin{0.0, 0.0, 0.0};
