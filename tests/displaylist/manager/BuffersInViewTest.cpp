@@ -16,6 +16,7 @@
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
@@ -139,6 +140,29 @@ TEST_F(BuffersInView, AZoomReplaysWhatTheRasterViewShows)
             EXPECT_LE(Unmatched(), 40) << "at " << at.x << ", " << at.y << ", half height " << half;
         }
     EXPECT_EQ(Uploaded(), uploaded);
+}
+
+TEST_F(BuffersInView, DashedLinesAlikeThroughAZoomAndAnOrbit)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CLtypeComplexDashSeq seq;
+    seq.AddDashDouble(1.5);
+    seq.AddDashDouble(-0.75);
+    krt::Ref<qor::CLtype> dashed = qor::CLtype::Create("TRATTEGGIO", {}, seq);
+    data.GetDataTables().GetLtypeTable().Add(dashed.get());
+    Type("_line⏎2,2⏎32,2⏎⏎_circle⏎20,15⏎6⏎_pline⏎5,20⏎15,28⏎25,22⏎⏎");
+    for (qor::CEnt* ent : Entities())
+        ent->SetLtype(dashed.get());
+    EXPECT_LE(Unmatched(), 40);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(8, -1, 20, 8));
+    EXPECT_LE(Unmatched(), 40) << "zoomed";
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewSys(*view, krt::geom::CLeftRefSys({20, 15, 0}, {0.8, 0.6, 0}, {-0.3, 0.4, 0.866}));
+        SetViewWindowRect(*view, krt::geom::RECT_2D(-22, -16, 22, 16));
+    }
+    // The ends of a hundred foreshortened dashes round apart by a pixel.
+    EXPECT_LE(Unmatched(), 120) << "turned";
 }
 
 TEST_F(BuffersInView, AFlatShadedOrbitShowsWhatTheRasterViewShows)
