@@ -167,14 +167,18 @@ TEST_F(BuffersInView, DashedLinesAlikeThroughAZoomAndAnOrbit)
 
 TEST_F(BuffersInView, AFlatShadedOrbitShowsWhatTheRasterViewShows)
 {
-    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎");
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎8,22⏎5⏎");
     auto face = qor::test::MakeEnt<qor::CEnt3DFace>(*Doc().GetData());
     face->Set3DFace({PNT_3D{15, 5, 0}, PNT_3D{30, 5, 2}, PNT_3D{30, 20, 6}, PNT_3D{15, 20, 1}}, 0);
     Table().Add(face.get(), true);
     for (CQUORView* view : {&View(), m_openGL})
         SetViewShadeMode(*view, 3);
+    std::uint64_t uploaded = Uploaded();
+    Picture(*m_openGL);
+    const std::uint64_t everything = Uploaded() - uploaded;
     const PNT_3D centre{20, 15, 0};
     for (const double turn : {0.3, 1.1, 2.0}) {
+        uploaded = Uploaded();
         const VECTOR_3D x{std::cos(turn), std::sin(turn), 0.0};
         const VECTOR_3D y = VECTOR_3D{-std::sin(turn) * 0.5, std::cos(turn) * 0.5, std::sqrt(3.0) / 2}.Normalized();
         for (CQUORView* view : {&View(), m_openGL}) {
@@ -182,6 +186,8 @@ TEST_F(BuffersInView, AFlatShadedOrbitShowsWhatTheRasterViewShows)
             SetViewWindowRect(*view, krt::geom::RECT_2D(-22, -16, 22, 16));
         }
         EXPECT_LE(Unmatched(), 150) << "turn " << turn;
+        // Only the face is recorded again, not the lines and the circle.
+        EXPECT_LT((Uploaded() - uploaded) * 4, everything) << "turn " << turn;
     }
 }
 
