@@ -17,7 +17,6 @@ class QPainter;
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -441,8 +440,6 @@ private:
     bool m_exactDrawing = false;
     bool m_drawingFixedInsert = false;
     bool m_fullDraws = false;
-    // The view direction the recorded flat-shaded faces were lit for, while a light follows the eye.
-    std::optional<krt::geom::VECTOR_3D> m_litViewZ;
     bool m_rebuildBuffers = false;
     bool m_lockColour = true;
     bool m_resyncEnabled = true;

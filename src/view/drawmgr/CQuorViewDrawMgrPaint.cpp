@@ -320,7 +320,7 @@ void CQuorViewDrawMgr::DrawView()
     const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
     if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr) {
         m_lists->GetVertexData()->SetNeedsFullDraw(false);
-        m_litViewZ = m_rendition->GetProjSys().GetZAxis();
+        m_lists->GetVertexData()->SetLitDirection(m_rendition->GetProjSys().GetZAxis());
     }
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;
@@ -386,7 +386,8 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
             DrawEntDirect(ent, ctx.visitor, false);
         }
         ctx.renderer->SetCurrentEntity(nullptr, nullptr);
-    } else if (data != nullptr && LightFollowsView() && m_litViewZ != m_rendition->GetProjSys().GetZAxis()) {
+    } else if (data != nullptr && LightFollowsView() &&
+               data->GetLitDirection() != m_rendition->GetProjSys().GetZAxis()) {
         // Faces lit by the light at the eye take another colour from another direction: only they are
         // recorded again, everything else is replayed as it is.
         SyncVertexOrigin();

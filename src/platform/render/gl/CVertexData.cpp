@@ -178,6 +178,7 @@ void CVertexData::ClearVertexBuffers(bool release)
     m_currentEntity = nullptr;
     m_bounds = {};
     m_needsFullDraw = true;
+    m_litDirection.reset();
     if (release)
         if (gl::CGLContext* context = gl::CGLContext::Existing()) {
             for (std::unique_ptr<Page>& page : m_released)

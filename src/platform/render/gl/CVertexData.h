@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -93,6 +94,10 @@ public:
     std::vector<const void*> ViewDependentEntities(const void* drawing) const;
     // The entities of a drawing whose colours were lit for the view's direction, in recording order.
     std::vector<const void*> LitEntities(const void* drawing) const;
+    // The view direction those colours were lit for: views that share the buffers and look another way light
+    // them again before they replay them.
+    void SetLitDirection(const krt::geom::VECTOR_3D& z) { m_litDirection = z; }
+    const std::optional<krt::geom::VECTOR_3D>& GetLitDirection() const { return m_litDirection; }
     // The world box of everything recorded (it only grows until cleared).
     const krt::geom::RECT_3D& Bounds() const { return m_bounds; }
     std::size_t GetNoEntities() const { return m_entities.size(); }
@@ -145,6 +150,7 @@ private:
     const void* m_currentDrawing = nullptr;
     std::uint64_t m_order = 0;
     bool m_needsFullDraw = true;
+    std::optional<krt::geom::VECTOR_3D> m_litDirection;
     krt::geom::RECT_3D m_bounds;
     std::vector<std::unique_ptr<Page>> m_released; // pages whose buffer objects wait for a current context
 };
