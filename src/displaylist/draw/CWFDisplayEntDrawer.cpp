@@ -441,13 +441,8 @@ void CWFDisplayEntDrawer::CreateFaceEdgesEnt(qor::CEnt* ent, std::uint32_t word,
 
 void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
 {
-    if (!m_renderer || !m_rendition)
-        return;
-    double minX = 0.0, maxY = 0.0;
-    std::vector<render::TPixelPoint> pixels;
-    ProjectPolygonPoints(corners, minX, maxY, pixels);
-    if (pixels.size() >= 3)
-        m_renderer->DrawFilledPolygon(*m_rendition, pixels);
+    if (m_renderer && m_rendition)
+        m_renderer->DrawFilledPolygon3D(*m_rendition, corners);
 }
 
 void CWFDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,
@@ -495,7 +490,9 @@ void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CD
         }
         const std::uint32_t saved = visitor->GetWord();
         visitor->SetEntAttributes(member, layer, highlight, 0);
-        visitor->VisitEnt(member);
+        // A member on a layer that is off draws nothing, as in the block's display list.
+        if (displaylist::IsDisplayEntVisible(visitor->GetWord()))
+            visitor->VisitEnt(member);
         visitor->SetWord(saved);
     };
     // The attributes, kept in the block's coordinates, stand in every cell as the block's entities do.

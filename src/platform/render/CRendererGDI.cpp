@@ -302,6 +302,21 @@ public:
         Face(rendition, pts);
     }
 
+    void DrawFilledPolygon3D(IRendition& rendition, std::span<const PNT_3D> points) override
+    {
+        // Whole pixels, as a polygon of the display lists is filled.
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        std::vector<TPixelPoint> pixels;
+        pixels.reserve(points.size());
+        for (const PNT_3D& p : points) {
+            PNT_3D q;
+            if (rendition.ProjectPoint3D(p, q))
+                pixels.push_back({vp.GetViewXInt(q.x), vp.GetViewYInt(q.y), q.z});
+        }
+        if (pixels.size() >= 3)
+            DrawFilledPolygon(rendition, pixels, nullptr, {});
+    }
+
     void DrawQuad3D(IRendition& rendition, const PNT_3D& a, const PNT_3D& b, const PNT_3D& c, const PNT_3D& d) override
     {
         const PNT_3D pts[4] = {a, b, c, d};

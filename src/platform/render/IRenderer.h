@@ -127,6 +127,9 @@ public:
                                 const krt::geom::PNT_3D& c) = 0;
     virtual void DrawQuad3D(IRendition& rendition, const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b,
                             const krt::geom::PNT_3D& c, const krt::geom::PNT_3D& d) = 0;
+    // A planar polygon filled in the pen's colour as it stands (no light of the renderer's own), at the
+    // window pixels its corners project to, each with its depth.
+    virtual void DrawFilledPolygon3D(IRendition& rendition, std::span<const krt::geom::PNT_3D> points) = 0;
 
     // Texts. Vector text in the view plane: origin on the projection plane, the glyph matrix and the height
     // (pixels for the font's cap height) shape it; or in space: origin, scales and rotation in world units in

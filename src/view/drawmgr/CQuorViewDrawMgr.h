@@ -244,6 +244,7 @@ public:
     void CheckVertexReach();
     // An OpenGL view's drawing: recorded again on a full draw, then replayed from the vertex buffers.
     void DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::TDrawContext& ctx, bool fullDraw);
+    bool LightFollowsView() const;
     void DrawTextEntDirect(qor::CEnt* ent, CDisplayListVisitor* visitor) override;
     void DrawEntByVisitor(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);

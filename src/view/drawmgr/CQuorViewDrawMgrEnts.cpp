@@ -89,7 +89,9 @@ void CQuorViewDrawMgr::DrawEntDirect(qor::CEnt* ent, CDisplayListVisitor* visito
     const CDrawerTarget drawer(*this, visitor);
     const std::uint32_t word = visitor->GetWord();
     visitor->SetEntAttributes(*ent, layer, highlight, static_cast<std::int16_t>(m_byBlockColour));
-    visitor->VisitEnt(*ent);
+    // An entity on a layer that is off draws nothing, as its display entity does.
+    if (displaylist::IsDisplayEntVisible(visitor->GetWord()))
+        visitor->VisitEnt(*ent);
     visitor->SetWord(word);
     if (always)
         m_byBlockColour = keptByBlock;
@@ -255,8 +257,8 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
     auto* ent = dynamic_cast<qor::CEntPntCld*>(cloud);
     if (ent == nullptr || ent->GetPntCld() == nullptr || m_renderer == nullptr || m_rendition == nullptr)
         return;
+    // The entity being recorded is the caller's (the cloud itself, or the insert whose block holds it).
     const qor::CDrawing* drawing = cloud->GetDrawing();
-    m_renderer->SetCurrentEntity(cloud, drawing);
     const bool force = drawing != nullptr && drawing->UseColor();
     const CQUOR* quor = GetDocument();
     const std::uint32_t colour =
@@ -283,7 +285,6 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
         if (!t.deleted)
             triangles.insert(triangles.end(), t.v.begin(), t.v.end());
     }
-    m_renderer->SetCurrentEntity(tris, tris->GetDrawing());
     m_renderer->SetLightsManager(m_lights);
     m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
 }

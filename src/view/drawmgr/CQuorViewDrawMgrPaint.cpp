@@ -24,6 +24,7 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/gl/CVertexData.h"
+#include "view/CLightModel.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/grid/GridDrawing.h"
@@ -320,8 +321,10 @@ void CQuorViewDrawMgr::DrawView()
     // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
     // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
     const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
-    if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr)
+    if (UsesOpenGL() && quor != nullptr && graphVisible && m_lists->GetVertexData() != nullptr) {
         m_lists->GetVertexData()->SetNeedsFullDraw(false);
+        m_lists->GetVertexData()->SetLitDirection(m_rendition->GetProjSys().GetZAxis());
+    }
     m_rebuildBuffers = false;
     m_buffersToRebuild = false;
 }
@@ -386,6 +389,17 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
             DrawEntDirect(ent, ctx.visitor, false);
         }
         ctx.renderer->SetCurrentEntity(nullptr, nullptr);
+    } else if (data != nullptr && LightFollowsView() &&
+               data->GetLitDirection() != m_rendition->GetProjSys().GetZAxis()) {
+        // Faces lit by the light at the eye take another colour from another direction: only they are
+        // recorded again, everything else is replayed as it is.
+        SyncVertexOrigin();
+        SetVisitorTarget(m_drawer, ctx.visitor);
+        for (const void* ent : data->LitEntities(drawing)) {
+            ctx.renderer->SetCurrentEntity(ent, drawing);
+            DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
+        }
+        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
     }
     ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
     // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.
@@ -396,6 +410,14 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
         for (const void* ent : data->ViewDependentEntities(drawing))
             DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
     }
+}
+
+bool CQuorViewDrawMgr::LightFollowsView() const
+{
+    const CQUOR* quor = GetDocument();
+    const CLightModel* model = quor != nullptr ? quor->GetLightModel() : nullptr;
+    return m_renderer != nullptr && m_renderer == FamilyFlatRenderer() && model != nullptr &&
+           model->IsCameraLightEnabled();
 }
 
 void CQuorViewDrawMgr::SyncVertexOrigin()

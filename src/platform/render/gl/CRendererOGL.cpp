@@ -409,6 +409,39 @@ public:
         Face(rendition, pts);
     }
 
+    void DrawFilledPolygon3D(IRendition& rendition, std::span<const PNT_3D> points) override
+    {
+        if (m_raster)
+            return m_raster->DrawFilledPolygon3D(rendition, points);
+        // Recorded at its world corners, so that a later view shows it where it is; a concave outline goes in
+        // as a picture, as a concave fill of pixels does.
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        std::vector<PNT_3D> world, ring;
+        std::vector<TPixelPoint> pixels;
+        bool whole = true;
+        for (const PNT_3D& p : points) {
+            PNT_3D q;
+            if (!rendition.ProjectPoint3D(p, q)) {
+                whole = false;
+                continue;
+            }
+            world.push_back(ToWorld(rendition, p));
+            ring.push_back({vp.GetViewX(q.x), vp.GetViewY(q.y), q.z});
+            pixels.push_back({vp.GetViewXInt(q.x), vp.GetViewYInt(q.y), q.z});
+        }
+        if (world.size() < 3)
+            return;
+        // On a flat renderer the pen is the face's colour lit for this view.
+        if (IsFlat() && m_flatShading && m_recording && m_data != nullptr)
+            m_data->MarkLit();
+        // A face partly behind the eye is what this view shows of it only: drawn anew at each frame.
+        if (!whole || !IsConvexPolygon(ring)) {
+            DrawByRaster(rendition, [&](IRenderer& r) { r.DrawFilledPolygon(rendition, pixels, nullptr, {}); });
+            return;
+        }
+        FanTriangles(rendition, world, rendition.GetPen().rgb);
+    }
+
     void DrawQuad3D(IRendition& rendition, const PNT_3D& a, const PNT_3D& b, const PNT_3D& c, const PNT_3D& d) override
     {
         const PNT_3D pts[4] = {a, b, c, d};
@@ -708,6 +741,8 @@ private:
             Emit(rendition, GLPrimitive::Lines, edges, rendition.GetPen().rgb);
             return;
         }
+        if (m_recording && m_data != nullptr)
+            m_data->MarkLit();
         VECTOR_3D normal = (ring[1] - ring[0]).Cross(ring[2] - ring[0]);
         if (ring.size() == 4 && normal.Norm2() == 0.0)
             normal = (ring[2] - ring[0]).Cross(ring[3] - ring[0]);

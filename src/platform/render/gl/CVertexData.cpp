@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace render {
 
@@ -135,6 +136,12 @@ void CVertexData::MarkViewDependent()
         m_current->viewDependent = true;
 }
 
+void CVertexData::MarkLit()
+{
+    if (m_current != nullptr)
+        m_current->lit = true;
+}
+
 bool CVertexData::RemoveEntity(const void* entity)
 {
     const auto it = m_entities.find(entity);
@@ -171,6 +178,7 @@ void CVertexData::ClearVertexBuffers(bool release)
     m_currentEntity = nullptr;
     m_bounds = {};
     m_needsFullDraw = true;
+    m_litDirection.reset();
     if (release)
         if (gl::CGLContext* context = gl::CGLContext::Existing()) {
             for (std::unique_ptr<Page>& page : m_released)
@@ -197,9 +205,19 @@ void CVertexData::RemoveDrawing(const void* drawing)
 
 std::vector<const void*> CVertexData::ViewDependentEntities(const void* drawing) const
 {
+    return EntitiesWith(drawing, &Record::viewDependent);
+}
+
+std::vector<const void*> CVertexData::LitEntities(const void* drawing) const
+{
+    return EntitiesWith(drawing, &Record::lit);
+}
+
+std::vector<const void*> CVertexData::EntitiesWith(const void* drawing, bool Record::*flag) const
+{
     std::vector<std::pair<std::uint64_t, const void*>> found;
     for (const auto& [entity, record] : m_entities)
-        if (record.viewDependent && record.drawing == drawing)
+        if (record.*flag && record.drawing == drawing)
             found.emplace_back(record.order, entity);
     std::sort(found.begin(), found.end());
     std::vector<const void*> out;
@@ -269,10 +287,12 @@ void CVertexData::Compact(gl::CGLContext& context, Page& page)
     Upload(context, fresh);
     f.glBindBuffer(GL_COPY_READ_BUFFER, page.buffer);
     f.glBindBuffer(GL_COPY_WRITE_BUFFER, fresh.buffer);
+    // An entity recorded again after another one is listed twice: its spans move once.
     std::vector<const void*> owners;
+    std::unordered_set<const void*> moved;
     for (const void* owner : page.owners) {
         const auto it = m_entities.find(owner);
-        if (it == m_entities.end() || (!owners.empty() && owners.back() == owner))
+        if (it == m_entities.end() || !moved.insert(owner).second)
             continue;
         bool kept = false;
         for (Span& span : it->second.spans) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -73,6 +74,9 @@ public:
     // Marks the entity as one whose picture depends on the view (TrueType text, images): it is drawn again at
     // each redraw instead of being replayed.
     void MarkViewDependent();
+    // Marks the entity as one whose colours were lit for the view's direction (flat-shaded faces under a light
+    // that follows the eye): it is recorded again when the direction changes.
+    void MarkLit();
 
     // Drops an entity's primitives (erased, changed, undone); answers whether it had any.
     bool RemoveEntity(const void* entity);
@@ -88,6 +92,12 @@ public:
 
     // The entities of a drawing that are drawn again at each redraw, in recording order.
     std::vector<const void*> ViewDependentEntities(const void* drawing) const;
+    // The entities of a drawing whose colours were lit for the view's direction, in recording order.
+    std::vector<const void*> LitEntities(const void* drawing) const;
+    // The view direction those colours were lit for: views that share the buffers and look another way light
+    // them again before they replay them.
+    void SetLitDirection(const krt::geom::VECTOR_3D& z) { m_litDirection = z; }
+    const std::optional<krt::geom::VECTOR_3D>& GetLitDirection() const { return m_litDirection; }
     // The world box of everything recorded (it only grows until cleared).
     const krt::geom::RECT_3D& Bounds() const { return m_bounds; }
     std::size_t GetNoEntities() const { return m_entities.size(); }
@@ -119,6 +129,7 @@ private:
         const void* drawing = nullptr;
         std::vector<Span> spans;
         bool viewDependent = false;
+        bool lit = false;
         std::uint64_t order = 0;
     };
     struct Drawing
@@ -126,6 +137,7 @@ private:
         std::map<TGLStyle, std::vector<std::unique_ptr<Page>>> pages;
     };
 
+    std::vector<const void*> EntitiesWith(const void* drawing, bool Record::*flag) const;
     Page& OpenPage(const TGLStyle& style, std::size_t needed);
     void Upload(gl::CGLContext& context, Page& page);
     void Compact(gl::CGLContext& context, Page& page);
@@ -138,6 +150,7 @@ private:
     const void* m_currentDrawing = nullptr;
     std::uint64_t m_order = 0;
     bool m_needsFullDraw = true;
+    std::optional<krt::geom::VECTOR_3D> m_litDirection;
     krt::geom::RECT_3D m_bounds;
     std::vector<std::unique_ptr<Page>> m_released; // pages whose buffer objects wait for a current context
 };

@@ -234,6 +234,91 @@ TEST_F(GLRenderer, RecordedEntitiesReplayUnderANewViewWithoutUploading)
     EXPECT_LE(Unmatched(rasterFirst.image, opengl.image), 2);
 }
 
+TEST_F(GLRenderer, AnEntityRecordedManyTimesIsErasedWholeAfterItsPageIsCompacted)
+{
+    // An entity moved again and again is recorded again each time: its earlier vertices die in the page, and
+    // once most of the page is dead the live ones are moved together. Erasing it afterwards leaves nothing of it.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const PNT_3D moved[][3] = {
+        {{600010.0, 5000090.0, 0.0}, {600040.0, 5000090.0, 0.0}, {600040.0, 5000060.0, 0.0}},
+        {{600010.0, 5000080.0, 0.0}, {600040.0, 5000080.0, 0.0}, {600040.0, 5000050.0, 0.0}},
+        {{600010.0, 5000070.0, 0.0}, {600040.0, 5000070.0, 0.0}, {600040.0, 5000040.0, 0.0}},
+    };
+    const PNT_3D still[] = {{600060.0, 5000010.0, 0.0}, {600090.0, 5000010.0, 0.0}};
+    int a = 0, b = 0;
+    CVertexData data;
+    data.SetOrigin(origin);
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    const auto frame = [&](const PNT_3D* a3, bool withB) {
+        opengl.Begin();
+        if (a3 != nullptr) {
+            opengl.Pen(0xFF0000);
+            opengl.renderer->SetCurrentEntity(&a, &data);
+            opengl.renderer->DrawPolyline3D(*opengl.rendition, std::span<const PNT_3D>(a3, 3));
+        }
+        if (withB) {
+            opengl.Pen(0x00FF00);
+            opengl.renderer->SetCurrentEntity(&b, &data);
+            opengl.renderer->DrawPolyline3D(*opengl.rendition, still);
+        }
+        opengl.renderer->SetCurrentEntity(nullptr, nullptr);
+        opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+        opengl.End();
+    };
+    frame(moved[0], true);
+    frame(moved[1], false);
+    frame(moved[2], false);
+    frame(nullptr, false); // replays, and moves the live vertices together
+    EXPECT_EQ(opengl.image.pixel(20, 30), 0xFFFF0000u) << "the last place of the moved entity";
+    EXPECT_EQ(opengl.image.pixel(20, 10), kBackground) << "an earlier place of the moved entity";
+    EXPECT_EQ(opengl.image.pixel(75, 90), 0xFF00FF00u);
+
+    ASSERT_TRUE(data.RemoveEntity(&a));
+    frame(nullptr, false);
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    raster.Pen(0x00FF00);
+    raster.renderer->DrawPolyline3D(*raster.rendition, still);
+    EXPECT_EQ(opengl.image.pixel(20, 30), kBackground) << "the erased entity is still drawn";
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 2);
+}
+
+TEST_F(GLRenderer, AFilledPolygonReplaysAtItsWorldCornersUnderATurnedView)
+{
+    // Recorded looking down, replayed looking in from the side: a raised face stays raised.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    const PNT_3D face[] = {{600020.0, 5000020.0, 30.0},
+                           {600080.0, 5000020.0, 30.0},
+                           {600080.0, 5000080.0, 50.0},
+                           {600020.0, 5000080.0, 50.0}};
+    CVertexData data;
+    data.SetOrigin(origin);
+    int entity = 0;
+    View opengl(CreateRendererOGL(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    opengl.Begin();
+    opengl.Pen(0x00FFFF);
+    opengl.renderer->SetCurrentEntity(&entity, &data);
+    opengl.renderer->DrawFilledPolygon3D(*opengl.rendition, face);
+    opengl.renderer->SetCurrentEntity(nullptr, nullptr);
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_GT(Lit(opengl.image), 3000);
+
+    const krt::geom::CProjSys tilted(origin, krt::geom::VECTOR_3D::VctXAxis,
+                                     krt::geom::VECTOR_3D{0.0, 0.6, 0.8}.Normalized());
+    View raster(CreateRendererGDI(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    for (View* v : {&raster, &opengl})
+        v->rendition->SetProjSys(tilted);
+    raster.Begin();
+    raster.Pen(0x00FFFF);
+    raster.renderer->DrawFilledPolygon3D(*raster.rendition, face);
+    raster.End();
+    opengl.Begin();
+    opengl.renderer->DrawVertexBuffers(*opengl.rendition, &data);
+    opengl.End();
+    EXPECT_GT(Lit(raster.image), 1000);
+    EXPECT_LE(Unmatched(raster.image, opengl.image), 60); // the edges of a filled area
+}
+
 TEST_F(GLRenderer, FlatFacesAreDepthTestedAndLit)
 {
     const PNT_3D origin{0.0, 0.0, 0.0};
