@@ -7,6 +7,8 @@
 #include "core/api/ViewApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/entityops/CEntTransformVisitor.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntArc.h"
@@ -29,6 +31,7 @@
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
+#include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +183,38 @@ protected:
         return shown;
     }
 
+    // The selection dragged by d, drawn as a move or a copy draws it, against the selected entities themselves
+    // displaced, drawn from the model in the preview's white.
+    void ExpectShownAsDisplaced(const krt::geom::VECTOR_3D& d, bool exact)
+    {
+        SCOPED_TRACE(std::to_string(d.x) + ", " + std::to_string(d.y) + ", " + std::to_string(d.z));
+        const QImage before = Picture();
+        const PNT_3D base = At(5, 5, 0);
+        const krt::Ref<COperationSkeletonMark> dragged = COperationSkeletonMark::Create(0x00FF00);
+        dragged->AddTransfEntity(base, base + d, 1.0, 0.0, GetSelectedEntCollection(Doc()));
+        const QImage preview = WithMark(*dragged, before);
+        EXPECT_NE(preview, before);
+
+        const krt::Ref<COperationSkeletonMark> displaced = COperationSkeletonMark::Create(kWhite);
+        std::vector<krt::Ref<qor::CEnt>> clones;
+        qor::CEntMoveVisitor move(d, Doc().GetData()->GetObjectFactory());
+        for (qor::CEnt* ent : Selection()) {
+            clones.push_back(ent->Clone(Doc().GetData()->GetObjectFactory(), true));
+            clones.back()->Accept(move);
+            clones.back()->Select(true);
+            displaced->AddEntity(*clones.back(), false);
+        }
+        const QImage expected = WithMark(*displaced, before);
+        if (exact)
+            EXPECT_TRUE(preview == expected) << Differences(preview, expected);
+        else
+            EXPECT_EQ(qor::test::Unmatched(preview, expected, before.pixel(0, 0)), 0) << Differences(preview, expected);
+        if (const char* keep = std::getenv("QOR_KEEP_PICTURES")) {
+            preview.save(QString(keep) + "/preview" + QString::number(d.x) + ".png");
+            expected.save(QString(keep) + "/expected" + QString::number(d.x) + ".png");
+        }
+    }
+
     // Where two pictures differ, the first few places.
     static std::string Differences(const QImage& a, const QImage& b)
     {
@@ -193,49 +228,60 @@ protected:
     }
 };
 
+// Selected, as they are while dragged: the preview shows them highlighted too.
+void SelectAll(CQUOR& doc, const std::vector<qor::CEnt*>& ents)
+{
+    for (qor::CEnt* ent : ents)
+        DoSelectEnt(doc, ent, true);
+}
+
 TEST_F(DisplacedSelection, EveryKindShowsAsTheDisplacedEntitiesWould)
 {
     AddEveryKind();
-    const std::vector<qor::CEnt*> ents = Entities();
-    ASSERT_GE(ents.size(), 17u);
-    // Selected, as they are while dragged: the preview shows them highlighted too.
-    for (qor::CEnt* ent : ents)
-        DoSelectEnt(Doc(), ent, true);
-    const qor::CEntCollection& selection = GetSelectedEntCollection(Doc());
-    ASSERT_EQ(selection.GetNoEnts(), ents.size());
-    const QImage before = Picture();
-
-    const PNT_3D base = At(5, 5, 0);
-    const krt::geom::VECTOR_3D displacements[] = {
-        {0.0, 0.0, 0.0},     // in place
-        {19.0, 1.0, 0.0},    // whole pixels, onto the empty half
-        {20.37, -0.61, 0.0}, // fractions of a pixel
-        {18.2, 2.55, 1.5},   // and a height
+    ASSERT_GE(Entities().size(), 17u);
+    SelectAll(Doc(), Entities());
+    ASSERT_EQ(GetSelectedEntCollection(Doc()).GetNoEnts(), Entities().size());
+    // Whole pixels give the very pixels; a fraction of a pixel may put a segment drawn from its recorded cells
+    // a pixel beside the one drawn from a fresh projection of its end points, never further.
+    const struct
+    {
+        krt::geom::VECTOR_3D d;
+        bool exact;
+    } cases[] = {
+        {{0.0, 0.0, 0.0}, true},      // in place
+        {{19.0, 1.0, 0.0}, true},     // whole pixels, onto the empty half
+        {{15.0, -0.5, 0.0}, true},    // the same selection once more, elsewhere
+        {{20.37, -0.61, 0.0}, false}, // fractions of a pixel
+        {{18.2, 2.55, 1.5}, false},   // and a height
     };
-    for (const krt::geom::VECTOR_3D& d : displacements) {
-        SCOPED_TRACE(std::to_string(d.x) + ", " + std::to_string(d.y) + ", " + std::to_string(d.z));
-        const krt::Ref<COperationSkeletonMark> dragged = COperationSkeletonMark::Create(0x00FF00);
-        dragged->AddTransfEntity(base, base + d, 1.0, 0.0, selection);
-        const QImage preview = WithMark(*dragged, before);
-        EXPECT_NE(preview, before);
+    for (const auto& [d, exact] : cases)
+        ExpectShownAsDisplaced(d, exact);
+}
 
-        // The entities themselves displaced and marked selected, drawn from the model in the preview's white.
-        const krt::Ref<COperationSkeletonMark> displaced = COperationSkeletonMark::Create(kWhite);
-        std::vector<krt::Ref<qor::CEnt>> clones;
-        qor::CEntMoveVisitor move(d, Doc().GetData()->GetObjectFactory());
-        for (qor::CEnt* ent : ents) {
-            clones.push_back(ent->Clone(Doc().GetData()->GetObjectFactory(), true));
-            clones.back()->Accept(move);
-            clones.back()->Select(true);
-            displaced->AddEntity(*clones.back(), false);
-        }
-        const QImage expected = WithMark(*displaced, before);
-        EXPECT_TRUE(preview == expected) << Differences(preview, expected);
-        if (const char* keep = std::getenv("QOR_KEEP_PICTURES")) {
-            preview.save(QString(keep) + "/preview" + QString::number(d.x) + ".png");
-            expected.save(QString(keep) + "/expected" + QString::number(d.x) + ".png");
-        }
+// The preview is drawn at every move from one copy of what the lists recorded; it follows what changes between
+// two moves: an entity of the selection edited, the selection itself, the view zoomed.
+TEST_F(DisplacedSelection, FollowsEditsTheSelectionAndTheView)
+{
+    AddEveryKind();
+    SelectAll(Doc(), Entities());
+    ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
+
+    auto* line = dynamic_cast<qor::CEntLine*>(Entities().front());
+    ASSERT_NE(line, nullptr);
+    {
+        const krt::CEventBracket change(Doc().GetQuorSourceEvent());
+        line->SetLine(At(2, 0.5), At(7, 4));
     }
+    ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
+
+    DoSelectEnt(Doc(), Entities()[1], false);
+    DoSelectEnt(Doc(), line, false);
+    ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
+
+    SetViewWindowRect(View(), krt::geom::RECT_2D(kEast - 5.0, kNorth - 5.0, kEast + 35.0, kNorth + 25.0));
+    ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
+    SetViewWindowRect(View(), krt::geom::RECT_2D(kEast - 3.3, kNorth - 2.1, kEast + 64.7, kNorth + 48.9));
+    ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
 }
 
 } // namespace
