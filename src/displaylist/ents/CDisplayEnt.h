@@ -7,6 +7,7 @@
 class CDisplayList;
 namespace displaylist {
 class CLocalOriginStack;
+class CRecordedShapes;
 struct TDrawContext;
 } // namespace displaylist
 namespace qor {
@@ -31,6 +32,9 @@ public:
     virtual bool IsComplex() const { return false; }
     // Whether Draw goes through the model entity (and so needs the visitor's attributes set first).
     virtual bool DrawsFromModel() const { return false; }
+    // Copies what Draw would draw out of the list, for a picture drawn again without the list (a dragged
+    // selection); false, with nothing copied, for what draws otherwise than from its cells.
+    virtual bool CopyCells(displaylist::CRecordedShapes& /*out*/) const { return false; }
     // Grows the region from the entity's pixel points or projected corners.
     virtual void UpdateRegion(render::C3DRndProjector& /*projector*/, const displaylist::CLocalOriginStack& /*window*/)
     {}

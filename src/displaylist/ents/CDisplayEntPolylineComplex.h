@@ -13,6 +13,7 @@ public:
                                bool silhouetteRegion, bool drawEntity, std::uint8_t linetypeFlag);
     bool IsComplex() const override { return true; }
     bool DrawsFromModel() const override { return true; }
+    bool CopyCells(displaylist::CRecordedShapes& /*out*/) const override { return false; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 

@@ -1,5 +1,6 @@
 #include "displaylist/ents/LeafDisplayEnts.h"
 
+#include "displaylist/util/CRecordedShapes.h"
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/PixelPoints.h"
 #include "platform/geometry/PntCld.h"
@@ -92,6 +93,13 @@ void CDisplayEntPoint::Draw(TDrawContext& ctx, bool highlight)
     ctx.renderer->DrawPoints(*ctx.rendition, MapCells(ctx, {&m_point, 1}, false, fallback));
 }
 
+bool CDisplayEntPoint::CopyCells(CRecordedShapes& out) const
+{
+    if (IsVisible())
+        out.AddPoint(m_point, GetWord(), IsForcedWidth());
+    return true;
+}
+
 // --- line
 
 CDisplayEntLine::CDisplayEntLine(qor::CEnt* ent, std::uint32_t word, const render::TPixelPoint& start,
@@ -115,6 +123,14 @@ void CDisplayEntLine::Draw(TDrawContext& ctx, bool highlight)
     const TPixelPoint cells[2] = {m_start, m_end};
     std::vector<TPixelPoint> fallback;
     ctx.renderer->DrawPolyline(*ctx.rendition, MapCells(ctx, cells, false, fallback));
+}
+
+bool CDisplayEntLine::CopyCells(CRecordedShapes& out) const
+{
+    const TPixelPoint cells[2] = {m_start, m_end};
+    if (IsVisible())
+        out.AddPolyline(cells, false, GetWord(), IsForcedWidth());
+    return true;
 }
 
 CDisplayEntLineComplex::CDisplayEntLineComplex(qor::CEnt* ent, std::uint32_t word, const render::TPixelPoint& start,
@@ -210,6 +226,13 @@ void CDisplayEntPolyline::Draw(TDrawContext& ctx, bool highlight)
         return;
     std::vector<TPixelPoint> fallback;
     ctx.renderer->DrawPolyline(*ctx.rendition, MapCells(ctx, m_points, m_closed, fallback));
+}
+
+bool CDisplayEntPolyline::CopyCells(CRecordedShapes& out) const
+{
+    if (IsVisible())
+        out.AddPolyline(m_points, m_closed, GetWord(), IsForcedWidth());
+    return true;
 }
 
 CDisplayEntPolygon::CDisplayEntPolygon(qor::CEnt* ent, std::uint32_t word, std::vector<render::TPixelPoint> points)

@@ -18,6 +18,7 @@ public:
     CDisplayEntPoint(qor::CEnt* ent, std::uint32_t word, const render::TPixelPoint& point);
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
+    bool CopyCells(displaylist::CRecordedShapes& out) const override;
 
 private:
     render::TPixelPoint m_point;
@@ -30,6 +31,7 @@ public:
                     const render::TPixelPoint& end);
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
+    bool CopyCells(displaylist::CRecordedShapes& out) const override;
 
 protected:
     render::TPixelPoint m_start;
@@ -45,6 +47,7 @@ public:
     bool IsComplex() const override { return true; }
     bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
+    bool CopyCells(displaylist::CRecordedShapes& /*out*/) const override { return false; }
 
 private:
     krt::geom::LINE_3D m_world;
@@ -71,6 +74,7 @@ public:
     CDisplayEntPolyline(qor::CEnt* ent, std::uint32_t word, std::vector<render::TPixelPoint> points, bool closed);
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
+    bool CopyCells(displaylist::CRecordedShapes& out) const override;
 
 protected:
     std::vector<render::TPixelPoint> m_points;
@@ -82,6 +86,7 @@ class CDisplayEntPolygon : public CDisplayEntPolyline
 {
 public:
     CDisplayEntPolygon(qor::CEnt* ent, std::uint32_t word, std::vector<render::TPixelPoint> points);
+    bool CopyCells(displaylist::CRecordedShapes& /*out*/) const override { return false; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
 };
 

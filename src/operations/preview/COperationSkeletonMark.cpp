@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -192,16 +193,34 @@ public:
     }
     void Draw(CQUORView&, CQuorViewDrawMgr& drawer, std::uint32_t) override
     {
-        drawer.SetDrawTransform(m_base, m_scale, m_scale, m_scale, m_rotation, m_target);
-        const bool recording = drawer.DoEnableDisplayList(true);
+        // A displacement replays what the view recorded of the entities; only what it keeps no picture of is
+        // visited under the transform. The preview is exclusive-or, so the order of the two parts is free.
+        if (m_scale == 1.0 && m_rotation == 0.0)
+            if (const std::vector<qor::CEnt*>* rest =
+                    drawer.DrawDisplacedFromLists(m_ents, m_base, m_target, kTransformedColour)) {
+                if (!rest->empty())
+                    DrawTransformed(drawer, *rest);
+                return;
+            }
+        std::vector<qor::CEnt*> fromModel;
+        fromModel.reserve(m_ents.GetNoEnts());
         qor::CEntCollection::Walk walk(m_ents);
         while (qor::CEnt* ent = walk.GetNext())
+            fromModel.push_back(ent);
+        DrawTransformed(drawer, fromModel);
+    }
+
+private:
+    void DrawTransformed(CQuorViewDrawMgr& drawer, const std::vector<qor::CEnt*>& ents) const
+    {
+        drawer.SetDrawTransform(m_base, m_scale, m_scale, m_scale, m_rotation, m_target);
+        const bool recording = drawer.DoEnableDisplayList(true);
+        for (qor::CEnt* ent : ents)
             drawer.DrawEntWithColor(ent, kTransformedColour, nullptr);
         drawer.ResetDrawTransform();
         drawer.DoEnableDisplayList(recording);
     }
 
-private:
     double m_scale;
     double m_rotation;
     PNT_3D m_base;

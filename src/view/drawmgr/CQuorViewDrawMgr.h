@@ -1,5 +1,7 @@
 #pragma once
+#include "displaylist/util/CRecordedShapes.h"
 #include "displaylist/util/IDrawHost.h"
+#include "platform/geometry/Matrix44.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Rect.h"
@@ -250,6 +252,15 @@ public:
     void DrawEntIfVisible(qor::CEnt* ent, CDisplayListVisitor* visitor);
     void DrawEntWithColor(qor::CEnt* ent, std::uint32_t rgb, CDisplayListVisitor* visitor);
     void DrawEntWithColorIndex(qor::CEnt* ent, std::uint16_t index, CDisplayListVisitor* visitor);
+    // The entities moved from base to target, in one colour, replayed from what the display lists recorded of
+    // them. The cells are copied out once for a selection and drawn again at every move, until the document,
+    // the lists or the projection change: a drag costs a pass over one compact copy, never a visit of the model
+    // or the lists. Answers the entities the copy does not hold (drawn from the model, curves, fills, not
+    // recorded), for the caller to draw under the displacement; null, with nothing drawn, where the lists
+    // cannot serve (OpenGL, exact drawing, a perspective, lists out of date).
+    const std::vector<qor::CEnt*>* DrawDisplacedFromLists(const qor::CEntCollection& ents,
+                                                          const krt::geom::PNT_3D& base,
+                                                          const krt::geom::PNT_3D& target, std::uint32_t rgb);
     // fine: circles and arcs are drawn with the most points a curve gets, whatever the view's scale.
     void DoDrawEnt(qor::CEnt* ent, CDisplayListVisitor* visitor, bool fine);
     // Set while DoDrawEnt draws fine curves.
@@ -377,6 +388,22 @@ private:
     // The view's projector on the projection system of the current display lists.
     void PointViewProjector();
     std::uint16_t ViewShadeMode() const;
+
+    // The selection last drawn displaced: its entities in order, the lists it was copied from, its cells, and
+    // the entities left to the model. Those are only ever drawn while the caller's collection, which holds
+    // them, is the very same.
+    struct TDisplacedCopy
+    {
+        std::vector<const qor::CEnt*> ents;
+        const CDisplayListManager* lists = nullptr;
+        krt::geom::PNT_2D origin;
+        double cellWidth = 0.0;
+        double cellHeight = 0.0;
+        krt::geom::Matrix44 projection;
+        displaylist::CRecordedShapes shapes;
+        std::vector<qor::CEnt*> fromModel;
+    };
+    std::unique_ptr<TDisplacedCopy> m_displaced;
 
     CQUORView* m_view = nullptr;
     krt::Ref<CDisplayListManager> m_lists; // also counted as one user

@@ -13,6 +13,8 @@
 #include "displaylist/text/TextDrawing.h"
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
+#include "displaylist/util/PixelPoints.h"
+#include "displaylist/util/TDrawContext.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/image/CQUORImage.h"
@@ -23,6 +25,7 @@
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/render/IRenderer.h"
@@ -52,6 +55,23 @@ bool IsAlwaysDrawn(const qor::CEnt& ent)
 std::uint32_t PaletteRgb(const CQUOR& quor, std::uint16_t index)
 {
     return GetClrNo(quor, index).Ref();
+}
+
+// Points and straight segments: their recorded cells, displaced, give the pixels a fresh projection gives. Curves
+// are stepped again from the model, as are the other kinds: a curve's dashes follow its vertices, which the
+// cells and a fresh projection may round to neighbouring pixels.
+bool ReplaysAsProjected(const qor::CEnt& ent)
+{
+    switch (ent.GetType()) {
+    case qor::EntType::Point:
+    case qor::EntType::Line:
+    case qor::EntType::Polyline3D:
+        return true;
+    case qor::EntType::Polyline2D:
+        return !static_cast<const qor::CEntPolyline2D&>(ent).HasArcTraits();
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -162,6 +182,81 @@ void CQuorViewDrawMgr::DrawEntColoured(qor::CEnt* ent, CDisplayListVisitor* visi
     DrawEntIfVisible(ent, v);
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     v->SetWord(word);
+}
+
+const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qor::CEntCollection& ents,
+                                                                        const krt::geom::PNT_3D& base,
+                                                                        const krt::geom::PNT_3D& target,
+                                                                        std::uint32_t rgb)
+{
+    render::IRenderer* renderer = FamilyDirectRenderer();
+    CDisplayListVisitor* visitor = FamilyDirectVisitor();
+    if (!m_lists || !m_lists->IsValid() || renderer == nullptr || visitor == nullptr || m_rendition == nullptr ||
+        UsesOpenGL() || !IsComputationEnabled() || !m_useDisplayLists || m_exactDrawing || m_localOrigin == nullptr ||
+        !m_localOrigin->IsValid() || m_rendition->IsPerspective())
+        return nullptr;
+    // Under a parallel projection a displacement moves every point of the view plane by one vector: the
+    // recorded cells are drawn with the pixel origin moved back by it.
+    krt::geom::PNT_3D from;
+    krt::geom::PNT_3D to;
+    if (!m_rendition->ProjectPoint3D(base, from) || !m_rendition->ProjectPoint3D(target, to))
+        return nullptr;
+    double cellWidth = 0.0;
+    double cellHeight = 0.0;
+    m_localOrigin->GetCellSize(cellWidth, cellHeight);
+    if (!(cellWidth > 0.0) || !(cellHeight > 0.0))
+        return nullptr;
+
+    // The same entities in the same order, from the same lists in the same window and projection: the copy
+    // holds. Anything the document changes clears it (OnEnd).
+    const TDisplacedCopy* copy = m_displaced.get();
+    bool same = copy && copy->ents.size() == ents.GetNoEnts() && copy->lists == m_lists.get() &&
+                copy->origin.x == m_localOrigin->GetOrigin().x && copy->origin.y == m_localOrigin->GetOrigin().y &&
+                copy->cellWidth == cellWidth && copy->cellHeight == cellHeight &&
+                copy->projection == m_lists->GetProjector()->GetMatProjection();
+    if (same) {
+        qor::CEntCollection::Walk walk(ents);
+        for (const qor::CEnt* ent : copy->ents)
+            if (walk.GetNext() != ent) {
+                same = false;
+                break;
+            }
+    }
+    if (!same) {
+        auto made = std::make_unique<TDisplacedCopy>();
+        made->ents.reserve(ents.GetNoEnts());
+        made->lists = m_lists.get();
+        made->origin = m_localOrigin->GetOrigin();
+        made->cellWidth = cellWidth;
+        made->cellHeight = cellHeight;
+        made->projection = m_lists->GetProjector()->GetMatProjection();
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext()) {
+            made->ents.push_back(ent);
+            // Texts, inserts, linetypes, images, curves, fills and what is not recorded are drawn from the
+            // model, under the displacement as a transform.
+            const CDisplayEnt* shown = ReplaysAsProjected(*ent) ? m_lists->FindDisplayEnt(ent) : nullptr;
+            if (shown == nullptr || shown->DrawsFromModel() || !shown->CopyCells(made->shapes))
+                made->fromModel.push_back(ent);
+        }
+        m_displaced = std::move(made);
+    }
+
+    displaylist::CPixelPointBuffer points;
+    displaylist::TDrawContext ctx;
+    FillDrawContext(ctx, *visitor, points);
+    ctx.renderer = renderer;
+    ctx.pixelOriginX -= (to.x - from.x) / cellWidth;
+    ctx.pixelOriginY -= (to.y - from.y) / cellHeight;
+    ctx.depthOffset += to.z - from.z;
+    DoSetColor(rgb, 0, false, false);
+    ForEachRendition([&](render::IRendition& r) {
+        const render::TRenditionPen& pen = r.GetPen();
+        r.DoLockColor(m_lockColour, render::RgbToColour(pen.rgb) ^ (pen.xorMode ? r.GetBkColor() : 0u));
+    });
+    m_displaced->shapes.Draw(ctx);
+    ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
+    return &m_displaced->fromModel;
 }
 
 std::uint16_t CQuorViewDrawMgr::ResolvedColour(const qor::CEnt& ent, const CDisplayListVisitor& visitor) const
@@ -364,6 +459,7 @@ void CQuorViewDrawMgr::RemoveCommonEnts(const qor::CEntCollection& from, qor::CE
 
 void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
 {
+    m_displaced.reset();
     auto* event = dynamic_cast<qor::CQuorSourceEvent*>(source);
     if (event == nullptr || !m_lists)
         return;

@@ -1,0 +1,48 @@
+#include "displaylist/util/CRecordedShapes.h"
+
+#include "displaylist/util/DisplayEntWord.h"
+#include "displaylist/util/PixelPoints.h"
+#include "displaylist/util/TDrawContext.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+
+namespace displaylist {
+
+void CRecordedShapes::AddPoint(const render::TPixelPoint& cell, std::uint32_t word, bool forcedWidth)
+{
+    m_shapes.push_back({static_cast<std::uint32_t>(m_cells.size()), 1, word, forcedWidth, false, true});
+    m_cells.push_back(cell);
+}
+
+void CRecordedShapes::AddPolyline(std::span<const render::TPixelPoint> cells, bool closed, std::uint32_t word,
+                                  bool forcedWidth)
+{
+    if (cells.empty())
+        return;
+    m_shapes.push_back({static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(cells.size()), word,
+                        forcedWidth, closed, false});
+    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+}
+
+void CRecordedShapes::Draw(const TDrawContext& ctx) const
+{
+    if (!ctx.renderer || !ctx.rendition)
+        return;
+    std::vector<render::TPixelPoint> pixels;
+    for (const TShape& shape : m_shapes) {
+        // The pen as the display entity sets it.
+        ctx.rendition->SetRGBColor(GetDisplayEntRGB(shape.word), GetDisplayEntLineWeight(shape.word),
+                                   IsDisplayEntSelected(shape.word), shape.forcedWidth, ctx.renderer->GetDrawState());
+        pixels.resize(shape.count + (shape.closed ? 1u : 0u));
+        for (std::uint32_t i = 0; i < shape.count; ++i)
+            MapPixelPointToView(m_cells[shape.first + i], ctx, pixels[i]);
+        if (shape.closed)
+            pixels.back() = pixels.front();
+        if (shape.point)
+            ctx.renderer->DrawPoints(*ctx.rendition, pixels);
+        else
+            ctx.renderer->DrawPolyline(*ctx.rendition, pixels);
+    }
+}
+
+} // namespace displaylist
