@@ -237,7 +237,7 @@ void COperationDefault::HideSelectionLayers()
                 asked = true;
                 currentAllowed =
                     krt::MessageBox(GetActiveView(), static_cast<std::uint32_t>(qor::Str::LayerTurnOffCurrentAsk),
-                                    static_cast<std::uint32_t>(qor::Str::LayerCurrentSelectedCaption),
+                                    static_cast<std::uint32_t>(qor::Str::CurrentLayerSelected),
                                     krt::mb::YesNo) == krt::id::Yes;
             }
             if (!currentAllowed)

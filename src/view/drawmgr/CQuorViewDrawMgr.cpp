@@ -163,9 +163,6 @@ bool CQuorViewDrawMgr::CreateRenderers(krt::GWnd* window)
     if (window != nullptr)
         m_dc = std::make_unique<krt::GDC>(*window, m_direct ? krt::GDC::Target::Front : krt::GDC::Target::Back);
 
-    m_fullDraws = m_lists->IsNeverBuilt();
-    m_rebuildBuffers = m_fullDraws;
-
     m_gdiRenderer = render::CreateRendererGDI();
     m_gdiFlatRenderer = m_direct ? render::CreateRendererGDIFlatNoBuffer() : render::CreateRendererGDIFlat();
     BindRenditionToWindow(*m_gdiRendition);
@@ -290,7 +287,6 @@ void CQuorViewDrawMgr::InvalidateAll()
         m_buffersToRebuild = true;
     m_picturePrepared = false;
     m_dirty = true;
-    m_rebuildBuffers = true;
     ResetDrawState();
 }
 
@@ -529,8 +525,6 @@ bool CQuorViewDrawMgr::ApplyShadeMode()
         result = m_view == nullptr || SetViewShadeMode(shade);
     else
         ApplyProjection(true);
-    if (changed)
-        m_rebuildBuffers = true;
     return result;
 }
 

@@ -468,8 +468,6 @@ private:
     bool m_useDisplayLists = true;
     bool m_exactDrawing = false;
     bool m_drawingFixedInsert = false;
-    bool m_fullDraws = false;
-    bool m_rebuildBuffers = false;
     bool m_lockColour = true;
     bool m_resyncEnabled = true;
     CQUORView* m_masterView = nullptr;

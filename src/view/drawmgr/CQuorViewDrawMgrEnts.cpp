@@ -494,7 +494,6 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     if (decision.backgroundChanged && quor != nullptr) {
         const krt::GColor background = GetClrGrphWndBkGrnd(*quor);
         ForEachRendition([&](render::IRendition& r) { r.SetBkColor(background.Ref()); });
-        m_rebuildBuffers = true;
         m_buffersToRebuild = true;
         // Colours that meet the background are drawn otherwise (inverted): the buffers are recorded again.
         if (render::CVertexData* data = m_lists->GetVertexData())
@@ -504,8 +503,6 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
         const std::uint32_t selected = GetClrEntSelected(*quor).Ref();
         ForEachRendition([&](render::IRendition& r) { r.DoColorSelectedEnts(quor->DoColorSelectedEnts(), selected); });
     }
-    if (decision.regenerate && !decision.backgroundChanged)
-        m_rebuildBuffers = true;
     if (facts.openGL && !decision.regenerate)
         UpdateVertexBuffers(*event);
 

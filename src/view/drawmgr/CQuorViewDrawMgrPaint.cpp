@@ -325,7 +325,6 @@ void CQuorViewDrawMgr::DrawView()
         m_lists->GetVertexData()->SetNeedsFullDraw(false);
         m_lists->GetVertexData()->SetLitDirection(m_rendition->GetProjSys().GetZAxis());
     }
-    m_rebuildBuffers = false;
     m_buffersToRebuild = false;
 }
 
