@@ -46,6 +46,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -274,6 +275,31 @@ TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
     ASSERT_EQ(Entities().size(), count);
     const auto [rasterBack, openglBack] = Pictures();
     EXPECT_LE(Unmatched(rasterBack, openglBack), 40);
+}
+
+// An OpenGL view hands its renderer the depth of what it shows: the window's corners taken to the world at the
+// nearest and farthest depth of the drawing, each corner's distance from the world origin summed. The raster
+// family has no use for it.
+TEST_F(FamiliesAgree, TheSceneDepthReachesTheDrawingsDepth)
+{
+    Type("_line⏎2,2,-50⏎12,9,50⏎⏎");
+    ASSERT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    const krt::geom::RECT_2D w = GetViewWndVpt(*m_openGL).GetWindowRect();
+    double expected = 0.0;
+    for (const double x : {w.xmin, w.xmax})
+        for (const double y : {w.ymin, w.ymax})
+            for (const double z : {-50.0, 50.0})
+                expected += std::hypot(x, y, z);
+    EXPECT_NEAR(m_openGL->GetViewDrawMgr()->GetSceneDepth(), expected, 1e-9 * expected);
+    EXPECT_EQ(View().GetViewDrawMgr()->GetSceneDepth(), 0.0);
+
+    // A drawing as deep as 325000 units is not trusted: the corners count at depth 0 only.
+    Type("_line⏎0,0,-200000⏎1,1,200000⏎⏎");
+    double flat = 0.0;
+    for (const double x : {w.xmin, w.xmax})
+        for (const double y : {w.ymin, w.ymax})
+            flat += 2.0 * std::hypot(x, y);
+    EXPECT_NEAR(m_openGL->GetViewDrawMgr()->GetSceneDepth(), flat, 1e-9 * flat);
 }
 
 // Both families draw a scene of every kind alike in plan and in a south-west isometric view, in wireframe and
