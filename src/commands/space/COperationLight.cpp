@@ -116,8 +116,11 @@ void COperationLight::RunLightsDialog(bool resume)
     case CQUORLightsDialog::kPickCode:
         SetState(static_cast<short>(State::PickPosition));
         purgePoints(0);
-        SetDlgPromptNextState(-1);
-        CPromptInterface::GetInstance().UpdatePrompt(true);
+        // From Init the controller gives the first prompt itself, once the command is announced.
+        if (resume) {
+            SetDlgPromptNextState(-1);
+            CPromptInterface::GetInstance().UpdatePrompt(true);
+        }
         break;
     default:
         break;

@@ -179,6 +179,12 @@ TEST_F(LightsCommand, ATypedPointPlacesTheLight)
     Type("_lights⏎");
     EXPECT_NE(Line().find("Specificare la posizione della luce"), std::string::npos) << Line();
     Type("5,6,7⏎");
+    // The command is announced once, then its prompt, with the light's present position, and the answer.
+    const std::string history = History();
+    EXPECT_EQ(history.find("_lights"), history.rfind("_lights")) << history;
+    EXPECT_NE(history.find("Specificare la posizione della luce <-100.000000 -200.000000 0.000000>: 5,6,7"),
+              std::string::npos)
+        << history;
     EXPECT_TRUE(Doc().isCurOpDefault());
     ASSERT_EQ(Model().GetNoLights(), 1u);
     EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{105, 206, 7}));
