@@ -3,8 +3,10 @@
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/geometry/PntCld.h"
@@ -476,6 +478,36 @@ TEST_F(FamiliesAgree, FarFromWhereTheBuffersWereRecordedTheyAreRecordedAgainOnce
         const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
         Picture(*m_openGL);
         EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded) << place.xmin;
+    }
+}
+
+// What the view draws in pixels of its own (the UCS icon, the grid) stands where the raster family puts it, also
+// at map coordinates, where a float of the world is half a unit coarse.
+TEST_F(FamiliesAgree, TheViewsOwnOverlaysDoNotJitterAtMapCoordinates)
+{
+    const krt::geom::RECT_2D window(kEast, kNorth, kEast + 40.0, kNorth + 30.0);
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewWindowRect(*view, window);
+        SetViewUcsOn(*view, true);
+    }
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "no icon drawn";
+    EXPECT_LE(Unmatched(raster, opengl), 10);
+
+    // The icon of a tilted UCS at its origin, in plan and after the view has turned.
+    Type("_line⏎" + std::to_string(kEast + 5) + "," + std::to_string(kNorth + 5) + "⏎" + std::to_string(kEast + 35) +
+         "," + std::to_string(kNorth + 25) + ",10⏎⏎");
+    SetCurUcs(Doc(), {kEast + 20, kNorth + 15, 0}, {1, 0, 1}, {0, 1, 0});
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "isometric" : "plan");
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewUcsAtOrigin(*view, true);
+            if (turned)
+                SetPresetViewSWIso(*view);
+            ZoomExtents(*view);
+        }
+        const auto [rasterTilted, openglTilted] = Pictures();
+        EXPECT_LE(Unmatched(rasterTilted, openglTilted), 30);
     }
 }
 
