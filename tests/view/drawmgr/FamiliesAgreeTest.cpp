@@ -511,6 +511,54 @@ TEST_F(FamiliesAgree, TheViewsOwnOverlaysDoNotJitterAtMapCoordinates)
     }
 }
 
+// Flat-shaded faces stay in space in the OpenGL buffers: a turn of the view (as the orbit makes, with the lists'
+// computation suspended) shows them where the raster family draws them, not where the view plane was.
+TEST_F(FamiliesAgree, FlatFacesFollowATurnOfTheView)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    CEntTable& table = data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable();
+    for (int i = 0; i < 4; ++i) {
+        auto face = test::MakeEnt<CEnt3DFace>(data);
+        const double x = kEast + 5 + 7 * i;
+        face->Set3DFace({PNT_3D{x, kNorth + 5, 0}, PNT_3D{x + 7, kNorth + 5, 2.0 * i}, PNT_3D{x + 7, kNorth + 25, 3},
+                         PNT_3D{x, kNorth + 25, 1}},
+                        0);
+        face->SetColor(3);
+        table.Add(face.get(), true);
+    }
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewShadeMode(*view, 3);
+        SetPresetViewSWIso(*view);
+        ZoomExtents(*view);
+    }
+    const auto [raster, opengl] = Pictures();
+    ASSERT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 10000) << "no faces drawn";
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "computation suspended" : "computation on");
+        for (CQUORView* view : {&View(), m_openGL}) {
+            if (suspended)
+                view->DisableComputation();
+            krt::geom::CLeftRefSys sys = GetViewSys(*view);
+            sys.RotateRefX(0.1);
+            SetViewSys(*view, sys);
+        }
+        const auto [rasterTurned, openglTurned] = Pictures();
+        EXPECT_NE(rasterTurned, raster);
+        // Where the faces are, whatever their shade (the buffers keep the light they were recorded in): only the
+        // rounding of their edges may differ, a face out of place is thousands of pixels.
+        const QRgb background = rasterTurned.pixel(0, 0);
+        int covered = 0;
+        for (int y = 0; y < rasterTurned.height(); ++y)
+            for (int x = 0; x < rasterTurned.width(); ++x)
+                covered += (rasterTurned.pixel(x, y) == background) != (openglTurned.pixel(x, y) == background);
+        EXPECT_LE(covered, 400);
+        if (suspended)
+            for (CQUORView* view : {&View(), m_openGL})
+                view->EnableComputation();
+    }
+}
+
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
     // The arc's centre prompt takes 3D points only; the cloud's points carry their colour (black would not show
