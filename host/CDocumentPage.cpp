@@ -24,6 +24,15 @@ constexpr double kDetailMagnification = 8.0;
 
 } // namespace
 
+void FitDrawing(CQUORView& view)
+{
+    // A drawing with nothing in it yet has no extents to fit: it shows its limits, the sheet it is drawn on.
+    if (GetExtentRect(view).validRegion())
+        ZoomExtents(view);
+    else
+        ZoomAll(view);
+}
+
 CDocumentPage::CDocumentPage(std::unique_ptr<CHostDocument> document, QWidget* parent)
     : QWidget(parent), m_document(std::move(document))
 {
@@ -123,7 +132,7 @@ bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
                 this,
                 [this] {
                     if (m_fitting && m_view && !m_view->size().isEmpty())
-                        ZoomExtents(*m_view);
+                        FitDrawing(*m_view);
                 },
                 Qt::QueuedConnection);
             break;

@@ -11,6 +11,9 @@ namespace host {
 
 class CHostDocument;
 
+// The view zoomed to the drawing's extents, or to its limits while the drawing is empty.
+void FitDrawing(CQUORView& view);
+
 // The tab of one document: the area its views fill. It owns the document, and its views go before it.
 class CDocumentPage final : public QWidget
 {
@@ -41,7 +44,7 @@ private:
     CQUORView* m_view = nullptr;
     CQUORView* m_detail = nullptr;
     QSplitter* m_split = nullptr;
-    bool m_fitting = false; // zoomed to the extents at each resize until first used
+    bool m_fitting = false; // fitted to the drawing at each resize until first used
 };
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <core/CSystemVars.h>
 #include <core/api/DocumentSettings.h>
 #include <core/api/EntityCreation.h>
+#include <core/api/ViewApi.h>
 #include <operations/base/IOperation.h>
 #include <platform/kit/ICmdExecuted.h>
 #include <platform/model/data/CData.h>
@@ -320,6 +321,35 @@ TEST(HostDocument, UndoAndRedoFollowTheActiveDocumentAndGoWithTheLast)
     ASSERT_EQ(frame.DocumentCount(), 0);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
+}
+
+// A new drawing has nothing to fit yet: its view shows the drawing's limits, the A3 sheet of a new document;
+// a drawing with something in it is fitted to that.
+TEST(HostDocument, ANewDrawingShowsItsLimitsAndAFullOneItsExtents)
+{
+    test::App();
+    CMainFrame frame;
+    frame.resize(1200, 800);
+    frame.show();
+    frame.OpenAtStart({});
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    CQUORView* view = frame.ActiveDocument()->Cad().GetActiveView();
+    ASSERT_NE(view, nullptr);
+    const krt::geom::RECT_2D sheet = GetViewWndVpt(*view).GetWindowRect();
+    EXPECT_TRUE(krt::geom::RECT_2D(0, 0, 420, 297).inside(sheet))
+        << sheet.xmin << " " << sheet.ymin << " " << sheet.xmax << " " << sheet.ymax;
+    EXPECT_LT(std::max(sheet.xmax - sheet.xmin, sheet.ymax - sheet.ymin), 2 * 420.0);
+
+    AddLine(*frame.ActiveDocument());
+    frame.resize(1100, 750);
+    settle();
+    const krt::geom::RECT_2D fitted = GetViewWndVpt(*view).GetWindowRect();
+    EXPECT_TRUE(krt::geom::RECT_2D(0, 0, 10, 0).inside(fitted));
+    EXPECT_LT(fitted.xmax - fitted.xmin, 20.0);
 }
 
 TEST(HostDocument, SwitchesFollowTheActiveDocument)

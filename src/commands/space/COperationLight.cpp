@@ -3,7 +3,11 @@
 #include "commands/space/CLightsCmdExecuted.h"
 #include "core/CQUOR.h"
 #include "core/VarId.h"
+#include "core/api/DocumentSettings.h"
+#include "operations/base/OperationTypes.h"
+#include "platform/geometry/RefSys.h"
 #include "platform/model/core/CQuorSourceEvent.h"
+#include "prompt/protocol/CPromptInterface.h"
 #include "view/CLightModel.h"
 #include "view/CQUORView.h"
 
@@ -18,6 +22,44 @@ void COperationLight::Init(CQUORView* view)
 {
     IOperation::Init(view);
     RunLightsDialog(false);
+}
+
+void COperationLight::SetDlgPromptNextState(int state)
+{
+    if (m_physicalState != static_cast<short>(State::PickPosition) || m_lightToPlace == nullptr) {
+        IOperation::SetDlgPromptNextState(state);
+        return;
+    }
+    // The light's present position is what Enter keeps.
+    const krt::geom::PNT_3D shown = GetCurUcsRefSys(GetQUOR()).ToRefSys(m_lightToPlace->GetPosition());
+    std::vector<TAction> actions;
+    SetActionWithPnt3d(actions, kPositionAction, qor::Str::LightAskPosition, shown, true);
+    SetNextState(actions, answer::kPoint, answer::kAnyNumber, true, false);
+}
+
+bool COperationLight::AcceptAction(long id) const
+{
+    if (id == action::kStart)
+        return true;
+    if (id == kPositionAction)
+        return m_physicalState == static_cast<short>(State::PickPosition);
+    return IOperation::AcceptAction(id);
+}
+
+void COperationLight::DoAction(long id)
+{
+    if (!AcceptAction(id))
+        return;
+    if (id == action::kStart) {
+        SetDlgPromptNextState(-1);
+        CPromptInterface::GetInstance().UpdatePrompt(true);
+        return;
+    }
+    if (id == kPositionAction) {
+        GetPntByDlgPrompt(2, 3);
+        return;
+    }
+    IOperation::DoAction(id);
 }
 
 void COperationLight::OnEnter()
@@ -74,6 +116,11 @@ void COperationLight::RunLightsDialog(bool resume)
     case CQUORLightsDialog::kPickCode:
         SetState(static_cast<short>(State::PickPosition));
         purgePoints(0);
+        // From Init the controller gives the first prompt itself, once the command is announced.
+        if (resume) {
+            SetDlgPromptNextState(-1);
+            CPromptInterface::GetInstance().UpdatePrompt(true);
+        }
         break;
     default:
         break;

@@ -15,6 +15,7 @@ class COperationLight final : public IOperation, private CQUORLightsDialog::IPic
 {
 public:
     static constexpr long kNumber = 76;
+    static constexpr long kPositionAction = 1;
     enum class State : short
     {
         Created = 0,
@@ -25,6 +26,11 @@ public:
     COperationLight(CQUOR* quor, long number, std::int64_t param);
 
     void Init(CQUORView* view) override;
+    // While a position is awaited the prompt asks for it: a typed point places the light as a click does, and
+    // Enter with nothing typed reaches the command, which opens the dialog again on the light as it was.
+    void SetDlgPromptNextState(int state) override;
+    bool AcceptAction(long id) const override;
+    void DoAction(long id) override;
     void OnEnter() override;
     std::uint32_t GetCursorType() const override;
     void Finish() override;

@@ -163,6 +163,8 @@ void CQUORLightsDialog::RunLightFlow(ILight& light, bool adding, int row)
         if (adding) {
             auto* item = new QListWidgetItem(LightName(light), m_list);
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&light)));
+            // The new light is the one the user goes on with: the edit and delete buttons act on it.
+            m_list->setCurrentItem(item);
         } else if (QListWidgetItem* item = m_list->item(row)) {
             item->setText(LightName(light));
             m_list->setCurrentRow(row);

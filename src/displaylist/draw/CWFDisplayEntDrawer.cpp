@@ -379,7 +379,9 @@ void CWFDisplayEntDrawer::ProjectPolygonPoints(std::span<const PNT_3D> points, d
         PNT_3D projected;
         if (!m_rendition->ProjectPoint3D(p, projected))
             continue;
-        out.push_back({vpt.GetViewXInt(projected.x), vpt.GetViewYInt(projected.y), 0.0});
+        // With its view depth: a family that keeps faces in space (OpenGL's buffers) puts them back where they
+        // are, not onto the view plane, where a turned view would show them out of place.
+        out.push_back({vpt.GetViewXInt(projected.x), vpt.GetViewYInt(projected.y), projected.z});
         minX = std::min(minX, projected.x);
         maxY = std::max(maxY, projected.y);
     }

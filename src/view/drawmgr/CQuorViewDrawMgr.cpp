@@ -23,6 +23,7 @@
 #include "platform/render/gl/CVertexData.h"
 #include "platform/window/GDC.h"
 #include "platform/window/GWnd.h"
+#include "select/extents/CEntVolumeComputer.h"
 #include "view/CLightModel.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/PixelShapes.h"
@@ -691,7 +692,11 @@ double CQuorViewDrawMgr::GetSceneDepth() const
     const krt::geom::RECT_2D& w = m_rendition->GetWndVpt()->GetWindowRect();
     const std::array<krt::geom::PNT_2D, 4> corners{
         {{w.xmin, w.ymin}, {w.xmax, w.ymin}, {w.xmax, w.ymax}, {w.xmin, w.ymax}}};
-    return view::SceneDepth(m_lists->GetProjector()->GetProjSys(), corners, std::nullopt);
+    const krt::geom::CProjSys& projection = m_lists->GetProjector()->GetProjSys();
+    CQUOR* quor = GetDocument();
+    const auto zRange =
+        quor != nullptr ? view::SceneZRange(projection, quor->GetVolumeComputer().GetBdry()) : std::nullopt;
+    return view::SceneDepth(projection, corners, zRange);
 }
 
 void CQuorViewDrawMgr::OnSetFocus()

@@ -2,7 +2,9 @@
 
 #include "displaylist/util/Tessellation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace view {
@@ -108,6 +110,22 @@ double SceneDepth(const krt::geom::CRefSys& projection, const std::array<krt::ge
         for (const double z : {zMin, zMax})
             depth += projection.ToWorld({corner.x, corner.y, z}).dist(krt::geom::PNT_3D::Origin);
     return depth;
+}
+
+std::optional<std::pair<double, double>> SceneZRange(const krt::geom::CRefSys& projection,
+                                                     const krt::geom::RECT_3D& box)
+{
+    if (!box.validRegion())
+        return std::nullopt;
+    krt::geom::PNT_3D corners[8];
+    box.corners(corners);
+    std::pair<double, double> range{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const krt::geom::PNT_3D& corner : corners) {
+        const double z = projection.ToRefSys(corner).z;
+        range.first = std::min(range.first, z);
+        range.second = std::max(range.second, z);
+    }
+    return range;
 }
 
 } // namespace view

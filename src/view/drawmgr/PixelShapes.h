@@ -4,6 +4,7 @@
 
 #include "platform/geometry/Matrix44.h"
 #include "platform/geometry/Point.h"
+#include "platform/geometry/Rect.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/render/RenderTypes.h"
 
@@ -41,5 +42,9 @@ std::vector<render::TPixelRect> PlotPanelBands(const render::TPixelRect& paper, 
 // known, infinite or 325000 or more counts as 0 at both ends.
 double SceneDepth(const krt::geom::CRefSys& projection, const std::array<krt::geom::PNT_2D, 4>& corners,
                   std::optional<std::pair<double, double>> zRange);
+// The depth range of a world box in the projection system: the least and greatest z of its eight corners there;
+// nothing for an empty box.
+std::optional<std::pair<double, double>> SceneZRange(const krt::geom::CRefSys& projection,
+                                                     const krt::geom::RECT_3D& box);
 
 } // namespace view

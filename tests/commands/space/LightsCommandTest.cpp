@@ -137,6 +137,59 @@ TEST_F(LightsCommand, EscWhileThePositionIsAwaitedPutsTheModelBack)
     EXPECT_EQ(watch.announced, 0);
 }
 
+// Enter typed while a position is awaited reaches the command: the dialog opens again on the same light, which
+// keeps its position, for a new light and for an edited one alike.
+TEST_F(LightsCommand, EnterWhileThePositionIsAwaitedReopensTheDialogOnTheSameLight)
+{
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "new light" : "edited light");
+        while (Model().GetNoLights() > 0)
+            Model().RemoveLight(Model().GetLight(0));
+        if (!adding)
+            Model().AddNewPointLight("Faro", 0xFFFFFF, 0.7, {1, 2, 3}, 1);
+        const std::uint32_t first = adding ? CQUORLightsDialog::kNew : CQUORLightsDialog::kEdit;
+        std::string resumedName;
+        Answer({[first](krt::GDlg& d) { return Press(d, first); }, [](krt::GDlg&) { return krt::id::Ok; }},
+               {[](krt::GDlg& d) { return Named(d, "Lampione", CQUORLightsPointDialog::kPickCode); },
+                [&resumedName](krt::GDlg& d) {
+                    resumedName = d.Control<QLineEdit>(CQUORLightsPointDialog::kName)->text().toStdString();
+                    return krt::id::Ok;
+                }});
+        Type("_lights⏎");
+        ASSERT_FALSE(Doc().isCurOpDefault());
+        ASSERT_EQ(Model().GetNoLights(), 1u);
+        const PNT_3D before = Model().GetLight(0)->GetPosition();
+        Type("⏎");
+        // The point-light dialog came back on the light being placed, and the lights dialog ended the command.
+        EXPECT_EQ(resumedName, "Lampione");
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        ASSERT_EQ(Model().GetNoLights(), 1u);
+        EXPECT_EQ(Model().GetLight(0)->GetPosition(), before);
+        EXPECT_EQ(Model().GetLight(0)->GetName(), "Lampione");
+    }
+}
+
+// The position may be typed, in the current UCS, as any point is.
+TEST_F(LightsCommand, ATypedPointPlacesTheLight)
+{
+    Type("_ucsorigin⏎100,200,0⏎");
+    Answer({[](krt::GDlg& d) { return Press(d, CQUORLightsDialog::kNew); }, [](krt::GDlg&) { return krt::id::Ok; }},
+           {[](krt::GDlg& d) { return Named(d, "Palo", CQUORLightsPointDialog::kPickCode); },
+            [](krt::GDlg&) { return krt::id::Ok; }});
+    Type("_lights⏎");
+    EXPECT_NE(Line().find("Specificare la posizione della luce"), std::string::npos) << Line();
+    Type("5,6,7⏎");
+    // The command is announced once, then its prompt, with the light's present position, and the answer.
+    const std::string history = History();
+    EXPECT_EQ(history.find("_lights"), history.rfind("_lights")) << history;
+    EXPECT_NE(history.find("Specificare la posizione della luce <-100.000000 -200.000000 0.000000>: 5,6,7"),
+              std::string::npos)
+        << history;
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{105, 206, 7}));
+}
+
 TEST_F(LightsCommand, CancelAfterANewPositionPutsTheEditedLightBack)
 {
     ILight* light = Model().AddNewPointLight("Faro", 0x00FF00, 0.7, {1, 2, 3}, 2);

@@ -169,6 +169,32 @@ TEST_F(Lights, SevenLightsAreTheMostAndDeletingSelectsTheNextOrThePrevious)
     EXPECT_EQ(Model().GetNoLights(), 0u); // deleting takes effect at once
 }
 
+// A light just added is the selected entry, so that "Modifica..." and "Elimina" act on it at once.
+TEST_F(Lights, ANewLightIsTheSelectedEntry)
+{
+    Model().AddNewPointLight("Faro", 0xFFFFFF, 1.0, {}, 1);
+    std::vector<std::string> edited;
+    OnDialog(CQUORLightsPointDialog::kTemplate, [&](krt::GDlg& dialog, int round) {
+        if (round > 0)
+            return krt::id::Cancel;
+        QLineEdit& name = Edit(dialog, CQUORLightsPointDialog::kName);
+        edited.push_back(name.text().toStdString());
+        if (name.text().isEmpty())
+            name.setText("Lampione");
+        return krt::id::Ok;
+    });
+    Run([](krt::GDlg& dialog) {
+        Click(dialog, CQUORLightsDialog::kNew);
+        ASSERT_EQ(List(dialog).count(), 2);
+        EXPECT_EQ(List(dialog).currentRow(), 1);
+        Click(dialog, CQUORLightsDialog::kEdit);
+        Click(dialog, CQUORLightsDialog::kDelete);
+    });
+    EXPECT_EQ(edited, (std::vector<std::string>{"", "Lampione"}));
+    ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(Model().GetLight(0)->GetName(), "Faro");
+}
+
 TEST_F(Lights, CancelledPointDialogDropsANewLightAndRestoresAnEditedOne)
 {
     ILight* light = Model().AddNewPointLight("Faro", 0x0000FF, 0.25, {1, 2, 3}, 3);

@@ -3,8 +3,10 @@
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
 #include "core/CSystemVars.h"
+#include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/geometry/PntCld.h"
@@ -46,6 +48,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -276,6 +279,31 @@ TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
     EXPECT_LE(Unmatched(rasterBack, openglBack), 40);
 }
 
+// An OpenGL view hands its renderer the depth of what it shows: the window's corners taken to the world at the
+// nearest and farthest depth of the drawing, each corner's distance from the world origin summed. The raster
+// family has no use for it.
+TEST_F(FamiliesAgree, TheSceneDepthReachesTheDrawingsDepth)
+{
+    Type("_line⏎2,2,-50⏎12,9,50⏎⏎");
+    ASSERT_TRUE(m_openGL->GetViewDrawMgr()->UsesOpenGL());
+    const krt::geom::RECT_2D w = GetViewWndVpt(*m_openGL).GetWindowRect();
+    double expected = 0.0;
+    for (const double x : {w.xmin, w.xmax})
+        for (const double y : {w.ymin, w.ymax})
+            for (const double z : {-50.0, 50.0})
+                expected += std::hypot(x, y, z);
+    EXPECT_NEAR(m_openGL->GetViewDrawMgr()->GetSceneDepth(), expected, 1e-9 * expected);
+    EXPECT_EQ(View().GetViewDrawMgr()->GetSceneDepth(), 0.0);
+
+    // A drawing as deep as 325000 units is not trusted: the corners count at depth 0 only.
+    Type("_line⏎0,0,-200000⏎1,1,200000⏎⏎");
+    double flat = 0.0;
+    for (const double x : {w.xmin, w.xmax})
+        for (const double y : {w.ymin, w.ymax})
+            flat += 2.0 * std::hypot(x, y);
+    EXPECT_NEAR(m_openGL->GetViewDrawMgr()->GetSceneDepth(), flat, 1e-9 * flat);
+}
+
 // Both families draw a scene of every kind alike in plan and in a south-west isometric view, in wireframe and
 // flat shaded, at map coordinates, as built, after a move, after its undo and after an erasure.
 TEST_F(FamiliesAgree, EveryKindAlikeInPlanAndInSpaceThroughEdits)
@@ -450,6 +478,84 @@ TEST_F(FamiliesAgree, FarFromWhereTheBuffersWereRecordedTheyAreRecordedAgainOnce
         const std::uint64_t uploaded = render::gl::CGLContext::Get()->UploadedBytes();
         Picture(*m_openGL);
         EXPECT_EQ(render::gl::CGLContext::Get()->UploadedBytes(), uploaded) << place.xmin;
+    }
+}
+
+// What the view draws in pixels of its own (the UCS icon, the grid) stands where the raster family puts it, also
+// at map coordinates, where a float of the world is half a unit coarse.
+TEST_F(FamiliesAgree, TheViewsOwnOverlaysDoNotJitterAtMapCoordinates)
+{
+    const krt::geom::RECT_2D window(kEast, kNorth, kEast + 40.0, kNorth + 30.0);
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewWindowRect(*view, window);
+        SetViewUcsOn(*view, true);
+    }
+    const auto [raster, opengl] = Pictures();
+    EXPECT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 100) << "no icon drawn";
+    EXPECT_LE(Unmatched(raster, opengl), 10);
+
+    // The icon of a tilted UCS at its origin, in plan and after the view has turned.
+    Type("_line⏎" + std::to_string(kEast + 5) + "," + std::to_string(kNorth + 5) + "⏎" + std::to_string(kEast + 35) +
+         "," + std::to_string(kNorth + 25) + ",10⏎⏎");
+    SetCurUcs(Doc(), {kEast + 20, kNorth + 15, 0}, {1, 0, 1}, {0, 1, 0});
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "isometric" : "plan");
+        for (CQUORView* view : {&View(), m_openGL}) {
+            SetViewUcsAtOrigin(*view, true);
+            if (turned)
+                SetPresetViewSWIso(*view);
+            ZoomExtents(*view);
+        }
+        const auto [rasterTilted, openglTilted] = Pictures();
+        EXPECT_LE(Unmatched(rasterTilted, openglTilted), 30);
+    }
+}
+
+// Flat-shaded faces stay in space in the OpenGL buffers: a turn of the view (as the orbit makes, with the lists'
+// computation suspended) shows them where the raster family draws them, not where the view plane was.
+TEST_F(FamiliesAgree, FlatFacesFollowATurnOfTheView)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    CEntTable& table = data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable();
+    for (int i = 0; i < 4; ++i) {
+        auto face = test::MakeEnt<CEnt3DFace>(data);
+        const double x = kEast + 5 + 7 * i;
+        face->Set3DFace({PNT_3D{x, kNorth + 5, 0}, PNT_3D{x + 7, kNorth + 5, 2.0 * i}, PNT_3D{x + 7, kNorth + 25, 3},
+                         PNT_3D{x, kNorth + 25, 1}},
+                        0);
+        face->SetColor(3);
+        table.Add(face.get(), true);
+    }
+    for (CQUORView* view : {&View(), m_openGL}) {
+        SetViewShadeMode(*view, 3);
+        SetPresetViewSWIso(*view);
+        ZoomExtents(*view);
+    }
+    const auto [raster, opengl] = Pictures();
+    ASSERT_GT(Unmatched(raster, QImage(raster.size(), raster.format())), 10000) << "no faces drawn";
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "computation suspended" : "computation on");
+        for (CQUORView* view : {&View(), m_openGL}) {
+            if (suspended)
+                view->DisableComputation();
+            krt::geom::CLeftRefSys sys = GetViewSys(*view);
+            sys.RotateRefX(0.1);
+            SetViewSys(*view, sys);
+        }
+        const auto [rasterTurned, openglTurned] = Pictures();
+        EXPECT_NE(rasterTurned, raster);
+        // Where the faces are, whatever their shade (the buffers keep the light they were recorded in): only the
+        // rounding of their edges may differ, a face out of place is thousands of pixels.
+        const QRgb background = rasterTurned.pixel(0, 0);
+        int covered = 0;
+        for (int y = 0; y < rasterTurned.height(); ++y)
+            for (int x = 0; x < rasterTurned.width(); ++x)
+                covered += (rasterTurned.pixel(x, y) == background) != (openglTurned.pixel(x, y) == background);
+        EXPECT_LE(covered, 400);
+        if (suspended)
+            for (CQUORView* view : {&View(), m_openGL})
+                view->EnableComputation();
     }
 }
 

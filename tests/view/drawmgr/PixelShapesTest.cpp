@@ -1,5 +1,7 @@
 #include "view/drawmgr/PixelShapes.h"
 
+#include "platform/geometry/ProjSys.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -106,6 +108,17 @@ TEST(PixelShapes, SceneDepthIgnoresAnUntrustedRange)
     EXPECT_DOUBLE_EQ(SceneDepth(world, corners, std::pair{-12.0, 12.0}), 8 * 13.0);
     EXPECT_DOUBLE_EQ(SceneDepth(world, corners, std::pair{0.0, 325000.0}), 8 * 5.0);
     EXPECT_DOUBLE_EQ(SceneDepth(world, corners, std::pair{-INFINITY, 1.0}), 8 * 5.0);
+}
+
+TEST(PixelShapes, SceneZRangeIsTheBoxsDepthInTheProjection)
+{
+    // A front view: its Z axis is the world's +Y, so depth is the world y less the origin's.
+    const krt::geom::CProjSys front({10, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    const auto range = SceneZRange(front, krt::geom::RECT_3D({0, 2, 5}, {4, 6, 9}));
+    ASSERT_TRUE(range);
+    EXPECT_DOUBLE_EQ(range->first, 1.0);
+    EXPECT_DOUBLE_EQ(range->second, 5.0);
+    EXPECT_FALSE(SceneZRange(front, krt::geom::RECT_3D()));
 }
 
 } // namespace
