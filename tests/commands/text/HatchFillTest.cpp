@@ -3,13 +3,20 @@
 #include "commands/text/COperationHatchFill.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/ViewApi.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/IBlockQuery.h"
+#include "support/KeptLists.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +56,34 @@ protected:
         polyline->SetCtrlPnts(vertices);
         polyline->Close(true);
         return *polyline;
+    }
+
+    // Every display entity the view keeps is one of an entity of the drawing, and the list of a block
+    // appearance holds the entities its block holds now, in their order. Pointers are compared, never followed:
+    // a list that fails this may point at entities that are gone.
+    testing::AssertionResult ListsHoldTheModel() const
+    {
+        const std::vector<qor::CEnt*> ents = Entities();
+        for (const TDisplayListPair& pair : View().GetDisplayListManager()->GetLists())
+            for (const CDisplayEnt* shown = pair.list->First(); shown; shown = shown->Next()) {
+                if (std::find(ents.begin(), ents.end(), shown->GetEnt()) == ents.end())
+                    return testing::AssertionFailure() << "a display entity of an entity not in the drawing";
+                const CDisplayBlock* appearance =
+                    shown->IsInsert() ? static_cast<const CDisplayBlockInsert*>(shown)->GetBlock() : nullptr;
+                if (!appearance)
+                    continue;
+                std::vector<const qor::CEnt*> drawn, held;
+                for (const CDisplayEnt* inner = appearance->GetList().First(); inner; inner = inner->Next())
+                    drawn.push_back(inner->GetEnt());
+                qor::CEntTable::Walk walk(shown->GetEnt()->GetBlockQuery()->GetBlock()->GetEntTable());
+                while (const qor::CEnt* ent = walk.GetNext())
+                    if (ent->GetType() != qor::EntType::Attdef)
+                        held.push_back(ent);
+                if (drawn != held)
+                    return testing::AssertionFailure()
+                           << "a block list of " << drawn.size() << " display entities for a block of " << held.size();
+            }
+        return testing::AssertionSuccess();
     }
 
     std::string scale;
@@ -148,6 +183,39 @@ TEST_F(HatchFill, HatchEditRecordsOnlyAChange)
     EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Hatches()[0]->GetScale(), 1.0);
+}
+
+// A redo rebuilds the hatch's pattern in place while the view's lists wait for a rebuild (the view was zoomed
+// out far enough to move their local origin, and the paint has not come yet): the lists must keep nothing of
+// the old pattern's entities, which are gone and which a change of shade mode would read before that paint.
+TEST_F(HatchFill, ListsWaitingForARebuildKeepNothingOfAPatternRebuiltInPlace)
+{
+    Type("_circle 10,10 4 ");
+    Type("_bhatch⏎");
+    Click({5, 5, 0});
+    Click({15, 15, 0});
+    Enter();
+    ASSERT_THAT(Hatches(), SizeIs(1));
+    scale = "3";
+    Type("_hatchedit⏎");
+    Click({10, 10, 0});
+    ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
+    ASSERT_TRUE(Undo());
+    qor::test::ViewPicture(View());
+    ASSERT_TRUE(ListsHoldTheModel());
+
+    SetViewWindowRect(View(), krt::geom::RECT_2D(-40000, -30000, 40000, 30000));
+    ASSERT_FALSE(View().GetDisplayListManager()->IsValid());
+    ASSERT_TRUE(Transactions().Redo()); // no events processed: the paint has not come yet
+    ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
+    ASSERT_TRUE(ListsHoldTheModel());
+
+    SetViewShadeMode(View(), 3);
+    EXPECT_TRUE(ListsHoldTheModel());
+    qor::test::ViewPicture(View());
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(View());
+    EXPECT_TRUE(ListsHoldTheModel());
+    EXPECT_EQ(kept, qor::test::Regenerated(View()).first);
 }
 
 } // namespace
