@@ -27,11 +27,13 @@ struct TDisplayRow
 
 // The same entity and colour word, and regions equal but for rounding: a region measured against the view (a
 // fixed insert's, in pixels about its insertion point) differs in its last digits when it was measured at
-// another window.
+// another window. A fixed insert's region is the difference of two map-sized coordinates divided by the pixel
+// size, so its rounding grows as the view zooms in; it is allowed a thousandth of a pixel, which moves no pick.
 inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b)
 {
-    const auto close = [](double x, double y) {
-        return x == y || std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    const double pixels = a.ent && a.ent->GetType() == qor::EntType::FixedInsert ? 1e-3 : 0.0;
+    const auto close = [pixels](double x, double y) {
+        return x == y || std::abs(x - y) <= std::max(pixels, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}));
     };
     return a.ent == b.ent && a.word == b.word && close(a.region.xmin, b.region.xmin) &&
            close(a.region.ymin, b.region.ymin) && close(a.region.xmax, b.region.xmax) &&
