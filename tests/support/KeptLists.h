@@ -2,12 +2,19 @@
 // What a view keeps between edits (its display lists, in display order, and its picture) and what lists built
 // anew from the model give: after any edits the two must be equal.
 
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/IBlockQuery.h"
+#include "platform/model/tables/CBlock.h"
 #include "view/CQUORView.h"
 
 #include <QtGui/QImage>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +71,33 @@ inline std::pair<std::vector<TDisplayRow>, QImage> Regenerated(CQUORView& view)
     view.GetDisplayListManager()->Invalidate();
     QImage picture = ViewPicture(view);
     return {DisplayRows(view), picture};
+}
+
+// Every display entity the view keeps is one of an entity of the drawing, and the list of a block appearance
+// holds the entities its block holds now, in their order. Pointers are compared, never followed: lists that fail
+// this may point at entities that are gone.
+inline testing::AssertionResult ListsHoldTheModel(const CQUORView& view, const std::vector<CEnt*>& drawing)
+{
+    for (const TDisplayListPair& pair : view.GetDisplayListManager()->GetLists())
+        for (const CDisplayEnt* shown = pair.list->First(); shown; shown = shown->Next()) {
+            if (std::find(drawing.begin(), drawing.end(), shown->GetEnt()) == drawing.end())
+                return testing::AssertionFailure() << "a display entity of an entity not in the drawing";
+            const CDisplayBlock* appearance =
+                shown->IsInsert() ? static_cast<const CDisplayBlockInsert*>(shown)->GetBlock() : nullptr;
+            if (!appearance)
+                continue;
+            std::vector<const CEnt*> drawn, held;
+            for (const CDisplayEnt* inner = appearance->GetList().First(); inner; inner = inner->Next())
+                drawn.push_back(inner->GetEnt());
+            CEntTable::Walk walk(shown->GetEnt()->GetBlockQuery()->GetBlock()->GetEntTable());
+            while (const CEnt* ent = walk.GetNext())
+                if (ent->GetType() != EntType::Attdef)
+                    held.push_back(ent);
+            if (drawn != held)
+                return testing::AssertionFailure() << "a block list of " << drawn.size()
+                                                   << " display entities holds others than its block's " << held.size();
+        }
+    return testing::AssertionSuccess();
 }
 
 } // namespace qor::test

@@ -5,18 +5,13 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/ViewApi.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
-#include "displaylist/ents/CDisplayBlock.h"
-#include "displaylist/ents/CDisplayBlockInsert.h"
-#include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
-#include "platform/model/entities/IBlockQuery.h"
 #include "support/KeptLists.h"
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,34 +51,6 @@ protected:
         polyline->SetCtrlPnts(vertices);
         polyline->Close(true);
         return *polyline;
-    }
-
-    // Every display entity the view keeps is one of an entity of the drawing, and the list of a block
-    // appearance holds the entities its block holds now, in their order. Pointers are compared, never followed:
-    // a list that fails this may point at entities that are gone.
-    testing::AssertionResult ListsHoldTheModel() const
-    {
-        const std::vector<qor::CEnt*> ents = Entities();
-        for (const TDisplayListPair& pair : View().GetDisplayListManager()->GetLists())
-            for (const CDisplayEnt* shown = pair.list->First(); shown; shown = shown->Next()) {
-                if (std::find(ents.begin(), ents.end(), shown->GetEnt()) == ents.end())
-                    return testing::AssertionFailure() << "a display entity of an entity not in the drawing";
-                const CDisplayBlock* appearance =
-                    shown->IsInsert() ? static_cast<const CDisplayBlockInsert*>(shown)->GetBlock() : nullptr;
-                if (!appearance)
-                    continue;
-                std::vector<const qor::CEnt*> drawn, held;
-                for (const CDisplayEnt* inner = appearance->GetList().First(); inner; inner = inner->Next())
-                    drawn.push_back(inner->GetEnt());
-                qor::CEntTable::Walk walk(shown->GetEnt()->GetBlockQuery()->GetBlock()->GetEntTable());
-                while (const qor::CEnt* ent = walk.GetNext())
-                    if (ent->GetType() != qor::EntType::Attdef)
-                        held.push_back(ent);
-                if (drawn != held)
-                    return testing::AssertionFailure()
-                           << "a block list of " << drawn.size() << " display entities for a block of " << held.size();
-            }
-        return testing::AssertionSuccess();
     }
 
     std::string scale;
@@ -202,19 +169,19 @@ TEST_F(HatchFill, ListsWaitingForARebuildKeepNothingOfAPatternRebuiltInPlace)
     ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
     ASSERT_TRUE(Undo());
     qor::test::ViewPicture(View());
-    ASSERT_TRUE(ListsHoldTheModel());
+    ASSERT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
 
     SetViewWindowRect(View(), krt::geom::RECT_2D(-40000, -30000, 40000, 30000));
     ASSERT_FALSE(View().GetDisplayListManager()->IsValid());
     ASSERT_TRUE(Transactions().Redo()); // no events processed: the paint has not come yet
     ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
-    ASSERT_TRUE(ListsHoldTheModel());
+    ASSERT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
 
     SetViewShadeMode(View(), 3);
-    EXPECT_TRUE(ListsHoldTheModel());
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
     qor::test::ViewPicture(View());
     const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(View());
-    EXPECT_TRUE(ListsHoldTheModel());
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
     EXPECT_EQ(kept, qor::test::Regenerated(View()).first);
 }
 
