@@ -4,6 +4,7 @@
 #include "core/CQUORMetaClass.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/ViewApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/GFocus.h"
@@ -409,6 +410,25 @@ TEST_F(DynInput, AbsolutePolarEntryIsSentFromTheOrigin)
     Type("100⏎");
     ASSERT_FALSE(Entities().empty());
     EXPECT_THAT(Entities().back(), IsLine(PNT_3D{10, 20, 0}, PNT_3D{5, 0, 0}));
+}
+
+// The length and angle fields sit by points of their dimensions that lie on the view; when none does (the last
+// point a million units off a view a millimetre wide, the cursor beyond the view's edge) they wait at the edge
+// of the view nearest their dimension, not at the end of the screen's coordinates.
+TEST_F(DynInput, FieldsOfADimensionFarOffTheViewStayByTheView)
+{
+    Type("_line⏎0,0⏎");
+    SetViewWindowRect(View(), krt::geom::RECT_2D(1e6, 1e6, 1e6 + 0.001, 1e6 + 0.00075));
+    for (const QPoint pixel : {QPoint(-30000, 5), QPoint(200, 30000)}) {
+        SCOPED_TRACE(pixel.x());
+        for (int i = 0; i < 2; ++i)
+            MoveToPixel(pixel + QPoint(i, i));
+        ASSERT_TRUE(Set().AngleEdit().IsVisible());
+        const QRect view(View().mapToGlobal(QPoint(0, 0)), View().size());
+        const QRect near = view.adjusted(-1000, -1000, 1000, 1000);
+        for (const CDynDlgEditDouble* field : {&Set().LengthEdit(), &Set().AngleEdit()})
+            EXPECT_TRUE(near.contains(field->Left(), field->Top())) << field->Left() << "," << field->Top();
+    }
 }
 
 // The default entry of the list answers with nothing, so that the default is taken; keywords answer with their

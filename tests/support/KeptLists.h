@@ -2,12 +2,19 @@
 // What a view keeps between edits (its display lists, in display order, and its picture) and what lists built
 // anew from the model give: after any edits the two must be equal.
 
+#include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/IBlockQuery.h"
+#include "platform/model/tables/CBlock.h"
 #include "view/CQUORView.h"
 
 #include <QtGui/QImage>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +34,13 @@ struct TDisplayRow
 
 // The same entity and colour word, and regions equal but for rounding: a region measured against the view (a
 // fixed insert's, in pixels about its insertion point) differs in its last digits when it was measured at
-// another window.
+// another window. A fixed insert's region is the difference of two map-sized coordinates divided by the pixel
+// size, so its rounding grows as the view zooms in; it is allowed a thousandth of a pixel, which moves no pick.
 inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b)
 {
-    const auto close = [](double x, double y) {
-        return x == y || std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    const double pixels = a.ent && a.ent->GetType() == qor::EntType::FixedInsert ? 1e-3 : 0.0;
+    const auto close = [pixels](double x, double y) {
+        return x == y || std::abs(x - y) <= std::max(pixels, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}));
     };
     return a.ent == b.ent && a.word == b.word && close(a.region.xmin, b.region.xmin) &&
            close(a.region.ymin, b.region.ymin) && close(a.region.xmax, b.region.xmax) &&
@@ -62,6 +71,33 @@ inline std::pair<std::vector<TDisplayRow>, QImage> Regenerated(CQUORView& view)
     view.GetDisplayListManager()->Invalidate();
     QImage picture = ViewPicture(view);
     return {DisplayRows(view), picture};
+}
+
+// Every display entity the view keeps is one of an entity of the drawing, and the list of a block appearance
+// holds the entities its block holds now, in their order. Pointers are compared, never followed: lists that fail
+// this may point at entities that are gone.
+inline testing::AssertionResult ListsHoldTheModel(const CQUORView& view, const std::vector<CEnt*>& drawing)
+{
+    for (const TDisplayListPair& pair : view.GetDisplayListManager()->GetLists())
+        for (const CDisplayEnt* shown = pair.list->First(); shown; shown = shown->Next()) {
+            if (std::find(drawing.begin(), drawing.end(), shown->GetEnt()) == drawing.end())
+                return testing::AssertionFailure() << "a display entity of an entity not in the drawing";
+            const CDisplayBlock* appearance =
+                shown->IsInsert() ? static_cast<const CDisplayBlockInsert*>(shown)->GetBlock() : nullptr;
+            if (!appearance)
+                continue;
+            std::vector<const CEnt*> drawn, held;
+            for (const CDisplayEnt* inner = appearance->GetList().First(); inner; inner = inner->Next())
+                drawn.push_back(inner->GetEnt());
+            CEntTable::Walk walk(shown->GetEnt()->GetBlockQuery()->GetBlock()->GetEntTable());
+            while (const CEnt* ent = walk.GetNext())
+                if (ent->GetType() != EntType::Attdef)
+                    held.push_back(ent);
+            if (drawn != held)
+                return testing::AssertionFailure() << "a block list of " << drawn.size()
+                                                   << " display entities holds others than its block's " << held.size();
+        }
+    return testing::AssertionSuccess();
 }
 
 } // namespace qor::test

@@ -42,6 +42,16 @@ bool IsFixedInsertEnt(const qor::CEnt& ent)
     return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
 }
 
+// Lists that stop following the model go at once, not at the next build: the entities they point at may be
+// freed before then (a hatch rebuilds its pattern in place and silently, a dimension replaces its block, an
+// erased entity leaves with the end of its change), and a walk of the lists in between (a change of shade mode,
+// north orientation turned off) would read them. Lists being filled or drawn right now stay until that ends.
+void ReleaseOutdatedLists(CDisplayListManager& lists)
+{
+    if (!lists.IsDrawingList() && !lists.GetTarget().list)
+        lists.ReleaseAll();
+}
+
 } // namespace
 
 CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
@@ -793,6 +803,7 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
     if (!m_valid && !(m_locked && m_built)) {
         // The next use rebuilds; whatever the model did then is part of it, never skipped as a projection change.
         m_staleness = Staleness::Model;
+        ReleaseOutdatedLists(*this);
         return;
     }
     const bool useOpenGL = CDisplayListVisitor::UseOpenGLFor(nullptr);
@@ -847,6 +858,7 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
     }
     if (rebuild) {
         Invalidate();
+        ReleaseOutdatedLists(*this);
         // Without a view to update them entity by entity, the vertex buffers no longer hold the model.
         if (!incremental && m_vertexData)
             m_vertexData->ClearVertexBuffers(true);

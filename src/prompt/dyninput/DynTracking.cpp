@@ -24,6 +24,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -357,7 +358,9 @@ qor::CLtype* CDynWindowSet::LoadDotLinetype(qor::CData& data)
 
 namespace {
 
-// The first of the world points that projects inside the view, else the fallback; in screen pixels.
+// The first of the world points that projects inside the view, else the fallback brought to the view's nearest
+// edge; in screen pixels. A fallback far off the view would put its field beyond the screen, at pixels near the
+// end of the int range that the placement's sums then overflow.
 bool ProjectToScreen(const std::vector<PNT_3D>& points, const PNT_3D& fallback, CQUORView& view,
                      const krt::geom::CWndVpt& viewport, int out[2])
 {
@@ -376,8 +379,12 @@ bool ProjectToScreen(const std::vector<PNT_3D>& points, const PNT_3D& fallback, 
             break;
         }
     }
-    if (!found && !projector->To2D(fallback, taken))
-        return false;
+    if (!found) {
+        if (!projector->To2D(fallback, taken) || !std::isfinite(taken.x) || !std::isfinite(taken.y))
+            return false;
+        taken.x = std::min(std::max(taken.x, window.xmin), window.xmax);
+        taken.y = std::min(std::max(taken.y, window.ymin), window.ymax);
+    }
     const QPoint screen = ToLogicalScreen(
         view.clientToScreen(QPoint(viewport.GetViewXInt(taken.x), viewport.GetViewYInt(taken.y))), view);
     out[0] = screen.x();

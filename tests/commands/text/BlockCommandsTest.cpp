@@ -4,8 +4,10 @@
 #include "core/CQUORMetaClass.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
 #include "dialogs/blocks/CQUORInsertDialog.h"
 #include "dialogs/blocks/CQUORMakeBlockDialog.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "palette/window/CDlgPropertyEx.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -13,6 +15,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/propertygrid/CPropertyCtrl.h"
+#include "support/KeptLists.h"
 
 #include <gmock/gmock.h>
 
@@ -170,6 +173,40 @@ TEST_F(BlockCommands, RedefiningABlockIsUndoneToItsFormerContent)
     ASSERT_TRUE(Redo());
     EXPECT_EQ(block->GetEntTable().GetFirst()->GetType(), qor::EntType::Line);
     EXPECT_THAT(Entities(), IsEmpty());
+}
+
+// Undoing a redefinition puts the block's former entities back while the view's lists are whole; the lists,
+// which can no longer follow entity by entity, must keep nothing of the entities the block held.
+TEST_F(BlockCommands, ListsThatCannotFollowABlockChangeKeepNothingOfItsFormerEntities)
+{
+    Type("_circle 10,10 2 ");
+    SelectWindow({7, 7, 0}, {13, 13, 0});
+    AnswerMakeBlock("B", false);
+    Type("_block⏎");
+    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
+        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
+            SetText(dialog, id, "0");
+        return krt::id::Ok;
+    });
+    Type("_insert⏎");
+    Type("_line 1,1 5,1 ⏎");
+    SelectWindow({0, 0, 0}, {6, 2, 0});
+    messageAnswer = krt::id::Yes;
+    Type("_block⏎");
+    ASSERT_EQ(Block("B")->GetEntTable().GetFirst()->GetType(), qor::EntType::Line);
+    qor::test::ViewPicture(View());
+    ASSERT_TRUE(View().GetDisplayListManager()->IsValid());
+    ASSERT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+
+    ASSERT_TRUE(Transactions().Undo()); // no events processed: the paint has not come yet
+    ASSERT_EQ(Block("B")->GetEntTable().GetFirst()->GetType(), qor::EntType::Circle);
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+
+    SetViewShadeMode(View(), 3);
+    qor::test::ViewPicture(View());
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(View());
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+    EXPECT_EQ(kept, qor::test::Regenerated(View()).first);
 }
 
 TEST_F(BlockCommands, UndoingTheLastInsertedBlockForgetsIt)

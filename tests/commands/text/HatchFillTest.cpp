@@ -3,10 +3,12 @@
 #include "commands/text/COperationHatchFill.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/ViewApi.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "support/KeptLists.h"
 
 #include <gmock/gmock.h>
 
@@ -148,6 +150,39 @@ TEST_F(HatchFill, HatchEditRecordsOnlyAChange)
     EXPECT_EQ(Transactions().GetNoUndo(), steps + 1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Hatches()[0]->GetScale(), 1.0);
+}
+
+// A redo rebuilds the hatch's pattern in place while the view's lists wait for a rebuild (the view was zoomed
+// out far enough to move their local origin, and the paint has not come yet): the lists must keep nothing of
+// the old pattern's entities, which are gone and which a change of shade mode would read before that paint.
+TEST_F(HatchFill, ListsWaitingForARebuildKeepNothingOfAPatternRebuiltInPlace)
+{
+    Type("_circle 10,10 4 ");
+    Type("_bhatch⏎");
+    Click({5, 5, 0});
+    Click({15, 15, 0});
+    Enter();
+    ASSERT_THAT(Hatches(), SizeIs(1));
+    scale = "3";
+    Type("_hatchedit⏎");
+    Click({10, 10, 0});
+    ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
+    ASSERT_TRUE(Undo());
+    qor::test::ViewPicture(View());
+    ASSERT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+
+    SetViewWindowRect(View(), krt::geom::RECT_2D(-40000, -30000, 40000, 30000));
+    ASSERT_FALSE(View().GetDisplayListManager()->IsValid());
+    ASSERT_TRUE(Transactions().Redo()); // no events processed: the paint has not come yet
+    ASSERT_EQ(Hatches()[0]->GetScale(), 3.0);
+    ASSERT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+
+    SetViewShadeMode(View(), 3);
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+    qor::test::ViewPicture(View());
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(View());
+    EXPECT_TRUE(qor::test::ListsHoldTheModel(View(), Entities()));
+    EXPECT_EQ(kept, qor::test::Regenerated(View()).first);
 }
 
 } // namespace
