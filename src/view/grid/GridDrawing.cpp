@@ -63,12 +63,14 @@ private:
 void DrawPlanGrid(CDots& dots, const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& window, double sx,
                   double sy, double bx, double by, double angle)
 {
+    // The nodes are counted, not summed: far from the origin a step below half the spacing of the doubles
+    // there would leave a running sum where it is.
     if (angle == 0.0) {
         const double y0 = std::ceil((window.ymin - by) / sy) * sy + by;
         const double x0 = std::ceil((window.xmin - bx) / sx) * sx + bx;
-        for (double y = y0; y < window.ymax; y += sy)
-            for (double x = x0; x < window.xmax; x += sx)
-                dots.Add(viewport.GetViewXInt(x), viewport.GetViewYInt(y));
+        for (long i = 0; y0 + i * sy < window.ymax; ++i)
+            for (long j = 0; x0 + j * sx < window.xmax; ++j)
+                dots.Add(viewport.GetViewXInt(x0 + j * sx), viewport.GetViewYInt(y0 + i * sy));
         return;
     }
     const double c = std::cos(angle);
@@ -83,9 +85,12 @@ void DrawPlanGrid(CDots& dots, const krt::geom::CWndVpt& viewport, const krt::ge
     }
     const double vs = std::ceil(lattice.ymin / sy) * sy;
     const double us = std::ceil(lattice.xmin / sx) * sx;
-    for (double v = vs; v < lattice.ymax; v += sy)
-        for (double u = us; u < lattice.xmax; u += sx)
+    for (long i = 0; vs + i * sy < lattice.ymax; ++i)
+        for (long j = 0; us + j * sx < lattice.xmax; ++j) {
+            const double v = vs + i * sy;
+            const double u = us + j * sx;
             dots.Add(viewport.GetViewXInt(bx + u * c - v * s), viewport.GetViewYInt(by + u * s + v * c));
+        }
 }
 
 // The index range [first, last] of lattice lines (multiples of step) between the two signed distances.

@@ -154,9 +154,12 @@ bool CQuorViewDrawMgr::RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& p
                       quor.GetActiveView()->GetViewStrategy() != nullptr &&
                       quor.GetActiveView()->GetViewStrategy()->GetShadeMode() == kFlatShade;
     std::unique_ptr<CDisplayListVisitor> visitor = InitDibDrawer(quor, reference, dib, viewport, clip, proj, flat);
+    // A host area that misses the window leaves nothing of the model to show; an empty clip region would
+    // clip nothing at all.
+    const bool modelShown = clip.validRegion();
 
     qor::CDrawingManager& drawings = quor.GetData()->GetDrawingManager();
-    if (only == nullptr && quor.IsImageVisible() && !proj.IsPerspective()) {
+    if (modelShown && only == nullptr && quor.IsImageVisible() && !proj.IsPerspective()) {
         std::vector<CQUORImage*> images;
         const std::uint32_t limit = quor.GetData()->GetNoMaxVisibImages();
         for (std::uint32_t d = 0; d < drawings.GetNoDrawings() && images.size() < limit; ++d) {
@@ -170,7 +173,7 @@ bool CQuorViewDrawMgr::RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& p
         DrawImages(images, proj, viewport, true);
     }
 
-    if (only == nullptr) {
+    if (modelShown && only == nullptr) {
         qor::CEntCollection all;
         qor::GetEntireEntCollection(*quor.GetData(), all);
         qor::CEntCollection::Walk walk(all);
@@ -181,7 +184,7 @@ bool CQuorViewDrawMgr::RenderViewToDib(CQUOR& quor, const krt::geom::CProjSys& p
                 continue;
             DoDrawEntSimple(ent, visitor.get());
         }
-    } else {
+    } else if (modelShown) {
         DoDrawEnt(const_cast<qor::CEntInsert*>(only), visitor.get(), false);
     }
     if (m_view != nullptr) {

@@ -95,6 +95,20 @@ TEST_F(Overlays, TurnedLatticeFillsTheWholeWindow)
     EXPECT_EQ(picture.pixel(9, 200 - 5), grid);
 }
 
+// Zoomed in to the last digits of a northing of 5,000,000 the grid's step is below the spacing of the
+// doubles there: the draw must still end, with dots, straight or turned.
+TEST_F(Overlays, GridDrawsAtTheLimitOfPrecisionFarFromTheOrigin)
+{
+    const double far = 5'000'000.0;
+    const double side = 200 * 1e-10; // a pixel of 1e-10, an eighth of the doubles' step at that northing
+    Show({far, far, far + side, far + side});
+    SetViewGrid(*view, true, 4.2e-10, 4.2e-10);
+    for (const double angle : {0.0, std::numbers::pi / 6}) {
+        SetViewSnap(*view, false, 10, 10, 0, 0, angle);
+        EXPECT_GT(Count(Picture(), GridColour()), 0) << angle;
+    }
+}
+
 // Seen at a slant the lattice is drawn through the projection; seen edge-on it would be one dense line and is not.
 TEST_F(Overlays, SlantedViewsDrawTheProjectedLatticeAndEdgeOnViewsNone)
 {

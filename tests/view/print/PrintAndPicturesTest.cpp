@@ -1,6 +1,7 @@
 // Pictures and printer pages of a document with a real view: what a picture leaves out, and what a printer
 // drawing manager needs before it is made.
 #include "core/CQUOR.h"
+#include "core/IEventNotify.h"
 #include "core/api/DrawMgrApi.h"
 #include "core/api/ViewApi.h"
 #include "platform/geometry/WndVpt.h"
@@ -64,6 +65,47 @@ TEST_F(PrintAndPictures, APictureLeavesOutTheEntitiesOfHiddenDrawings)
     ASSERT_TRUE(CreateViewDib(Doc(), GetProjSys(View()), window, kViewWidth, kViewHeight, picture));
     EXPECT_GT(LitInRow(picture, 10), 300);
     EXPECT_EQ(LitInRow(picture, 20), 0);
+}
+
+// A host that limits what its view shows to one area of the drawing.
+class ClippingSink : public IEventNotify
+{
+public:
+    explicit ClippingSink(const RECT_2D& area) : m_area(area) {}
+    bool OnQueryClipRect(const CQUORView*, RECT_2D& out) override
+    {
+        out = m_area;
+        return true;
+    }
+
+private:
+    RECT_2D m_area;
+};
+
+TEST_F(PrintAndPictures, APictureShowsOnlyWhatTheHostAreaOfTheViewHolds)
+{
+    qor::CDrawing& drawing = *Doc().GetData()->GetDrawingManager().GetDrawingAtPos(0);
+    AddLine(drawing, 10);
+    AddLine(drawing, 20);
+    const RECT_2D window = GetViewWndVpt(View()).GetWindowRect();
+    const struct
+    {
+        RECT_2D area;
+        bool low, high;
+    } cases[] = {
+        {RECT_2D(-100, -100, 100, 15), true, false},
+        {RECT_2D(1000, 1000, 1010, 1010), false, false}, // wholly outside the window
+    };
+    for (const auto& c : cases) {
+        ClippingSink sink(c.area);
+        View().SetEventNotify(&sink);
+        QImage picture;
+        const bool made = CreateViewDib(Doc(), GetProjSys(View()), window, kViewWidth, kViewHeight, picture);
+        View().SetEventNotify(nullptr);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(LitInRow(picture, 10) > 300, c.low) << c.area.ymax;
+        EXPECT_EQ(LitInRow(picture, 20) > 0, c.high) << c.area.ymax;
+    }
 }
 
 TEST_F(PrintAndPictures, APrinterDrawerNeedsAViewAndAPositiveScale)

@@ -18,6 +18,7 @@
 #include "platform/model/data/CDrawingType.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
@@ -271,6 +272,38 @@ TEST_F(ViewWindow, ShiftDrivesTheDetailViewUntilItComesUp)
     EXPECT_TRUE(view->IsCursorShowed());
     EXPECT_EQ(slope().x, 1.0);
     delete detail;
+}
+
+// A view on display lists that the host made keeps their local origin while the wheel zooms (the wheel setting
+// off); where the lists can no longer follow, either way, the notch is taken back and the window stays as it was.
+TEST_F(ViewWindow, WheelZoomStopsWhereTheDisplayListsCannotFollow)
+{
+    CSystemVars::GetInstance().SetEnableMouseWheel(false);
+    const krt::Ref<CDisplayListManager> lists = krt::Ref<CDisplayListManager>::Adopt(CreateDLMgr(*quor, false, 1.0, 0));
+    CQUORView* shared = CreateNewView(*quor, lists.get(), nullptr, true, nullptr, nullptr, 0, true, false);
+    shared->resize(101, 101);
+    SetViewWindowRect(*shared, krt::geom::RECT_2D(0.0, 0.0, 100.0, 100.0));
+    quor->SetActiveView(shared, true);
+    const auto width = [&] {
+        const krt::geom::RECT_2D& window = shared->GetWndVpt()->GetWindowRect();
+        return window.xmax - window.xmin;
+    };
+    for (const int delta : {120, -120}) {
+        SCOPED_TRACE(delta);
+        int notches = 0;
+        double before = 0.0;
+        do {
+            before = width();
+            krt::GInput::Wheel(*shared, {50, 50}, delta);
+            QCoreApplication::processEvents();
+        } while (width() != before && ++notches < 80);
+        EXPECT_GT(notches, 2);
+        EXPECT_LT(notches, 80) << "the wheel never reached a limit";
+        krt::GInput::Wheel(*shared, {50, 50}, delta);
+        EXPECT_NEAR(width(), before, before * 1e-9);
+        SetViewWindowRect(*shared, krt::geom::RECT_2D(0.0, 0.0, 100.0, 100.0));
+    }
+    delete shared;
 }
 
 // An invertible mark under both kinds of cursor (the inverted cross-hair of format 1, the disc of format 3
