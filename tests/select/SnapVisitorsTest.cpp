@@ -297,6 +297,13 @@ TEST_F(SnapVisitors, CandidatesHoldAtMapCoordinates)
     EXPECT_TRUE(near(tangent, 7.5, 5 * std::sqrt(3.0) / 2));
     EXPECT_TRUE(near(*Perpendicular(*circle, {kE + 30, kN, 0}, {kE + 16, kN + 1}), 15, 0));
     EXPECT_TRUE(near(*Nearest(*circle, {kE + 10 - 3, kN - 4}), 10 - 3, -4));
+
+    // An ellipse of semi-axes 10 and 5 seen from 20 along its major axis: touched where x = 5, met at right
+    // angles at the ends of that axis.
+    const krt::Ref<qor::CEntEllipse> ellipse = Make<qor::CEntEllipse>();
+    ellipse->SetEllipse({{kE, kN, 0}, 10, 5, 0, 0, 2 * kPi});
+    EXPECT_TRUE(near(*Tangent(*ellipse, {kE + 20, kN, 0}, {kE + 5, kN + 5}), 5, 5 * std::sqrt(3.0) / 2));
+    EXPECT_TRUE(near(*Perpendicular(*ellipse, {kE + 20, kN, 0}, {kE + 11, kN + 1}), 10, 0));
 }
 
 TEST_F(SnapVisitors, CrossingsHoldAtMapCoordinates)
