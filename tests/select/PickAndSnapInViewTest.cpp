@@ -5,6 +5,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/PickZoomSelect.h"
+#include "core/api/ViewApi.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
@@ -16,6 +17,7 @@
 #include "select/pick/CEntSelector.h"
 #include "select/pick/CEntWindowSelector.h"
 #include "select/snap/ISnapperStrategy.h"
+#include "select/snap/SnapKinds.h"
 #include "support/Drafting.h"
 #include "support/Matchers.h"
 #include "view/CQUORView.h"
@@ -96,6 +98,39 @@ TEST_F(PickAndSnap, WindowAndCrossingSelectorsHandOutTheirEntitiesOnce)
     };
     EXPECT_THAT(select(false), ElementsAre(Entities()[0]));
     EXPECT_THAT(select(true), testing::UnorderedElementsAre(Entities()[0], Entities()[1], Entities()[2]));
+}
+
+// A survey sheet at easting 1,500,000 and northing 5,000,000: a crossing and an end point are snapped to
+// exactly, and a window hands out what lies inside it, with or without crossing.
+TEST_F(PickAndSnap, SnapsAndWindowsHoldAtMapCoordinates)
+{
+    constexpr double kE = 1'500'000;
+    constexpr double kN = 5'000'000;
+    SetViewWindowRect(View(), {kE, kN, kE + 40, kN + 30});
+    Type("_line⏎1500005,5000010⏎1500015,5000010⏎⏎_line⏎1500010,5000005⏎1500010,5000015⏎⏎");
+    ASSERT_EQ(Entities().size(), 2u);
+    qor::CEnt* const across = Entities()[0];
+    qor::CEnt* const upright = Entities()[1];
+
+    Doc().SetOSnapper(true, SnapBit(SnapKind::EndPoint) | SnapBit(SnapKind::Intersection));
+    Type("_line⏎");
+    Click({kE + 10.2, kN + 10.1, 0});
+    Click({kE + 15.1, kN + 9.9, 0});
+    Type("⏎");
+    ASSERT_EQ(Entities().size(), 3u);
+    EXPECT_THAT(Entities().back(), qor::test::IsLine(PNT_3D(kE + 10, kN + 10, 0), PNT_3D(kE + 15, kN + 10, 0)));
+    Doc().SetOSnapper(false, 0);
+
+    const auto select = [&](bool crossing) {
+        CEntWindowSelector selector(&View(), {kE + 4, kN + 9, kE + 16, kN + 11}, crossing, nullptr,
+                                    qor::selUnlockedLayersOnly, true);
+        std::vector<qor::CEnt*> found;
+        while (qor::CEnt* ent = selector.Select())
+            found.push_back(ent);
+        return found;
+    };
+    EXPECT_THAT(select(false), testing::UnorderedElementsAre(across, Entities().back()));
+    EXPECT_THAT(select(true), testing::UnorderedElementsAre(across, upright, Entities().back()));
 }
 
 // A host ranking that answers no strategy: the snap finds nothing, so a click that needs a snap is refused.

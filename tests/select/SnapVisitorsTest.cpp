@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -258,6 +259,102 @@ TEST_F(SnapVisitors, MirroredArcReducesToTheArcItDraws)
     EXPECT_TRUE(primitive.arc.angle_in_arc(135 * kDeg));
     EXPECT_FALSE(primitive.arc.angle_in_arc(45 * kDeg));
     EXPECT_FALSE(primitive.arc.angle_in_arc(315 * kDeg));
+}
+
+// The same runs on a survey sheet, at easting 1,500,000 and northing 5,000,000: every candidate must still lie on
+// its entity to well below a millimetre, and a last point on a line must still count as on it.
+TEST_F(SnapVisitors, CandidatesHoldAtMapCoordinates)
+{
+    constexpr double kE = 1'500'000;
+    constexpr double kN = 5'000'000;
+    constexpr double kMm = 1e-4; // a tenth of a millimetre
+    const auto near = [&](PNT_3D p, double x, double y) {
+        return std::abs(p.x - (kE + x)) < kMm && std::abs(p.y - (kN + y)) < kMm;
+    };
+
+    const krt::Ref<qor::CEntLine> line = Make<qor::CEntLine>();
+    line->SetLine({kE, kN, 0}, {kE + 30, kN + 40, 0});
+    EXPECT_TRUE(near(Points<CEntMidPointVisitor>(*line).at(0), 15, 20));
+    EXPECT_TRUE(near(*Nearest(*line, {kE + 25, kN}), 9, 12));
+    EXPECT_TRUE(near(*Perpendicular(*line, {kE + 25, kN, 0}, {kE + 9, kN + 12}), 9, 12));
+    EXPECT_FALSE(Perpendicular(*line, {kE + 60, kN + 80, 0}, {kE + 9, kN + 12})); // on the line's extension
+    // A millimetre off the line is not on it.
+    EXPECT_TRUE(Perpendicular(*line, {kE + 60.0008, kN + 79.9994, 0}, {kE + 60, kN + 80}));
+
+    const krt::Ref<qor::CEntArc> arc = Make<qor::CEntArc>();
+    arc->SetArc({kE, kN, 0}, 10, 10 * kDeg, 200 * kDeg);
+    const std::vector<PNT_3D> quadrants = Points<CEntQuadrantPointVisitor>(*arc);
+    ASSERT_EQ(quadrants.size(), 2u);
+    EXPECT_TRUE(near(quadrants[0], 0, 10));
+    EXPECT_TRUE(near(quadrants[1], -10, 0));
+    arc->SetArc({kE, kN, 0}, 10, 350 * kDeg, 20 * kDeg);
+    EXPECT_TRUE(near(*Nearest(*arc, {kE + 3, kN + 10}), 10 * std::cos(20 * kDeg), 10 * std::sin(20 * kDeg)));
+
+    // Tangent from 10 units away to a circle of radius 5: the touching point is at right angles to the radius.
+    const krt::Ref<qor::CEntCircle> circle = Make<qor::CEntCircle>();
+    circle->SetCircle({kE + 10, kN, 0}, 5);
+    const PNT_3D tangent = *Tangent(*circle, {kE, kN, 0}, {kE + 7, kN + 5});
+    EXPECT_TRUE(near(tangent, 7.5, 5 * std::sqrt(3.0) / 2));
+    EXPECT_TRUE(near(*Perpendicular(*circle, {kE + 30, kN, 0}, {kE + 16, kN + 1}), 15, 0));
+    EXPECT_TRUE(near(*Nearest(*circle, {kE + 10 - 3, kN - 4}), 10 - 3, -4));
+
+    // An ellipse of semi-axes 10 and 5 seen from 20 along its major axis: touched where x = 5, met at right
+    // angles at the ends of that axis.
+    const krt::Ref<qor::CEntEllipse> ellipse = Make<qor::CEntEllipse>();
+    ellipse->SetEllipse({{kE, kN, 0}, 10, 5, 0, 0, 2 * kPi});
+    EXPECT_TRUE(near(*Tangent(*ellipse, {kE + 20, kN, 0}, {kE + 5, kN + 5}), 5, 5 * std::sqrt(3.0) / 2));
+    EXPECT_TRUE(near(*Perpendicular(*ellipse, {kE + 20, kN, 0}, {kE + 11, kN + 1}), 10, 0));
+}
+
+TEST_F(SnapVisitors, CrossingsHoldAtMapCoordinates)
+{
+    constexpr double kE = 1'500'000;
+    constexpr double kN = 5'000'000;
+    const auto line = [](PNT_3D a, PNT_3D b) {
+        TIntersPrimitive p;
+        p.kind = TIntersPrimitive::Kind::Line;
+        p.line = {a, b};
+        return p;
+    };
+    const auto circle = [](PNT_3D c, double r) {
+        TIntersPrimitive p;
+        p.kind = TIntersPrimitive::Kind::Circle;
+        p.circle = {c, r};
+        return p;
+    };
+    // Where a tenth of a millimetre is all the rounding of the sheet's coordinates allows.
+    const auto within = [&](const std::vector<PNT_3D>& got, std::vector<PNT_2D> want) {
+        if (got.size() != want.size())
+            return false;
+        for (const PNT_2D& w : want)
+            if (std::none_of(got.begin(), got.end(),
+                             [&](const PNT_3D& p) { return std::hypot(p.x - kE - w.x, p.y - kN - w.y) < 1e-4; }))
+                return false;
+        return true;
+    };
+
+    EXPECT_TRUE(
+        within(IntersectPrimitives(line({kE, kN, 0}, {kE + 10, kN + 10, 0}), line({kE, kN + 10, 0}, {kE + 10, kN, 0})),
+               {{5, 5}}));
+    EXPECT_TRUE(
+        IntersectPrimitives(line({kE, kN, 0}, {kE + 4, kN + 4, 0}), line({kE, kN + 10, 0}, {kE + 10, kN, 0})).empty());
+    // A line through a circle, either way round; two circles of radius 5 eight apart.
+    EXPECT_TRUE(within(IntersectPrimitives(line({kE - 10, kN + 3, 0}, {kE + 10, kN + 3, 0}), circle({kE, kN, 0}, 5)),
+                       {{-4, 3}, {4, 3}}));
+    EXPECT_TRUE(within(IntersectPrimitives(circle({kE, kN, 0}, 5), line({kE - 10, kN + 3, 0}, {kE + 10, kN + 3, 0})),
+                       {{-4, 3}, {4, 3}}));
+    EXPECT_TRUE(within(IntersectPrimitives(circle({kE, kN, 0}, 5), circle({kE + 8, kN, 0}, 5)), {{4, 3}, {4, -3}}));
+
+    TIntersPrimitive ellipse, arc;
+    ellipse.kind = TIntersPrimitive::Kind::Ellipse;
+    ellipse.ellipse = {{kE, kN, 0}, 10, 4, 0, 0, 2 * kPi};
+    arc.kind = TIntersPrimitive::Kind::Arc;
+    arc.arc = {{kE, kN, 0}, 6, 0, kPi};
+    // x² / 100 + y² / 16 = 1 and x² + y² = 36: x² = 100 · 20 / 84, on the upper half only.
+    const double x = std::sqrt(2000.0 / 84);
+    const double y = std::sqrt(36 - x * x);
+    EXPECT_TRUE(within(IntersectPrimitives(ellipse, arc), {{x, y}, {-x, y}}));
+    EXPECT_TRUE(within(IntersectPrimitives(arc, ellipse), {{x, y}, {-x, y}}));
 }
 
 } // namespace
