@@ -10,6 +10,7 @@
 #include "platform/window/GWnd.h"
 #include "view/marks/CMouseCursorMark.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -119,8 +120,11 @@ public:
     void ClearMouseCursor();
     void ShowCursor(bool show) noexcept { m_showCursor = show; }
     bool IsCursorShowed() const noexcept { return m_showCursor; }
-    // Width-to-height ratio of the cursor's box shapes; below 1 becomes 1.
-    void SetMouseCursorAxisRatio(double ratio) noexcept { m_cursorAxisRatio = ratio < 1.0 ? 1.0 : ratio; }
+    // Width-to-height ratio of the cursor's box shapes; below 1, or not finite, becomes 1.
+    void SetMouseCursorAxisRatio(double ratio) noexcept
+    {
+        m_cursorAxisRatio = ratio >= 1.0 && std::isfinite(ratio) ? ratio : 1.0;
+    }
     double GetMouseCursorAxisRatio() const noexcept { return m_cursorAxisRatio; }
     CMouseCursorMark::CViewRepository& GetCursorMarkViewRepository() noexcept { return m_saveUnder; }
 

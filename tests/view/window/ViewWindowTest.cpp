@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +371,21 @@ TEST_F(ViewWindow, PlainMarkGoesUnderTheCursorAndTheInvertibleMarks)
     view->RemoveMark(line.get());
     view->UpdateWindow();
     EXPECT_EQ(Diff(before, Pixels()), 0);
+}
+
+// The cursor's shapes divide and multiply their sizes by the axis ratio.
+TEST_F(ViewWindow, CursorAxisRatioIsAtLeastOneAndFinite)
+{
+    for (const auto& [given, kept] : {std::pair{2.5, 2.5},
+                                      {1.0, 1.0},
+                                      {0.5, 1.0},
+                                      {-3.0, 1.0},
+                                      {std::numeric_limits<double>::quiet_NaN(), 1.0},
+                                      {std::numeric_limits<double>::infinity(), 1.0}}) {
+        view->SetMouseCursorAxisRatio(2.0);
+        view->SetMouseCursorAxisRatio(given);
+        EXPECT_EQ(view->GetMouseCursorAxisRatio(), kept) << given;
+    }
 }
 
 // The kind of cursor the operation asks for picks the shape within the format of the settings; the pick box wins
