@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+
 namespace {
 
 using krt::geom::PNT_3D;
@@ -82,6 +84,31 @@ TEST_F(Cycle, OverOneEntityIsAPlainPick)
     EXPECT_THAT(History(), testing::HasSubstr("<Cycle off>"));
     EXPECT_THAT(Selection(), ElementsAre(horizontal));
     EXPECT_EQ(Doc().GetActiveOperation()->GetNoPntSelected(), 0u);
+}
+
+// A command typed at the command line tells after a pick how many entities are selected, after a window how
+// many it found; between commands a pick tells nothing.
+TEST_F(Cycle, PicksAndWindowsOfATypedCommandTellWhatTheyFound)
+{
+    // The last line of the history that reports a count, from the count on.
+    const auto lastFound = [this] {
+        const std::string history = History();
+        const std::size_t at = history.rfind("trovato(i)");
+        return at == std::string::npos ? std::string() : history.substr(at, history.find('\n', at) - at);
+    };
+    Click({7, 10, 0}); // the default operation
+    EXPECT_EQ(lastFound(), "");
+    Esc();
+
+    Type("_erase⏎");
+    Click({7, 10, 0});
+    EXPECT_EQ(lastFound(), "trovato(i) 1");
+    Click({10, 13, 0});
+    EXPECT_EQ(lastFound(), "trovato(i) 2");
+    Click({4, 4, 0});
+    Click({16, 16, 0}); // only the diagonal is new
+    EXPECT_EQ(lastFound(), "trovato(i) 1");
+    EXPECT_THAT(Selection(), testing::UnorderedElementsAre(horizontal, vertical, diagonal));
 }
 
 using Pick = qor::test::Drafting;
