@@ -134,6 +134,20 @@ TEST_F(Controller, AngleSystemFallsBackToDegreesFromEast)
     EXPECT_EQ(vars.GetAngDir(), 0.5);
 }
 
+TEST_F(Controller, AClosingDocumentSeedsTheNextUnlessToldNotTo)
+{
+    const auto reopen = [&] {
+        quor.reset();
+        quor.reset(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
+        return GetCrossDim(*quor);
+    };
+    SetCrossDim(*quor, 33);
+    EXPECT_EQ(reopen(), 33u);
+    SetCrossDim(*quor, 44);
+    quor->DontSaveQuorVars();
+    EXPECT_EQ(reopen(), 33u);
+}
+
 TEST_F(Controller, PaletteFollowsTheBackground)
 {
     CQUORVars& vars = quor->GetVars();
