@@ -12,6 +12,7 @@
 #include "operations/base/IOperation.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
@@ -131,6 +132,20 @@ TEST_F(Controller, AngleSystemFallsBackToDegreesFromEast)
     vars.SetAngClockWise(false);
     EXPECT_EQ(vars.GetAngFormat(), 2);
     EXPECT_EQ(vars.GetAngDir(), 0.5);
+}
+
+TEST_F(Controller, AClosingDocumentSeedsTheNextUnlessToldNotTo)
+{
+    const auto reopen = [&] {
+        quor.reset();
+        quor.reset(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
+        return GetCrossDim(*quor);
+    };
+    SetCrossDim(*quor, 33);
+    EXPECT_EQ(reopen(), 33u);
+    SetCrossDim(*quor, 44);
+    quor->DontSaveQuorVars();
+    EXPECT_EQ(reopen(), 33u);
 }
 
 TEST_F(Controller, PaletteFollowsTheBackground)
@@ -289,6 +304,37 @@ TEST_F(Controller, CreationFollowsTheUserCoordinateSystemAndThickness)
     EXPECT_EQ(cloud->GetLineWidth(), qor::lwByLayer);
     EXPECT_FALSE(CanEraseEnt(nullptr));
     EXPECT_TRUE(CanEraseEnt(cloud.get()));
+}
+
+TEST_F(Controller, DimensionOverridesItsScaleAndTextPlacement)
+{
+    qor::CLayer* layer = GetCurLayer(*quor);
+    qor::CLtype* ltype = GetCurLtype(*quor);
+    const short colour = GetCurColor(*quor);
+    const qor::enumLineWidth width = GetCurLineWidth(*quor);
+    const auto aligned = [&](double length, const TDimCreationStyle& style) {
+        return CreateEntDimAligned(*quor, layer, ltype, colour, width, {0, 0, 0}, {length, 0, 0}, {length / 2, 3, 0},
+                                   style);
+    };
+
+    const krt::Ref<qor::CEntDimensionAligned> plain = aligned(1000.0, {});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetOverriddenFields(), 0u);
+
+    TDimCreationStyle scaled;
+    scaled.override = true;
+    scaled.overrideValue = 100.0;
+    scaled.overrideFlag = true;
+    const krt::Ref<qor::CEntDimensionAligned> surveyed = aligned(10.0, scaled);
+    ASSERT_TRUE(surveyed);
+    EXPECT_EQ(surveyed->GetDimStyle().GetData().linearScale, 100.0);
+    EXPECT_EQ(surveyed->GetDimStyle().GetData().placeTextManually, 0);
+    EXPECT_NE(surveyed->GetOverriddenFields(), 0u);
+    // Ten units at a hundred read as a thousand at one.
+    EXPECT_EQ(surveyed->GetDisplayText(), plain->GetDisplayText());
+
+    scaled.overrideFlag = false;
+    EXPECT_EQ(aligned(10.0, scaled)->GetDimStyle().GetData().placeTextManually, 1);
 }
 
 TEST_F(Controller, ResetDrawingEmptiesTheDrawingAndForgetsWhatWent)

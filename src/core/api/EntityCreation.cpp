@@ -115,6 +115,20 @@ qor::TDimEntSettings DimSettings(const CQUOR& cad, qor::CLayer* layer, qor::CLty
     return settings;
 }
 
+// A dimension asked to differ from its style in the two fields a caller may name: the scale its measurement
+// is shown at and whether its text goes where the style puts it. The rest follows the style.
+template <class Dim>
+krt::Ref<Dim> Overridden(const CQUOR& cad, krt::Ref<Dim> dim, const TDimCreationStyle& style)
+{
+    if (!dim || !style.override)
+        return dim;
+    qor::TDimStyle data = dim->GetDimStyle().GetData();
+    data.linearScale = style.overrideValue;
+    data.placeTextManually = style.overrideFlag ? 0 : 1;
+    dim->OverrideDimStyle(&Factory(cad), data);
+    return dim;
+}
+
 } // namespace
 
 void RetriveCurrentTableInfo(const CQUOR& cad, qor::CLayer*& layer, qor::CLtype*& ltype, short& colour,
@@ -332,8 +346,10 @@ krt::Ref<qor::CEntDimensionLinear> CreateEntDimLinear(CQUOR& cad, qor::CLayer* l
                                                       const krt::geom::PNT_3D& p2, const krt::geom::PNT_3D& dimLine,
                                                       double rotation, const TDimCreationStyle& style)
 {
-    return qor::CreateEntDimLinear(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style), p1, p2, dimLine,
-                                   rotation);
+    return Overridden(cad,
+                      qor::CreateEntDimLinear(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style), p1,
+                                              p2, dimLine, rotation),
+                      style);
 }
 
 krt::Ref<qor::CEntDimensionAligned> CreateEntDimAligned(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype,
@@ -342,8 +358,10 @@ krt::Ref<qor::CEntDimensionAligned> CreateEntDimAligned(CQUOR& cad, qor::CLayer*
                                                         const krt::geom::PNT_3D& dimLine,
                                                         const TDimCreationStyle& style)
 {
-    return qor::CreateEntDimAligned(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style), p1, p2,
-                                    dimLine);
+    return Overridden(
+        cad,
+        qor::CreateEntDimAligned(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style), p1, p2, dimLine),
+        style);
 }
 
 krt::Ref<qor::CEntDimensionAngular3Pt>
@@ -351,8 +369,10 @@ CreateEntDimAngular3Pt(CQUOR& cad, qor::CLayer* layer, qor::CLtype* ltype, short
                        const krt::geom::PNT_3D& vertex, const krt::geom::PNT_3D& p1, const krt::geom::PNT_3D& p2,
                        const krt::geom::PNT_3D& arcPnt, const TDimCreationStyle& style)
 {
-    return qor::CreateEntDimAngular3Pt(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style), vertex, p1,
-                                       p2, arcPnt);
+    return Overridden(cad,
+                      qor::CreateEntDimAngular3Pt(Factory(cad), DimSettings(cad, layer, ltype, colour, width, style),
+                                                  vertex, p1, p2, arcPnt),
+                      style);
 }
 
 bool CanEraseEnt(const qor::CEnt* ent)

@@ -116,13 +116,15 @@ krt::Ref<qor::CEntPolyline2D> CreateConstructionEntPolyline2D(CQUOR& cad, double
 // A construction 3D polyline without vertices (rule C).
 krt::Ref<qor::CEntPolyline3D> CreateConstructionEntPolyline3D(CQUOR& cad, std::uint16_t flags, std::uint16_t flags2);
 
-// The optional part of a dimension: its style (null: the current one), one overridden number and flag, the
-// text.
+// The optional part of a dimension: its style (null: the current one), the text and, when override is set,
+// the two fields in which it differs from that style.
 struct TDimCreationStyle
 {
     const qor::COverriddenDimStyle* style = nullptr;
     bool override = false;
+    // The scale the measurement is shown at.
     double overrideValue = 0.0;
+    // The text goes where the style puts it; false: it keeps the place the user gives it.
     bool overrideFlag = false;
     krt::String text;
 };

@@ -223,7 +223,7 @@ void SetViewGrid(CQUORView& view, const CGrid& grid)
     });
 }
 
-void SetViewSnap(CQUORView& view, bool on, double spacingX, double spacingY, double baseX, double baseY, double angle)
+void SetViewSnap(CQUORView& view, bool on, double baseX, double baseY, double spacingX, double spacingY, double angle)
 {
     ChangeView(view, [&](CQUORViewSetter& s) { s.SetSnap(on, baseX, baseY, spacingX, spacingY, angle); });
 }

@@ -88,8 +88,8 @@ void SetViewSys(CQUORView& view, const krt::geom::CLeftRefSys& sys);
 void SetViewPerspective(CQUORView& view, bool perspective);
 // The grid's snap and grid settings, in one change.
 void SetViewGrid(CQUORView& view, const CGrid& grid);
-// Snap to grid on or off, with its spacings, base point and angle.
-void SetViewSnap(CQUORView& view, bool on, double spacingX, double spacingY, double baseX, double baseY, double angle);
+// Snap to grid on or off, with its base point, spacings and angle, in the order of the view setter.
+void SetViewSnap(CQUORView& view, bool on, double baseX, double baseY, double spacingX, double spacingY, double angle);
 // The grid shown or hidden, with its spacings.
 void SetViewGrid(CQUORView& view, bool on, double spacingX, double spacingY);
 // 0 wireframe or 3 flat shaded; other modes are refused.

@@ -121,9 +121,17 @@ TEST_F(PointInput, DynamicInputLocksComeLastForClicksAsForMoves)
 
 TEST_F(PointInput, GridSnapMovesTheClickOntoTheLattice)
 {
-    SetViewSnap(View(), true, 1.0, 1.0, 0.0, 0.0, 0.0);
+    SetViewSnap(View(), true, 0.0, 0.0, 1.0, 1.0, 0.0);
     Click({3.3, 4.6, 0});
     EXPECT_EQ(PickedPoint(0), (PNT_3D{3, 5, 0}));
+}
+
+TEST_F(PointInput, GridSnapTakesTheBasePointBeforeTheSpacings)
+{
+    // Base (0.25, 0), a lattice two units wide: 3.3 goes to 4.25 and 4.6 to 4.
+    SetViewSnap(View(), true, 0.25, 0.0, 2.0, 2.0, 0.0);
+    Click({3.3, 4.6, 0});
+    EXPECT_EQ(PickedPoint(0), (PNT_3D{4.25, 4, 0}));
 }
 
 TEST_F(PointInput, RefusedOrUncountedPointsNeverOverrunTheFourSlots)

@@ -84,7 +84,7 @@ TEST_F(Overlays, GridDotsStandOnTheLatticeAndThinOutBelowFourPixels)
 TEST_F(Overlays, TurnedLatticeFillsTheWholeWindow)
 {
     SetViewGrid(*view, true, 10, 10);
-    SetViewSnap(*view, false, 10, 10, 0, 0, std::numbers::pi / 6);
+    SetViewSnap(*view, false, 0, 0, 10, 10, std::numbers::pi / 6);
     const QImage picture = Picture();
     const QRgb grid = GridColour();
     // About one dot per 100 square pixels in each quarter, the left ones included.
