@@ -155,12 +155,13 @@ void COperationArc::doLButtonDown(IOperationAdjustment adjustment)
 
 void COperationArc::OnEnter()
 {
-    if (GetCurrentAction() == static_cast<long>(A::FirstPoint) && IsPromptExecuted() &&
-        CPromptInterface::GetInstance().SubmitTypedInput(true)) {
+    if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
+        return; // the pending text was the answer
+    if (GetCurrentAction() == static_cast<long>(A::FirstPoint) && IsPromptExecuted()) {
         DoAction(static_cast<long>(A::FirstPoint));
         return;
     }
-    COperationCreate::OnEnter();
+    IOperation::OnEnter();
 }
 
 void COperationArc::OnDrawOperationSkeleton(COperationSkeletonMark* mark)

@@ -198,6 +198,8 @@ void COperationCircle::doLButtonDown(IOperationAdjustment adjustment)
 void COperationCircle::OnEnter()
 {
     CPromptInterface& prompt = CPromptInterface::GetInstance();
+    if (!prompt.SubmitTypedInput(true))
+        return; // the pending text was the answer
     const long current = GetCurrentAction();
     if (prompt.IsPromptVisible()) {
         if ((current == static_cast<long>(A::Radius) || current == static_cast<long>(A::Diameter)) &&

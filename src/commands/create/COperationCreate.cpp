@@ -7,6 +7,7 @@
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntTable.h"
+#include "prompt/protocol/CPromptInterface.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ void COperationCreate::SetValueLong(int id, long value)
         m_refusedCountsAsDone = value != 0;
     else
         IOperation::SetValueLong(id, value);
+}
+
+void COperationCreate::OnEnter()
+{
+    if (!CPromptInterface::GetInstance().SubmitTypedInput(true))
+        return; // the pending text was the answer
+    IOperation::OnEnter();
 }
 
 void COperationCreate::SetValuePoint(int id, const krt::geom::PNT_3D& point)

@@ -20,6 +20,8 @@ public:
     void SetValuePoint(int id, const krt::geom::PNT_3D& point) override;
     std::uint32_t AcceptGlobalOSnapper(std::uint32_t mask) const override { return mask; }
     std::uint32_t GetCursorType() const override { return static_cast<std::uint32_t>(CursorType::Drawing); }
+    // Text typed after the prompt is the answer (as Enter on the command line); with none the command ends.
+    void OnEnter() override;
 
 protected:
     COperationCreate(CQUOR* quor, long number, std::int64_t param, long flags, short logical, short physical);

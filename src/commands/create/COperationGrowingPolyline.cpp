@@ -44,7 +44,7 @@ void COperationGrowingPolyline::OnEnter()
             return;
         }
     }
-    COperationCreate::OnEnter();
+    IOperation::OnEnter();
 }
 
 bool COperationGrowingPolyline::IsClickOnLastPoint(IOperationAdjustment adjustment) const

@@ -68,7 +68,7 @@ void COperationLine::OnEnter()
             return;
         }
     }
-    COperationCreate::OnEnter();
+    IOperation::OnEnter();
 }
 
 void COperationLine::SetDlgPromptNextState(int state)

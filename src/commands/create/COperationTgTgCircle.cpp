@@ -141,6 +141,8 @@ void COperationTgTgCircle::MakeCircle(double radius)
 void COperationTgTgCircle::OnEnter()
 {
     CPromptInterface& prompt = CPromptInterface::GetInstance();
+    if (!prompt.SubmitTypedInput(true))
+        return; // the pending text was the answer
     double typed = 0.0;
     if (prompt.IsPromptVisible() && GetCurrentAction() == static_cast<long>(A::Radius) && prompt.GetInputDouble(typed))
         prompt.OnKeyDown(kEnterKey, 1, 0);

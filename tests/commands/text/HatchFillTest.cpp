@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,6 +125,34 @@ TEST_F(HatchFill, AnArcOfAPolylineIsFollowedWithItsPoints)
         EXPECT_GE(p.y, -1e-9);
     }
     EXPECT_EQ(boundary.GetPnt(0, 64), (krt::geom::PNT_2D{10, 0}));
+}
+
+TEST_F(HatchFill, AnArcThatClosesThePolylineIsFollowedToo)
+{
+    // Two half circles, the second from the last vertex back to the first: the whole disc about (20, 15).
+    auto* ring = qor::test::AddNewEnt<qor::CEntPolyline2D>(*Doc().GetData(), *Table().GetDrawing());
+    ring->SetCtrlPnts({qor::CVertex2D::Create({15, 15}, 1.0), qor::CVertex2D::Create({25, 15}, 1.0)});
+    ring->Close(true);
+    Type("_bhatch⏎");
+    Click({13, 8, 0});
+    Click({27, 22, 0});
+    Enter();
+    const auto hatches = Hatches();
+    ASSERT_THAT(hatches, SizeIs(1));
+    const qor::CHatchBdryCollection& boundary = hatches[0]->GetBdrys();
+    ASSERT_EQ(boundary.GetNoBdrys(), 1u);
+    // Each half circle gives its start and the 63 points inside it; the boundary closes on its own.
+    ASSERT_EQ(boundary.GetNoPnts(0), 2u * 64u);
+    double low = 15;
+    double high = 15;
+    for (std::uint32_t i = 0; i < boundary.GetNoPnts(0); ++i) {
+        const krt::geom::PNT_2D p = boundary.GetPnt(0, i);
+        EXPECT_NEAR(std::hypot(p.x - 20, p.y - 15), 5, 1e-9) << i;
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    EXPECT_NEAR(low, 10, 1e-2);
+    EXPECT_NEAR(high, 20, 1e-2);
 }
 
 TEST_F(HatchFill, HatchEditRecordsOnlyAChange)

@@ -236,6 +236,47 @@ TEST_F(DrawingFromTheFront, PointsAboveEachOtherAreTwoVertices)
     EXPECT_LT(poly->GetCtrlPntPos(2).dist({10, 0, 5}), 1e-6);
 }
 
+// An answer typed but not yet entered when the right button is pressed is the answer: the command takes it and
+// goes on, as Enter would, instead of ending and losing it.
+struct PendingAnswer
+{
+    const char* name;
+    const char* before; // keys up to the prompt that gets the pending answer
+    const char* typed;  // typed, then the right button
+    const char* after;  // keys that finish the entity, if it needs more
+    qor::EntType made;
+};
+
+class AnswerBeforeTheRightButton : public qor::test::Drafting, public testing::WithParamInterface<PendingAnswer>
+{};
+
+TEST_P(AnswerBeforeTheRightButton, IsTakenAndTheCommandGoesOn)
+{
+    const PendingAnswer& c = GetParam();
+    Type(c.before);
+    Type(c.typed);
+    RightClick({30, 25, 0});
+    Type(c.after);
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    EXPECT_EQ(Entities().front()->GetType(), c.made);
+}
+
+const PendingAnswer kPendingAnswers[] = {
+    {"PointPosition", "_point⏎", "1,1", "⎋", qor::EntType::Point},
+    {"CircleCentre", "_circle⏎", "5,5", "3⏎", qor::EntType::Circle},
+    {"ArcCentre", "_arc⏎", "0,0,0", "10,0⏎0,5⏎", qor::EntType::Arc},
+    {"ArcEnd", "_arc⏎0,0,0⏎10,0⏎", "0,5", "", qor::EntType::Arc},
+    {"RectangleCorner", "_rect⏎1,1⏎", "4,3", "", qor::EntType::Polyline3D},
+    {"DimensionPosition", "_dimaligned⏎0,0⏎10,0⏎", "5,5", "", qor::EntType::DimAligned},
+};
+
+std::string PendingAnswerName(const testing::TestParamInfo<PendingAnswer>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AnswerBeforeTheRightButton, testing::ValuesIn(kPendingAnswers), PendingAnswerName);
+
 INSTANTIATE_TEST_SUITE_P(Typed, DrawingCommands, testing::ValuesIn(qor::test::ucs::kAll), qor::test::UcsCaseName);
 INSTANTIATE_TEST_SUITE_P(Clicked, ClickedDrawingCommands, testing::ValuesIn(qor::test::ucs::kOnPixels),
                          qor::test::UcsCaseName);
