@@ -37,6 +37,27 @@ bool CDisplayBlock::HasShadeableEnts() const
     return false;
 }
 
+const displaylist::CRecordedShapes* CDisplayBlock::GetCellCopy() const
+{
+    if (!m_copied) {
+        m_copied = true;
+        displaylist::CRecordedShapes cells;
+        bool copied = true;
+        for (const CDisplayEnt* ent = m_list->First(); ent && copied; ent = ent->Next())
+            copied = !ent->DrawsFromModel() && ent->CopyCells(cells);
+        if (copied) {
+            m_summary = cells.Summarise();
+            m_copy = std::move(cells);
+        }
+    }
+    return m_copy ? &*m_copy : nullptr;
+}
+
+const displaylist::CRecordedShapes::TSummary* CDisplayBlock::GetCellSummary() const
+{
+    return GetCellCopy() ? &m_summary : nullptr;
+}
+
 void CDisplayBlock::Draw(displaylist::TDrawContext& ctx, bool highlight, std::uint16_t byBlockColour) const
 {
     m_manager->DrawList(ctx, true, highlight, false, *m_list, byBlockColour);

@@ -1,5 +1,6 @@
 #pragma once
 #include "displaylist/manager/CDisplayList.h"
+#include "displaylist/util/CRecordedShapes.h"
 #include "platform/geometry/Matrix44.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/Rect.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class CDisplayListManager;
 class CDisplayListVisitor;
@@ -62,6 +64,10 @@ public:
     const krt::geom::RECT_2D& GetRegion() const noexcept { return m_region; }
     CDisplayList& GetList() const noexcept { return *m_list; }
     bool HasShadeableEnts() const;
+    // The list's cells copied out, and summed up for an insert drawn smaller than a pixel; null when an entity
+    // of the list draws otherwise than from its cells. Taken once: the list does not change after it is built.
+    const displaylist::CRecordedShapes* GetCellCopy() const;
+    const displaylist::CRecordedShapes::TSummary* GetCellSummary() const;
     // The list drawn nested (never interrupted), by-block entities in the insert's colour.
     void Draw(displaylist::TDrawContext& ctx, bool highlight, std::uint16_t byBlockColour) const;
 
@@ -74,6 +80,9 @@ private:
     std::unique_ptr<CDisplayList> m_list;
     CDisplayListManager* m_manager;
     bool m_cached;
+    mutable bool m_copied = false;
+    mutable std::optional<displaylist::CRecordedShapes> m_copy;
+    mutable displaylist::CRecordedShapes::TSummary m_summary;
 };
 
 // The appearance of an insert, built or found in the cache; null and ok false when an entity of the block gives

@@ -1,15 +1,22 @@
 #include "displaylist/ents/CDisplayBlockInsert.h"
 
 #include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/util/CRecordedShapes.h"
+#include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/PixelPoints.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/WndVpt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/IBlockQuery.h"
+#include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
+
+#include <algorithm>
+#include <array>
 
 using namespace displaylist;
 
@@ -46,6 +53,8 @@ void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
             ctx.host->DrawEntDirect(insert, ctx.visitor, false);
         return;
     }
+    if (DrawWithinPixel(ctx, highlight))
+        return;
     const qor::IBlockQuery* query = insert->GetBlockQuery();
     CDisplayListVisitor* visitor = ctx.visitor;
     bool outermost = false;
@@ -81,6 +90,63 @@ void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
         visitor->PopInsertState();
         visitor->EndInsert(outermost);
     }
+}
+
+bool CDisplayBlockInsert::DrawWithinPixel(TDrawContext& ctx, bool highlight) const
+{
+    // Only what the block's own cells draw can be summed up: attribute texts come from the model, and an
+    // exact pass or one without lists draws the block otherwise.
+    if (!m_children.empty() || m_cells.empty() || ctx.exact || !ctx.lists || !ctx.renderer || !ctx.rendition ||
+        !ctx.viewport || !m_region.validRegion())
+        return false;
+    // Larger than a few pixels it is not worth the look into the block.
+    const double pixel = ctx.viewport->GetPixelSize();
+    if (!(m_region.width() < 2.0 * pixel && m_region.height() < 2.0 * pixel))
+        return false;
+    const CRecordedShapes::TSummary* summary = m_block->GetCellSummary();
+    if (!summary || !summary->onePen || !(summary->z0 == summary->z1))
+        return false;
+    if (summary->empty)
+        return true; // nothing of the block is visible
+    // Every cell of the block, in every array cell, is mapped as the full drawing maps it; the mapping only
+    // grows with the cell, so the corners of the block's box bound all of them.
+    render::TPixelPoint spot;
+    bool first = true;
+    for (const TCell& cell : m_cells) {
+        TDrawContext copy = ctx;
+        copy.pixelOriginX -= cell.pixel.x;
+        copy.pixelOriginY -= cell.pixel.y;
+        copy.depthOffset += cell.offset.z;
+        render::TPixelPoint low;
+        render::TPixelPoint high;
+        MapPixelPointToView({summary->x0, summary->y0, summary->z0}, copy, low);
+        MapPixelPointToView({summary->x1, summary->y1, summary->z0}, copy, high);
+        if (low.x != high.x || low.y != high.y)
+            return false;
+        if (first) {
+            spot = low;
+            first = false;
+        } else if (low.x != spot.x || low.y != spot.y) {
+            return false;
+        } else {
+            // Depth-tested, the nearest of the cells decides whether the pixel is lit and what depth it keeps.
+            spot.depth = std::min(spot.depth, low.depth);
+        }
+    }
+    ctx.rendition->SetRGBColor(GetDisplayEntRGB(summary->word), GetDisplayEntLineWeight(summary->word),
+                               highlight || IsDisplayEntSelected(summary->word), summary->forcedWidth,
+                               ctx.renderer->GetDrawState());
+    // An exclusive-or pen would take back every second shape drawn on the pixel: that needs the count.
+    if (ctx.rendition->GetPen().xorMode)
+        return false;
+    const std::array<render::TPixelPoint, 2> shape = {spot, spot};
+    if (summary->points)
+        ctx.renderer->DrawPoints(*ctx.rendition, std::span(shape.data(), 1));
+    if (summary->segments)
+        ctx.renderer->DrawPolyline(*ctx.rendition, shape);
+    if (summary->lone)
+        ctx.renderer->DrawPolyline(*ctx.rendition, std::span(shape.data(), 1));
+    return true;
 }
 
 void CDisplayBlockInsert::SetSelected(bool on)

@@ -41,6 +41,10 @@ public:
     const std::vector<std::unique_ptr<CDisplayEnt>>& GetChildren() const noexcept { return m_children; }
 
 protected:
+    // An insert whose every cell falls in one window pixel lights that pixel as its block would, without
+    // walking the block: true when it was drawn so.
+    bool DrawWithinPixel(displaylist::TDrawContext& ctx, bool highlight) const;
+
     krt::Ref<CDisplayBlock> m_block; // may be null
     std::vector<TCell> m_cells;
     std::vector<std::unique_ptr<CDisplayEnt>> m_children;

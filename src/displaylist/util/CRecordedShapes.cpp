@@ -6,6 +6,8 @@
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
 
+#include <algorithm>
+
 namespace displaylist {
 
 void CRecordedShapes::AddPoint(const render::TPixelPoint& cell, std::uint32_t word, bool forcedWidth)
@@ -22,6 +24,42 @@ void CRecordedShapes::AddPolyline(std::span<const render::TPixelPoint> cells, bo
     m_shapes.push_back({static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(cells.size()), word,
                         forcedWidth, closed, false});
     m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+}
+
+CRecordedShapes::TSummary CRecordedShapes::Summarise() const
+{
+    TSummary summary;
+    for (const TShape& shape : m_shapes) {
+        if (summary.empty) {
+            summary.word = shape.word;
+            summary.forcedWidth = shape.forcedWidth;
+        } else if (shape.word != summary.word || shape.forcedWidth != summary.forcedWidth) {
+            summary.onePen = false;
+        }
+        if (shape.point)
+            summary.points = true;
+        else if (shape.count > 1)
+            summary.segments = true;
+        else
+            summary.lone = true;
+        for (std::uint32_t i = 0; i < shape.count; ++i) {
+            const render::TPixelPoint& cell = m_cells[shape.first + i];
+            if (summary.empty) {
+                summary.x0 = summary.x1 = cell.x;
+                summary.y0 = summary.y1 = cell.y;
+                summary.z0 = summary.z1 = cell.depth;
+                summary.empty = false;
+                continue;
+            }
+            summary.x0 = std::min(summary.x0, cell.x);
+            summary.x1 = std::max(summary.x1, cell.x);
+            summary.y0 = std::min(summary.y0, cell.y);
+            summary.y1 = std::max(summary.y1, cell.y);
+            summary.z0 = std::min(summary.z0, cell.depth);
+            summary.z1 = std::max(summary.z1, cell.depth);
+        }
+    }
+    return summary;
 }
 
 void CRecordedShapes::Draw(const TDrawContext& ctx) const

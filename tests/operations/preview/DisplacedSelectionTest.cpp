@@ -33,6 +33,7 @@
 #include "support/ModelEntities.h"
 #include "support/PictureCompare.h"
 #include "view/CQUORView.h"
+#include "view/print/OffscreenImages.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,12 @@ protected:
     void SetUp() override
     {
         Drafting::SetUp();
-        SetViewWindowRect(View(), krt::geom::RECT_2D(kEast, kNorth, kEast + (kViewWidth - 1) / kPixelsPerUnit,
-                                                     kNorth + (kViewHeight - 1) / kPixelsPerUnit));
+        SetViewWindowRect(View(), Window());
+    }
+
+    static krt::geom::RECT_2D Window()
+    {
+        return {kEast, kNorth, kEast + (kViewWidth - 1) / kPixelsPerUnit, kNorth + (kViewHeight - 1) / kPixelsPerUnit};
     }
 
     // One entity of each kind in the left half of the window, each in a colour, width or linetype of its own.
@@ -282,6 +287,63 @@ TEST_F(DisplacedSelection, FollowsEditsTheSelectionAndTheView)
     ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
     SetViewWindowRect(View(), krt::geom::RECT_2D(kEast - 3.3, kNorth - 2.1, kEast + 64.7, kNorth + 48.9));
     ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
+}
+
+// Survey marks far smaller than a pixel: inserts of a block of short lines and a point, in the block's colour
+// or in colours of their own, single and in arrays packed in one pixel or spread over several, upright and
+// turned. The view's lists light what the model lights, and so does the dragged selection.
+TEST_F(DisplacedSelection, InsertsSmallerThanAPixelShowAsTheModelDrawsThem)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    const auto block = [&](const char* name, std::int16_t second) {
+        CBlock* made = AddNewBlock(data, name);
+        auto cross = test::MakeEnt<CEntLine>(data);
+        cross->SetColor(color::ByBlock);
+        cross->SetLine({-0.005, 0, 0}, {0.005, 0, 0});
+        made->AddEnt(cross.get());
+        auto upright = test::MakeEnt<CEntLine>(data);
+        upright->SetColor(second);
+        upright->SetLine({0, -0.005, 0}, {0, 0.005, 0});
+        made->AddEnt(upright.get());
+        auto centre = test::MakeEnt<CEntPnt>(data);
+        centre->SetColor(color::ByBlock);
+        centre->SetPnt({0, 0, 0});
+        made->AddEnt(centre.get());
+        return made;
+    };
+    CBlock* plain = block("CAPOSALDO", color::ByBlock); // one pen
+    CBlock* mixed = block("SPIA", 2);                   // two pens: drawn in full
+    for (int i = 0; i < 48; ++i) {
+        auto insert = test::MakeEnt<CEntInsert>(data);
+        TInsertPlacement placement;
+        // A pixel is 0.1: every mark lies well inside one, on either side of its middle.
+        placement.insertPnt = At(0.52 + 0.7 * (i % 12) + 0.05 * (i % 2), 1.02 + 2.1 * (i / 12) + 0.05 * ((i / 2) % 2));
+        placement.rotation = 0.4 * (i % 4);
+        if (i % 5 == 0) {
+            placement.columns = 3;
+            placement.columnSpacing = i % 2 == 0 ? 0.003 : 0.3;
+        }
+        insert->SetInsert(i % 7 == 3 ? mixed : plain, placement);
+        insert->SetColor(static_cast<std::int16_t>(1 + i % 6));
+        Table().Add(insert.get(), true);
+    }
+    RegenView(View());
+
+    const QImage shown = Picture();
+    QImage model;
+    ASSERT_TRUE(CreateViewDib(Doc(), krt::geom::CProjSys(), Window(), kViewWidth, kViewHeight, model));
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            lit += shown.pixel(x, y) != shown.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(lit, 40);
+    EXPECT_TRUE(shown == model) << Differences(shown, model);
+
+    SelectAll(Doc(), Entities());
+    for (const krt::geom::VECTOR_3D& d : {krt::geom::VECTOR_3D{12.0, 1.0, 0.0}, krt::geom::VECTOR_3D{3.0, 4.0, 0.0}})
+        ExpectShownAsDisplaced(d, true);
+    ExpectShownAsDisplaced({10.43, 0.57, 0.0}, false);
 }
 
 } // namespace
