@@ -10,6 +10,7 @@
 #include "platform/model/tables/TableFunctions.h"
 #include "select/iter/CSelectedEntTable.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -123,6 +124,28 @@ TEST_F(UndoRecords, AnEntityAddedAndErasedLeavesNothingToRecord)
     EXPECT_FALSE(record->SomethingHappened());
     record->DiscardCmd();
     EXPECT_EQ(transactions.GetNoUndo(), 0u);
+}
+
+// No command may work on a model that changes under it: the record itself ends a half-drawn line before it
+// replays, whoever calls it; and a created entity that has gone meanwhile is not taken out twice.
+TEST_F(UndoRecords, UndoEndsTheRunningCommandFirst)
+{
+    qor::CEntPnt* p = AddPoint(1, 1);
+    const std::unique_ptr<ICADCmdExecuted> record = std::make_unique<CCreateCmdExecuted>(quor.get(), p);
+    quor->execute(2, 0, -1);
+    ASSERT_FALSE(quor->isCurOpDefault());
+    record->Undo();
+    EXPECT_TRUE(quor->isCurOpDefault());
+    EXPECT_TRUE(Entities().empty());
+
+    quor->execute(2, 0, -1);
+    record->Redo();
+    EXPECT_TRUE(quor->isCurOpDefault());
+    EXPECT_EQ(Entities(), (Expected{{p, {1, 1, 0}}}));
+    p->GetEntTable()->Remove(p);
+    record->Undo();
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_TRUE(quor->isCurOpDefault());
 }
 
 TEST_F(UndoRecords, CreatedEntityAndCallerMementosUndoAndRedo)
