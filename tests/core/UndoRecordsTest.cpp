@@ -4,6 +4,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "core/undo/CPropCmdExecuted.h"
+#include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/tables/CLayer.h"
@@ -146,6 +147,42 @@ TEST_F(UndoRecords, UndoEndsTheRunningCommandFirst)
     record->Undo();
     EXPECT_TRUE(Entities().empty());
     EXPECT_TRUE(quor->isCurOpDefault());
+}
+
+// The host keeps some entities out of undo: every record leaves them as they are.
+TEST_F(UndoRecords, EntitiesThatRefuseRecordingAreLeftAlone)
+{
+    class Unrecorded final : public qor::CQuorUserType
+    {
+    public:
+        bool IsRecordable(const qor::CEnt&) const override { return false; }
+    };
+    static Unrecorded unrecorded; // outlives every entity that uses it
+    const auto addUnrecorded = [&](double x) {
+        const krt::Ref<qor::CEntPnt> point = CreateEntPnt(*quor, {x, 0, 0});
+        point->SetUserType(&unrecorded);
+        qor::AddEnt(*quor->GetData(), point.get());
+        return point.get();
+    };
+    qor::CEntPnt* kept = addUnrecorded(1);
+
+    auto* record = new CEntAutoCmdExecuted(quor.get());
+    kept->SetPnt({1, 5, 0});
+    qor::CEntPnt* added = addUnrecorded(2);
+    qor::CEntPnt* gone = addUnrecorded(3);
+    gone->GetEntTable()->Remove(gone);
+    EXPECT_FALSE(record->SomethingHappened());
+    record->DiscardCmd();
+
+    CCreateCmdExecuted created(quor.get(), added);
+    EXPECT_FALSE(created.SomethingHappened());
+    CChangeEntitiesCmdExecuted changed(quor.get());
+    changed.add(kept, kept->CreateMemento());
+    kept->SetPnt({1, 9, 0});
+    EXPECT_FALSE(changed.SomethingHappened());
+    created.Undo();
+    changed.Undo();
+    EXPECT_EQ(Entities(), (Expected{{kept, {1, 9, 0}}, {added, {2, 0, 0}}}));
 }
 
 TEST_F(UndoRecords, CreatedEntityAndCallerMementosUndoAndRedo)
