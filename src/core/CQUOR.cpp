@@ -325,6 +325,11 @@ void CQUOR::AddQUORCommands(std::uint32_t count, const TMenu2QUORCommand* pairs,
     CQUORCommandTableGenerator::AddQUORCommands(count, pairs, key);
 }
 
+void CQUOR::AddQUORCommands(std::uint32_t count, const std::uint32_t* numbers)
+{
+    CQUORCommandTableGenerator::AddQUORCommands(count, numbers);
+}
+
 void CQUOR::AddUserCommands(std::uint32_t count, const TCommand* commands)
 {
     CQUORCommandTableGenerator::AddUserCommands(count, commands);

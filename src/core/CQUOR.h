@@ -155,6 +155,8 @@ public:
 
     // --- command table (forwarded to CQUORCommandTableGenerator)
     static void AddQUORCommands(std::uint32_t count, const TMenu2QUORCommand* pairs, const std::uint32_t* key);
+    // Each number typeable under its own number as id; the array is the key.
+    static void AddQUORCommands(std::uint32_t count, const std::uint32_t* numbers);
     static void AddUserCommands(std::uint32_t count, const TCommand* commands);
     static bool IsCommandTablePresent(const void* key);
 

@@ -1,3 +1,4 @@
+#include "core/CQUOR.h"
 #include "core/CQUORCommandTableGenerator.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +73,16 @@ TEST_F(CommandTable, EachNumberBringsAllItsNamesInTableOrder)
 
 TEST_F(CommandTable, TheOneArrayFormIsItsOwnKey)
 {
+    // The host registers through the controller; the pair form without a key clears the flag first.
+    const TMenu2QUORCommand pairs[] = {{2, 7002}};
+    CQUOR::AddQUORCommands(1, pairs, nullptr);
+    ASSERT_FALSE(CQUORCommandTableGenerator::GetInstance().HasTableKey());
     const std::uint32_t numbers[] = {49, 138};
-    CQUORCommandTableGenerator::AddQUORCommands(2, numbers);
+    CQUOR::AddQUORCommands(2, numbers);
     EXPECT_TRUE(CQUORCommandTableGenerator::GetInstance().HasTableKey());
-    EXPECT_TRUE(CQUORCommandTableGenerator::IsCommandTablePresent(numbers));
+    EXPECT_TRUE(CQUOR::IsCommandTablePresent(numbers));
+    EXPECT_FALSE(CQUOR::IsCommandTablePresent(pairs));
+    EXPECT_EQ(FindCommandId("_line"), -1);
     EXPECT_EQ(FindCommandId("_select"), 49);
     EXPECT_EQ(FindCommandId("corrisprop"), 138);
 

@@ -4,12 +4,14 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "core/undo/CPropCmdExecuted.h"
+#include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "select/iter/CSelectedEntTable.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -123,6 +125,64 @@ TEST_F(UndoRecords, AnEntityAddedAndErasedLeavesNothingToRecord)
     EXPECT_FALSE(record->SomethingHappened());
     record->DiscardCmd();
     EXPECT_EQ(transactions.GetNoUndo(), 0u);
+}
+
+// No command may work on a model that changes under it: the record itself ends a half-drawn line before it
+// replays, whoever calls it; and a created entity that has gone meanwhile is not taken out twice.
+TEST_F(UndoRecords, UndoEndsTheRunningCommandFirst)
+{
+    qor::CEntPnt* p = AddPoint(1, 1);
+    const std::unique_ptr<ICADCmdExecuted> record = std::make_unique<CCreateCmdExecuted>(quor.get(), p);
+    quor->execute(2, 0, -1);
+    ASSERT_FALSE(quor->isCurOpDefault());
+    record->Undo();
+    EXPECT_TRUE(quor->isCurOpDefault());
+    EXPECT_TRUE(Entities().empty());
+
+    quor->execute(2, 0, -1);
+    record->Redo();
+    EXPECT_TRUE(quor->isCurOpDefault());
+    EXPECT_EQ(Entities(), (Expected{{p, {1, 1, 0}}}));
+    p->GetEntTable()->Remove(p);
+    record->Undo();
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_TRUE(quor->isCurOpDefault());
+}
+
+// The host keeps some entities out of undo: every record leaves them as they are.
+TEST_F(UndoRecords, EntitiesThatRefuseRecordingAreLeftAlone)
+{
+    class Unrecorded final : public qor::CQuorUserType
+    {
+    public:
+        bool IsRecordable(const qor::CEnt&) const override { return false; }
+    };
+    static Unrecorded unrecorded; // outlives every entity that uses it
+    const auto addUnrecorded = [&](double x) {
+        const krt::Ref<qor::CEntPnt> point = CreateEntPnt(*quor, {x, 0, 0});
+        point->SetUserType(&unrecorded);
+        qor::AddEnt(*quor->GetData(), point.get());
+        return point.get();
+    };
+    qor::CEntPnt* kept = addUnrecorded(1);
+
+    auto* record = new CEntAutoCmdExecuted(quor.get());
+    kept->SetPnt({1, 5, 0});
+    qor::CEntPnt* added = addUnrecorded(2);
+    qor::CEntPnt* gone = addUnrecorded(3);
+    gone->GetEntTable()->Remove(gone);
+    EXPECT_FALSE(record->SomethingHappened());
+    record->DiscardCmd();
+
+    CCreateCmdExecuted created(quor.get(), added);
+    EXPECT_FALSE(created.SomethingHappened());
+    CChangeEntitiesCmdExecuted changed(quor.get());
+    changed.add(kept, kept->CreateMemento());
+    kept->SetPnt({1, 9, 0});
+    EXPECT_FALSE(changed.SomethingHappened());
+    created.Undo();
+    changed.Undo();
+    EXPECT_EQ(Entities(), (Expected{{kept, {1, 9, 0}}, {added, {2, 0, 0}}}));
 }
 
 TEST_F(UndoRecords, CreatedEntityAndCallerMementosUndoAndRedo)
