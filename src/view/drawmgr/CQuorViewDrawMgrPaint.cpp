@@ -337,8 +337,11 @@ void CQuorViewDrawMgr::DrawDrawing(qor::CDrawing* drawing, displaylist::TDrawCon
     // regeneration, a new shade mode or background): a redraw, a pan, a zoom or an orbit replays them.
     const render::CVertexData* data = m_lists->GetVertexData();
     const bool fullDraw = UsesOpenGL() ? data == nullptr || data->NeedsFullDraw() : true;
-    // Pictures are laid over each OpenGL frame anew: they are drawn at every draw of either family.
-    if (m_view != nullptr) {
+    // Pictures are laid over each OpenGL frame anew: they are drawn at every draw of either family. A drawing
+    // whose list resumes where the last slice stopped has its images in the buffer already, under the entities
+    // drawn since: laid again, they and the background around them would cover those entities.
+    const bool resumesList = !UsesOpenGL() && ctx.resumable && GetListResumePosition().index != 0;
+    if (m_view != nullptr && !resumesList) {
         std::vector<CQUORImage*> images;
         const std::uint32_t limit = GetDocument()->GetData()->GetNoMaxVisibImages();
         for (std::uint32_t i = drawing->GetNoImages(); i-- > 0 && images.size() < limit;)

@@ -53,6 +53,12 @@ displaylist::TThreadTimes SteppingClock()
     g_now += 1500000;
     return {g_now, 0};
 }
+// A thread clock that runs 250 ms at every reading: a draw stops at each of its time checks.
+displaylist::TThreadTimes RunningClock()
+{
+    g_now += 2500000;
+    return {g_now, 0};
+}
 // A thread clock that stands still: no draw runs out of time, however slow the build.
 displaylist::TThreadTimes StillClock()
 {
@@ -350,6 +356,53 @@ TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
     view->UpdateWindow(); // the paint the interrupted one asked for
     EXPECT_FALSE(drawMgr.IsDrawInterrupted());
     EXPECT_TRUE(view->Surface().Front() == whole);
+}
+
+// A draw cut into slices ends on the picture a whole draw gives, pixel for pixel, wherever entities of other
+// colours overlap: in the resumed drawing, under an image it holds, and below the coordinate-system icon.
+TEST_F(Pictures, ASlicedDrawEndsOnTheWholePicture)
+{
+    SetViewUcsOn(*view, true);
+    QImage red(40, 40, QImage::Format_RGB888);
+    red.fill(qRgb(255, 0, 0));
+    const krt::Ref<pix::CDibImage> dib = pix::CDibImage::Create(red);
+    ASSERT_TRUE(dib);
+    dib->SetGeoReference(pix::CImageGeoReference::Upright(1.0, {10.5, 89.5})); // covers (10,50)-(50,90)
+    const krt::Ref<CQUORImage> image = CQUORImage::Create(dib.get(), false);
+    ASSERT_TRUE(image);
+    Data().AddImage(*drawing, image.get());
+    // Rows of lines of two colours, one row in two, that start further right as they go: the last one drawn over
+    // a pixel gives its colour, so any entity drawn out of the whole draw's order, or again after another, shows.
+    for (int i = 0; i < 36000; ++i) {
+        const double y = 2.0 + 2 * (i % 45);
+        const double from = (i / 45) % 80;
+        AddLine(Data().GetLayer0(), (i / 7) % 2 == 0 ? 1 : 5, {from, y, 0}, {98.0, y, 0});
+    }
+    drawing = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    for (int i = 0; i < 12000; ++i)
+        AddLine(Data().GetLayer0(), (i / 32) % 2 == 0 ? 3 : 4, {1.0 + 3 * (i % 32), 5.0, 0},
+                {1.0 + 3 * (i % 32), 95.0, 0});
+    std::optional<CClockScope> clock(std::in_place, &StillClock);
+    const QImage whole = ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
+    ASSERT_FALSE(drawMgr.IsDrawInterrupted());
+    ASSERT_GT(Count(whole, qRgb(255, 0, 0), 10, 50, 50, 90), 0) << "the image shows between the lines";
+
+    clock.emplace(&RunningClock);
+    view->RedrawView();
+    int paints = 0;
+    do {
+        view->UpdateWindow();
+        ++paints;
+    } while (drawMgr.IsDrawInterrupted() && paints < 100);
+    EXPECT_GT(paints, 3) << "the draw was cut into slices";
+    EXPECT_FALSE(drawMgr.IsDrawInterrupted());
+    const QImage sliced = view->Surface().Front().copy();
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += whole.pixel(x, y) != sliced.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 // Entities drawn at once over the picture: in their colour, inverted where that is the background's (white
