@@ -22,7 +22,7 @@
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
-#include "support/OpenGLTesting.h"
+#include "support/OpenGLTwin.h"
 #include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -40,37 +40,14 @@ using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
 
 // The fixture's view draws raster; a second view of the same size and window draws with OpenGL.
-class BuffersInView : public qor::test::Drafting
+class BuffersInView : public qor::test::OpenGLTwin
 {
 protected:
     void SetUp() override
     {
-        Drafting::SetUp();
-        if (!qor::test::EnableOpenGL())
-            GTEST_SKIP() << "no OpenGL 3.3 context on this display";
-        CSystemVars::GetInstance().SetUseOpenGL(true);
-        auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
-        ASSERT_NE(frame, nullptr);
-        m_openGL = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
-        ASSERT_NE(m_openGL, nullptr);
-        m_openGL->setGeometry(View().geometry());
-        m_openGL->show();
-        for (CQUORView* view : {&View(), m_openGL}) {
-            SetViewWindowRect(*view, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit,
-                                                        (kViewHeight - 1) / kPixelsPerUnit));
-            SetViewUcsOn(*view, false);
-        }
-    }
-    void TearDown() override
-    {
-        delete std::exchange(m_openGL, nullptr);
-        Drafting::TearDown();
-    }
-    static QImage Picture(CQUORView& view)
-    {
-        view.RedrawView();
-        view.UpdateWindow();
-        return view.Surface().Front().copy();
+        OpenGLTwin::SetUp();
+        if (!IsSkipped())
+            ShowSheet(View());
     }
     // What one family lights and the other does not, drawn afresh in both.
     int Unmatched()
@@ -89,8 +66,6 @@ protected:
         return n;
     }
     static std::uint64_t Uploaded() { return render::gl::CGLContext::Get()->UploadedBytes(); }
-
-    CQUORView* m_openGL = nullptr;
 };
 
 TEST_F(BuffersInView, AnOrbitUploadsNothingAndShowsWhatTheRasterViewShows)

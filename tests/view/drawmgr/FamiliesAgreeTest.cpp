@@ -38,7 +38,7 @@
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
-#include "support/OpenGLTesting.h"
+#include "support/OpenGLTwin.h"
 #include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -221,40 +221,11 @@ int Lit(const QImage& picture)
 
 // The fixture's view draws with the raster family; a second view of the same document, of the same size and
 // window, draws with OpenGL.
-class FamiliesAgree : public qor::test::Drafting
+class FamiliesAgree : public qor::test::OpenGLTwin
 {
 protected:
-    void SetUp() override
-    {
-        Drafting::SetUp();
-        if (!qor::test::EnableOpenGL())
-            GTEST_SKIP() << "no OpenGL 3.3 context on this display";
-        CSystemVars::GetInstance().SetUseOpenGL(true);
-        auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
-        ASSERT_NE(frame, nullptr);
-        m_openGL = CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false);
-        ASSERT_NE(m_openGL, nullptr);
-        m_openGL->setGeometry(View().geometry());
-        m_openGL->show();
-        SetViewWindowRect(*m_openGL, krt::geom::RECT_2D(0.0, 0.0, (kViewWidth - 1) / kPixelsPerUnit,
-                                                        (kViewHeight - 1) / kPixelsPerUnit));
-        SetViewUcsOn(*m_openGL, false);
-    }
-    void TearDown() override
-    {
-        delete std::exchange(m_openGL, nullptr);
-        Drafting::TearDown();
-    }
-    static QImage Picture(CQUORView& view)
-    {
-        view.RedrawView();
-        view.UpdateWindow();
-        return view.Surface().Front().copy();
-    }
     // Both pictures, raster first.
     std::pair<QImage, QImage> Pictures() { return {Picture(View()), Picture(*m_openGL)}; }
-
-    CQUORView* m_openGL = nullptr;
 };
 
 TEST_F(FamiliesAgree, PlanSceneBeforeAndAfterAnEditAndItsUndo)
