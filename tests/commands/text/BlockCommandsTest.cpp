@@ -58,6 +58,18 @@ protected:
     }
     std::vector<std::string> counts;
 
+    // The insert dialog places the insert at (at, at, at), of the block it names, or of its current one.
+    void AnswerInsertAt(const char* at, const char* name = nullptr)
+    {
+        OnDialog(CQUORInsertDialog::kTemplate, [=](krt::GDlg& dialog, int) {
+            if (name != nullptr)
+                SetText(dialog, CQUORInsertDialog::kName, name);
+            for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
+                SetText(dialog, id, at);
+            return krt::id::Ok;
+        });
+    }
+
     // The palette's row that shows the label; -1 when there is none.
     static int RowLabelled(CDlgPropertyEx& palette, const char* label)
     {
@@ -183,11 +195,7 @@ TEST_F(BlockCommands, ListsThatCannotFollowABlockChangeKeepNothingOfItsFormerEnt
     SelectWindow({7, 7, 0}, {13, 13, 0});
     AnswerMakeBlock("B", false);
     Type("_block⏎");
-    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
-        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
-            SetText(dialog, id, "0");
-        return krt::id::Ok;
-    });
+    AnswerInsertAt("0");
     Type("_insert⏎");
     Type("_line 1,1 5,1 ⏎");
     SelectWindow({0, 0, 0}, {6, 2, 0});
@@ -215,11 +223,7 @@ TEST_F(BlockCommands, UndoingTheLastInsertedBlockForgetsIt)
     SelectWindow({0, 0, 0}, {6, 2, 0});
     AnswerMakeBlock("B", true);
     Type("_block⏎");
-    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
-        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
-            SetText(dialog, id, "0");
-        return krt::id::Ok;
-    });
+    AnswerInsertAt("0");
     Type("_insert⏎");
     ASSERT_EQ(Doc().GetLastBlockInserted(), Block("B"));
     ASSERT_TRUE(Undo()); // the insert
@@ -323,12 +327,7 @@ TEST_F(BlockCommands, AttributeEditingIgnoresAnInsertWithoutAttributes)
     SelectWindow({-1, -1, 0}, {1, 2, 0});
     AnswerMakeBlock("SEGNO", true);
     Type("_block⏎");
-    OnDialog(CQUORInsertDialog::kTemplate, [](krt::GDlg& dialog, int) {
-        SetText(dialog, CQUORInsertDialog::kName, "SEGNO");
-        for (std::uint32_t id : {CQUORInsertDialog::kX, CQUORInsertDialog::kY, CQUORInsertDialog::kZ})
-            SetText(dialog, id, "10");
-        return krt::id::Ok;
-    });
+    AnswerInsertAt("10", "SEGNO");
     Type("_insert⏎");
     Type("_eattedit⏎");
     Click({10, 10.5, 0});
