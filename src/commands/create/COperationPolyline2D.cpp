@@ -382,7 +382,16 @@ void COperationPolyline2D::Undo()
     g_tangent = {1.0, 0.0};
     TangentFromLastSegment();
     SetCurrentAction(static_cast<long>(Action::Undo));
-    SetDlgPromptNextState(m_polyline ? -1 : static_cast<int>(action::kStart));
+    if (m_polyline) {
+        SetDlgPromptNextState(-1);
+    } else if (GetNoPntSelected() > 0) {
+        // The first segment taken back leaves its start point held: the next point draws from it, so the prompt
+        // asks for that point (with "annulla" to drop the start too), as after the start point was first given.
+        m_history.assign(1, static_cast<long>(Action::StartPoint));
+        SetDlgPromptNextState(static_cast<int>(Action::StartPoint));
+    } else {
+        SetDlgPromptNextState(static_cast<int>(action::kStart));
+    }
     CPromptInterface::GetInstance().UpdatePrompt(true);
 }
 
