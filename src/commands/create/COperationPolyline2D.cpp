@@ -250,7 +250,10 @@ void COperationPolyline2D::doLButtonDown(IOperationAdjustment adjustment)
                 rejectPoint();
                 CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(qor::Str::NotValid));
             } else {
-                Prompt(); // refused by the host: the point is asked for again
+                // Refused by the host: the point is asked for again. No segment was added, so the history, which
+                // decides the mode a later "annulla" returns to, takes no entry for it.
+                SetDlgPromptNextState(static_cast<int>(current));
+                CPromptInterface::GetInstance().UpdatePrompt(true);
             }
             return;
         }

@@ -13,6 +13,7 @@
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "support/Drafting.h"
 #include "support/UcsCases.h"
+#include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
@@ -212,6 +213,35 @@ TEST_F(RefusedDrawing, APolylineSegmentTheHostRefusesIsAskedForAgain)
     Type("10,0⏎⏎");
     ASSERT_EQ(Entities().size(), 1u) << History();
     EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
+}
+
+// A host that refuses every change of an entity while asked to.
+class RefusingChanges final : public qor::test::RecordingSink
+{
+public:
+    bool entityModify(IOperation& op, qor::CEnt& ent) override
+    {
+        return RecordingSink::entityModify(op, ent) && !refuse;
+    }
+    bool refuse = false;
+};
+
+// A refused arc leaves no trace in the polyline's history: taking back the segment after it returns to the mode
+// of the segment that remains, here a straight one.
+TEST_F(RefusedDrawing, ARefusedArcDoesNotDecideTheModeAfterTakingBack)
+{
+    RefusingChanges host;
+    IEventNotify* const kept = View().SetEventNotify(&host);
+    Type("_pline⏎0,0⏎10,0⏎a⏎");
+    host.refuse = true;
+    Type("10,10⏎");
+    host.refuse = false;
+
+    Type("l⏎20,0⏎annulla⏎");
+    View().SetEventNotify(kept);
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ") << History();
 }
 
 // Taking back the first segment removes the polyline but keeps its start point: the prompt asks for the next
