@@ -151,6 +151,25 @@ TEST_F(MatchProp, SettingsDialogWritesTheRecordOnOk)
     EXPECT_THAT(opened, ElementsAre(kMatchDialog, kMatchDialog));
 }
 
+// The host may keep the source as it is; the settings chosen at OK are stored all the same.
+TEST_F(MatchProp, SettingsAreStoredWhenTheHostKeepsTheSource)
+{
+    qor::CEntLine* source = LineAt(0, 1);
+    Sink().RefuseModify(source);
+    Answer(kMatchDialog, [](krt::GDlg& dialog) {
+        Check(dialog, 4839, false);
+        return krt::id::Ok;
+    });
+    Drafting::Type("_matchprop⏎");
+    Click({5, 0});
+    Enter();
+    const auto& flags = CMatchPropSettings::Instance().flags;
+    EXPECT_FALSE(flags[CMatchPropSettings::Text]);
+    EXPECT_TRUE(flags[CMatchPropSettings::Polyline]);
+    EXPECT_EQ(source->GetColor(), 1);
+    EXPECT_THAT(opened, ElementsAre(kMatchDialog));
+}
+
 TEST_F(MatchProp, CursorFollowsTheBackground)
 {
     SetClrGrphWndBkGrnd(Doc(), krt::GColor(200, 200, 200));
