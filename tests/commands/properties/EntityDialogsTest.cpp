@@ -175,6 +175,26 @@ TEST_F(EntityDialogs, CircleShowsItsDerivedValues)
     EXPECT_EQ(circle->GetRadius(), 4);
 }
 
+// A value longer than its edit shows its first digits, not its last ones, in every kind of field.
+TEST_F(EntityDialogs, LongValuesShowTheirFirstDigits)
+{
+    auto* ellipse = Add<qor::CEntEllipse>();
+    qor::CEntEllipse::Values values = ellipse->GetEllipse();
+    values.center = {5123456.25, 4830000.5, 0};
+    values.radius1 = 12.566370614359172;
+    values.radius2 = 1.0 / 3.0;
+    values.startParam = 0.2;
+    ellipse->SetEllipse(values);
+    Edit(ellipse, 10289, [&](krt::GDlg& dialog) {
+        for (const std::uint32_t id : {2210u, 3880u, 3881u, 3882u}) {
+            SCOPED_TRACE(id);
+            const auto* edit = dialog.Control<QLineEdit>(id);
+            EXPECT_EQ(edit->cursorPosition(), 0);
+        }
+        return krt::id::Cancel;
+    });
+}
+
 // Angles are typed in the document's system, wrapped into one turn, and the span is shown without a sense.
 TEST_F(EntityDialogs, ArcAnglesWrapAndShowTheirSpan)
 {
