@@ -241,7 +241,8 @@ void CPropertyMultiDialog::OnOK()
         if (record)
             record->add(ent, before);
     }
-    if (record)
+    // A run that changed nothing leaves no undo step that would do nothing.
+    if (record && (record->SomethingHappened() || GetLtypeScale(document) != replaced))
         document.AddChange(record.release());
     NtfyDeselectAll(document);
     CQUORDialog::OnOK();

@@ -223,6 +223,28 @@ TEST_F(MultiDialog, ChosenValuesReachEveryEntityInOneStep)
     EXPECT_EQ(c->GetColor(), 3);
 }
 
+// Only a run that changed something is an undo step: the scale alone is one, OK with nothing changed none.
+TEST_F(MultiDialog, OnlyARunThatChangesSomethingIsAnUndoStep)
+{
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 2);
+    const double scale = GetLtypeScale(Doc());
+    for (const char* typed : {"", "3"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t steps = UndoSteps();
+        Answer(kMultiDialog, [typed](krt::GDlg& dialog) {
+            if (*typed)
+                TypeInto(dialog, 2208, typed);
+            return krt::id::Ok;
+        });
+        Run("_property", {a, b});
+        EXPECT_EQ(UndoSteps(), steps + (*typed ? 1 : 0));
+    }
+    EXPECT_EQ(GetLtypeScale(Doc()), 3);
+    Undo();
+    EXPECT_EQ(GetLtypeScale(Doc()), scale);
+}
+
 // The colour right holds here as in every other editor.
 TEST_F(MultiDialog, ColourRightDisablesTheColourButton)
 {
