@@ -9,12 +9,17 @@
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/entity/CPropertyMatchDialog.h"
 #include "platform/model/core/CQuorUserType.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <QtWidgets/QListWidget>
 
 #include <numbers>
 
@@ -243,6 +248,45 @@ TEST_F(MultiDialog, OnlyARunThatChangesSomethingIsAnUndoStep)
     EXPECT_EQ(GetLtypeScale(Doc()), 3);
     Undo();
     EXPECT_EQ(GetLtypeScale(Doc()), scale);
+}
+
+// An entity moved to another drawing and layer at once is put back in both by undo, and moved again by redo.
+TEST_F(MultiDialog, UndoPutsDrawingAndLayerBackTogether)
+{
+    qor::CDrawing* first = ActiveDrawing();
+    qor::CDrawing* second = DrawingData()->GetDrawingManager().AddDrawing(0, "RILIEVO", true, false, false, false);
+    CLayer* layer = AddNewLayer(*DrawingData(), "CONFINI");
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 1);
+    const auto choose = [](std::uint32_t templateId, std::uint32_t listId, const char* name) {
+        return std::pair{templateId, [listId, name](krt::GDlg& picker) {
+                             auto* list = picker.Control<QListWidget>(listId);
+                             list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+                             return krt::id::Ok;
+                         }};
+    };
+    Answer(kMultiDialog, [&](krt::GDlg& dialog) {
+        const auto [drawingPicker, pickDrawing] = choose(10829, 4905, "RILIEVO");
+        Answer(drawingPicker, pickDrawing);
+        Press(dialog, 2198);
+        const auto [layerPicker, pickLayer] = choose(10256, 2541, "CONFINI");
+        Answer(layerPicker, pickLayer);
+        Press(dialog, 2201);
+        return krt::id::Ok;
+    });
+    Run("_property", {a, b});
+    for (const qor::CEntLine* line : {a, b}) {
+        EXPECT_EQ(line->GetDrawing(), second);
+        EXPECT_EQ(line->GetLayer(), layer);
+    }
+    Undo();
+    for (const qor::CEntLine* line : {a, b}) {
+        EXPECT_EQ(line->GetDrawing(), first);
+        EXPECT_EQ(line->GetLayer(), DrawingData()->GetLayer0());
+    }
+    Redo();
+    EXPECT_EQ(a->GetDrawing(), second);
+    EXPECT_EQ(b->GetLayer(), layer);
 }
 
 // The colour right holds here as in every other editor.
