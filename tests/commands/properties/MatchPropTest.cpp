@@ -250,6 +250,30 @@ TEST_F(MultiDialog, OnlyARunThatChangesSomethingIsAnUndoStep)
     EXPECT_EQ(GetLtypeScale(Doc()), scale);
 }
 
+// The global linetype scale must be a positive number: zero, negative, empty, unreadable or overflowing texts
+// are refused with the message and leave the dialog open and the scale as it was.
+TEST_F(MultiDialog, TheScaleMustBeAPositiveNumber)
+{
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 1);
+    const double scale = GetLtypeScale(Doc());
+    const QStringList refused{"0", "-2", "", "abc", "1e999"};
+    std::vector<int> endCodes;
+    Answer(kMultiDialog, [&](krt::GDlg& dialog) {
+        for (const QString& text : refused) {
+            TypeInto(dialog, 2208, text);
+            dialog.RunOk();
+            endCodes.push_back(dialog.EndCode());
+            EXPECT_EQ(GetLtypeScale(Doc()), scale) << text.toStdString();
+        }
+        return krt::id::Cancel;
+    });
+    Run("_property", {a, b});
+    EXPECT_EQ(endCodes, std::vector<int>(refused.size(), 0));
+    EXPECT_EQ(messages,
+              std::vector<std::string>(refused.size(), "Il fattore di scala deve essere un numero positivo."));
+}
+
 // An entity moved to another drawing and layer at once is put back in both by undo, and moved again by redo.
 TEST_F(MultiDialog, UndoPutsDrawingAndLayerBackTogether)
 {
