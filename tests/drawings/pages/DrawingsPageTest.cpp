@@ -112,9 +112,12 @@ TEST_F(DrawingsPage, MovedAndNewDrawingsTakeTheirPlaceInTheDrawingOrder)
         EXPECT_TRUE(page.IsEditingName()); // the new drawing's name is edited at once
         TypeName(page, "Rilievo");
         EXPECT_THAT(Rows(page), ElementsAre("A", "C", "B", "Rilievo"));
+        // The named new drawing moves at once, without a click to select it again.
+        Trigger(page, CDrawingsPage::kMoveUp);
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C", "Rilievo", "B"));
         return krt::id::Ok;
     });
-    EXPECT_THAT(Order(), ElementsAre("A", "C", "B", "Rilievo"));
+    EXPECT_THAT(Order(), ElementsAre("A", "C", "Rilievo", "B"));
     EXPECT_EQ(Current(), "Rilievo");
 
     ASSERT_TRUE(Undo());
@@ -183,4 +186,20 @@ TEST_F(DrawingsPage, TheTypeRowFollowsTheNewColourOfItsDrawings)
         return krt::id::Cancel;
     });
     EXPECT_FALSE(CDrawingsPage::IsTreeViewRemembered());
+}
+
+// Every colour name shows whole beside its swatch: none is cut short by the colour column.
+TEST_F(DrawingsPage, TheColourColumnHoldsEveryColourNameBesideItsSwatch)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        const CDrawingTreeListCtrl& list = page.List();
+        const int width = list.columnWidth(CDrawingsPage::kColColor);
+        const QRect cell(0, 0, width, list.fontMetrics().height() + 6);
+        const int room = CDrawingTreeListCtrl::ColourNameRect(cell, cell).width();
+        for (const char* name :
+             {"DaBlocco", "Rosso", "Giallo", "Verde", "Ciano", "Blu", "Magenta", "Bianco", "DaLayer"})
+            EXPECT_EQ(list.fontMetrics().elidedText(QString::fromUtf8(name), Qt::ElideRight, room).toStdString(), name)
+                << "in " << room << " of " << width << " pixels";
+        return krt::id::Cancel;
+    });
 }
