@@ -203,3 +203,61 @@ TEST_F(DrawingsPage, TheColourColumnHoldsEveryColourNameBesideItsSwatch)
         return krt::id::Cancel;
     });
 }
+
+// While a name is edited, Escape drops the edit and the sheet's OK ends it with its text; the sheet stays open.
+TEST_F(DrawingsPage, OkAndEscapeWhileANameIsEditedEndTheEditNotTheSheet)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        auto& sheet = static_cast<CDrawingsSheet&>(*page.window());
+        QTreeWidgetItem* a = Row(page, "A");
+        ClickCell(page, a, CDrawingsPage::kColName);
+        ClickCell(page, a, CDrawingsPage::kColName);
+        QLineEdit* editor = page.NameEditor();
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return krt::id::Cancel;
+        editor->setText("Scartato");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_EQ(a->text(0), "A");
+
+        ClickCell(page, a, CDrawingsPage::kColName);
+        ClickCell(page, a, CDrawingsPage::kColName);
+        editor = page.NameEditor();
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return krt::id::Cancel;
+        editor->setText("Confine");
+        sheet.OnOK(); // ends the edit only
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_EQ(a->text(0), "Confine");
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("Confine", "B", "C"));
+}
+
+// Hidden drawings are never listed; at OK they come first in the drawing order, in their own order.
+TEST_F(DrawingsPage, HiddenDrawingsStayUnlistedAndFirst)
+{
+    b->SetHidden(true);
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C"));
+        ClickCell(page, Row(page, "C"), CDrawingsPage::kColName);
+        Trigger(page, CDrawingsPage::kMoveUp);
+        Trigger(page, CDrawingsPage::kTreeView);
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("B", "C", "A"));
+
+    Manager().GetDrawingAtPos(1)->SetHidden(true);
+    Manager().GetDrawingAtPos(2)->SetHidden(true);
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_EQ(page.List().topLevelItemCount(), 0);
+        Trigger(page, CDrawingsPage::kListView);
+        EXPECT_EQ(page.List().topLevelItemCount(), 0);
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("B", "C", "A"));
+}
