@@ -232,6 +232,8 @@ void CDrawingsPage::CreateToolbar()
     connect(add, &QAction::triggered, this, [this] { OnNewPopup(); });
     connect(AddCommand(kDelete, qor::Str::DrawingsTipDelete, drawingicons::ToolIcon(Tool::Delete)), &QAction::triggered,
             this, [this] {
+                if (m_editing)
+                    CommitNameEdit();
                 if (CanDeleteSelected())
                     OnDelete();
             });
@@ -676,6 +678,9 @@ bool CDrawingsPage::CanDeleteSelected() const
 
 void CDrawingsPage::OnDelete()
 {
+    // A name still being typed is taken first: its row must not go, or change its drawing, under the editor.
+    if (m_editing)
+        CommitNameEdit();
     QTreeWidgetItem* row = m_list->currentItem();
     CDrawingRecord* record = RecordOf(row);
     if (!record)
@@ -733,6 +738,8 @@ void CDrawingsPage::OnMove(bool up)
 {
     if (IsTreeView())
         return;
+    if (m_editing)
+        CommitNameEdit();
     QTreeWidgetItem* row = m_list->currentItem();
     if (!row)
         return;

@@ -261,3 +261,27 @@ TEST_F(DrawingsPage, HiddenDrawingsStayUnlistedAndFirst)
     });
     EXPECT_THAT(Order(), ElementsAre("B", "C", "A"));
 }
+
+// A command given while a new drawing's name is still being typed takes the name first and then acts on that drawing.
+TEST_F(DrawingsPage, CommandsDuringANewNameTakeTheNameFirst)
+{
+    menuAnswer = CDrawingsPage::kNewGraphic;
+    OpenDrawings([](CDrawingsPage& page, int) {
+        Trigger(page, CDrawingsPage::kNew);
+        EXPECT_NE(page.NameEditor(), nullptr);
+        if (QLineEdit* editor = page.NameEditor())
+            editor->setText("Rilievo");
+        Trigger(page, CDrawingsPage::kMoveUp);
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_THAT(Rows(page), ElementsAre("A", "B", "Rilievo", "C"));
+
+        Trigger(page, CDrawingsPage::kNew);
+        if (QLineEdit* editor = page.NameEditor())
+            editor->setText("Provvisorio");
+        Trigger(page, CDrawingsPage::kDelete); // current and empty: asked, answered Yes
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_THAT(Rows(page), ElementsAre("A", "B", "Rilievo", "C"));
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("A", "B", "Rilievo", "C"));
+}
