@@ -285,3 +285,28 @@ TEST_F(DrawingsPage, CommandsDuringANewNameTakeTheNameFirst)
     });
     EXPECT_THAT(Order(), ElementsAre("A", "B", "Rilievo", "C"));
 }
+
+// A type row's cell sets its value for every drawing of the type: the opposite of its mark, which follows the type's
+// first drawing (A, on), however mixed the others are.
+TEST_F(DrawingsPage, ATypeRowCellSwitchesEveryDrawingOfItsType)
+{
+    Manager().GetDrawingAtPos(2)->SetVisible(false); // C off: the type's "On" is mixed
+    OpenDrawings([this](CDrawingsPage& page, int) {
+        Trigger(page, CDrawingsPage::kTreeView);
+        QTreeWidgetItem* type = Row(page, "Strato grafico");
+        EXPECT_NE(type, nullptr);
+        if (!type)
+            return krt::id::Cancel;
+        EXPECT_EQ(Image(type, CDrawingsPage::kColOn), static_cast<int>(Cell::OnMixed));
+        EXPECT_TRUE(type->data(CDrawingsPage::kColOn, CDrawingsPage::kMarkRole).toBool());
+        ClickCell(page, type, CDrawingsPage::kColOn);
+        EXPECT_EQ(Image(type, CDrawingsPage::kColOn), static_cast<int>(Cell::Off));
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_EQ(Image(Row(page, name), CDrawingsPage::kColOn), static_cast<int>(Cell::Off)) << name;
+        EXPECT_TRUE(messages.empty()); // the current drawing's warning is a drawing row's
+        Trigger(page, CDrawingsPage::kListView);
+        return krt::id::Ok;
+    });
+    for (std::uint32_t pos = 0; pos < 3; ++pos)
+        EXPECT_FALSE(Manager().GetDrawingAtPos(pos)->IsVisible()) << pos;
+}
