@@ -1,9 +1,12 @@
 // A selection, a move and its undo draw the picture again only where they change it, over the picture kept; what
 // the view then shows is what a whole redraw shows, also where an entity under a selected one, or one drawn after
 // it, crosses it.
+#include "core/api/DrawMgrApi.h"
+#include "platform/model/entities/CEnt.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,33 @@ TEST_F(PartRedraw, SelectingMovingUndoingAndDeselectingShowWhatAWholeRedrawShows
     Esc();
     ASSERT_TRUE(Selection().empty());
     ExpectDrawnInPartAsWhole("the deselection");
+}
+
+// A wide pen reaches beyond its entity's region: a line just above the second one, outside the pixels its
+// selection draws again but within the reach of its pen, is drawn into them as a whole redraw draws it.
+TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
+{
+    Type("_line⏎8,23.3⏎32,23.3⏎⏎");
+    for (qor::CEnt* ent : Entities())
+        ent->SetLineWidth(qor::lw211);
+    qor::test::Regenerated(View());
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick among wide lines");
+}
+
+// What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
+TEST_F(PartRedraw, AfterTheHostDrewOnThePictureAChangeIsDrawnWhole)
+{
+    CQuorViewDrawMgr& drawer = *View().GetViewDrawMgr();
+    DoBeginDraw(drawer, false, false, false);
+    DoDrawLine(drawer, 2, 2, 5, 2);
+    DoEndDraw(drawer);
+    Stamp();
+    Click({12, 20.6, 0});
+    View().UpdateWindow();
+    EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
 }
 
 // A change that reaches over most of the view is drawn whole: nothing kept of the picture before it remains.
