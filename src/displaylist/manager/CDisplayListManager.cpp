@@ -800,6 +800,7 @@ void CDisplayListManager::OnEnd(krt::CSourceEvent* source)
 
 void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
 {
+    ++m_changesHeard;
     if (!m_valid && !(m_locked && m_built)) {
         // The next use rebuilds; whatever the model did then is part of it, never skipped as a projection change.
         m_staleness = Staleness::Model;

@@ -162,6 +162,9 @@ public:
     void OnBegin(krt::CSourceEvent*) override {}
     void OnEnd(krt::CSourceEvent* source) override;
     void OnSourceEvent(qor::CQuorSourceEvent& event);
+    // Changes heard so far: a view that hears a change before the lists can still read the display entities
+    // as they were before it, and this tells it whether it did.
+    std::uint64_t GetNoChangesHeard() const noexcept { return m_changesHeard; }
 
 protected:
     ~CDisplayListManager() override;
@@ -190,6 +193,7 @@ private:
     };
 
     std::uint32_t m_users = 0;
+    std::uint64_t m_changesHeard = 0;
     CQUOR* m_quor;
     std::unique_ptr<displaylist::CLocalOriginStack> m_localOrigin;
     std::unique_ptr<render::CLightsManager> m_lights;

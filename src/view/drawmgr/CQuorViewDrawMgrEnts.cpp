@@ -448,6 +448,7 @@ void CQuorViewDrawMgr::SetDoColorSelectedEnts(bool on)
 void CQuorViewDrawMgr::OnBegin(krt::CSourceEvent* /*source*/)
 {
     m_viewValidatedAtBegin = m_view != nullptr && m_view->IsValidatedView();
+    m_listChangesAtBegin = m_lists ? m_lists->GetNoChangesHeard() : 0;
 }
 
 void CQuorViewDrawMgr::RemoveCommonEnts(const qor::CEntCollection& from, qor::CEntCollection& to)
@@ -506,6 +507,16 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     if (facts.openGL && !decision.regenerate)
         UpdateVertexBuffers(*event);
 
+    if (PlanPartRedraw(*event, decision)) {
+        if (decision.regenerate)
+            NoteListsFollowed();
+        // The window paints again; the picture stays, to be drawn again where the change lies.
+        if (m_view != nullptr) {
+            m_view->BeginViewTransform(false);
+            m_view->EndViewTransform();
+        }
+        return;
+    }
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
         ResetDrawState();

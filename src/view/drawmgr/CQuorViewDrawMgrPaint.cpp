@@ -221,7 +221,7 @@ void CQuorViewDrawMgr::Paint(krt::GDC& /*dc*/)
     IEventNotify& sink = m_view->GetEventNotify();
     if (m_direct)
         sink.OnPaintPreEnd(m_view, *this);
-    const bool drew = m_dirty || m_direct || (!UsesOpenGL() && m_resumeDrawing != -1);
+    const bool drew = m_dirty || m_direct || (!UsesOpenGL() && m_resumeDrawing != -1) || m_part != nullptr;
     if (drew) {
         DrawView();
         if (!UsesOpenGL())
@@ -282,6 +282,14 @@ void CQuorViewDrawMgr::DrawView()
     displaylist::CPixelPointBuffer points;
     displaylist::TDrawContext ctx;
     FillDrawContext(ctx, *visitor, points);
+    if (m_dirty)
+        m_part.reset();
+    const PartDraw drawn = m_part != nullptr ? BeginPartDraw(ctx) : PartDraw::Whole;
+    if (drawn == PartDraw::Nothing) {
+        m_part.reset();
+        return;
+    }
+    const bool part = drawn == PartDraw::Part;
 
     if (m_resumeDrawing == -1 && m_view != nullptr) {
         const bool previous = m_renderer->EnableDisplayList(*m_rendition, true);
@@ -318,6 +326,12 @@ void CQuorViewDrawMgr::DrawView()
 
     if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+    if (part)
+        EndPartDraw();
+    if (m_resumeDrawing == -1) {
+        m_part.reset();
+        m_pictureKept = !UsesOpenGL();
+    }
     // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
     // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
     const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();
