@@ -18,6 +18,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 
@@ -129,6 +130,21 @@ TEST_F(Options, AxisNamesThatFitNoSchemeSurviveOtherChangesUntilASchemeIsChosen)
     EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"E", "N", "Z"}));
     transactions.Undo();
     EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"Est", "Nord", "Quota"}));
+}
+
+// Names that spell a scheme in lower case read as that scheme and take its spelling with any other change.
+TEST_F(Options, AxisNamesOfASchemeInAnotherCaseTakeTheSchemesSpelling)
+{
+    SetAxisNames(*quor, "e", "n", "z");
+    ASSERT_TRUE(Run(0, [](COptPropertySheet& sheet) {
+        Click(sheet, 4863);
+        Page<CDlgOptUnits>(sheet, 5);
+        EXPECT_TRUE(Find<QRadioButton>(sheet, CDlgOptUnits::kENZ)->isChecked());
+        return krt::id::Ok;
+    }));
+    EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"E", "N", "Z"}));
+    transactions.Undo();
+    EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"e", "n", "z"}));
 }
 
 TEST_F(Options, ImageLevelsFollowTheSettingThroughUndoAndRedo)
