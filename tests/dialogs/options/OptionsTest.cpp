@@ -3,6 +3,8 @@
 
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
+#include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/common/ColorControls.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CDrawing.h"
@@ -166,6 +168,38 @@ TEST_F(Options, ImageLevelsFollowTheSettingThroughUndoAndRedo)
     EXPECT_TRUE(image->IsMultiResolution());
     transactions.Redo();
     EXPECT_FALSE(image->IsMultiResolution());
+}
+
+// The grip preview shows unselected grips: only their colour and the size repaint it, and "Altri..." cancelled
+// in the colour dialog keeps the colour without a repaint.
+TEST_F(Options, GripPreviewFollowsTheUnselectedColourOnly)
+{
+    OnDialog(CQUORColorDialog::kTemplate, [](krt::GDlg&, int) { return krt::id::Cancel; });
+    CSystemVars::GetInstance().SetGrips(true, 5, 1, 4);
+    ASSERT_TRUE(Run(2, [](COptPropertySheet& sheet) {
+        auto& page = Page<CDlgOptGrips>(sheet, 2);
+        const auto choose = [&sheet](std::uint32_t id, std::int64_t code) {
+            auto* combo = Find<CQUORColorCombo>(sheet, id);
+            const int index = combo->FindItemData(code);
+            EXPECT_GE(index, 0) << code;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        };
+        choose(CDlgOptGrips::kSelected, 3);
+        EXPECT_EQ(page.PreviewUpdates(), 0);
+        choose(CDlgOptGrips::kUnselected, itemdata::ColorOther);
+        EXPECT_EQ(page.PreviewUpdates(), 0);
+        EXPECT_EQ(Find<CQUORColorCombo>(sheet, CDlgOptGrips::kUnselected)->CurrentData(), 5);
+        choose(CDlgOptGrips::kUnselected, 2);
+        EXPECT_EQ(page.PreviewUpdates(), 1);
+        Find<QSlider>(sheet, CDlgOptGrips::kSlider)->setValue(7);
+        EXPECT_EQ(page.PreviewUpdates(), 2);
+        return krt::id::Ok;
+    }));
+    const CSystemVars& vars = CSystemVars::GetInstance();
+    EXPECT_EQ(vars.GetUnSelGripsColorIndex(), 2u);
+    EXPECT_EQ(vars.GetSelGripsColorIndex(), 3u);
+    EXPECT_EQ(vars.GetGripsDim(), 7u);
 }
 
 TEST_F(Options, CursorPageRefusesSizesThatDoNotFitTheShape)

@@ -99,6 +99,11 @@ TEST_F(UcsManager, NamingTheUnnamedCurrentSystemAddsItAndUndoTakesItAway)
     EXPECT_TRUE(TableNames().empty());
     EXPECT_EQ(GetCurUcs(*quor), nullptr);
     EXPECT_EQ(GetCurUcsRefSys(*quor).GetOrigin(), (PNT_3D{5, 6, 0}));
+
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_THAT(TableNames(), ElementsAre("Cantiere"));
+    ASSERT_TRUE(GetCurUcs(*quor));
+    EXPECT_EQ(GetCurUcs(*quor)->GetName(), "Cantiere");
 }
 
 TEST_F(UcsManager, DeletingTheCurrentUcsKeepsItsSystemCurrentWithoutAName)

@@ -360,6 +360,45 @@ TEST_F(DimStyleDialogs, ANewStyleNeedsAFreeNameAndItsSheetTheCaptionWithoutABlan
     EXPECT_EQ(qor::GetMainDimStyleTable(*Doc().GetData())->Find("Tratteggi"), nullptr);
 }
 
+// The local changes come as a child of the current style from "Sostituisci...", go when they are edited back to
+// the style's own values, and go when their entry is deleted, so that OK leaves the plain style current.
+TEST_F(DimStyleDialogs, LocalChangesComeFromOverrideAndGoWhenEqualOrDeleted)
+{
+    int sheets = 0;
+    OnDialog(0, [&sheets](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        sheet.Sheet().SetActivePage(3);
+        // The first and third runs add a suffix, the second takes it away again.
+        EnterText(*sheet.Sheet().ActivePage(), Units::kSuffix, sheets++ == 1 ? "" : " m");
+        return krt::id::Ok;
+    });
+    OnDialog(Mgr::kTemplate, [this](krt::GDlg& dialog, int) {
+        auto& manager = static_cast<Mgr&>(dialog);
+        ClickButton(manager, Mgr::kOverride);
+        QTreeWidgetItem* changes = EntryNamed(manager, "<Modifiche locali>");
+        EXPECT_NE(changes, nullptr);
+        EXPECT_EQ(manager.Tree().currentItem(), changes);
+        ClickButton(manager, Mgr::kOverride);
+        EXPECT_EQ(EntryNamed(manager, "<Modifiche locali>"), nullptr);
+        EXPECT_EQ(manager.Controller().GetOverrideItem(), nullptr);
+        manager.Tree().setCurrentItem(EntryNamed(manager, "Standard"));
+        ClickButton(manager, Mgr::kOverride);
+        manager.Tree().setCurrentItem(EntryNamed(manager, "<Modifiche locali>"));
+        manager.MakeCurrent(); // a double click on the local changes does nothing
+        EXPECT_TRUE(messages.empty());
+        ClickButton(manager, Mgr::kDelete);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(EntryNamed(manager, "<Modifiche locali>"), nullptr);
+        return krt::id::Ok;
+    });
+    const std::size_t steps = Transactions().GetNoUndo();
+    EXPECT_TRUE(ShowDimStyleMgrDlg(View()));
+    EXPECT_EQ(sheets, 3);
+    EXPECT_EQ(GetCurDimStyle(Doc()).GetBaseDimStyle(), standard);
+    EXPECT_FALSE(GetCurDimStyle(Doc()).HasDataRedefined());
+    EXPECT_EQ(Transactions().GetNoUndo(), steps); // nothing changed
+}
+
 TEST_F(DimStyleDialogs, DeletingAndRenamingAreRefusedWithTheirReasons)
 {
     qor::CDimStyle* used = AddStyle("Usato");
