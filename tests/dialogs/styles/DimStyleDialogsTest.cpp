@@ -281,6 +281,27 @@ TEST_F(DimStyleDialogs, ATextThatIsNoNumberIsRefusedAndKeepsTheSheetOpen)
     EXPECT_EQ(record.arrowSize, 3.0);
 }
 
+// A page whose number does not read is not left for another page, so that OK cannot drop the typed text.
+TEST_F(DimStyleDialogs, APageWithATextThatIsNoNumberIsNotLeft)
+{
+    qor::TDimStyle record;
+    OnDialog(0, [this](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        auto& size = Control<QLineEdit>(sheet, Page::kArrowSize);
+        size.setFocus();
+        size.setText("due");
+        size.setModified(true);
+        EXPECT_FALSE(sheet.Sheet().SetActivePage(1));
+        EXPECT_EQ(sheet.Sheet().ActiveIndex(), 0);
+        EXPECT_THAT(messages, ElementsAre("Valore inserito non valido!"));
+        size.setText("3");
+        EXPECT_TRUE(sheet.Sheet().SetActivePage(1));
+        return krt::id::Ok;
+    });
+    EXPECT_TRUE(ShowDimStyleSheet(Doc(), "x", record));
+    EXPECT_EQ(record.arrowSize, 3.0);
+}
+
 TEST_F(DimStyleDialogs, TheManagerOpensOnTheCurrentStyleWhichAloneMayBeOverridden)
 {
     AddStyle("Bordi");
