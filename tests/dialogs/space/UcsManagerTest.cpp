@@ -141,6 +141,26 @@ TEST_F(UcsManager, RenameUndoAndRedo)
     EXPECT_EQ(GetCurUcs(*quor), GetPredefinedUcs(1u));
 }
 
+// A name emptied in place is no name: the named UCS keeps its own, the unnamed system stays unnamed and nothing
+// is added (a UCS without a name would not survive the drawing file).
+TEST_F(UcsManager, AnEmptiedNameLeavesTheRowAsItWas)
+{
+    AddUcs("Nord", {1, 2, 3});
+    for (const char* text : {"", "  "}) {
+        SCOPED_TRACE(std::string("'") + text + "'");
+        SetCurUcs(*quor, {5, 6, 0}, {0, 1, 0}, {-1, 0, 0});
+        Run([text](CUcsPropertySheet& sheet) {
+            CUcsPropertyPage& page = sheet.NamedPage();
+            EXPECT_THAT(Names(page), ElementsAre("Mondo", "Senza nome", "Nord"));
+            Rename(page, 1, text);
+            Rename(page, 2, text);
+            EXPECT_THAT(Names(page), ElementsAre("Mondo", "Senza nome", "Nord"));
+        });
+        EXPECT_THAT(TableNames(), ElementsAre("Nord"));
+        EXPECT_EQ(GetCurUcs(*quor), nullptr);
+    }
+}
+
 TEST_F(UcsManager, TopOnTheSecondPageBecomesCurrent)
 {
     Run([](CUcsPropertySheet& sheet) {

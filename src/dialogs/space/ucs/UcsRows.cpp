@@ -89,7 +89,9 @@ bool CanRenameUcsRow(const TUcsItem& row)
 void RenameUcsRow(TUcsItem& row, const krt::String& text, const krt::String& shownBefore)
 {
     row.editing = false;
-    if (text == shownBefore)
+    // A UCS without a name could not be chosen by name, and a drawing file keeps none: an emptied text is no
+    // new name.
+    if (text == shownBefore || text.view().find_first_not_of(" \t") == std::string_view::npos)
         return;
     row.name = text;
     row.unnamed = false;
