@@ -17,12 +17,14 @@
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/ModelEntities.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -248,6 +250,29 @@ TEST_F(DimStyleDialogs, ColourListsPutAnOwnColourFirstThenByLayerAndByBlock)
     EXPECT_EQ(Control<QComboBox>(sheet, Page::kExtColor).currentData().toInt(), 3);
     Choose(sheet, Page::kExtColor, 256);
     EXPECT_EQ(sheet.Record().extLineColor, 256);
+}
+
+// The text page shows the record's own text style, in a list ordered without regard to case.
+TEST_F(DimStyleDialogs, TheTextPageShowsTheRecordsOwnTextStyle)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CStyle* testo = qor::AddNewStyle(data, "Testo", {});
+    qor::AddNewStyle(data, "TESTO2", {});
+    qor::AddNewStyle(data, "alto", {});
+    qor::TDimStyle record;
+    record.textStyle = testo;
+    OnDialog(0, [](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        sheet.Sheet().SetActivePage(1);
+        auto& styles = Control<QComboBox>(sheet, CDlgDimStylePageText::kStyle);
+        std::vector<std::string> names;
+        for (int i = 0; i < styles.count(); ++i)
+            names.push_back(styles.itemText(i).toStdString());
+        EXPECT_THAT(names, ElementsAre("alto", "Standard", "Testo", "TESTO2"));
+        EXPECT_EQ(styles.currentText().toStdString(), "Testo");
+        return krt::id::Cancel;
+    });
+    EXPECT_FALSE(ShowDimStyleSheet(Doc(), "x", record));
 }
 
 TEST_F(DimStyleDialogs, PrecisionListsFollowTheFormat)
