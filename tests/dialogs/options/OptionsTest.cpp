@@ -9,11 +9,13 @@
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/window/GFocus.h"
+#include "prompt/dyninput/CDynWindowSet.h"
 
 #include <gmock/gmock.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -385,6 +387,34 @@ TEST_F(Options, TransparencySliderShowsThePercentAndStoresTheOpacity)
     }));
     EXPECT_EQ(CSystemVars::GetInstance().GetDynIdxOpacity(), 80);
     EXPECT_EQ(CDlgOptDyn::Blend({200, 100, 0}, {0, 0, 100}, 50), krt::GColor(100, 50, 50));
+}
+
+// The dynamic-input preview draws its field box around "1.32" in the fields' own font and height.
+TEST_F(Options, DynamicInputPreviewIsAsLargeAsTheField)
+{
+    EXPECT_FALSE(Run(7, [](COptPropertySheet& sheet) {
+        auto& page = Page<CDlgOptDyn>(sheet, 7);
+        for (const int sizeIndex : {0, 9}) {
+            SCOPED_TRACE(sizeIndex);
+            Find<QSlider>(sheet, CDlgOptDyn::kSize)->setValue(sizeIndex);
+            QImage picture(240, 80, QImage::Format_RGB32);
+            {
+                QPainter painter(&picture);
+                page.PaintPreview(painter, picture.rect());
+            }
+            // The box is everything not of the background.
+            const QRgb background = picture.pixel(0, 0);
+            QRect box;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (picture.pixel(x, y) != background)
+                        box |= QRect(x, y, 1, 1);
+            const int textWidth = QFontMetrics(CDynWindowSet::FieldFont(sizeIndex)).horizontalAdvance("1.32");
+            EXPECT_EQ(box.width(), textWidth + 8);
+            EXPECT_EQ(box.height(), CDynWindowSet::kHeights[sizeIndex] - 1);
+        }
+        return krt::id::Cancel;
+    }));
 }
 
 TEST_F(Options, OpenGLRefusedAfterAFailedTestLeavesFastTextDisabled)
