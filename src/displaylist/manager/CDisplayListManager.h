@@ -155,6 +155,9 @@ public:
     bool IsLocked() const noexcept { return m_locked; }
     bool IsLockedAndBuilt() const noexcept { return m_locked && m_built; }
     bool IsNeverBuilt() const noexcept { return m_neverBuilt; }
+    // Grows whenever display entities are freed or the lists change order: a draw that keeps pointers into
+    // them across paints (a sliced draw waiting to resume) may use them only while it has not grown.
+    std::uint64_t GetGeneration() const noexcept { return m_generation; }
     std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }
 
     // --- krt::CSourceEvent::IEvent: the end of each change bracket updates the lists (incrementally, or a
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<displaylist::CLocalOriginStack> m_localOrigin;
     std::unique_ptr<render::CLightsManager> m_lights;
     bool m_valid = false;
+    std::uint64_t m_generation = 0;
     Staleness m_staleness = Staleness::Model;
     bool m_built = false;
     bool m_locked = false;

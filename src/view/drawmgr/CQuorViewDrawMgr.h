@@ -263,7 +263,7 @@ public:
     // the lists or the projection change: a drag costs a pass over one compact copy, never a visit of the model
     // or the lists. Answers the entities the copy does not hold (drawn from the model, curves, fills, not
     // recorded), for the caller to draw under the displacement; null, with nothing drawn, where the lists
-    // cannot serve (OpenGL, exact drawing, a perspective, lists out of date).
+    // cannot serve (OpenGL, exact drawing, a perspective, lists out of date and nothing copied yet).
     const std::vector<qor::CEnt*>* DrawDisplacedFromLists(const qor::CEntCollection& ents,
                                                           const krt::geom::PNT_3D& base,
                                                           const krt::geom::PNT_3D& target, std::uint32_t rgb);

@@ -191,8 +191,8 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
 {
     render::IRenderer* renderer = FamilyDirectRenderer();
     CDisplayListVisitor* visitor = FamilyDirectVisitor();
-    if (!m_lists || !m_lists->IsValid() || renderer == nullptr || visitor == nullptr || m_rendition == nullptr ||
-        UsesOpenGL() || !IsComputationEnabled() || !m_useDisplayLists || m_exactDrawing || m_localOrigin == nullptr ||
+    if (!m_lists || renderer == nullptr || visitor == nullptr || m_rendition == nullptr || UsesOpenGL() ||
+        !IsComputationEnabled() || !m_useDisplayLists || m_exactDrawing || m_localOrigin == nullptr ||
         !m_localOrigin->IsValid() || m_rendition->IsPerspective())
         return nullptr;
     // Under a parallel projection a displacement moves every point of the view plane by one vector: the
@@ -223,6 +223,11 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
             }
     }
     if (!same) {
+        // Only lists that are up to date are copied; a copy already made holds cells of its own and goes on
+        // being drawn while the lists wait to be built again (a regeneration during the drag), so that the
+        // preview does not move to the model's rounding and back.
+        if (!m_lists->IsValid())
+            return nullptr;
         auto made = std::make_unique<TDisplacedCopy>();
         made->ents.reserve(ents.GetNoEnts());
         made->lists = m_lists.get();

@@ -76,6 +76,13 @@ bool CQuorViewDrawMgr::BeginPaint(bool prepare)
         }
         m_gridOn = grid;
     }
+    // A draw waiting to resume keeps the order of display entities it had reached. Lists that were built again
+    // or freed entities since (a regeneration, an invalidation by another view sharing them) have made that
+    // order meaningless and its pointers dangling: the draw starts over on the lists as they are now.
+    if (m_resumeDrawing != -1 && m_lists && (!m_lists->IsValid() || m_lists->GetGeneration() != m_resume.generation)) {
+        m_dirty = true;
+        ResetDrawState();
+    }
     BeginRender(false, nullptr);
 
     const auto familyRenderers = [&] {
