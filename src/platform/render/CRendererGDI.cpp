@@ -389,17 +389,14 @@ public:
         const TRenditionPen& pen = rendition.GetPen();
         // Point colours as the pen would make them: the lock colour wins, exclusive-or shows them on the background.
         const std::uint32_t xorWith = pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0;
-        auto penOf = [&](std::uint32_t value) {
-            return rendition.IsColorLocked() ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
-        };
+        const bool locked = rendition.IsColorLocked();
+        auto penOf = [&](std::uint32_t value) { return locked ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith; };
         const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
             points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
-        for (const TCloudHit& hit : hits) {
-            s.SetColour(forceColour                            ? penOf(colour)
-                        : hit.colour == krt::CPntCld::kNoColor ? pen.rgb
-                                                               : penOf(hit.colour));
-            s.Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
-        }
+        const std::uint32_t forced = penOf(colour);
+        s.Dots(hits, [&](const TCloudHit& hit) {
+            return forceColour ? forced : hit.colour == krt::CPntCld::kNoColor ? pen.rgb : penOf(hit.colour);
+        });
         if (points.GetNumSelPnts() > 0) {
             // Few, and each must be seen among millions: all of them, over the rest, as three by three pixels.
             s.SetColour(penOf(cloud.selectedColour));
@@ -583,6 +580,30 @@ private:
                 return;
             }
             painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
+        }
+
+        // Points on whole pixels of the bounds, one a pixel, each of its own colour (colourOf of the hit): the
+        // writer takes them straight, the painter one by one.
+        template <class ColourOf>
+        void Dots(std::span<const TCloudHit> hits, ColourOf colourOf)
+        {
+            if (hits.empty())
+                return;
+            if (!m_writer) {
+                for (const TCloudHit& hit : hits) {
+                    SetColour(colourOf(hit));
+                    Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
+                }
+                return;
+            }
+            std::int32_t x0 = hits.front().x, x1 = x0, y0 = hits.front().y, y1 = y0;
+            for (const TCloudHit& hit : hits) {
+                m_writer->Dot(hit.x, hit.y, colourOf(hit), m_depthKey(hit.depth));
+                x0 = std::min(x0, hit.x), x1 = std::max(x1, hit.x);
+                y0 = std::min(y0, hit.y), y1 = std::max(y1, hit.y);
+            }
+            Touch({static_cast<double>(x0), static_cast<double>(y0), 0.0});
+            Touch({static_cast<double>(x1), static_cast<double>(y1), 0.0});
         }
 
         void Segment(const PixelF& a, const PixelF& b, bool skipLast)
