@@ -491,7 +491,15 @@ public:
             return 0;
         // A cloud is not kept in the buffers: each frame draws the points its tree picks for the view (about one
         // a pixel when far, every one when near), so that it holds no memory beside the model's and a far view
-        // draws no more points than it has pixels.
+        // draws no more points than it has pixels. Without a depth test those points are a picture of the
+        // window, one point a pixel: the raster family draws it and it goes in as one texture, where millions of
+        // vertices would cost the frame far more. With a depth test each point keeps its depth as a vertex.
+        if (!IsFlat() || !m_flatShading) {
+            std::size_t drawn = 0;
+            DrawByRaster(rendition,
+                         [&](IRenderer& r) { drawn = r.DrawPointCloud(rendition, cloud, forceColour, colour); });
+            return drawn;
+        }
         if (m_recording && m_data != nullptr)
             m_data->MarkViewDependent();
         const krt::CPntCld& points = *cloud.cloud;
