@@ -364,10 +364,9 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
             v->renderer->DrawVertexBuffers(*v->rendition, &data);
             v->End();
         }
-        // The same points, each on a pixel of its own (the two round pixel centres their own ways).
+        // The same points, each on a pixel of its own, the selected one over them: the same picture.
         EXPECT_GT(Lit(raster.image), 900);
-        EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 95 / 100);
-        EXPECT_LE(Lit(opengl.image), Lit(raster.image) * 105 / 100);
+        EXPECT_EQ(Unmatched(raster.image, opengl.image), 0) << window.xmax;
     }
     // Nothing of it is kept in the buffers: the model holds the points.
     EXPECT_LT(data.BufferBytes(), 1u << 20);
