@@ -235,19 +235,40 @@ private:
     double m_front = 0.0;
 };
 
-std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, const C3DRndProjector& projector,
-                                                 const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& area,
-                                                 double pointsPerPixel)
+// Runs job(b) for each band b on up to threads threads, the calling one among them.
+template <class Job>
+static void OnThreads(unsigned threads, std::size_t bands, Job&& job)
 {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t b = next++; b < bands; b = next++)
+            job(b);
+    };
+    if (threads <= 1 || bands <= 1) {
+        work();
+        return;
+    }
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (unsigned k = 1; k < threads; ++k)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+std::size_t CCloudSampler::Visit(const krt::CPntCld& cloud, const C3DRndProjector& projector,
+                                 const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& area,
+                                 double pointsPerPixel, const Sink& sink)
+{
+    m_bandCount = 0;
     // A rounded centre lies in the bounds when it lies in the whole pixels they hold.
     const krt::geom::RECT_2D bounds(std::ceil(area.xmin), std::ceil(area.ymin), std::floor(area.xmax),
                                     std::floor(area.ymax));
     if (!cloud.IsTreeValid() || cloud.GetTreeNodes().empty() || !bounds.validRegion() || !viewport.IsScaled() ||
         !(std::abs(bounds.xmin) < kFarthest && std::abs(bounds.ymin) < kFarthest && std::abs(bounds.xmax) < kFarthest &&
-          std::abs(bounds.ymax) < kFarthest)) {
-        m_winners.clear();
-        return {};
-    }
+          std::abs(bounds.ymax) < kFarthest))
+        return 0;
     // A pixel is taken when it holds this draw's stamp: nothing needs emptying between draws.
     const auto size = static_cast<std::size_t>((static_cast<std::int64_t>(bounds.xmax - bounds.xmin) + 1) *
                                                (static_cast<std::int64_t>(bounds.ymax - bounds.ymin) + 1));
@@ -258,60 +279,53 @@ std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, cons
     const Walk walk(cloud, projector, viewport, bounds, pointsPerPixel, m_taken, m_stamp);
 
     // The bands: the rows that the cloud's box reaches, shared evenly.
-    const unsigned threads =
+    m_threads =
         cloud.GetNumPnts() < kThreadedPoints ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
     Band rows{bounds.ymin, bounds.ymax}, reached = rows;
     double w = 0.0, h = 0.0;
     const Walk::Seen seen = walk.Box(cloud.GetTreeNodes().front(), rows, w, h, &reached);
-    if (seen == Walk::Seen::No) {
-        m_winners.clear();
-        return {};
-    }
+    if (seen == Walk::Seen::No)
+        return 0;
     if (seen == Walk::Seen::Yes)
         rows = {std::max(rows.top, reached.top), std::min(rows.bottom, reached.bottom)};
     const auto lines = static_cast<std::uint32_t>(rows.bottom - rows.top) + 1;
-    const std::uint32_t bands = std::min(threads == 1 ? 1u : threads * kBandsPerThread, lines);
+    const std::uint32_t bands = std::min(m_threads == 1 ? 1u : m_threads * kBandsPerThread, lines);
     m_bands.resize(bands);
     for (std::uint32_t b = 0; b < bands; ++b)
         m_bands[b] = {rows.top + std::floor(static_cast<double>(lines) * b / bands),
                       rows.top + std::floor(static_cast<double>(lines) * (b + 1) / bands) - 1.0};
     if (m_parts.size() < bands)
         m_parts.resize(bands);
+    m_bandCount = bands;
 
-    const auto onThreads = [&](auto&& job) {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t b = next++; b < bands; b = next++)
-                job(b);
-        };
-        if (threads == 1 || bands == 1) {
-            work();
-            return;
-        }
-        std::vector<std::thread> pool;
-        pool.reserve(threads - 1);
-        for (unsigned k = 1; k < threads; ++k)
-            pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool)
-            t.join();
-    };
-    onThreads([&](std::size_t b) {
+    std::atomic<std::size_t> total{0};
+    OnThreads(m_threads, bands, [&](std::size_t b) {
         // Filled on the thread's own stack: the vectors of neighbouring bands share cache lines.
         std::vector<TCloudHit> hits;
         hits.swap(m_parts[b]);
         hits.clear();
         walk.Node(0, false, m_bands[b], hits);
+        total += hits.size();
+        if (sink)
+            sink(hits);
         hits.swap(m_parts[b]);
     });
+    return total;
+}
+
+std::span<const TCloudHit> CCloudSampler::Sample(const krt::CPntCld& cloud, const C3DRndProjector& projector,
+                                                 const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& bounds,
+                                                 double pointsPerPixel)
+{
+    Visit(cloud, projector, viewport, bounds, pointsPerPixel, {});
     // The winners band by band, each band's copied on the threads; the list keeps its size from one draw to the
     // next, so that growing it initialises only what it had never held.
-    m_offsets.resize(bands + 1);
+    m_offsets.resize(m_bandCount + 1);
     m_offsets[0] = 0;
-    for (std::size_t b = 0; b < bands; ++b)
+    for (std::size_t b = 0; b < m_bandCount; ++b)
         m_offsets[b + 1] = m_offsets[b] + m_parts[b].size();
     m_winners.resize(m_offsets.back());
-    onThreads([&](std::size_t b) {
+    OnThreads(m_threads, m_bandCount, [&](std::size_t b) {
         std::copy(m_parts[b].begin(), m_parts[b].end(), m_winners.begin() + static_cast<std::ptrdiff_t>(m_offsets[b]));
     });
     return m_winners;

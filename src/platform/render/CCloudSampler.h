@@ -3,6 +3,7 @@
 #include "platform/geometry/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
                                       const krt::geom::CWndVpt& viewport, const krt::geom::RECT_2D& bounds,
                                       double pointsPerPixel);
 
+    // The same points handed to sink band by band, on the threads that walked them, so that drawing them is
+    // shared too: several bands at once, each on rows of its own, none of them in the calling thread's order.
+    // Returns how many there were.
+    using Sink = std::function<void(std::span<const TCloudHit>)>;
+    std::size_t Visit(const krt::CPntCld& cloud, const C3DRndProjector& projector, const krt::geom::CWndVpt& viewport,
+                      const krt::geom::RECT_2D& bounds, double pointsPerPixel, const Sink& sink);
+
 private:
     class Walk;
     struct Band
@@ -51,6 +59,8 @@ private:
         double bottom;
     };
 
+    unsigned m_threads = 1;
+    std::size_t m_bandCount = 0; // bands of the last walk
     std::uint32_t m_stamp = 0;
     std::vector<std::uint32_t> m_taken; // per pixel of the bounds: the stamp of the last draw that lit it
     std::vector<Band> m_bands;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -391,12 +392,22 @@ public:
         const std::uint32_t xorWith = pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0;
         const bool locked = rendition.IsColorLocked();
         auto penOf = [&](std::uint32_t value) { return locked ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith; };
-        const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
-            points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
         const std::uint32_t forced = penOf(colour);
-        s.Dots(hits, [&](const TCloudHit& hit) {
+        const auto colourOf = [&](const TCloudHit& hit) {
             return forceColour ? forced : hit.colour == krt::CPntCld::kNoColor ? pen.rgb : penOf(hit.colour);
-        });
+        };
+        std::size_t drawn = 0;
+        if (s.Writes()) {
+            // Each band of rows is written by the thread that walked it.
+            drawn = m_cloudSampler.Visit(points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds,
+                                         kCloudPointsPerPixel,
+                                         [&](std::span<const TCloudHit> band) { s.Dots(band, colourOf); });
+        } else {
+            const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
+                points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
+            s.Dots(hits, colourOf);
+            drawn = hits.size();
+        }
         if (points.GetNumSelPnts() > 0) {
             // Few, and each must be seen among millions: all of them, over the rest, as three by three pixels.
             s.SetColour(penOf(cloud.selectedColour));
@@ -416,7 +427,7 @@ public:
                             s.Dot({x + dx, y + dy, p.z});
             }
         }
-        return hits.size();
+        return drawn;
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -582,6 +593,10 @@ private:
             painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
+        // Whether points go straight into the picture's bits; then Dots may be called from several threads at
+        // once, each with pixels of its own.
+        bool Writes() const { return m_writer != nullptr; }
+
         // Points on whole pixels of the bounds, one a pixel, each of its own colour (colourOf of the hit): the
         // writer takes them straight, the painter one by one.
         template <class ColourOf>
@@ -602,6 +617,7 @@ private:
                 x0 = std::min(x0, hit.x), x1 = std::max(x1, hit.x);
                 y0 = std::min(y0, hit.y), y1 = std::max(y1, hit.y);
             }
+            const std::lock_guard lock(m_touchLock);
             Touch({static_cast<double>(x0), static_cast<double>(y0), 0.0});
             Touch({static_cast<double>(x1), static_cast<double>(y1), 0.0});
         }
@@ -695,6 +711,7 @@ private:
         RECT_2D m_bounds;
         RECT_2D m_touched;
         DepthKey m_depthKey;
+        std::mutex m_touchLock; // dots come from several threads
         bool m_front = false;
         QPolygonF m_run;
         CRasterWriter* m_writer = nullptr;
