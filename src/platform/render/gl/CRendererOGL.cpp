@@ -218,6 +218,7 @@ public:
     {
         m_commands.clear();
         m_frame.ClearVertexBuffers(false);
+        m_pictureBounds = {};
         m_segment = 0;
         m_fbo.reset();
     }
@@ -491,15 +492,18 @@ public:
             return 0;
         // A cloud is not kept in the buffers: each frame draws the points its tree picks for the view (about one
         // a pixel when far, every one when near), so that it holds no memory beside the model's and a far view
-        // draws no more points than it has pixels. Without a depth test those points are a picture of the
-        // window, one point a pixel: the raster family draws it and it goes in as one texture, where millions of
-        // vertices would cost the frame far more. With a depth test each point keeps its depth as a vertex.
+        // draws no more points than it has pixels. Those points are a picture of the window, one point a pixel,
+        // which goes in as a texture, where millions of vertices would cost the frame far more. Without a depth
+        // test the raster family draws it; with one the picture takes each point's view depth beside it.
         if (!IsFlat() || !m_flatShading) {
             std::size_t drawn = 0;
             DrawByRaster(rendition,
                          [&](IRenderer& r) { drawn = r.DrawPointCloud(rendition, cloud, forceColour, colour); });
             return drawn;
         }
+        QImage* target = TargetImage(rendition);
+        if (target == nullptr || target->isNull())
+            return 0;
         if (m_recording && m_data != nullptr)
             m_data->MarkViewDependent();
         const krt::CPntCld& points = *cloud.cloud;
@@ -509,18 +513,29 @@ public:
                                   RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel);
         const TRenditionPen& pen = rendition.GetPen();
         const bool locked = rendition.IsColorLocked();
-        m_cloudWorld.clear();
-        m_cloudRgb.clear();
+        const auto rgbOf = [&](std::uint32_t value) {
+            return locked ? pen.rgb : value == krt::CPntCld::kNoColor ? pen.rgb : ColourToRgb(value & 0xFFFFFFu);
+        };
+        auto layer = std::make_shared<DepthPicture>();
+        layer->picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
+        layer->picture.fill(Qt::transparent);
+        layer->depth.assign(static_cast<std::size_t>(target->width()) * target->height(), 0.0f);
+        const std::uint32_t forced = rgbOf(colour);
         for (const TCloudHit& hit : hits) {
-            m_cloudWorld.push_back(points.GetPnt(hit.index));
-            m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
+            if (hit.x < 0 || hit.y < 0 || hit.x >= target->width() || hit.y >= target->height())
+                continue;
+            reinterpret_cast<QRgb*>(layer->picture.scanLine(hit.y))[hit.x] =
+                0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
+            layer->depth[static_cast<std::size_t>(hit.y) * target->width() + hit.x] = hit.depth;
         }
-        const bool recording = std::exchange(m_recording, false);
-        CVertexData& frame = Target(rendition);
-        // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
-        const PNT_3D origin = frame.GetOrigin();
-        frame.SetOrigin(points.GetRefPnt());
-        frame.AddPoints(m_cloudWorld, m_cloudRgb, std::max(pen.width, 1));
+        m_commands.push_back(DepthPictureCommand{std::move(layer)});
+        CloseSegment();
+        // The depth range of the frame takes the cloud in, as it would its vertices.
+        const krt::geom::RECT_3D box = points.GetBdry();
+        if (box.validRegion()) {
+            m_pictureBounds.updateRegion(box.minPnt());
+            m_pictureBounds.updateRegion(box.maxPnt());
+        }
         if (points.GetNumSelPnts() > 0) {
             // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
             m_cloudWorld.clear();
@@ -528,10 +543,15 @@ public:
                 if (points.IsPntSelected(i))
                     m_cloudWorld.push_back(points.GetPnt(i));
             m_cloudRgb.assign(m_cloudWorld.size(), locked ? pen.rgb : ColourToRgb(cloud.selectedColour & 0xFFFFFFu));
+            const bool recording = std::exchange(m_recording, false);
+            CVertexData& frame = Target(rendition);
+            // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
+            const PNT_3D origin = frame.GetOrigin();
+            frame.SetOrigin(points.GetRefPnt());
             frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
+            frame.SetOrigin(origin);
+            m_recording = recording;
         }
-        frame.SetOrigin(origin);
-        m_recording = recording;
         return hits.size();
     }
 
@@ -585,7 +605,17 @@ private:
     {
         std::shared_ptr<QImage> picture;
     };
-    using Command = std::variant<ClearCommand, SegmentCommand, ReplayCommand, PictureCommand>;
+    // Points of the window, opaque where there is one, and the view depth of each, rows top first.
+    struct DepthPicture
+    {
+        QImage picture;
+        std::vector<float> depth;
+    };
+    struct DepthPictureCommand
+    {
+        std::shared_ptr<const DepthPicture> layer;
+    };
+    using Command = std::variant<ClearCommand, SegmentCommand, ReplayCommand, PictureCommand, DepthPictureCommand>;
 
     TPixelRect ViewportRect(IRendition& rendition) const
     {
@@ -827,6 +857,7 @@ private:
         if (m_data != nullptr)
             grow(m_data->Bounds());
         grow(m_frame.Bounds());
+        grow(m_pictureBounds);
         if (!(nearZ <= farZ))
             return {-1.0, 1.0};
         const double pad = std::max(1.0, (farZ - nearZ) * 0.01);
@@ -953,6 +984,8 @@ private:
                     drawPages(m_data->Prepare(*context, replay->drawing));
             } else if (const auto* picture = std::get_if<PictureCommand>(&command)) {
                 DrawPicture(*context, *picture->picture);
+            } else if (const auto* points = std::get_if<DepthPictureCommand>(&command)) {
+                DrawDepthPicture(*context, *points->layer, viewToClip);
             }
         }
         f.glDisable(GL_SCISSOR_TEST);
@@ -960,6 +993,7 @@ private:
         m_fbo->release();
         m_commands.clear();
         m_frame.ClearVertexBuffers(false);
+        m_pictureBounds = {};
         m_segment = 0;
         m_segmentOpen = false;
         if (!IsBuffered())
@@ -1034,6 +1068,47 @@ private:
         f.glDeleteTextures(1, &texture);
     }
 
+    // Lays points over the framebuffer at the depths their vertices would have had, through the depth test.
+    void DrawDepthPicture(gl::CGLContext& context, const DepthPicture& layer, const Matrix44& viewToClip)
+    {
+        QOpenGLExtraFunctions& f = context.Functions();
+        const QImage& picture = layer.picture;
+        GLuint textures[2] = {0, 0};
+        f.glGenTextures(2, textures);
+        f.glActiveTexture(GL_TEXTURE1);
+        f.glBindTexture(GL_TEXTURE_2D, textures[1]);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, picture.width(), picture.height(), 0, GL_RED, GL_FLOAT,
+                       layer.depth.data());
+        f.glActiveTexture(GL_TEXTURE0);
+        f.glBindTexture(GL_TEXTURE_2D, textures[0]);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(picture.bytesPerLine() / 4));
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                       picture.constBits());
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        context.CountUpload(static_cast<std::uint64_t>(picture.sizeInBytes()) + layer.depth.size() * sizeof(float));
+        // A view depth z lands at clip depth z m22 + m32 over w = z m23 + 1: the view's x and y add nothing to
+        // either.
+        QOpenGLShaderProgram& program = context.DepthPictureProgram();
+        program.bind();
+        f.glUniform1i(program.uniformLocation("picture"), 0);
+        f.glUniform1i(program.uniformLocation("depth"), 1);
+        f.glUniform3f(program.uniformLocation("depthMap"), static_cast<float>(viewToClip[2][2]),
+                      static_cast<float>(viewToClip[3][2]), static_cast<float>(viewToClip[2][3]));
+        f.glBindVertexArray(context.QuadArray());
+        f.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        f.glBindVertexArray(0);
+        f.glActiveTexture(GL_TEXTURE1);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glActiveTexture(GL_TEXTURE0);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glDeleteTextures(2, textures);
+    }
+
     // The picture as it stands goes into a new framebuffer, so that a frame that clears nothing keeps it.
     void UploadPicture(QOpenGLExtraFunctions& f, const QImage& target)
     {
@@ -1103,6 +1178,7 @@ private:
     const void* m_drawing = nullptr;
     std::vector<Command> m_commands;
     CVertexData m_frame;
+    krt::geom::RECT_3D m_pictureBounds; // the world box of the frame's points that went in as pictures
     CCloudSampler m_cloudSampler;
     std::vector<PNT_3D> m_cloudWorld; // a frame's cloud points and colours, kept for the next frame
     std::vector<std::uint32_t> m_cloudRgb;

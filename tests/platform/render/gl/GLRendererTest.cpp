@@ -378,6 +378,47 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
     EXPECT_EQ(Lit(away.image), 0);
 }
 
+TEST_F(GLRenderer, FlatShadedCloudPointsMeetTheDepthTestAsTheRasterFamilysDo)
+{
+    // A face across the window at height 0; a cloud over all of it, a pixel apart, lying below the face on the
+    // left and above it on the right, and on the right still a third lower than the rest, below the face again.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    auto cloud = krt::MakeRef<krt::CPntCld>(origin);
+    for (int y = 0; y <= 100; ++y)
+        for (int x = 0; x <= 100; ++x)
+            cloud->AddPnt({origin.x + x, origin.y + y, x < 50 || y % 3 == 0 ? -10.0 : 10.0}); // in the pen's colour
+    cloud->ComputeTree();
+    CVertexData data;
+    data.SetOrigin(origin);
+    View raster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    for (View* v : {&raster, &opengl}) {
+        v->renderer->SetFlatShading(*v->rendition, true);
+        v->Begin();
+        v->Pen(0x0000FF);
+        const auto at = [&](double x, double y) { return PNT_3D{origin.x + x, origin.y + y, 0.0}; };
+        v->renderer->DrawQuad3D(*v->rendition, at(-10, -10), at(110, -10), at(110, 110), at(-10, 110));
+        v->Pen(0x00FF00);
+        v->renderer->DrawPointCloud(*v->rendition, {cloud.get()}, false, 0);
+        v->End();
+    }
+    // The points on one side of the face show, the others hide behind it: the left half against the right, and
+    // on the right one row in three against the rest.
+    const auto count = [&](QRgb colour, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y <= 100; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += raster.image.pixel(x, y) == colour;
+        return n;
+    };
+    const QRgb point = 0xFF00FF00u;
+    const int leftPoints = count(point, 0, 49), rightPoints = count(point, 51, 100);
+    EXPECT_TRUE((leftPoints == 50 * 101 && rightPoints > 50 * 33 && rightPoints < 50 * 35) ||
+                (leftPoints == 0 && rightPoints > 50 * 66 && rightPoints < 50 * 68))
+        << leftPoints << " " << rightPoints;
+    EXPECT_EQ(Unmatched(raster.image, opengl.image), 0);
+}
+
 TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)
 {
     const PNT_3D origin{0.0, 0.0, 0.0};
