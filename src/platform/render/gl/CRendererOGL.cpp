@@ -508,26 +508,33 @@ public:
             m_data->MarkViewDependent();
         const krt::CPntCld& points = *cloud.cloud;
         const TPixelRect r = ViewportRect(rendition);
-        const std::span<const TCloudHit> hits =
-            m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(),
-                                  RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel);
         const TRenditionPen& pen = rendition.GetPen();
         const bool locked = rendition.IsColorLocked();
         const auto rgbOf = [&](std::uint32_t value) {
             return locked ? pen.rgb : value == krt::CPntCld::kNoColor ? pen.rgb : ColourToRgb(value & 0xFFFFFFu);
         };
         auto layer = std::make_shared<DepthPicture>();
-        layer->picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
-        layer->picture.fill(Qt::transparent);
-        layer->depth.assign(static_cast<std::size_t>(target->width()) * target->height(), 0.0f);
+        QImage& picture = layer->picture;
+        picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        layer->depth.assign(static_cast<std::size_t>(picture.width()) * picture.height(), 0.0f);
         const std::uint32_t forced = rgbOf(colour);
-        for (const TCloudHit& hit : hits) {
-            if (hit.x < 0 || hit.y < 0 || hit.x >= target->width() || hit.y >= target->height())
-                continue;
-            reinterpret_cast<QRgb*>(layer->picture.scanLine(hit.y))[hit.x] =
-                0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
-            layer->depth[static_cast<std::size_t>(hit.y) * target->width() + hit.x] = hit.depth;
-        }
+        // Each band of rows is written by the thread that walked it, straight into the bits: the picture is not
+        // touched as an object meanwhile.
+        QRgb* const bits = reinterpret_cast<QRgb*>(picture.bits());
+        const qsizetype stride = picture.bytesPerLine() / 4;
+        const int width = picture.width(), height = picture.height();
+        float* const depth = layer->depth.data();
+        const std::size_t drawn = m_cloudSampler.Visit(
+            points, *rendition.GetProjector(), *rendition.GetWndVpt(), RECT_2D(r.left, r.top, r.right, r.bottom),
+            kCloudPointsPerPixel, [&](std::span<const TCloudHit> band) {
+                for (const TCloudHit& hit : band) {
+                    if (hit.x < 0 || hit.y < 0 || hit.x >= width || hit.y >= height)
+                        continue;
+                    bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
+                    depth[static_cast<std::size_t>(hit.y) * width + hit.x] = hit.depth;
+                }
+            });
         m_commands.push_back(DepthPictureCommand{std::move(layer)});
         CloseSegment();
         // The depth range of the frame takes the cloud in, as it would its vertices.
@@ -552,7 +559,7 @@ public:
             frame.SetOrigin(origin);
             m_recording = recording;
         }
-        return hits.size();
+        return drawn;
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
