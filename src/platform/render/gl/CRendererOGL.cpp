@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -47,6 +48,11 @@ enum class Kind
 // A cloud's leaves larger than a pixel give about this many points for each pixel they cover (the raster
 // family's rule, so that both draw the same points).
 constexpr double kCloudPointsPerPixel = 1.0;
+// A cloud that gives fewer points than the window's pixels over this goes in as vertices, else as a picture,
+// whose upload and window-wide quad cost about as much as that many vertices.
+constexpr std::size_t kPixelsPerCloudVertex = 16;
+// Clouds whose last count is kept, before the counts start afresh.
+constexpr std::size_t kCloudsRemembered = 64;
 
 // The key of the immediate primitives of one stretch of a frame in the frame's own vertex data.
 const void* SegmentKey(std::size_t n)
@@ -492,74 +498,40 @@ public:
             return 0;
         // A cloud is not kept in the buffers: each frame draws the points its tree picks for the view (about one
         // a pixel when far, every one when near), so that it holds no memory beside the model's and a far view
-        // draws no more points than it has pixels. Those points are a picture of the window, one point a pixel,
-        // which goes in as a texture, where millions of vertices would cost the frame far more. Without a depth
-        // test the raster family draws it; with one the picture takes each point's view depth beside it.
-        if (!IsFlat() || !m_flatShading) {
-            std::size_t drawn = 0;
-            DrawByRaster(rendition,
-                         [&](IRenderer& r) { drawn = r.DrawPointCloud(rendition, cloud, forceColour, colour); });
-            return drawn;
-        }
-        QImage* target = TargetImage(rendition);
-        if (target == nullptr || target->isNull())
-            return 0;
+        // draws no more points than it has pixels. Few points go in as vertices on the centres of their pixels;
+        // many as a picture of the window, one point a pixel, a texture where millions of vertices would cost
+        // the frame far more. Both give the raster family's pixels, so the choice is only a guess from the
+        // cloud's last draw: a cloud that gave few points is sampled here first, and drawn as a picture only
+        // when it turns out to give many.
         if (m_recording && m_data != nullptr)
             m_data->MarkViewDependent();
         const krt::CPntCld& points = *cloud.cloud;
         const TPixelRect r = ViewportRect(rendition);
-        const TRenditionPen& pen = rendition.GetPen();
-        const bool locked = rendition.IsColorLocked();
-        const auto rgbOf = [&](std::uint32_t value) {
-            return locked ? pen.rgb : value == krt::CPntCld::kNoColor ? pen.rgb : ColourToRgb(value & 0xFFFFFFu);
-        };
-        auto layer = std::make_shared<DepthPicture>();
-        QImage& picture = layer->picture;
-        picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        layer->depth.assign(static_cast<std::size_t>(picture.width()) * picture.height(), 0.0f);
-        const std::uint32_t forced = rgbOf(colour);
-        // Each band of rows is written by the thread that walked it, straight into the bits: the picture is not
-        // touched as an object meanwhile.
-        QRgb* const bits = reinterpret_cast<QRgb*>(picture.bits());
-        const qsizetype stride = picture.bytesPerLine() / 4;
-        const int width = picture.width(), height = picture.height();
-        float* const depth = layer->depth.data();
-        const std::size_t drawn = m_cloudSampler.Visit(
-            points, *rendition.GetProjector(), *rendition.GetWndVpt(), RECT_2D(r.left, r.top, r.right, r.bottom),
-            kCloudPointsPerPixel, [&](std::span<const TCloudHit> band) {
-                for (const TCloudHit& hit : band) {
-                    if (hit.x < 0 || hit.y < 0 || hit.x >= width || hit.y >= height)
-                        continue;
-                    bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
-                    depth[static_cast<std::size_t>(hit.y) * width + hit.x] = hit.depth;
-                }
+        const RECT_2D bounds(r.left, r.top, r.right, r.bottom);
+        const std::size_t few = static_cast<std::size_t>(std::max(0, r.right - r.left + 1)) *
+                                std::max(0, r.bottom - r.top + 1) / kPixelsPerCloudVertex;
+        if (m_cloudPoints.size() > kCloudsRemembered)
+            m_cloudPoints.clear();
+        std::size_t& last = m_cloudPoints[&points];
+        std::span<const TCloudHit> hits;
+        if (last <= few) {
+            hits = m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds,
+                                         kCloudPointsPerPixel);
+            if (hits.size() <= few) {
+                last = hits.size();
+                CloudVertices(rendition, cloud, hits, forceColour, colour);
+                return hits.size();
+            }
+        }
+        if (!IsFlat() || !m_flatShading) {
+            // Without a depth test the raster family draws the picture.
+            DrawByRaster(rendition, [&](IRenderer& raster) {
+                last = raster.DrawPointCloud(rendition, cloud, forceColour, colour);
             });
-        m_commands.push_back(DepthPictureCommand{std::move(layer)});
-        CloseSegment();
-        // The depth range of the frame takes the cloud in, as it would its vertices.
-        const krt::geom::RECT_3D box = points.GetBdry();
-        if (box.validRegion()) {
-            m_pictureBounds.updateRegion(box.minPnt());
-            m_pictureBounds.updateRegion(box.maxPnt());
+            return last;
         }
-        if (points.GetNumSelPnts() > 0) {
-            // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
-            m_cloudWorld.clear();
-            for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
-                if (points.IsPntSelected(i))
-                    m_cloudWorld.push_back(points.GetPnt(i));
-            m_cloudRgb.assign(m_cloudWorld.size(), locked ? pen.rgb : ColourToRgb(cloud.selectedColour & 0xFFFFFFu));
-            const bool recording = std::exchange(m_recording, false);
-            CVertexData& frame = Target(rendition);
-            // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
-            const PNT_3D origin = frame.GetOrigin();
-            frame.SetOrigin(points.GetRefPnt());
-            frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
-            frame.SetOrigin(origin);
-            m_recording = recording;
-        }
-        return drawn;
+        last = CloudDepthPicture(rendition, cloud, hits, forceColour, colour);
+        return last;
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -796,6 +768,122 @@ private:
             centre = {centre.x + p.x / ring.size(), centre.y + p.y / ring.size(), centre.z + p.z / ring.size()};
         const std::uint32_t base = rendition.GetPen().rgb;
         FanTriangles(rendition, ring, m_lights ? m_lights->Shade(base, normal, centre) : base);
+    }
+
+    // A cloud point's colour as the raster family gives it: the lock colour wins, a point without a colour of
+    // its own takes the pen's, exclusive-or shows it on the background.
+    std::uint32_t CloudRgb(IRendition& rendition, std::uint32_t value) const
+    {
+        const TRenditionPen& pen = rendition.GetPen();
+        if (rendition.IsColorLocked() || value == krt::CPntCld::kNoColor)
+            return pen.rgb;
+        return ColourToRgb(value & 0xFFFFFFu) ^ (pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0u);
+    }
+
+    // A cloud's sampled points as vertices on the centres of their pixels, at their depths; the selected points
+    // over them.
+    void CloudVertices(IRendition& rendition, const TPointCloud& cloud, std::span<const TCloudHit> hits,
+                       bool forceColour, std::uint32_t colour)
+    {
+        const krt::CPntCld& points = *cloud.cloud;
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        const krt::geom::CProjSys& sys = rendition.GetProjSys();
+        const std::optional<Matrix44> toWorld = sys.GetToRefSysMatrix().Inverse();
+        if (!toWorld)
+            return;
+        const bool perspective = sys.IsPerspective() && sys.GetTargetDistance() > 0.0;
+        const double d = sys.GetTargetDistance();
+        const std::uint32_t forced = CloudRgb(rendition, colour);
+        m_cloudWorld.clear();
+        m_cloudRgb.clear();
+        for (const TCloudHit& hit : hits) {
+            double px = vp.GetWorldX(hit.x), py = vp.GetWorldY(hit.y);
+            if (perspective) {
+                px *= (d + hit.depth) / d;
+                py *= (d + hit.depth) / d;
+            }
+            m_cloudWorld.push_back(toWorld->Transform({px, py, static_cast<double>(hit.depth)}));
+            m_cloudRgb.push_back(forceColour ? forced : CloudRgb(rendition, hit.colour));
+        }
+        const bool recording = std::exchange(m_recording, false);
+        CVertexData& frame = Target(rendition);
+        // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
+        const PNT_3D origin = frame.GetOrigin();
+        frame.SetOrigin(points.GetRefPnt());
+        frame.AddPoints(m_cloudWorld, m_cloudRgb, std::max(rendition.GetPen().width, 1));
+        AddSelectedCloudPoints(rendition, cloud, frame);
+        frame.SetOrigin(origin);
+        m_recording = recording;
+    }
+
+    // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
+    void AddSelectedCloudPoints(IRendition& rendition, const TPointCloud& cloud, CVertexData& frame)
+    {
+        const krt::CPntCld& points = *cloud.cloud;
+        if (points.GetNumSelPnts() == 0)
+            return;
+        m_cloudWorld.clear();
+        for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
+            if (points.IsPntSelected(i))
+                m_cloudWorld.push_back(points.GetPnt(i));
+        m_cloudRgb.assign(m_cloudWorld.size(), CloudRgb(rendition, cloud.selectedColour));
+        frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
+    }
+
+    // A cloud's points as a picture with the view depth of each pixel beside it, which lands each point where
+    // its vertex would have been in depth. From hits when they were sampled already, else sampled here, each
+    // band written by the thread that walked it, straight into the bits. Returns the number of points.
+    std::size_t CloudDepthPicture(IRendition& rendition, const TPointCloud& cloud, std::span<const TCloudHit> hits,
+                                  bool forceColour, std::uint32_t colour)
+    {
+        QImage* target = TargetImage(rendition);
+        if (target == nullptr || target->isNull())
+            return 0;
+        const krt::CPntCld& points = *cloud.cloud;
+        auto layer = std::make_shared<DepthPicture>();
+        QImage& picture = layer->picture;
+        picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        layer->depth.assign(static_cast<std::size_t>(picture.width()) * picture.height(), 0.0f);
+        QRgb* const bits = reinterpret_cast<QRgb*>(picture.bits());
+        const qsizetype stride = picture.bytesPerLine() / 4;
+        const int width = picture.width(), height = picture.height();
+        float* const depth = layer->depth.data();
+        const std::uint32_t forced = CloudRgb(rendition, colour);
+        const auto put = [&](std::span<const TCloudHit> band) {
+            for (const TCloudHit& hit : band) {
+                if (hit.x < 0 || hit.y < 0 || hit.x >= width || hit.y >= height)
+                    continue;
+                bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : CloudRgb(rendition, hit.colour));
+                depth[static_cast<std::size_t>(hit.y) * width + hit.x] = hit.depth;
+            }
+        };
+        std::size_t drawn = hits.size();
+        if (!hits.empty()) {
+            put(hits);
+        } else {
+            const TPixelRect r = ViewportRect(rendition);
+            drawn = m_cloudSampler.Visit(points, *rendition.GetProjector(), *rendition.GetWndVpt(),
+                                         RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel, put);
+        }
+        m_commands.push_back(DepthPictureCommand{std::move(layer)});
+        CloseSegment();
+        // The depth range of the frame takes the cloud in, as it would its vertices.
+        const krt::geom::RECT_3D box = points.GetBdry();
+        if (box.validRegion()) {
+            m_pictureBounds.updateRegion(box.minPnt());
+            m_pictureBounds.updateRegion(box.maxPnt());
+        }
+        if (points.GetNumSelPnts() > 0) {
+            const bool recording = std::exchange(m_recording, false);
+            CVertexData& frame = Target(rendition);
+            const PNT_3D origin = frame.GetOrigin();
+            frame.SetOrigin(points.GetRefPnt());
+            AddSelectedCloudPoints(rendition, cloud, frame);
+            frame.SetOrigin(origin);
+            m_recording = recording;
+        }
+        return drawn;
     }
 
     // Draws a primitive with the raster family onto a transparent picture of the window, which the frame then
@@ -1187,6 +1275,7 @@ private:
     CVertexData m_frame;
     krt::geom::RECT_3D m_pictureBounds; // the world box of the frame's points that went in as pictures
     CCloudSampler m_cloudSampler;
+    std::unordered_map<const krt::CPntCld*, std::size_t> m_cloudPoints; // points each cloud gave at its last draw
     std::vector<PNT_3D> m_cloudWorld; // a frame's cloud points and colours, kept for the next frame
     std::vector<std::uint32_t> m_cloudRgb;
     std::size_t m_segment = 0;

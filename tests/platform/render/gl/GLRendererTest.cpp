@@ -351,7 +351,14 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
     cloud->ComputeTree();
     CVertexData data;
     data.SetOrigin(origin);
-    for (const krt::geom::RECT_2D window : {krt::geom::RECT_2D(0, 0, 100, 100), krt::geom::RECT_2D(20, 20, 25, 25)}) {
+    // Far, near, and so near that the few points go in as vertices rather than as a picture.
+    struct Case
+    {
+        krt::geom::RECT_2D window;
+        int lit;
+    };
+    for (const auto& [window, lit] :
+         {Case{{0, 0, 100, 100}, 900}, Case{{20, 20, 25, 25}, 900}, Case{{20, 20, 22, 22}, 100}}) {
         View raster(CreateRendererGDI(), origin, window);
         View opengl(CreateRendererOGL(&data), origin, window);
         int entity = 0;
@@ -365,7 +372,7 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
             v->End();
         }
         // The same points, each on a pixel of its own, the selected one over them: the same picture.
-        EXPECT_GT(Lit(raster.image), 900);
+        EXPECT_GT(Lit(raster.image), lit);
         EXPECT_EQ(Unmatched(raster.image, opengl.image), 0) << window.xmax;
     }
     // Nothing of it is kept in the buffers: the model holds the points.
@@ -390,33 +397,43 @@ TEST_F(GLRenderer, FlatShadedCloudPointsMeetTheDepthTestAsTheRasterFamilysDo)
     cloud->ComputeTree();
     CVertexData data;
     data.SetOrigin(origin);
-    View raster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
-    View opengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
-    for (View* v : {&raster, &opengl}) {
-        v->renderer->SetFlatShading(*v->rendition, true);
-        v->Begin();
-        v->Pen(0x0000FF);
+    const auto draw = [&](View& v) {
+        v.renderer->SetFlatShading(*v.rendition, true);
+        v.Begin();
+        v.Pen(0x0000FF);
         const auto at = [&](double x, double y) { return PNT_3D{origin.x + x, origin.y + y, 0.0}; };
-        v->renderer->DrawQuad3D(*v->rendition, at(-10, -10), at(110, -10), at(110, 110), at(-10, 110));
-        v->Pen(0x00FF00);
-        v->renderer->DrawPointCloud(*v->rendition, {cloud.get()}, false, 0);
-        v->End();
-    }
-    // The points on one side of the face show, the others hide behind it: the left half against the right, and
-    // on the right one row in three against the rest.
-    const auto count = [&](QRgb colour, int x0, int x1) {
-        int n = 0;
-        for (int y = 0; y <= 100; ++y)
-            for (int x = x0; x <= x1; ++x)
-                n += raster.image.pixel(x, y) == colour;
-        return n;
+        v.renderer->DrawQuad3D(*v.rendition, at(-10, -10), at(110, -10), at(110, 110), at(-10, 110));
+        v.Pen(0x00FF00);
+        v.renderer->DrawPointCloud(*v.rendition, {cloud.get()}, false, 0);
+        v.End();
     };
     const QRgb point = 0xFF00FF00u;
-    const int leftPoints = count(point, 0, 49), rightPoints = count(point, 51, 100);
+    const auto count = [&](const QImage& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += image.pixel(x, y) == point;
+        return n;
+    };
+    // Far, a point on each pixel, drawn as a picture: the points on one side of the face show, the others
+    // hide behind it, the left half against the right, and on the right one row in three against the rest.
+    View raster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    draw(raster);
+    draw(opengl);
+    const int leftPoints = count(raster.image, 0, 49), rightPoints = count(raster.image, 51, 100);
     EXPECT_TRUE((leftPoints == 50 * 101 && rightPoints > 50 * 33 && rightPoints < 50 * 35) ||
                 (leftPoints == 0 && rightPoints > 50 * 66 && rightPoints < 50 * 68))
         << leftPoints << " " << rightPoints;
     EXPECT_EQ(Unmatched(raster.image, opengl.image), 0);
+    // Near, a few points far apart, drawn as vertices: the same.
+    View nearRaster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(44, 40, 56, 52));
+    View nearOpengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(44, 40, 56, 52));
+    draw(nearRaster);
+    draw(nearOpengl);
+    EXPECT_GT(count(nearRaster.image, 0, 100), 20);
+    EXPECT_LT(count(nearRaster.image, 0, 100), 13 * 13 - 20);
+    EXPECT_EQ(Unmatched(nearRaster.image, nearOpengl.image), 0);
 }
 
 TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)
