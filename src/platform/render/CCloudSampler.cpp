@@ -17,8 +17,11 @@ using krt::geom::PNT_3D;
 
 namespace {
 
-// Below this many points one thread walks the whole cloud: starting others costs more than it saves.
+// Below this many points, in the cloud or among those a walk is expected to project, one thread walks the
+// whole cloud: starting others costs more than it saves.
 constexpr std::uint32_t kThreadedPoints = 1u << 16;
+// The parts of the tree that the expected work is counted on, about.
+constexpr std::uint32_t kWorkParts = 1024;
 constexpr unsigned kMostThreads = 8;
 // Bands of rows for each thread, so that a thread whose band the cloud barely touches takes another.
 constexpr unsigned kBandsPerThread = 4;
@@ -69,9 +72,15 @@ public:
         Near
     };
 
-    // For a node that is seen whole: the pixels whose centres its box covers, across and down, and the rows
-    // of the first and last of them.
-    Seen Box(const TCldNode& node, const Band& band, double& width, double& height, Band* rows = nullptr) const
+    // Where a box lands in the window, in pixels.
+    struct Extent
+    {
+        double x0, x1, y0, y1;
+    };
+
+    // For a node that is seen whole: the pixels whose centres its box covers, across and down, and where the box
+    // lands.
+    Seen Box(const TCldNode& node, const Band& band, double& width, double& height, Extent* extent = nullptr) const
     {
         double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
         if (m_perspective) {
@@ -113,8 +122,8 @@ public:
             return Seen::No;
         width = std::floor(x1 + 0.5) - std::floor(x0 + 0.5) + 1.0;
         height = std::floor(y1 + 0.5) - std::floor(y0 + 0.5) + 1.0;
-        if (rows != nullptr)
-            *rows = {std::floor(y0 + 0.5), std::floor(y1 + 0.5)};
+        if (extent != nullptr)
+            *extent = {x0, x1, y0, y1};
         return Seen::Yes;
     }
 
@@ -146,11 +155,68 @@ public:
             if (wanted < static_cast<double>(node.count))
                 n = std::max(1u, static_cast<std::uint32_t>(wanted));
         }
+        if (!m_perspective) {
+            Leaf(node, n, band, out);
+            return;
+        }
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint32_t place =
                 node.first + static_cast<std::uint32_t>((2ull * j + 1) * node.count / (2ull * n));
             Point(place, band, out);
         }
+    }
+
+    // n evenly spaced points of a leaf in a parallel view: what Point does for each, with the same arithmetic,
+    // in one loop, the depth only for a point that takes its pixel. A far view spends its time here.
+    void Leaf(const TCldNode& node, std::uint32_t n, const Band& band, std::vector<TCloudHit>& out) const
+    {
+        const krt::geom::RECT_2D& window = m_viewport.GetWindowRect();
+        double sx = 0.0, sy = 0.0;
+        m_viewport.GetScaleFactors(sx, sy);
+        const double left = m_bounds.xmin, right = m_bounds.xmax + 1.0, top = band.top, bottom = band.bottom + 1.0;
+        const krt::CPntCld::Offset* const offsets = &m_cloud.GetOffset(0);
+        std::uint32_t* const taken = m_taken.data();
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint32_t index =
+                node.first + static_cast<std::uint32_t>((2ull * j + 1) * node.count / (2ull * n));
+            if (m_someDeleted && m_cloud.IsPntDeleted(index))
+                continue;
+            const krt::CPntCld::Offset& o = offsets[index];
+            const double vx = m_base.x + o.x * m_rows[0][0] + o.y * m_rows[1][0] + o.z * m_rows[2][0];
+            const double vy = m_base.y + o.x * m_rows[0][1] + o.y * m_rows[1][1] + o.z * m_rows[2][1];
+            const double wx = (vx - window.xmin) * sx + 0.5, wy = (window.ymax - vy) * sy + 0.5;
+            if (!(wx >= left && wx < right && wy >= top && wy < bottom))
+                continue;
+            const std::int32_t x = Floor(wx), y = Floor(wy);
+            std::uint32_t& slot = taken[Slot(x, y)];
+            if (slot == m_stamp)
+                continue;
+            slot = m_stamp;
+            const double vz = m_base.z + o.x * m_rows[0][2] + o.y * m_rows[1][2] + o.z * m_rows[2][2];
+            out.push_back({x, y, static_cast<float>(vz), index, m_cloud.GetColor(index)});
+        }
+    }
+
+    // About how many points a walk of the part under a node projects, for the choice of threads: parts of up
+    // to grain points give their points in the share of their box that the bounds hold, but no more than the
+    // pixels of that share; a part across the front plane gives all of its points.
+    double Work(std::int32_t id, std::uint32_t grain) const
+    {
+        const TCldNode& node = m_nodes[static_cast<std::size_t>(id)];
+        double w = 0.0, h = 0.0;
+        Extent e{};
+        const Seen seen = Box(node, {m_bounds.ymin, m_bounds.ymax}, w, h, &e);
+        if (seen == Seen::No)
+            return 0.0;
+        if (seen == Seen::Near)
+            return node.count;
+        if (node.left >= 0 && node.count > grain)
+            return Work(node.left, grain) + Work(node.right, grain);
+        const double across = std::min(e.x1, m_bounds.xmax + 0.5) - std::max(e.x0, m_bounds.xmin - 0.5);
+        const double down = std::min(e.y1, m_bounds.ymax + 0.5) - std::max(e.y0, m_bounds.ymin - 0.5);
+        const double shown = std::max(across, 1.0) * std::max(down, 1.0);
+        const double share = std::min(1.0, shown / (std::max(e.x1 - e.x0, 1.0) * std::max(e.y1 - e.y0, 1.0)));
+        return std::min(node.count * share, shown * m_pointsPerPixel);
     }
 
     // One live point for a part no larger than a pixel: the one in the middle of its order, or the next live.
@@ -278,16 +344,20 @@ std::size_t CCloudSampler::Visit(const krt::CPntCld& cloud, const C3DRndProjecto
     }
     const Walk walk(cloud, projector, viewport, bounds, pointsPerPixel, m_taken, m_stamp);
 
-    // The bands: the rows that the cloud's box reaches, shared evenly.
-    m_threads =
-        cloud.GetNumPnts() < kThreadedPoints ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    Band rows{bounds.ymin, bounds.ymax}, reached = rows;
+    // The bands: the rows that the cloud's box reaches, shared evenly, among threads when the walk has the work
+    // for them.
+    Band rows{bounds.ymin, bounds.ymax};
     double w = 0.0, h = 0.0;
+    Walk::Extent reached{};
     const Walk::Seen seen = walk.Box(cloud.GetTreeNodes().front(), rows, w, h, &reached);
     if (seen == Walk::Seen::No)
         return 0;
     if (seen == Walk::Seen::Yes)
-        rows = {std::max(rows.top, reached.top), std::min(rows.bottom, reached.bottom)};
+        rows = {std::max(rows.top, std::floor(reached.y0 + 0.5)), std::min(rows.bottom, std::floor(reached.y1 + 0.5))};
+    m_threads = cloud.GetNumPnts() < kThreadedPoints ||
+                        walk.Work(0, std::max(kThreadedPoints / 4, cloud.GetNumPnts() / kWorkParts)) < kThreadedPoints
+                    ? 1u
+                    : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
     const auto lines = static_cast<std::uint32_t>(rows.bottom - rows.top) + 1;
     const std::uint32_t bands = std::min(m_threads == 1 ? 1u : m_threads * kBandsPerThread, lines);
     m_bands.resize(bands);
