@@ -514,7 +514,11 @@ public:
             m_cloudPoints.clear();
         std::size_t& last = m_cloudPoints[&points];
         std::span<const TCloudHit> hits;
-        if (last <= few) {
+        // Round spots of a wide pen, exclusive-or and clip regions of several rectangles are the raster
+        // family's own: without a depth test such a cloud is always its picture.
+        const TRenditionPen& pen = rendition.GetPen();
+        const bool rasterOnly = (!IsFlat() || !m_flatShading) && (pen.width > 1 || pen.xorMode || m_regions.size() > 1);
+        if (last <= few && !rasterOnly) {
             hits = m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds,
                                          kCloudPointsPerPixel);
             if (hits.size() <= few) {
