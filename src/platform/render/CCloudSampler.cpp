@@ -26,7 +26,7 @@ constexpr unsigned kMostThreads = 8;
 // Bands of rows for each thread, so that a thread whose band the cloud barely touches takes another.
 constexpr unsigned kBandsPerThread = 4;
 
-// Bounds beyond this many pixels from the window's corner are not drawn into.
+// Bounds reaching further than this many pixels are refused, so that pixel coordinates stay well inside an int.
 constexpr double kFarthest = 1.0e8;
 
 // floor(v) for v in range of an int.
