@@ -50,7 +50,7 @@ enum class Kind
 constexpr double kCloudPointsPerPixel = 1.0;
 // A cloud that gives fewer points than the window's pixels over this goes in as vertices, else as a picture,
 // whose upload and window-wide quad cost about as much as that many vertices.
-constexpr std::size_t kPixelsPerCloudVertex = 16;
+constexpr std::size_t kPixelsPerCloudVertex = 32;
 // Clouds whose last count is kept, before the counts start afresh.
 constexpr std::size_t kCloudsRemembered = 64;
 
