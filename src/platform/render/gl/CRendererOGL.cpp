@@ -774,15 +774,23 @@ private:
         FanTriangles(rendition, ring, m_lights ? m_lights->Shade(base, normal, centre) : base);
     }
 
-    // A cloud point's colour as the raster family gives it: the lock colour wins, a point without a colour of
-    // its own takes the pen's, exclusive-or shows it on the background.
-    std::uint32_t CloudRgb(IRendition& rendition, std::uint32_t value) const
+    // Cloud point colours as the raster family gives them: the lock colour wins, a point without a colour of its
+    // own takes the pen's, exclusive-or shows it on the background. Taken from the rendition once a draw.
+    struct CloudRgb
     {
-        const TRenditionPen& pen = rendition.GetPen();
-        if (rendition.IsColorLocked() || value == krt::CPntCld::kNoColor)
-            return pen.rgb;
-        return ColourToRgb(value & 0xFFFFFFu) ^ (pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0u);
-    }
+        explicit CloudRgb(IRendition& rendition)
+            : pen(rendition.GetPen().rgb), locked(rendition.IsColorLocked()),
+              xorWith(rendition.GetPen().xorMode ? ColourToRgb(rendition.GetBkColor()) : 0u)
+        {}
+        std::uint32_t operator()(std::uint32_t value) const
+        {
+            return locked || value == krt::CPntCld::kNoColor ? pen : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
+        }
+
+        std::uint32_t pen;
+        bool locked;
+        std::uint32_t xorWith;
+    };
 
     // A cloud's sampled points as vertices on the centres of their pixels, at their depths; the selected points
     // over them.
@@ -797,7 +805,8 @@ private:
             return;
         const bool perspective = sys.IsPerspective() && sys.GetTargetDistance() > 0.0;
         const double d = sys.GetTargetDistance();
-        const std::uint32_t forced = CloudRgb(rendition, colour);
+        const CloudRgb rgbOf(rendition);
+        const std::uint32_t forced = rgbOf(colour);
         m_cloudWorld.clear();
         m_cloudRgb.clear();
         for (const TCloudHit& hit : hits) {
@@ -807,7 +816,7 @@ private:
                 py *= (d + hit.depth) / d;
             }
             m_cloudWorld.push_back(toWorld->Transform({px, py, static_cast<double>(hit.depth)}));
-            m_cloudRgb.push_back(forceColour ? forced : CloudRgb(rendition, hit.colour));
+            m_cloudRgb.push_back(forceColour ? forced : rgbOf(hit.colour));
         }
         const bool recording = std::exchange(m_recording, false);
         CVertexData& frame = Target(rendition);
@@ -830,7 +839,7 @@ private:
         for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
             if (points.IsPntSelected(i))
                 m_cloudWorld.push_back(points.GetPnt(i));
-        m_cloudRgb.assign(m_cloudWorld.size(), CloudRgb(rendition, cloud.selectedColour));
+        m_cloudRgb.assign(m_cloudWorld.size(), CloudRgb(rendition)(cloud.selectedColour));
         frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
     }
 
@@ -853,12 +862,13 @@ private:
         const qsizetype stride = picture.bytesPerLine() / 4;
         const int width = picture.width(), height = picture.height();
         float* const depth = layer->depth.data();
-        const std::uint32_t forced = CloudRgb(rendition, colour);
+        const CloudRgb rgbOf(rendition);
+        const std::uint32_t forced = rgbOf(colour);
         const auto put = [&](std::span<const TCloudHit> band) {
             for (const TCloudHit& hit : band) {
                 if (hit.x < 0 || hit.y < 0 || hit.x >= width || hit.y >= height)
                     continue;
-                bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : CloudRgb(rendition, hit.colour));
+                bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
                 depth[static_cast<std::size_t>(hit.y) * width + hit.x] = hit.depth;
             }
         };
