@@ -147,7 +147,7 @@ void CloudRedrawOpenGL(benchmark::State& state)
 }
 BENCHMARK(CloudRedrawOpenGL)->ArgName("zoom")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Flat-shaded, with the depth test: the points go in as vertices with their depths.
+// Flat-shaded, with the depth test: each point keeps its depth against the faces drawn with it.
 void CloudRedrawOpenGLFlat(benchmark::State& state)
 {
     if (!EnsureOpenGL()) {
