@@ -57,6 +57,15 @@ constexpr long kEraseCommand = 35;
 constexpr double kWheelInFactor = 1.37;
 constexpr double kWheelOutFactor = 0.63;
 
+// A view that owns its display lists hands them its viewport after every change of window: lists built before the
+// next paint (for a pick, a snap or a mark) are then tessellated at the zoom the view shows.
+void HandViewportToLists(CQuorViewDrawMgr& drawMgr)
+{
+    if (!drawMgr.GetMasterView())
+        if (CDisplayListManager* lists = drawMgr.GetDisplayListManager())
+            lists->GetWndVpt() = *drawMgr.GetWndVpt();
+}
+
 TViewPixel ToPixel(QPoint point)
 {
     return {static_cast<std::int16_t>(point.x()), static_cast<std::int16_t>(point.y())};
@@ -657,9 +666,7 @@ void CQUORView::OnChangeWndVptRectDL(bool resync)
 {
     CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr();
     m_strategy->ChangeWindowRect(drawMgr.GetWndVpt()->GetWindowRect(), resync);
-    if (!drawMgr.GetMasterView())
-        if (CDisplayListManager* lists = drawMgr.GetDisplayListManager())
-            lists->GetWndVpt() = *drawMgr.GetWndVpt();
+    HandViewportToLists(drawMgr);
 }
 
 // --- digitizer
@@ -858,6 +865,7 @@ bool CQUORView::OnMouseWheel(std::uint32_t flags, short delta, QPoint screenPoin
         const qor::Str message = factor < 1.0 ? qor::Str::CannotZoomInFurther : qor::Str::CannotZoomOutFurther;
         CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(message));
     }
+    HandViewportToLists(*GetViewDrawMgr());
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "core/CQUOR.h"
 #include "core/api/ViewApi.h"
 #include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/iter/IDisplayEntIterator.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -138,6 +139,24 @@ TEST_F(ListsFollowEdits, AnEntityAddedAfterARebuildAtAnotherZoomIsTheOneARegener
     Type("_circle⏎20,15⏎8⏎");
     const QImage shown = Picture();
     EXPECT_EQ(shown, Regenerated().second);
+}
+
+// A wheel step that keeps the lists leaves their tessellation as it was, but lists built afterwards before the
+// next paint (a snap or a mark reads them through the iterator) are built at the zoom the view shows. An arc
+// shows it: the box of its chords moves with their count, a circle's does not.
+TEST_F(ListsFollowEdits, ListsBuiltBetweenAWheelStepAndThePaintAreAtTheWheelsZoom)
+{
+    Type("_arc⏎20,15,0⏎35,18⏎35,12⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    for (const int notches : {-1, 1, 1}) {
+        Picture();
+        Wheel({20, 15, 0}, notches);
+        Lists().Invalidate();
+        ASSERT_TRUE(View().GetDisplayEntIterator());
+        const std::vector<TRow> kept = Rows();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(qor::test::SameButRounding(kept[0], Regenerated().first.at(0))) << "wheel " << notches;
+    }
 }
 
 // A face smaller than a pixel keeps a display entity in flat shading (a dot, as in a wireframe), so switching
