@@ -1,0 +1,108 @@
+#include "platform/exchange/DxfRecords.h"
+
+#include "platform/exchange/FileReaderInterfaces.h"
+
+#include <cmath>
+
+namespace qor::dxf {
+
+const char* SequenceMember(const Record& record)
+{
+    if (record.type == "POLYLINE")
+        return "VERTEX";
+    if (record.type == "INSERT" && record.Int(66) != 0)
+        return "ATTRIB";
+    return nullptr;
+}
+
+void CDxfRecordReader::Fail(std::uint64_t where, std::string reason)
+{
+    throw ReadError{where, std::move(reason)};
+}
+
+bool CDxfRecordReader::NextTag(Tag& tag)
+{
+    while (m_tok.Next(tag)) {
+        if (tag.code == 999)
+            continue;
+        const ValueKind kind = KindOfCode(tag.code);
+        if (kind != ValueKind::String && kind != ValueKind::Binary) {
+            double value = 0.0;
+            if (!tag.ToDouble(value))
+                Fail(tag.where, "valore numerico non valido per il gruppo " + std::to_string(tag.code));
+            // Integer groups are read as 64-bit integers: a value beyond them cannot be meant.
+            if (kind != ValueKind::Double && std::fabs(value) > 9.0e18)
+                Fail(tag.where, "valore fuori intervallo per il gruppo " + std::to_string(tag.code));
+            tag.number = value;
+            tag.binaryNumber = true;
+        }
+        return true;
+    }
+    if (!m_tok.Error().empty())
+        Fail(m_tok.ErrorWhere(), m_tok.Error());
+    return false;
+}
+
+Tag CDxfRecordReader::Expect0(const char* what)
+{
+    Tag tag;
+    if (!NextTag(tag))
+        Fail(m_tok.Position() ? m_lastWhere : 0, std::string("file troncato: manca ") + what);
+    if (tag.code != 0)
+        Fail(tag.where, std::string("atteso un gruppo 0 (") + what + ")");
+    return tag;
+}
+
+void CDxfRecordReader::ReadRecord(const Tag& start, Record& record)
+{
+    record.type = start.text;
+    record.where = start.where;
+    record.tags.clear();
+    record.xdataBegin = std::string_view::npos;
+    Tag tag;
+    while (NextTag(tag)) {
+        m_lastWhere = tag.where;
+        if (tag.code == 0) {
+            m_tok.PushBack(tag);
+            break;
+        }
+        if (tag.code == 1001 && record.xdataBegin == std::string_view::npos)
+            record.xdataBegin = record.tags.size();
+        record.tags.push_back(tag);
+    }
+    if (record.xdataBegin == std::string_view::npos)
+        record.xdataBegin = record.tags.size();
+    if ((++m_recordsRead & 0x3FFF) == 0 && m_progress)
+        m_progress->OnProgress(static_cast<std::uint32_t>(m_tok.Position() >> 8),
+                               static_cast<std::uint32_t>(m_tok.Size() >> 8));
+}
+
+void CDxfRecordReader::ReadSequence(std::vector<Record>& out, std::string_view member)
+{
+    std::size_t used = 0;
+    for (;;) {
+        Tag tag;
+        if (!NextTag(tag)) {
+            // Where a piece ends another entity begins: the sequence went without its end, as below.
+            if (m_pieceEndsAtEntity)
+                break;
+            Fail(m_lastWhere, "file troncato: manca SEQEND");
+        }
+        if (tag.code != 0)
+            Fail(tag.where, "atteso un gruppo 0");
+        if (tag.text == "SEQEND") {
+            ReadRecord(tag, m_sequenceEnd);
+            break;
+        }
+        if (tag.text != member) {
+            m_tok.PushBack(tag); // a sequence without its end: what follows is the next entity
+            break;
+        }
+        if (used == out.size())
+            out.emplace_back();
+        ReadRecord(tag, out[used++]);
+    }
+    out.resize(used);
+}
+
+} // namespace qor::dxf
