@@ -3,6 +3,7 @@
 #include "DxfFixture.h"
 
 #include "platform/exchange/CDxfReader.h"
+#include "platform/exchange/CDxfWriter.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/tables/TableFunctions.h"
@@ -145,6 +146,34 @@ TEST(DxfPieces, DamageInALaterPieceIsRefusedAtItsLine)
         EXPECT_TRUE(whole.entities.empty());
         ExpectSameAsOneReading(c.text);
     }
+}
+
+// The entities are written in pieces on several threads, their handles numbered afterwards: the text is the
+// text written in one go, also where a piece meets what only one writer in file order may give (images).
+TEST(DxfPieces, ADrawingWrittenInPiecesIsTheTextWrittenInOneGo)
+{
+    krt::Ref<CData> survey = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    ASSERT_TRUE(LoadText(*survey, Entities(Survey(40)), err)) << err.GetMessage().str();
+    const krt::Ref<CData> everyKind = DocumentWithEveryKind();
+    for (const CData* data : {survey.get(), everyKind.get()})
+        for (const enumDxfVersion version :
+             {enumDxfVersion::dxfR12, enumDxfVersion::dxf2000, enumDxfVersion::dxf2018}) {
+            SCOPED_TRACE(static_cast<int>(version));
+            CEntCollection ents;
+            GetEntireEntCollection(*data, ents);
+            const CACADSystemVars vars;
+            CDxfWriter whole(*data, version, vars, nullptr);
+            whole.SetPieceEntities(0);
+            const std::string once = whole.Write(ents);
+            ASSERT_GT(once.size(), 1000u);
+            for (const std::size_t piece : {1u, 3u, 50u}) {
+                SCOPED_TRACE(piece);
+                CDxfWriter inPieces(*data, version, vars, nullptr);
+                inPieces.SetPieceEntities(piece);
+                EXPECT_EQ(inPieces.Write(ents), once);
+            }
+        }
 }
 
 } // namespace
