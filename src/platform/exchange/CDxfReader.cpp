@@ -46,6 +46,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,6 +55,7 @@ namespace qor {
 
 using dxf::ReadError;
 using dxf::Record;
+using Records = std::span<const dxf::Record>;
 using dxf::Tag;
 using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
@@ -767,7 +769,7 @@ struct CDxfReader::Impl
         dxf::EntityChunk chunk;
         while (pieces.Next(chunk)) {
             for (const dxf::EntityRecords& entity : chunk.entities)
-                AddEntity(entity.record, entity.sequence, nullptr, false);
+                AddEntity(entity.record, chunk.Sequence(entity), nullptr, false);
             logger.OnProgress(static_cast<std::uint32_t>(chunk.parsedTo >> 8),
                               static_cast<std::uint32_t>(t.Size() >> 8));
             SetLastWhere(chunk.lastWhere);
@@ -783,17 +785,16 @@ struct CDxfReader::Impl
     }
 
     std::vector<Record> m_sequence;
-    const std::vector<Record> m_noSequence;
 
     void ReadEntity(const Record& r, CBlock* block, bool discard)
     {
         const char* member = dxf::SequenceMember(r);
         if (member)
             reader->ReadSequence(m_sequence, member);
-        AddEntity(r, member ? m_sequence : m_noSequence, block, discard);
+        AddEntity(r, member ? Records(m_sequence) : Records(), block, discard);
     }
 
-    void AddEntity(const Record& r, const std::vector<Record>& sequence, CBlock* block, bool discard)
+    void AddEntity(const Record& r, Records sequence, CBlock* block, bool discard)
     {
         if (discard) {
             if (m_discardCount)
@@ -939,7 +940,7 @@ struct CDxfReader::Impl
 
     using Out = std::vector<krt::Ref<CEnt>>;
 
-    void Convert(const Record& r, const std::vector<Record>& seq, Out& out)
+    void Convert(const Record& r, Records seq, Out& out)
     {
         const std::string_view t = r.type;
         const OurXData x(r);
@@ -1640,7 +1641,7 @@ struct CDxfReader::Impl
         out.push_back(e);
     }
 
-    void Polyline(const Record& r, const std::vector<Record>& seq, const OurXData& x, Out& out)
+    void Polyline(const Record& r, Records seq, const OurXData& x, Out& out)
     {
         if (x.Kind() == dxf::xkind::Image && ImageFromXData(r, x, out))
             return;
@@ -1814,7 +1815,7 @@ struct CDxfReader::Impl
         }
     }
 
-    void PolyfaceMesh(const Record& r, const std::vector<Record>& seq, const OurXData& x, Out& out)
+    void PolyfaceMesh(const Record& r, Records seq, const OurXData& x, Out& out)
     {
         std::vector<PNT_3D> vertices;
         std::vector<std::array<std::int64_t, 4>> faces;
@@ -1904,7 +1905,7 @@ struct CDxfReader::Impl
         Count("MESH come facce 3D");
     }
 
-    void PolygonMesh(const Record& r, const std::vector<Record>& seq, Out& out)
+    void PolygonMesh(const Record& r, Records seq, Out& out)
     {
         const std::int64_t m = r.Int(71), n = r.Int(72);
         const bool closedM = (r.Int(70) & 1) != 0, closedN = (r.Int(70) & 32) != 0;
@@ -1922,7 +1923,7 @@ struct CDxfReader::Impl
         Count("maglie poligonali come facce 3D");
     }
 
-    void Insert(const Record& r, const std::vector<Record>& attribs, const OurXData& x, Out& out)
+    void Insert(const Record& r, Records attribs, const OurXData& x, Out& out)
     {
         const krt::String name = Text(r.Str(2));
         if (name.IsEmpty())

@@ -33,7 +33,7 @@ public:
     // other threads, a piece each, and made into entities here in file order; 0 reads them on this thread.
     void SetEntityPieceBytes(std::size_t bytes);
 
-    static constexpr std::size_t kEntityPieceBytes = std::size_t(1) << 19;
+    static constexpr std::size_t kEntityPieceBytes = std::size_t(1) << 17;
 
 private:
     struct Impl;

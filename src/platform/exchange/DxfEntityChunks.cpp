@@ -16,8 +16,9 @@ bool StartsEntity(const Tag& tag)
 
 unsigned CDxfEntityChunks::ThreadsFor(std::size_t bytes, std::size_t pieceBytes)
 {
-    // The pieces are taken on the calling thread while others read ahead: a few readers keep up with it.
-    constexpr unsigned kMostThreads = 6;
+    // The pieces are made into entities on the calling thread while others read ahead: three readers keep up
+    // with it, and every reader more only keeps more records and memory of its own.
+    constexpr unsigned kMostThreads = 3;
     if (pieceBytes == 0 || bytes / pieceBytes < 4)
         return 0;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -26,7 +27,7 @@ unsigned CDxfEntityChunks::ThreadsFor(std::size_t bytes, std::size_t pieceBytes)
 
 CDxfEntityChunks::CDxfEntityChunks(std::string_view file, std::size_t begin, std::uint64_t linesBefore,
                                    std::uint64_t lastWhere, std::size_t pieceBytes, unsigned threads)
-    : m_file(file), m_sectionLines(linesBefore), m_lastWhereBefore(lastWhere), m_ahead(std::max(2u, threads * 2))
+    : m_file(file), m_sectionLines(linesBefore), m_lastWhereBefore(lastWhere), m_ahead(threads + 1)
 {
     pieceBytes = std::max<std::size_t>(pieceBytes, 1);
     m_pieces.push_back({begin, linesBefore});
@@ -133,6 +134,7 @@ EntityChunk CDxfEntityChunks::ReadPiece(std::size_t k) const
         }
     CDxfTokenizer tok(m_file.substr(start->begin, end - start->begin), start->linesBefore);
     CDxfRecordReader reader(tok, !last);
+    reader.SetPool(&chunk.groups);
     // As one reading has it at this point: the line of the group that ended the record before.
     reader.SetLastWhere(k == 0 ? m_lastWhereBefore : start->linesBefore + 1);
     try {
@@ -149,8 +151,9 @@ EntityChunk CDxfEntityChunks::ReadPiece(std::size_t k) const
             // An entity joins the piece whole: one refused half-way is not made, as in one reading.
             EntityRecords entity;
             reader.ReadRecord(tag, entity.record);
+            entity.sequenceBegin = chunk.sequences.size();
             if (const char* member = SequenceMember(entity.record))
-                reader.ReadSequence(entity.sequence, member);
+                entity.sequenceSize = reader.ReadSequence(chunk.sequences, member, entity.sequenceBegin);
             chunk.entities.push_back(std::move(entity));
         }
     } catch (const ReadError& e) {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -16,13 +17,20 @@ namespace qor::dxf {
 // The entities of one piece of an ENTITIES section, in file order, and how the piece ended.
 struct EntityChunk
 {
+    CTagPool groups; // what the records hold
     std::vector<EntityRecords> entities;
+    std::vector<Record> sequences;  // the vertices and attributes of the entities, one after the other
     std::optional<ReadError> error; // where the file was refused, after the entities before it
     bool sectionEnded = false;      // the piece reached the section's ENDSEC
     std::size_t endPos = 0;         // then: where its "0" group starts in the file
     std::uint64_t endLinesBefore = 0;
     std::uint64_t lastWhere = 0; // the line of the last group read
     std::size_t parsedTo = 0;    // how far into the file the piece went
+
+    std::span<const Record> Sequence(const EntityRecords& entity) const
+    {
+        return std::span<const Record>(sequences).subspan(entity.sequenceBegin, entity.sequenceSize);
+    }
 };
 
 // Reads the ENTITIES section of an ASCII file on several threads: the text is cut into pieces at entities

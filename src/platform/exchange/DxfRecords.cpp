@@ -2,9 +2,25 @@
 
 #include "platform/exchange/FileReaderInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qor::dxf {
+
+void CTagPool::Grow()
+{
+    // The groups of the record being read move along, so that they stay together.
+    constexpr std::size_t kBlockTags = 8192;
+    const std::size_t kept = m_used - m_start;
+    const std::size_t size = std::max(kBlockTags, 2 * kept);
+    auto block = std::make_unique<Tag[]>(size);
+    std::copy(m_block + m_start, m_block + m_used, block.get());
+    m_block = block.get();
+    m_blocks.push_back(std::move(block));
+    m_start = 0;
+    m_used = kept;
+    m_capacity = size;
+}
 
 const char* SequenceMember(const Record& record)
 {
@@ -57,8 +73,11 @@ void CDxfRecordReader::ReadRecord(const Tag& start, Record& record)
 {
     record.type = start.text;
     record.where = start.where;
-    record.tags.clear();
+    record.own.clear();
     record.xdataBegin = std::string_view::npos;
+    if (m_pool)
+        m_pool->Begin();
+    std::size_t count = 0;
     Tag tag;
     while (NextTag(tag)) {
         m_lastWhere = tag.where;
@@ -67,9 +86,14 @@ void CDxfRecordReader::ReadRecord(const Tag& start, Record& record)
             break;
         }
         if (tag.code == 1001 && record.xdataBegin == std::string_view::npos)
-            record.xdataBegin = record.tags.size();
-        record.tags.push_back(tag);
+            record.xdataBegin = count;
+        if (m_pool)
+            m_pool->Add(tag);
+        else
+            record.own.push_back(tag);
+        ++count;
     }
+    record.tags = m_pool ? m_pool->End() : std::span<const Tag>(record.own);
     if (record.xdataBegin == std::string_view::npos)
         record.xdataBegin = record.tags.size();
     if ((++m_recordsRead & 0x3FFF) == 0 && m_progress)
@@ -77,9 +101,9 @@ void CDxfRecordReader::ReadRecord(const Tag& start, Record& record)
                                static_cast<std::uint32_t>(m_tok.Size() >> 8));
 }
 
-void CDxfRecordReader::ReadSequence(std::vector<Record>& out, std::string_view member)
+std::size_t CDxfRecordReader::ReadSequence(std::vector<Record>& out, std::string_view member, std::size_t used)
 {
-    std::size_t used = 0;
+    const std::size_t first = used;
     for (;;) {
         Tag tag;
         if (!NextTag(tag)) {
@@ -103,6 +127,7 @@ void CDxfRecordReader::ReadSequence(std::vector<Record>& out, std::string_view m
         ReadRecord(tag, out[used++]);
     }
     out.resize(used);
+    return used - first;
 }
 
 } // namespace qor::dxf

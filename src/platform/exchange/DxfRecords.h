@@ -4,6 +4,8 @@
 #include "platform/geometry/Point.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +23,60 @@ struct ReadError
     std::string reason;
 };
 
+// Room for the groups of many records in blocks that never move, so that a piece of a file holds its records'
+// groups in a few allocations rather than one for each record.
+class CTagPool
+{
+public:
+    void Begin() noexcept { m_start = m_used; }
+    void Add(const Tag& tag)
+    {
+        if (m_used == m_capacity)
+            Grow();
+        m_block[m_used++] = tag;
+    }
+    // The groups added since Begin.
+    std::span<const Tag> End() const noexcept { return {m_block + m_start, m_used - m_start}; }
+
+private:
+    void Grow();
+
+    std::vector<std::unique_ptr<Tag[]>> m_blocks;
+    Tag* m_block = nullptr;
+    std::size_t m_start = 0, m_used = 0, m_capacity = 0;
+};
+
 // One record of the file: the groups from its "0 TYPE" up to the next "0", numbers already checked.
 struct Record
 {
     std::string_view type;
     std::uint64_t where = 0;
-    std::vector<Tag> tags;
+    std::span<const Tag> tags;  // in own, or in the pool of the piece the record was read from
     std::size_t xdataBegin = 0; // the first 1001 group, or tags.size()
+    std::vector<Tag> own;
+
+    Record() = default;
+    // A copy holds the groups of its own where the original held its own.
+    Record(const Record& other)
+        : type(other.type), where(other.where), tags(other.tags), xdataBegin(other.xdataBegin), own(other.own)
+    {
+        if (other.tags.data() == other.own.data())
+            tags = own;
+    }
+    Record& operator=(const Record& other)
+    {
+        if (this != &other) {
+            type = other.type;
+            where = other.where;
+            own = other.own;
+            tags = other.tags.data() == other.own.data() ? std::span<const Tag>(own) : other.tags;
+            xdataBegin = other.xdataBegin;
+        }
+        return *this;
+    }
+    // Moving a vector keeps its groups where they are.
+    Record(Record&&) noexcept = default;
+    Record& operator=(Record&&) noexcept = default;
 
     const Tag* Find(int code) const
     {
@@ -58,11 +107,12 @@ struct Record
     bool Has(int code) const { return Find(code) != nullptr; }
 };
 
-// An entity as the file holds it: its record, and those of its vertices or attributes up to the SEQEND.
+// An entity as a piece of the file holds it: its record, and where those of its vertices or attributes are
+// among the piece's sequences.
 struct EntityRecords
 {
     Record record;
-    std::vector<Record> sequence;
+    std::size_t sequenceBegin = 0, sequenceSize = 0;
 };
 
 // The records of an ENTITIES or BLOCKS section that follow the record: "VERTEX" for a polyline, "ATTRIB" for an
@@ -83,6 +133,8 @@ public:
     CDxfTokenizer& Tokenizer() noexcept { return m_tok; }
     // Told how far the reading got every few thousand records.
     void SetProgress(IFileReaderMessageLogger* progress) noexcept { m_progress = progress; }
+    // The records' groups go into the pool rather than each record's own room.
+    void SetPool(CTagPool* pool) noexcept { m_pool = pool; }
 
     [[noreturn]] static void Fail(std::uint64_t where, std::string reason);
     // The next group, comments skipped and numbers converted; false at the end of the data.
@@ -91,9 +143,9 @@ public:
     Tag Expect0(const char* what);
     // Reads the record that starts with the given "0 TYPE" group.
     void ReadRecord(const Tag& start, Record& record);
-    // The records of a sequence up to its SEQEND, read into the records out holds already, so that their
-    // groups' room is used again from one polyline to the next.
-    void ReadSequence(std::vector<Record>& out, std::string_view member);
+    // The records of a sequence up to its SEQEND, read into out from used on (the records out holds already
+    // keep their groups' room from one polyline to the next); answers how many.
+    std::size_t ReadSequence(std::vector<Record>& out, std::string_view member, std::size_t used = 0);
 
     std::uint64_t LastWhere() const noexcept { return m_lastWhere; }
     void SetLastWhere(std::uint64_t where) noexcept { m_lastWhere = where; }
@@ -102,6 +154,7 @@ private:
     CDxfTokenizer& m_tok;
     bool m_pieceEndsAtEntity;
     IFileReaderMessageLogger* m_progress = nullptr;
+    CTagPool* m_pool = nullptr;
     std::uint64_t m_lastWhere = 0;
     std::uint64_t m_recordsRead = 0;
     Record m_sequenceEnd;
