@@ -104,25 +104,43 @@ std::optional<CDxfEntityChunks::Piece> CDxfEntityChunks::EntityStart(std::size_t
     }
 }
 
-CDxfEntityChunks::Slot CDxfEntityChunks::ReadSlot(std::size_t k) const
+void EntityChunk::Clear()
+{
+    groups.Clear();
+    entities.clear();
+    sequences.clear();
+    error.reset();
+    sectionEnded = false;
+    endPos = parsedTo = 0;
+    endLinesBefore = lastWhere = 0;
+}
+
+CDxfEntityChunks::Slot CDxfEntityChunks::ReadSlot(std::size_t k)
 {
     Slot slot;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_spare.empty()) {
+            slot.chunk = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    slot.chunk.Clear();
     try {
-        slot.chunk = ReadPiece(k);
+        ReadPiece(k, slot.chunk);
     } catch (...) {
         slot.failure = std::current_exception();
     }
     return slot;
 }
 
-EntityChunk CDxfEntityChunks::ReadPiece(std::size_t k) const
+void CDxfEntityChunks::ReadPiece(std::size_t k, EntityChunk& chunk) const
 {
-    EntityChunk chunk;
     const std::optional<Piece> start = EntityStart(k);
     if (!start) {
         // Within one entity (a long polyline): the piece before reads it.
         chunk.parsedTo = k + 1 < m_pieces.size() ? m_pieces[k + 1].begin : m_file.size();
-        return chunk;
+        return;
     }
     std::size_t end = m_file.size();
     bool last = true;
@@ -161,7 +179,6 @@ EntityChunk CDxfEntityChunks::ReadPiece(std::size_t k) const
     }
     chunk.lastWhere = reader.LastWhere();
     chunk.parsedTo = end;
-    return chunk;
 }
 
 void CDxfEntityChunks::Work()
@@ -206,6 +223,10 @@ bool CDxfEntityChunks::Next(EntityChunk& chunk)
     }
     if (slot.failure)
         std::rethrow_exception(slot.failure);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_spare.push_back(std::move(chunk));
+    }
     chunk = std::move(slot.chunk);
     return true;
 }

@@ -27,6 +27,8 @@ struct EntityChunk
     std::uint64_t lastWhere = 0; // the line of the last group read
     std::size_t parsedTo = 0;    // how far into the file the piece went
 
+    // Empty again, its room kept for another piece.
+    void Clear();
     std::span<const Record> Sequence(const EntityRecords& entity) const
     {
         return std::span<const Record>(sequences).subspan(entity.sequenceBegin, entity.sequenceSize);
@@ -64,7 +66,7 @@ private:
     };
     // The first line of piece k that starts an entity's "0" group, or none.
     std::optional<Piece> EntityStart(std::size_t k) const;
-    EntityChunk ReadPiece(std::size_t k) const;
+    void ReadPiece(std::size_t k, EntityChunk& chunk) const;
     void Work();
 
     std::string_view m_file;
@@ -76,8 +78,11 @@ private:
         EntityChunk chunk;
         std::exception_ptr failure; // what the reading threw besides a refusal (no memory)
     };
-    Slot ReadSlot(std::size_t k) const;
+    Slot ReadSlot(std::size_t k);
     std::vector<std::optional<Slot>> m_done;
+    // Pieces taken come back here and are filled again: the readers' memory is allocated for the first few
+    // pieces and kept, not allocated and freed on other threads for every piece.
+    std::vector<EntityChunk> m_spare;
     std::size_t m_ahead;
 
     std::mutex m_mutex;

@@ -13,13 +13,25 @@ void CTagPool::Grow()
     constexpr std::size_t kBlockTags = 8192;
     const std::size_t kept = m_used - m_start;
     const std::size_t size = std::max(kBlockTags, 2 * kept);
-    auto block = std::make_unique<Tag[]>(size);
-    std::copy(m_block + m_start, m_block + m_used, block.get());
-    m_block = block.get();
-    m_blocks.push_back(std::move(block));
+    const std::size_t next = m_block ? m_current + 1 : 0;
+    if (next >= m_blocks.size() || m_blocks[next].size < size)
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next),
+                        Block{std::make_unique<Tag[]>(size), size});
+    Block& block = m_blocks[next];
+    std::copy(m_block + m_start, m_block + m_used, block.tags.get());
+    m_current = next;
+    m_block = block.tags.get();
     m_start = 0;
     m_used = kept;
-    m_capacity = size;
+    m_capacity = block.size;
+}
+
+void CTagPool::Clear() noexcept
+{
+    m_current = 0;
+    m_block = m_blocks.empty() ? nullptr : m_blocks.front().tags.get();
+    m_capacity = m_blocks.empty() ? 0 : m_blocks.front().size;
+    m_start = m_used = 0;
 }
 
 const char* SequenceMember(const Record& record)

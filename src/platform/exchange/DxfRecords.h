@@ -37,11 +37,19 @@ public:
     }
     // The groups added since Begin.
     std::span<const Tag> End() const noexcept { return {m_block + m_start, m_used - m_start}; }
+    // Forgets every group and keeps the room for the next ones.
+    void Clear() noexcept;
 
 private:
     void Grow();
 
-    std::vector<std::unique_ptr<Tag[]>> m_blocks;
+    struct Block
+    {
+        std::unique_ptr<Tag[]> tags;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_current = 0; // the block being filled, when there are any
     Tag* m_block = nullptr;
     std::size_t m_start = 0, m_used = 0, m_capacity = 0;
 };
