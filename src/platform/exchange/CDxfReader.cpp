@@ -223,7 +223,6 @@ struct CDxfReader::Impl
     IImageFileOpener* imageOpener = nullptr;
     std::unordered_map<std::string, krt::Ref<CRasterImage>> imagesByFile; // one image for each file named
     std::unordered_map<std::string, std::vector<Tag>> header;
-    std::uint64_t recordsRead = 0;
     std::unordered_map<const CEnt*, std::uint32_t> trueColors; // points of blocks: their 0xRRGGBB
     std::unordered_set<const CBlock*> cloudBlocks;             // blocks that only carried a point cloud
 
@@ -246,7 +245,7 @@ struct CDxfReader::Impl
     void SetLastWhere(std::uint64_t where) { reader->SetLastWhere(where); }
     std::uint64_t LastWhere() const { return reader->LastWhere(); }
     const char* m_discardCount = nullptr; // what entities of a block that is not read count as
-    std::size_t chunkBytes = kEntityPieceBytes;
+    std::size_t pieceBytes = kEntityPieceBytes;
 
     // --- the file
     void ReadFile()
@@ -760,12 +759,12 @@ struct CDxfReader::Impl
     bool ReadEntitiesInPieces()
     {
         dxf::CDxfTokenizer& t = reader->Tokenizer();
-        if (t.IsBinary() || t.HasPushedBack() || chunkBytes == 0)
+        if (t.IsBinary() || t.HasPushedBack() || pieceBytes == 0)
             return false;
-        const unsigned threads = dxf::CDxfEntityChunks::ThreadsFor(t.Size() - t.Position(), chunkBytes);
+        const unsigned threads = dxf::CDxfEntityChunks::ThreadsFor(t.Size() - t.Position(), pieceBytes);
         if (threads == 0)
             return false;
-        dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), chunkBytes, threads);
+        dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads);
         dxf::EntityChunk chunk;
         while (pieces.Next(chunk)) {
             for (const dxf::EntityRecords& entity : chunk.entities)
@@ -780,7 +779,7 @@ struct CDxfReader::Impl
                 return true;
             }
         }
-        // No piece reached the end of the section: the last one was refused for it.
+        // The last piece ends at the section's ENDSEC or is refused where the file ends without it.
         Fail(LastWhere(), "file troncato: manca ENDSEC");
     }
 
@@ -2385,7 +2384,7 @@ void CDxfReader::SetImageOpener(IImageFileOpener* opener)
 
 void CDxfReader::SetEntityPieceBytes(std::size_t bytes)
 {
-    m_impl->chunkBytes = bytes;
+    m_impl->pieceBytes = bytes;
 }
 
 bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)
