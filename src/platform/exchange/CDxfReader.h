@@ -29,7 +29,7 @@ public:
     // Where the images the file names get their pixels; without an opener (or when it finds nothing) an image
     // keeps only its name and size.
     void SetImageOpener(IImageFileOpener* opener);
-    // The drawing's entities of an ASCII file of at least four pieces of this size are read into records on
+    // The drawing's entities of an ASCII file of at least sixteen pieces of this size are read into records on
     // other threads, a piece each, and made into entities here in file order; 0 reads them on this thread.
     void SetEntityPieceBytes(std::size_t bytes);
 

@@ -157,6 +157,11 @@ public:
         m_s.append(buffer, p);
     }
     std::string& Text() noexcept { return m_s; }
+    void Reserve(std::size_t bytes, std::size_t handles)
+    {
+        m_s.reserve(bytes);
+        m_inPiece.reserve(handles);
+    }
 
     // The text of a piece with its handles numbered from first on: its size, and the text appended to another.
     std::size_t NumberedSize(std::uint64_t first) const
@@ -1144,7 +1149,14 @@ public:
         while (const CEnt* e = walk.GetNext())
             order.push_back(e);
         const std::size_t n = (order.size() + pieceEntities - 1) / pieceEntities;
+        // The room of every piece is taken here, so that the memory is this thread's to give back after the
+        // save, not held by the writers' own heaps; reserved pages that are never written cost nothing.
         std::vector<std::optional<Out>> written(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t entities = std::min(pieceEntities, order.size() - k * pieceEntities);
+            written[k].emplace(FileEncoding(version, vars));
+            written[k]->Reserve(kReservedPerEntity * entities, 2 * entities);
+        }
         std::vector<std::uint64_t> counted(n, 0);
         std::atomic<bool> refusedAny{false};
         std::atomic<std::size_t> nextPiece{0};
@@ -1154,6 +1166,7 @@ public:
         auto work = [&] {
             for (std::size_t k = nextPiece++; k < n && !refusedAny; k = nextPiece++) {
                 Writer w(*this);
+                w.out = std::move(*written[k]);
                 w.inPiece = true;
                 w.next = 0;
                 const std::size_t end = std::min(order.size(), (k + 1) * pieceEntities);
@@ -1188,10 +1201,11 @@ public:
             next += counted[k];
         }
         pieces.assign(n, std::string());
+        for (std::size_t k = 0; k < n; ++k)
+            pieces[k].reserve(written[k]->NumberedSize(first[k]));
         nextPiece = 0;
         onAll([&] {
             for (std::size_t k = nextPiece++; k < n; k = nextPiece++) {
-                pieces[k].reserve(written[k]->NumberedSize(first[k]));
                 written[k]->AppendNumbered(pieces[k], first[k]);
                 written[k].reset();
             }

@@ -19,7 +19,9 @@ unsigned CDxfEntityChunks::ThreadsFor(std::size_t bytes, std::size_t pieceBytes)
     // The pieces are made into entities on the calling thread while others read ahead: three readers keep up
     // with it, and every reader more only keeps more records and memory of its own.
     constexpr unsigned kMostThreads = 3;
-    if (pieceBytes == 0 || bytes / pieceBytes < 4)
+    // Fewer pieces are read sooner than the threads start.
+    constexpr std::size_t kFewestPieces = 16;
+    if (pieceBytes == 0 || bytes / pieceBytes < kFewestPieces)
         return 0;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores < 2 ? 0 : std::min(cores - 1, kMostThreads);
@@ -209,24 +211,26 @@ bool CDxfEntityChunks::Next(EntityChunk& chunk)
         return false;
     const std::size_t k = m_nextToTake;
     Slot slot;
-    if (m_threads.empty()) {
+    std::unique_lock lock(m_mutex);
+    if (m_nextToRead == k) {
+        // No reader has started the piece (they may all be waiting for a core): it is read here rather than
+        // waited for, so that the reading is never slower than on this thread alone.
+        m_nextToRead = k + 1;
+        lock.unlock();
         slot = ReadSlot(k);
-        ++m_nextToTake;
+        lock.lock();
     } else {
-        std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_done[k].has_value(); });
         slot = std::move(*m_done[k]);
         m_done[k].reset();
-        ++m_nextToTake;
-        lock.unlock();
-        m_changed.notify_all();
     }
+    ++m_nextToTake;
+    if (!slot.failure)
+        m_spare.push_back(std::move(chunk));
+    lock.unlock();
+    m_changed.notify_all();
     if (slot.failure)
         std::rethrow_exception(slot.failure);
-    {
-        const std::lock_guard lock(m_mutex);
-        m_spare.push_back(std::move(chunk));
-    }
     chunk = std::move(slot.chunk);
     return true;
 }

@@ -54,7 +54,7 @@ Outcome Read(std::string_view text, std::size_t pieceBytes)
 void ExpectSameAsOneReading(const std::string& text)
 {
     const Outcome whole = Read(text, 0);
-    for (const std::size_t piece : {1u, 7u, 64u, 300u, 2000u}) {
+    for (const std::size_t piece : {1u, 7u, 64u, 300u, 1000u}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         const Outcome pieces = Read(text, piece);
         EXPECT_EQ(pieces.ok, whole.ok);
