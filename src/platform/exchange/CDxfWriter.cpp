@@ -38,6 +38,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <thread>
@@ -163,25 +164,28 @@ public:
         m_inPiece.reserve(handles);
     }
 
-    // The text of a piece with its handles numbered from first on: its size, and the text appended to another.
-    std::size_t NumberedSize(std::uint64_t first) const
+    // Numbers the handles of a piece from first on, in its own room: the text moves towards its end, from
+    // the last handle back, so that no second copy of it is made.
+    void Number(std::uint64_t first)
     {
-        std::size_t size = m_s.size();
         char buffer[24];
+        std::size_t extra = 0;
         for (const InPiece& h : m_inPiece)
-            size += static_cast<std::size_t>(HandleLine(buffer, first + h.handle) - buffer);
-        return size;
-    }
-    void AppendNumbered(std::string& to, std::uint64_t first) const
-    {
-        std::size_t from = 0;
-        char buffer[24];
-        for (const InPiece& h : m_inPiece) {
-            to.append(m_s, from, h.at - from);
-            to.append(buffer, HandleLine(buffer, first + h.handle));
-            from = h.at;
+            extra += static_cast<std::size_t>(HandleLine(buffer, first + h.handle) - buffer);
+        std::size_t from = m_s.size();
+        std::size_t to = from + extra;
+        m_s.resize(to);
+        char* const text = m_s.data();
+        for (auto h = m_inPiece.rbegin(); h != m_inPiece.rend(); ++h) {
+            const std::size_t length = from - h->at;
+            to -= length;
+            std::memmove(text + to, text + h->at, length);
+            const std::size_t handle = static_cast<std::size_t>(HandleLine(buffer, first + h->handle) - buffer);
+            to -= handle;
+            std::memcpy(text + to, buffer, handle);
+            from = h->at;
         }
-        to.append(m_s, from, std::string::npos);
+        std::vector<InPiece>().swap(m_inPiece);
     }
 
 private:
@@ -1200,16 +1204,14 @@ public:
             first[k] = next;
             next += counted[k];
         }
-        pieces.assign(n, std::string());
-        for (std::size_t k = 0; k < n; ++k)
-            pieces[k].reserve(written[k]->NumberedSize(first[k]));
         nextPiece = 0;
         onAll([&] {
-            for (std::size_t k = nextPiece++; k < n; k = nextPiece++) {
-                written[k]->AppendNumbered(pieces[k], first[k]);
-                written[k].reset();
-            }
+            for (std::size_t k = nextPiece++; k < n; k = nextPiece++)
+                written[k]->Number(first[k]);
         });
+        pieces.reserve(n);
+        for (std::optional<Out>& piece : written)
+            pieces.push_back(std::move(piece->Text()));
         piecesAt = out.Text().size();
         return true;
     }
