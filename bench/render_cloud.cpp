@@ -74,9 +74,10 @@ const krt::Ref<krt::CPntCld>& Cloud()
 // A full-HD view of the sheet, either family; zoom 1 shows the whole cloud.
 struct CloudView
 {
-    explicit CloudView(bool opengl)
+    explicit CloudView(bool opengl, bool flat = false)
         : image(kWidth, kHeight, QImage::Format_RGB32),
-          renderer(opengl ? render::CreateRendererOGL(&data) : render::CreateRendererGDI())
+          renderer(opengl ? (flat ? render::CreateRendererOGLFlat(&data) : render::CreateRendererOGL(&data))
+                          : render::CreateRendererGDI())
     {
         image.fill(Qt::black);
         const auto projector = krt::MakeRef<render::C3DRndProjector>();
@@ -87,6 +88,8 @@ struct CloudView
         Zoom(1.0);
         data.SetOrigin({kEasting + 1000.0, kNorthing + 562.5, 0.0});
         renderer->Bind(*rendition);
+        if (flat)
+            renderer->SetFlatShading(*rendition, true);
     }
     void Zoom(double zoom)
     {
@@ -143,6 +146,18 @@ void CloudRedrawOpenGL(benchmark::State& state)
     Redraw(state, view);
 }
 BENCHMARK(CloudRedrawOpenGL)->ArgName("zoom")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Flat-shaded, with the depth test: each point keeps its depth against the faces drawn with it.
+void CloudRedrawOpenGLFlat(benchmark::State& state)
+{
+    if (!EnsureOpenGL()) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    static CloudView view(true, true);
+    Redraw(state, view);
+}
+BENCHMARK(CloudRedrawOpenGLFlat)->ArgName("zoom")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The snap's query on the same cloud: the points in a 2-unit box around the cursor, at a level of detail.
 void CloudSnapQuery(benchmark::State& state)

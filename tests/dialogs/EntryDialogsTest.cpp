@@ -86,6 +86,10 @@ TEST_F(EntryDialogs, EnteredCoordinatesAreReadAsFarAsTheyAreNumbers)
     EXPECT_EQ(ReadEnteredPoint("4,5", "0", "7x"), (PNT_3D{4, 0, 7}));
     EXPECT_FALSE(ReadEnteredPoint("1", "", "3"));
     EXPECT_FALSE(ReadEnteredPoint("1", "2", "1e100"));
+    // Out of range below as above: no infinite or absurd point reaches the command.
+    EXPECT_FALSE(ReadEnteredPoint("-1e999", "2", "3"));
+    EXPECT_FALSE(ReadEnteredPoint("1", "-1e100", "3"));
+    EXPECT_FALSE(ReadEnteredPoint("1", "2", "-1e200"));
 }
 
 TEST_F(EntryDialogs, TheCoordinateDialogGivesTheRunningCommandItsPoints)

@@ -1,6 +1,7 @@
 // The manager as a user runs it: through the dialog commands, answering each window by its control ids.
 #include "DialogFixture.h"
 
+#include "core/api/DocumentSettings.h"
 #include "dialogs/common/CTableItemList.h"
 #include "dialogs/common/ItemPainters.h"
 #include "dialogs/common/LtypeControls.h"
@@ -132,6 +133,29 @@ TEST_F(Manager, LinetypeFileIsReportedLoadedEditedAndSaved)
         std::setlocale(LC_ALL, "C");
         transactions.FreeUndoList();
         messages.clear();
+    }
+}
+
+// The global linetype scale must be a positive finite number: 0, a negative one, an overflowing exponent or
+// no number at all keep the page open with the message, and Cancel then leaves the scale as it was.
+TEST_F(Manager, GlobalLinetypeScaleMustBePositiveAndFinite)
+{
+    const double before = GetLtypeScale(*quor);
+    for (const char* typed : {"0", "-2", "1e999", "nan", "abc"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        OnDialog(kSheet, [typed](krt::GDlg& sheet, int round) {
+            if (round > 0)
+                return krt::id::Cancel;
+            auto* edit = Find<QLineEdit>(sheet, CQUORLtypePropertyPage::kScale);
+            edit->setText(typed);
+            emit edit->textEdited(typed);
+            return krt::id::Ok;
+        });
+        ExecuteDialog(26);
+        EXPECT_THAT(messages, ElementsAre("Valore di scala non valido\n\nIl valore di scala deve essere un valore "
+                                          "positivo diverso da 0."));
+        EXPECT_EQ(GetLtypeScale(*quor), before);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "core/io/DrawingFiles.h"
+#include "displaylist/util/ThreadCpuTime.h"
 #include "palette/window/CDlgPropertyEx.h"
 #include "platform/entityops/CCalcVolumeVisitor.h"
 #include "platform/geometry/Rect.h"
@@ -66,6 +67,14 @@ TMonkeyRun& MonkeyRun()
 namespace {
 
 using krt::geom::PNT_3D;
+
+// A thread clock that runs past the redraw budget at every reading: each time check of a draw stops it.
+displaylist::TThreadTimes SlicingClock()
+{
+    static std::uint64_t now = 0;
+    now += 10'000u * (displaylist::CDrawSlice::kBudgetMs + 1);
+    return {now, 0};
+}
 
 // Typed numbers: ordinary ones, zero, the absurd and what is no number at all.
 constexpr std::array<const char*, 14> kNumbers = {"0",      "1",     "2.5",     "-3", "90",  "1e30", "-1e30",
@@ -201,6 +210,8 @@ private:
 
 void Monkey::SetUp()
 {
+    if (MonkeyRun().sliced)
+        displaylist::SetThreadTimesClock(&SlicingClock);
     Drafting::SetUp();
     m_random.seed(MonkeyRun().seed);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "monkey";
@@ -224,6 +235,7 @@ void Monkey::TearDown()
         CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), false, true);
     m_palette.reset();
     Drafting::TearDown();
+    displaylist::SetThreadTimesClock(nullptr);
 }
 
 void Monkey::LoadEveryKind()

@@ -1,5 +1,6 @@
-// quor-monkey --seed N --steps N | --replay FILE [--steps-file FILE]: the random driver as a program. It runs
-// in a private settings folder and temporary folder, as the tests do, and exits non-zero on the first fault.
+// quor-monkey --seed N --steps N | --replay FILE [--steps-file FILE] [--sliced]: the random driver as a program.
+// It runs in a private settings folder and temporary folder, as the tests do, and exits non-zero on the first
+// fault. With --sliced every redraw is cut into slices at each of its time checks, as on a slow machine.
 #include "MonkeyRun.h"
 
 #include "support/PrivateRoot.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: quor-monkey --seed N --steps N [--steps-file FILE]\n"
-                                    "       quor-monkey --replay FILE [--steps-file FILE]\n";
+constexpr std::string_view kUsage = "usage: quor-monkey --seed N --steps N [--steps-file FILE] [--sliced]\n"
+                                    "       quor-monkey --replay FILE [--steps-file FILE] [--sliced]\n";
 
 template <class T>
 bool ReadNumber(std::string_view text, T& value)
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
     std::filesystem::path replay;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--sliced") {
+            run.sliced = true;
+            continue;
+        }
         const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
         bool ok = i + 1 < argc;
         if (arg == "--seed")

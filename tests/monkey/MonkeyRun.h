@@ -16,6 +16,8 @@ struct TMonkeyRun
     int steps = 1000;
     std::vector<TMonkeyStep> replay; // when not empty, these steps instead of random ones
     std::filesystem::path stepsFile;
+    // Every redraw stops at each of its time checks and resumes at the next paint, however fast the build.
+    bool sliced = false;
 };
 
 // Set by main before the run.

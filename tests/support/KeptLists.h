@@ -11,6 +11,7 @@
 #include "platform/model/entities/IBlockQuery.h"
 #include "platform/model/tables/CBlock.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <QtGui/QImage>
 
@@ -57,11 +58,17 @@ inline std::vector<TDisplayRow> DisplayRows(const CQUORView& view)
     return rows;
 }
 
-// The picture the view shows once redrawn from what it keeps.
+// The picture the view shows once redrawn from what it keeps, whole: a draw cut into time slices is painted on
+// to its end, as the window would be, so that what is compared is never the part of a picture drawn so far.
 inline QImage ViewPicture(CQUORView& view)
 {
+    // Every slice draws thousands of entities: the bound only keeps a draw that never ends from hanging a test.
+    constexpr int kMaxPaints = 100000;
     view.RedrawView();
     view.UpdateWindow();
+    for (int paints = 1; view.GetViewDrawMgr()->IsDrawInterrupted() && paints < kMaxPaints; ++paints)
+        view.UpdateWindow();
+    EXPECT_FALSE(view.GetViewDrawMgr()->IsDrawInterrupted()) << "a sliced draw that does not end";
     return view.Surface().Front().copy();
 }
 

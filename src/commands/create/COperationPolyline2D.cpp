@@ -250,7 +250,10 @@ void COperationPolyline2D::doLButtonDown(IOperationAdjustment adjustment)
                 rejectPoint();
                 CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(qor::Str::NotValid));
             } else {
-                Prompt(); // refused by the host: the point is asked for again
+                // Refused by the host: the point is asked for again. No segment was added, so the history, which
+                // decides the mode a later "annulla" returns to, takes no entry for it.
+                SetDlgPromptNextState(static_cast<int>(current));
+                CPromptInterface::GetInstance().UpdatePrompt(true);
             }
             return;
         }
@@ -382,7 +385,16 @@ void COperationPolyline2D::Undo()
     g_tangent = {1.0, 0.0};
     TangentFromLastSegment();
     SetCurrentAction(static_cast<long>(Action::Undo));
-    SetDlgPromptNextState(m_polyline ? -1 : static_cast<int>(action::kStart));
+    if (m_polyline) {
+        SetDlgPromptNextState(-1);
+    } else if (GetNoPntSelected() > 0) {
+        // The first segment taken back leaves its start point held: the next point draws from it, so the prompt
+        // asks for that point (with "annulla" to drop the start too), as after the start point was first given.
+        m_history.assign(1, static_cast<long>(Action::StartPoint));
+        SetDlgPromptNextState(static_cast<int>(Action::StartPoint));
+    } else {
+        SetDlgPromptNextState(static_cast<int>(action::kStart));
+    }
     CPromptInterface::GetInstance().UpdatePrompt(true);
 }
 

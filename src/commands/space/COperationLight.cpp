@@ -82,7 +82,7 @@ void COperationLight::doLButtonDown(IOperationAdjustment adjustment)
     RunLightsDialog(true);
 }
 
-void COperationLight::RequestPick(ILight* light, bool adding)
+void COperationLight::PickLightPosition(ILight* light, bool adding)
 {
     m_lightToPlace = light;
     m_newLight = adding;

@@ -41,7 +41,7 @@ protected:
     void doLButtonDown(IOperationAdjustment adjustment) override;
 
 private:
-    void RequestPick(ILight* light, bool adding) override;
+    void PickLightPosition(ILight* light, bool adding) override;
     void RunLightsDialog(bool resume);
     // A run that ends without OK or Cancel (Esc while a position is awaited) puts the model back.
     void RestoreUnsettled();

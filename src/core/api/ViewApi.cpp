@@ -219,7 +219,11 @@ void SetViewGrid(CQUORView& view, const CGrid& grid)
     CViewSysSection outer(&view, true);
     ChangeView(view, [&](CQUORViewSetter& s) {
         s.SetSnap(copy.snapOn, copy.snapBase.x, copy.snapBase.y, copy.snapSpacingX, copy.snapSpacingY, copy.snapAngle);
-        s.SetGrid(copy.gridOn, copy.gridSpacingX, copy.gridSpacingY);
+        // Spacings of 0 and 0 on a grid that is on mean "follow the snap"; the spacing rule would make them 1.
+        if (copy.gridOn && copy.IsGridBySnap())
+            s.SetGridBySnap();
+        else
+            s.SetGrid(copy.gridOn, copy.gridSpacingX, copy.gridSpacingY);
     });
 }
 

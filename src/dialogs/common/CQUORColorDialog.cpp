@@ -111,14 +111,14 @@ void CQUORColorDialog::setupWindow()
     (new QHBoxLayout(grey))->addWidget(new CQUORMultiColorStatic(this, kGreyRow, 250, 6));
     auto* logical = new QGroupBox(QStr(Str::DlgLogicalColors), this);
     auto* logicalRow = new QHBoxLayout(logical);
-    for (const auto& [id, label, value] : {std::tuple{kByLayer, Str::DlgByLayerButton, qor::color::ByLayer},
-                                           std::tuple{kByBlock, Str::DlgByBlockButton, qor::color::ByBlock}}) {
+    for (const auto& [id, label] :
+         {std::pair{kByLayer, Str::DlgByLayerButton}, std::pair{kByBlock, Str::DlgByBlockButton}}) {
         auto* button = new QPushButton(QStr(label), logical);
         SetControlId(button, id);
         button->setEnabled(m_logical);
         button->setAutoDefault(false);
-        const short chosen = value;
-        connect(button, &QPushButton::clicked, this, [this, chosen] { SetColor(chosen); });
+        const unsigned clicked = id;
+        connect(button, &QPushButton::clicked, this, [this, clicked] { OnClickButton(clicked); });
         logicalRow->addWidget(button);
     }
     auto* top = new QHBoxLayout;
@@ -165,6 +165,11 @@ void CQUORColorDialog::SetColor(short colour)
         m_swatch->SetColor(colour);
     if (m_name)
         m_name->setText(colour < 0 ? QStr(Str::ColorVaries) : QStr(qor::CColors::GetInstance()[colour]));
+}
+
+void CQUORColorDialog::OnClickButton(unsigned id)
+{
+    SetColor(id == kByLayer ? qor::color::ByLayer : qor::color::ByBlock);
 }
 
 void CQUORColorDialog::OnCancel()

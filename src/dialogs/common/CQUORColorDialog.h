@@ -68,6 +68,9 @@ public:
     void OnCancel() override;
 
 private:
+    // The logical-colour buttons: by layer or by block.
+    void OnClickButton(unsigned id);
+
     const CQUOR* m_document;
     CQUOREntColorStatic* m_swatch = nullptr;
     QLineEdit* m_name = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/model/tables/CBlock.h"
 #include "view/CQUORView.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -85,6 +86,15 @@ CDlgDimStylePage::~CDlgDimStylePage()
 void CDlgDimStylePage::OnSetActive()
 {
     CDimStylePreview::ZoomToSamples(*m_view);
+}
+
+bool CDlgDimStylePage::OnKillActive()
+{
+    // The refusal's message box takes the focus from the edit, whose leaving must not store (and refuse) again.
+    QWidget* focused = QApplication::focusWidget();
+    const QSignalBlocker quiet(focused && isAncestorOf(focused) ? focused : nullptr);
+    OnFieldChanged();
+    return !m_refused;
 }
 
 void CDlgDimStylePage::UpdatePreview()
@@ -388,8 +398,10 @@ bool CDlgDimStyleSheet::OnInitDialog()
 
 void CDlgDimStyleSheet::OnOK()
 {
-    // The focused edit has just been stored (a value confirmed with Enter counts); a refused one keeps the sheet.
-    if (Page(m_sheet->ActiveIndex()).IsRefused())
+    // The focused edit has just been stored (a value confirmed with Enter counts); a refused one keeps the sheet,
+    // and so does any other number of the page that does not read.
+    CDlgDimStylePage& page = Page(m_sheet->ActiveIndex());
+    if (page.IsRefused() || !page.OnKillActive())
         return;
     CQUORDialog::OnOK();
 }

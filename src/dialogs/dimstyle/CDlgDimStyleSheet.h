@@ -45,6 +45,9 @@ public:
     ~CDlgDimStylePage() override;
 
     void OnSetActive() override;
+    // A page whose numbers do not all read is not left: the record would keep the old values while the page
+    // went on showing the refused text. False after the refusal's message.
+    bool OnKillActive() override;
     std::uint32_t TemplateId() const noexcept { return m_templateId; }
     CQUORView* PreviewView() const noexcept { return m_view; }
 

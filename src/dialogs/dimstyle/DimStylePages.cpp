@@ -97,8 +97,10 @@ CDlgDimStylePageText::CDlgDimStylePageText(CDimStyleSheetData& data)
     std::vector<qor::CStyle*> sorted;
     for (qor::ITableItem* item = styles.GetFirst(); item; item = qor::CTableImp::GetNext(item))
         sorted.push_back(static_cast<qor::CStyle*>(item));
-    std::sort(sorted.begin(), sorted.end(),
-              [](const qor::CStyle* a, const qor::CStyle* b) { return QStr(a->GetName()) < QStr(b->GetName()); });
+    // As a sorted list orders them: without regard to case.
+    std::sort(sorted.begin(), sorted.end(), [](const qor::CStyle* a, const qor::CStyle* b) {
+        return QStr(a->GetName()).compare(QStr(b->GetName()), Qt::CaseInsensitive) < 0;
+    });
     for (qor::CStyle* style : sorted)
         m_style->addItem(QStr(style->GetName()), QVariant::fromValue(static_cast<void*>(style)));
 
@@ -146,15 +148,9 @@ void CDlgDimStylePageText::Load()
     const qor::TDimStyle& record = m_data.record;
     {
         const QSignalBlocker quiet(m_style);
-        m_style->setCurrentIndex(-1);
-        if (record.textStyle) {
-            const QString name = QStr(record.textStyle->GetName());
-            for (int i = 0; i < m_style->count(); ++i)
-                if (m_style->itemText(i).startsWith(name, Qt::CaseInsensitive)) {
-                    m_style->setCurrentIndex(i);
-                    break;
-                }
-        }
+        // The record's own style, not the first whose name merely begins like it ("Testo" and "TESTO2").
+        m_style->setCurrentIndex(
+            record.textStyle ? m_style->findData(QVariant::fromValue(static_cast<void*>(record.textStyle))) : -1);
     }
     FillColorCombo(*m_color, record.textColor);
     m_height->setText(QStr(krt::ExactDoubleText(record.textHeight)));

@@ -101,6 +101,20 @@ void CPropertyMatchDialog::LoadFields()
 
 void CPropertyMatchDialog::UpdateEntity()
 {
+    StoreFlags();
+}
+
+void CPropertyMatchDialog::OnOK()
+{
+    CPropertySingleDialog::OnOK();
+    // The flags are the user's settings, not a change of the source: a host that keeps the source as it is
+    // must not make OK drop them.
+    if (!HostAgreed())
+        StoreFlags();
+}
+
+void CPropertyMatchDialog::StoreFlags()
+{
     for (std::size_t flag = 0; flag < CMatchPropSettings::Count; ++flag)
         m_copy.flags[flag] = m_boxes[flag]->isChecked();
     *m_settings = m_copy;

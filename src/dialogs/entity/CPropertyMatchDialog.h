@@ -33,7 +33,8 @@ struct CMatchPropSettings
 };
 
 // "Impostazioni proprietà": the ten flags as check boxes beside the source entity's basic properties. OK stores
-// the boxes into the record (after the host agreed about the source); Cancel leaves it as it was.
+// the boxes into the record, also when the host refuses the source's (unchanged) write-back; Cancel leaves it
+// as it was.
 class CPropertyMatchDialog final : public CPropertySingleDialog
 {
 public:
@@ -42,11 +43,13 @@ public:
     CPropertyMatchDialog(CQUOR* document, qor::CEnt* source, QWidget* parent, CMatchPropSettings* settings);
     void UpdateEntity() override;
     bool ValidateFields() override { return true; }
+    void OnOK() override;
 
 private:
     void BuildFields(CPropertyForm& form) override;
     QWidget* BuildCommonBlock() override;
     void LoadFields() override;
+    void StoreFlags();
 
     CMatchPropSettings m_copy;
     CMatchPropSettings* m_settings;

@@ -45,6 +45,7 @@ constexpr std::int16_t kByLayer = 256;
 constexpr std::int16_t kVariesShown = 250;
 constexpr std::int16_t kBlockColour = 7;
 constexpr int kMaxScaleText = 29;
+constexpr double kLargestScale = 1e100;
 
 // The ids of the single-entity dialogs' common block, without the handle.
 using Ids = CPropertySingleDialog;
@@ -201,7 +202,8 @@ void CPropertyMultiDialog::OnLtypeButton()
 void CPropertyMultiDialog::OnOK()
 {
     const double scale = krt::krt_atof(m_scale->text().left(kMaxScaleText).toStdString());
-    if (!(scale > 0)) {
+    // Bounded above as every typed number is: an overflowing exponent must not give an infinite scale.
+    if (!(scale > 0 && scale < kLargestScale)) {
         RefuseField(*m_scale, qor::LoadStr(Str::LtScaleNotPositive), qor::LoadStr(Str::Warning));
         return;
     }
@@ -241,7 +243,8 @@ void CPropertyMultiDialog::OnOK()
         if (record)
             record->add(ent, before);
     }
-    if (record)
+    // A run that changed nothing leaves no undo step that would do nothing.
+    if (record && (record->SomethingHappened() || GetLtypeScale(document) != replaced))
         document.AddChange(record.release());
     NtfyDeselectAll(document);
     CQUORDialog::OnOK();

@@ -247,12 +247,18 @@ bool CPropertySingleDialog::CommitToEntity()
 
 void CPropertySingleDialog::PickPoint(const std::function<PNT_3D()>& basePoint)
 {
+    if (HandOver(kPickPoint))
+        m_pickBase = basePoint();
+}
+
+bool CPropertySingleDialog::HandOver(int code)
+{
     StoreFocusedEdit();
     if (!ValidateFields())
-        return;
-    EndDialog(kPickPoint);
+        return false;
+    EndDialog(code);
     CommitToEntity();
-    m_pickBase = basePoint();
+    return true;
 }
 
 void CPropertySingleDialog::ConnectPick(QPushButton* button, std::function<PNT_3D()> basePoint)

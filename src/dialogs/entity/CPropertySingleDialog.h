@@ -87,6 +87,10 @@ protected:
     // The handler of a pick button: the fields must pass first; then the dialog ends with kPickPoint, commits,
     // and the rubber line will start at the base point the kind gives (read after the commit).
     void PickPoint(const std::function<krt::geom::PNT_3D()>& basePoint);
+    // Ends the run with a code that hands the entity to another editor (the pattern, the dimension's style);
+    // what was edited so far is checked and written first, as before a pick, so that the dialog reopened
+    // afterwards shows it instead of losing it. False when a field was refused and the dialog stays open.
+    bool HandOver(int code);
     void ConnectPick(QPushButton* button, std::function<krt::geom::PNT_3D()> basePoint);
 
     const krt::geom::CRightRefSys& Ucs() const;

@@ -245,8 +245,7 @@ CPropertyHatchDialog::CPropertyHatchDialog(CQUOR* document, qor::CEntHatch* ent,
 void CPropertyHatchDialog::BuildFields(CPropertyForm& form)
 {
     m_edit = &form.Button(Str::PropDlgEditHatch, kEditHatch);
-    // The pattern editor takes over; what the common block holds is not written.
-    QObject::connect(m_edit, &QPushButton::clicked, this, [this] { EndDialog(kEditHatch); });
+    QObject::connect(m_edit, &QPushButton::clicked, this, [this] { HandOver(kEditHatch); });
 }
 
 void CPropertyHatchDialog::LoadFields()
@@ -265,7 +264,7 @@ void CPropertyDimensionDialog::BuildFields(CPropertyForm& form)
     m_text = &form.Text(Str::PropDlgDimText, 4580);
     m_style = &form.Combo(Str::DlgStyle, 4581);
     m_edit = &form.Button(Str::PropDlgEditDimension, kEditDimStyle);
-    QObject::connect(m_edit, &QPushButton::clicked, this, [this] { EndDialog(kEditDimStyle); });
+    QObject::connect(m_edit, &QPushButton::clicked, this, [this] { HandOver(kEditDimStyle); });
 }
 
 void CPropertyDimensionDialog::LoadFields()

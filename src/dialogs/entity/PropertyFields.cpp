@@ -49,6 +49,9 @@ CFieldEdit::CFieldEdit(QWidget* parent) : QLineEdit(parent)
 void CFieldEdit::Show(const QString& text)
 {
     setText(text);
+    // A number longer than the edit shows its first digits: scrolled to its end, 12.566370614359172 would
+    // read as 2.566370614359172.
+    setCursorPosition(0);
     m_stored = text;
 }
 

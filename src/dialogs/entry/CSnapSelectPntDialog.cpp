@@ -34,7 +34,9 @@ double ReadCoordinate(std::string_view text)
 std::optional<krt::geom::PNT_3D> ReadEnteredPoint(std::string_view x, std::string_view y, std::string_view z)
 {
     const krt::geom::PNT_3D point{ReadCoordinate(x), ReadCoordinate(y), ReadCoordinate(z)};
-    if (!(point.x < kNotGiven && point.y < kNotGiven && point.z < kNotGiven))
+    // Bounded on both sides: a large negative exponent would otherwise hand the command an infinite point.
+    const auto given = [](double v) { return v > -kNotGiven && v < kNotGiven; };
+    if (!(given(point.x) && given(point.y) && given(point.z)))
         return std::nullopt;
     return point;
 }

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 
 // The coordinates of the coordinate-entry dialog: each text read as far as it is a number; an empty text, or a
-// value of 1e100 or more, is no coordinate, and then there is no point.
+// value not strictly between -1e100 and 1e100, is no coordinate, and then there is no point.
 std::optional<krt::geom::PNT_3D> ReadEnteredPoint(std::string_view x, std::string_view y, std::string_view z);
 
 // "Inserisci coordinate": a point typed as three coordinates, in the current UCS or in the world, for the point

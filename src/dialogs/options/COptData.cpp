@@ -91,6 +91,15 @@ std::array<krt::String, 3> COptData::TargetAxisNames() const
     return axisScheme == SchemeOf(axisNames[0]) ? axisNames : SchemeNames(axisScheme);
 }
 
+void COptData::SpellAxisNamesAsScheme()
+{
+    const std::array<krt::String, 3> scheme = SchemeNames(axisScheme);
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (!axisNames[i].EqualsIgnoreCase(scheme[i].view()))
+            return;
+    axisNames = scheme;
+}
+
 bool SameAliases(const std::vector<TAliasItem>& a, const std::vector<TAliasItem>& b)
 {
     if (a.size() != b.size())

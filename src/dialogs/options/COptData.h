@@ -38,6 +38,9 @@ public:
     // The scheme a document's X-axis name stands for ("Y": 1, "E": 2, anything else 0; case-blind).
     static std::uint32_t SchemeOf(const krt::String& xName);
     static std::array<krt::String, 3> SchemeNames(std::uint32_t scheme);
+    // Names that spell the scheme in another letter case ("e", "n", "z") take the scheme's own spelling; names of
+    // the user's own (a northing called "Nord") are kept, since no choice on the sheet asked to replace them.
+    void SpellAxisNamesAsScheme();
 
     bool rBtnNoSelShowMenu;
     bool rBtnSelShowMenu;

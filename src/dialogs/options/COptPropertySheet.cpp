@@ -212,6 +212,8 @@ bool RunOptions(CQUOR& document, QWidget* parent, int startPage)
         return false;
     if (edited.IsDifferent(before)) {
         document.AddChange(COptDataCmdExecuted::Create(before, document));
+        // Only the run takes the scheme's spelling: undo gives back the names exactly as they were.
+        edited.SpellAxisNamesAsScheme();
         edited.Apply(document);
     }
     return true;

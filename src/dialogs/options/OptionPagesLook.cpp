@@ -5,6 +5,7 @@
 #include "dialogs/options/COptPropertySheet.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/ModalSeam.h"
+#include "prompt/dyninput/CDynWindowSet.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -424,9 +425,8 @@ void CDlgOptDyn::PaintPreview(QPainter& painter, QRect area) const
     const int mx = area.left() + area.width() / 2;
     const int my = area.top() + area.height() / 2;
     const int sizeIndex = std::clamp(m_data.dynSizeIndex, 0, 9);
-    QFont font = painter.font();
-    font.setPixelSize(kFieldHeights[sizeIndex] - 4);
-    painter.setFont(font);
+    // The very font of the fields, so that the preview is as wide as what the view will show.
+    painter.setFont(CDynWindowSet::FieldFont(sizeIndex));
     const QString sample = QStringLiteral("1.32");
     const int wt = painter.fontMetrics().horizontalAdvance(sample);
     const int ht = kFieldHeights[sizeIndex];

@@ -4,6 +4,7 @@
 #include "core/api/DocumentSettings.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/kit/Numbers.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/tables/CBlock.h"
@@ -79,6 +80,20 @@ qor::CTableImp& TableOf(const qor::CData& data, PurgeCategory category)
     }
     return *qor::GetMainDimStyleTable(data);
 }
+
+// One purge action reaches the listeners as one batch: every removed layer, linetype, style or block asks for
+// the whole drawing to be drawn again, and a drawing is regenerated once an action, not once an item.
+class CActionBrackets
+{
+public:
+    explicit CActionBrackets(qor::CData& data)
+        : m_document(data.GetSourceEvent()), m_tables(data.GetDataTables().GetDataTablesSourceEvent())
+    {}
+
+private:
+    krt::CEventBracket m_document;
+    krt::CEventBracket m_tables;
+};
 
 // The order undo puts items back in: what others use first.
 constexpr PurgeCategory kPutBackOrder[] = {PurgeCategory::Styles, PurgeCategory::Ltypes, PurgeCategory::Layers,
@@ -463,6 +478,7 @@ void CDlgPurge::OnPurge()
         return;
     QTreeWidgetItem* node = selected.front();
     const std::uint64_t value = node->data(0, Qt::UserRole).toULongLong();
+    const CActionBrackets brackets(*m_document.GetData());
     StartAction();
     bool purged = false;
     std::optional<std::uint64_t> reselect;
@@ -493,6 +509,7 @@ void CDlgPurge::OnPurge()
 
 void CDlgPurge::OnPurgeAll()
 {
+    const CActionBrackets brackets(*m_document.GetData());
     StartAction();
     FinishAction(m_list.PurgeAll());
     OnSelChanged();

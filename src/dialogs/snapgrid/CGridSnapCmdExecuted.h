@@ -11,8 +11,9 @@ namespace krt {
 class GWnd;
 }
 
-// The undo step of a snap and grid change: the view's state from before. Undo and redo swap it with the
-// view's present state; once the view is closed the step does nothing.
+// The undo step of a snap and grid change: the view's snap and grid from before (a grid memento). Undo and
+// redo swap them with the view's present ones, leaving its zoom alone; once the view is closed the step does
+// nothing.
 class CGridSnapCmdExecuted final : public ICADCmdExecuted
 {
 public:

@@ -14,13 +14,16 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
+#include <numbers>
 
 using qor::Str;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308233;
-constexpr double kRadiansPerDegree = 0.01745329251994;
+// Exact to the last digit: a snap angle typed as 45 is a quarter turn, not one that strays by a micrometre at
+// map coordinates.
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 QString Formatted(double value)
 {

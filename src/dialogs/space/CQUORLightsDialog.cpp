@@ -176,7 +176,7 @@ void CQUORLightsDialog::RunLightFlow(ILight& light, bool adding, int row)
             light.SetMemento(*memento);
     } else if (code == CQUORLightsPointDialog::kPickCode) {
         if (m_picker)
-            m_picker->RequestPick(&light, adding);
+            m_picker->PickLightPosition(&light, adding);
         WriteValues();
         EndDialog(kPickCode);
         return;

@@ -30,7 +30,7 @@ public:
     class IPickerNotifier
     {
     public:
-        virtual void RequestPick(ILight* light, bool adding) = 0;
+        virtual void PickLightPosition(ILight* light, bool adding) = 0;
 
     protected:
         ~IPickerNotifier() = default;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::uint32_t kExclamation = 0x30;
 constexpr int kMaxText = 99;
+constexpr double kLargestScale = 1e100;
 
 } // namespace
 
@@ -219,7 +220,9 @@ bool CQUORLtypePropertyPage::OnKillActive()
 {
     if (!ValidateName(true))
         return false;
-    if (Run().GetNewLtypeScale() <= 0.0) {
+    // Positive, and bounded as every typed number is: an overflowing exponent must not give an infinite scale.
+    const double scale = Run().GetNewLtypeScale();
+    if (!(scale > 0.0 && scale < kLargestScale)) {
         krt::MessageBox(this, qor::LoadStr(Str::LtypeScaleInvalid), qor::LoadStr(Str::Warning), kExclamation);
         m_scale->setFocus();
         return false;

@@ -82,8 +82,11 @@ void CDisplayEntIndex::Settle()
     if (m_pending.empty())
         return;
     std::vector<Tree::Entry> entries;
-    entries.reserve(m_added.Size() + m_pending.size());
-    if (!m_added.IsEmpty())
+    // Every entry of the second tree gone (the entities it held were edited again, as an undo does): nothing of
+    // it is walked or kept.
+    const bool keep = m_deadAdded.size() < m_added.Size();
+    entries.reserve((keep ? m_added.Size() : 0) + m_pending.size());
+    if (keep)
         m_added.Query(m_added.Bounds(), [&](const krt::geom::RECT_2D& box, const TKey& key) {
             if (IsLive(key))
                 entries.emplace_back(box, key);
@@ -126,10 +129,15 @@ krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
 std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const
 {
     std::vector<TKey> keys;
-    for (const Tree* tree : {&m_packed, &m_added})
-        for (const TKey& key : inside ? tree->QueryInside(rect) : tree->Query(rect))
+    const auto collect = [&](const Tree& tree) {
+        for (const TKey& key : inside ? tree.QueryInside(rect) : tree.Query(rect))
             if (IsLive(key))
                 keys.push_back(key);
+    };
+    collect(m_packed);
+    // A second tree whose entries have all gone answers nothing.
+    if (m_deadAdded.size() < m_added.Size())
+        collect(m_added);
     for (const auto& [serial, entry] : m_pending)
         if (inside ? entry.first.inside(rect) : entry.first.intersect(rect))
             keys.push_back(entry.second);

@@ -255,6 +255,7 @@ bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)
 
 void CDisplayListManager::DestroyDisplayEnt(CDisplayEnt* ent)
 {
+    ++m_generation;
     m_index.Remove(ent);
     Untrack(ent);
     if (CDisplayList* list = ent->GetOwnerList())
@@ -290,6 +291,7 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         m_index.Remove(old);
         Untrack(old);
         target->Replace(old, raw);
+        ++m_generation;
         delete old;
         old = nullptr;
     } else {
@@ -449,6 +451,7 @@ void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
 
 void CDisplayListManager::ReleaseAll()
 {
+    ++m_generation;
     m_index.Clear();
     m_fixedInserts.clear();
     m_entityMap.Clear();
@@ -723,13 +726,21 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     }
 
     std::vector<CDisplayEnt*>& order = resumable ? ctx.host->GetListOrderVector() : candidates;
+    displaylist::IDrawHost::TResumePosition at;
+    if (resumable)
+        at = ctx.host->GetListResumePosition();
+    // An order kept from lists that have freed entities since points at what is gone: never read, the list is
+    // drawn from its start (the host restarts its whole draw before it gets here; this is the last defence).
+    if (resumable && at.generation != m_generation) {
+        order.clear();
+        at = {};
+    }
     if (order.empty())
         fill(order);
     const auto count = static_cast<std::uint32_t>(order.size());
     std::uint32_t step = 1, pass = 0, index = 0;
     if (resumable) {
         step = count < 16 ? std::max<std::uint32_t>(count, 1) : count >> 4;
-        const displaylist::IDrawHost::TResumePosition at = ctx.host->GetListResumePosition();
         pass = at.pass;
         index = at.index;
     }
@@ -747,7 +758,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
                 going =
                     displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
                 if (!going) {
-                    ctx.host->SetListResumePosition({pass, i + step});
+                    ctx.host->SetListResumePosition({pass, i + step, m_generation});
                     ctx.host->SetListInterrupted(true);
                 }
             }
@@ -756,7 +767,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
             break;
     }
     if (going && resumable) {
-        ctx.host->SetListResumePosition({0, 0});
+        ctx.host->SetListResumePosition({0, 0, m_generation});
         order.clear();
     }
     m_drawingList = wasDrawing;
@@ -800,6 +811,7 @@ void CDisplayListManager::OnEnd(krt::CSourceEvent* source)
 
 void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
 {
+    ++m_changesHeard;
     if (!m_valid && !(m_locked && m_built)) {
         // The next use rebuilds; whatever the model did then is part of it, never skipped as a projection change.
         m_staleness = Staleness::Model;
@@ -865,6 +877,7 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
         return;
     }
     if (event.IsDrawingOrderChanged() && m_quor) {
+        ++m_generation;
         std::vector<TDisplayListPair> old = std::move(m_lists);
         m_lists.clear();
         const qor::CDrawingManager& drawings = m_quor->GetData()->GetDrawingManager();

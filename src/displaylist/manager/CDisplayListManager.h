@@ -155,6 +155,9 @@ public:
     bool IsLocked() const noexcept { return m_locked; }
     bool IsLockedAndBuilt() const noexcept { return m_locked && m_built; }
     bool IsNeverBuilt() const noexcept { return m_neverBuilt; }
+    // Grows whenever display entities are freed or the lists change order: a draw that keeps pointers into
+    // them across paints (a sliced draw waiting to resume) may use them only while it has not grown.
+    std::uint64_t GetGeneration() const noexcept { return m_generation; }
     std::uint16_t GetByBlockColor() const noexcept { return m_byBlockColour; }
 
     // --- krt::CSourceEvent::IEvent: the end of each change bracket updates the lists (incrementally, or a
@@ -162,6 +165,9 @@ public:
     void OnBegin(krt::CSourceEvent*) override {}
     void OnEnd(krt::CSourceEvent* source) override;
     void OnSourceEvent(qor::CQuorSourceEvent& event);
+    // Changes heard so far: a view that hears a change before the lists can still read the display entities
+    // as they were before it, and this tells it whether it did.
+    std::uint64_t GetNoChangesHeard() const noexcept { return m_changesHeard; }
 
 protected:
     ~CDisplayListManager() override;
@@ -190,10 +196,12 @@ private:
     };
 
     std::uint32_t m_users = 0;
+    std::uint64_t m_changesHeard = 0;
     CQUOR* m_quor;
     std::unique_ptr<displaylist::CLocalOriginStack> m_localOrigin;
     std::unique_ptr<render::CLightsManager> m_lights;
     bool m_valid = false;
+    std::uint64_t m_generation = 0;
     Staleness m_staleness = Staleness::Model;
     bool m_built = false;
     bool m_locked = false;

@@ -24,6 +24,8 @@ public:
     {
         std::uint32_t pass = 0;
         std::uint32_t index = 0;
+        // The lists' generation when the draw stopped: the kept order holds only while it is still theirs.
+        std::uint64_t generation = 0;
     };
 
     // --- the resumable list draw

@@ -31,7 +31,8 @@ using drawingicons::Cell;
 // The view mode lives for the process only: the dialog opens grouped or flat as it was last left.
 bool s_treeView = false;
 
-// Columns 1 to 5; the name takes the rest. The colour column is wide enough for the swatch and its name.
+// Columns 1 to 5; the name takes the rest. The colour column grows beyond its least width until the longest
+// colour name fits beside the swatch.
 constexpr int kFixedWidths[] = {40, 50, 65, 60, 120};
 constexpr int kFixedTotal = 335;
 
@@ -67,14 +68,13 @@ public:
             QStyledItemDelegate::paint(painter, option, index); // the mixed image of a type row
             return;
         }
-        const QRect swatch(cell.left() + cell.width() / 2 - 5, option.rect.top() + 4, 12, 12);
+        const QRect swatch = CDrawingTreeListCtrl::SwatchRect(cell, option.rect);
         painter->save();
         painter->setPen(Qt::black);
         painter->setBrush(GetClrNo(m_list.GetQUOR(), static_cast<long>(colour)).ToQColor());
         painter->drawRect(swatch.adjusted(0, 0, -1, -1));
         painter->drawLine(swatch.topLeft(), swatch.bottomLeft());
-        const QRect text(swatch.left() + 16, option.rect.top() + 4, cell.right() - 4 - (swatch.left() + 16),
-                         option.rect.height() - 6);
+        const QRect text = CDrawingTreeListCtrl::ColourNameRect(cell, option.rect);
         if (text.width() > 0) {
             painter->setPen(option.palette.color(QPalette::WindowText));
             const QString name = QStr(qor::CColors::GetInstance()[static_cast<std::int32_t>(colour)]);
@@ -108,12 +108,34 @@ CDrawingTreeListCtrl::CDrawingTreeListCtrl(CDrawingsPage& page, const CQUOR& quo
         setColumnWidth(column, std::max(kFixedWidths[column - 1], columnWidth(column)));
         headerItem()->setTextAlignment(column, Qt::AlignCenter);
     }
-    setMinimumWidth(kFixedTotal + 160);
+    // The names of the palette's first entries and of "by layer" are the longest; numbers are short.
+    int longestName = 0;
+    for (const std::int32_t colour : {0, 1, 2, 3, 4, 5, 6, 7, static_cast<int>(qor::color::ByLayer)})
+        longestName =
+            std::max(longestName, fontMetrics().horizontalAdvance(QStr(qor::CColors::GetInstance()[colour])) + 1);
+    const int rowHeight = fontMetrics().height() + 6;
+    int colourWidth = columnWidth(CDrawingsPage::kColColor);
+    while (ColourNameRect(QRect(0, 0, colourWidth, rowHeight), QRect(0, 0, colourWidth, rowHeight)).width() <
+           longestName)
+        ++colourWidth;
+    setColumnWidth(CDrawingsPage::kColColor, colourWidth);
+    setMinimumWidth(kFixedTotal - kFixedWidths[CDrawingsPage::kColColor - 1] + colourWidth + 160);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new CDrawingCellDelegate(*this));
     setIconSize(QSize(16, 16));
     setUniformRowHeights(false);
+}
+
+QRect CDrawingTreeListCtrl::SwatchRect(const QRect& cell, const QRect& row)
+{
+    return {cell.left() + cell.width() / 2 - 5, row.top() + 4, 12, 12};
+}
+
+QRect CDrawingTreeListCtrl::ColourNameRect(const QRect& cell, const QRect& row)
+{
+    const int left = SwatchRect(cell, row).left() + 16;
+    return {left, row.top() + 4, cell.right() - 4 - left, row.height() - 6};
 }
 
 void CDrawingTreeListCtrl::keyPressEvent(QKeyEvent* event)
@@ -210,6 +232,8 @@ void CDrawingsPage::CreateToolbar()
     connect(add, &QAction::triggered, this, [this] { OnNewPopup(); });
     connect(AddCommand(kDelete, qor::Str::DrawingsTipDelete, drawingicons::ToolIcon(Tool::Delete)), &QAction::triggered,
             this, [this] {
+                if (m_editing)
+                    CommitNameEdit();
                 if (CanDeleteSelected())
                     OnDelete();
             });
@@ -627,9 +651,10 @@ void CDrawingsPage::OnNewDrawing(std::uint32_t typeId)
     SelectRow(item);
     if (parent)
         RefreshTypeRow(parent);
-    // The new drawing's name is edited at once.
+    // The new drawing's name is edited at once; the row counts as clicked once, so that it can be moved or
+    // deleted as soon as it is named.
     m_remembered = item;
-    m_clicks = 2;
+    m_clicks = 1;
     StartEdit(item);
     UpdateCommands();
 }
@@ -653,6 +678,9 @@ bool CDrawingsPage::CanDeleteSelected() const
 
 void CDrawingsPage::OnDelete()
 {
+    // A name still being typed is taken first: its row must not go, or change its drawing, under the editor.
+    if (m_editing)
+        CommitNameEdit();
     QTreeWidgetItem* row = m_list->currentItem();
     CDrawingRecord* record = RecordOf(row);
     if (!record)
@@ -710,6 +738,8 @@ void CDrawingsPage::OnMove(bool up)
 {
     if (IsTreeView())
         return;
+    if (m_editing)
+        CommitNameEdit();
     QTreeWidgetItem* row = m_list->currentItem();
     if (!row)
         return;

@@ -24,6 +24,10 @@ public:
     const CQUOR& GetQUOR() const noexcept { return m_quor; }
     CDrawingsPage& Page() const noexcept { return m_page; }
 
+    // Where a colour cell shows its swatch, and its colour's name beside it, in a row of that rectangle.
+    static QRect SwatchRect(const QRect& cell, const QRect& row);
+    static QRect ColourNameRect(const QRect& cell, const QRect& row);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/Numbers.h"
 
+#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialogButtonBox>
@@ -29,8 +30,13 @@ CImageCalibraLineareDialog::CImageCalibraLineareDialog(QWidget* parent, CQUOR& d
     setWindowTitle(QStr(Str::CalibTitle));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
+    // One number each, with a point for its decimals: a comma or a letter is refused as it is typed, instead of
+    // cutting the number short where it is read.
+    const auto* number = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?\\s*")), this);
     for (std::uint32_t i = 0; i < 5; ++i) {
         m_edits[i] = new QLineEdit(this);
+        m_edits[i]->setValidator(number);
         SetControlId(m_edits[i], Scale + i);
     }
     for (std::uint32_t i = 0; i < 4; ++i) {

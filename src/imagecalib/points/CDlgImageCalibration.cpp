@@ -7,6 +7,7 @@
 #include "platform/kit/Numbers.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -247,9 +248,15 @@ void CDlgImageCalibration::OnDeleteRow()
     m_owner.RemovePointMark(row);
     m_rows.erase(m_rows.begin() + row);
     m_selectedRow = -1;
-    delete m_list->takeTopLevelItem(row);
+    {
+        // The list moves its selection while the item goes, by the indexes from before: the row it selects is
+        // read once the item is gone, so that the next click in the image goes to the row shown selected.
+        const QSignalBlocker quiet(m_list);
+        delete m_list->takeTopLevelItem(row);
+    }
     for (int i = row; i < static_cast<int>(m_rows.size()); ++i)
         FillRow(i);
+    OnRowSelected();
     Compute();
 }
 

@@ -87,6 +87,24 @@ void CRasterWriter::Pixel(std::int64_t x, std::int64_t y, double depth)
         }
 }
 
+void CRasterWriter::Dot(std::int64_t x, std::int64_t y, std::uint32_t colour, double depth) const
+{
+    if (!m_bits)
+        return;
+    for (const Rect& r : m_rects)
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
+            if (m_depth) {
+                double& d = m_depth[y * m_width + x];
+                if (depth > d)
+                    return;
+                d = depth;
+            }
+            std::uint32_t& bits = m_bits[y * m_stride + x];
+            bits = m_xor ? bits ^ (colour & 0x00FFFFFFu) : 0xFF000000u | colour;
+            return;
+        }
+}
+
 void CRasterWriter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, double z0, double z1,
                          bool skipLast)
 {

@@ -38,6 +38,9 @@ public:
     std::uint32_t PatternPhase() const { return m_phase; }
 
     void Pixel(std::int64_t x, std::int64_t y, double depth = 0.0);
+    // A pixel of a colour of its own (0xRRGGBB) under the pen's exclusive-or mode, the pen left as it is: the
+    // points of a cloud, each in its colour, several threads at once when each has pixels of its own.
+    void Dot(std::int64_t x, std::int64_t y, std::uint32_t colour, double depth = 0.0) const;
     // The line from (x0, y0) to (x1, y1); skipLast leaves out its last pixel, so that polylines draw each
     // vertex once.
     void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, double z0 = 0.0, double z1 = 0.0,

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -389,16 +390,23 @@ public:
         const TRenditionPen& pen = rendition.GetPen();
         // Point colours as the pen would make them: the lock colour wins, exclusive-or shows them on the background.
         const std::uint32_t xorWith = pen.xorMode ? ColourToRgb(rendition.GetBkColor()) : 0;
-        auto penOf = [&](std::uint32_t value) {
-            return rendition.IsColorLocked() ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
+        const bool locked = rendition.IsColorLocked();
+        auto penOf = [&](std::uint32_t value) { return locked ? pen.rgb : ColourToRgb(value & 0xFFFFFFu) ^ xorWith; };
+        const std::uint32_t forced = penOf(colour);
+        const auto colourOf = [&](const TCloudHit& hit) {
+            return forceColour ? forced : hit.colour == krt::CPntCld::kNoColor ? pen.rgb : penOf(hit.colour);
         };
-        const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
-            points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
-        for (const TCloudHit& hit : hits) {
-            s.SetColour(forceColour                            ? penOf(colour)
-                        : hit.colour == krt::CPntCld::kNoColor ? pen.rgb
-                                                               : penOf(hit.colour));
-            s.Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
+        std::size_t drawn = 0;
+        if (s.Writes()) {
+            // Each band of rows is written by the thread that walked it.
+            drawn = m_cloudSampler.Visit(points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds,
+                                         kCloudPointsPerPixel,
+                                         [&](std::span<const TCloudHit> band) { s.Dots(band, colourOf); });
+        } else {
+            const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
+                points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
+            s.Dots(hits, colourOf);
+            drawn = hits.size();
         }
         if (points.GetNumSelPnts() > 0) {
             // Few, and each must be seen among millions: all of them, over the rest, as three by three pixels.
@@ -419,7 +427,7 @@ public:
                             s.Dot({x + dx, y + dy, p.z});
             }
         }
-        return hits.size();
+        return drawn;
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -585,6 +593,35 @@ private:
             painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
+        // Whether points go straight into the picture's bits; then Dots may be called from several threads at
+        // once, each with pixels of its own.
+        bool Writes() const { return m_writer != nullptr; }
+
+        // Points on whole pixels of the bounds, one a pixel, each of its own colour (colourOf of the hit): the
+        // writer takes them straight, the painter one by one.
+        template <class ColourOf>
+        void Dots(std::span<const TCloudHit> hits, ColourOf colourOf)
+        {
+            if (hits.empty())
+                return;
+            if (!m_writer) {
+                for (const TCloudHit& hit : hits) {
+                    SetColour(colourOf(hit));
+                    Dot({static_cast<double>(hit.x), static_cast<double>(hit.y), hit.depth});
+                }
+                return;
+            }
+            std::int32_t x0 = hits.front().x, x1 = x0, y0 = hits.front().y, y1 = y0;
+            for (const TCloudHit& hit : hits) {
+                m_writer->Dot(hit.x, hit.y, colourOf(hit), m_depthKey(hit.depth));
+                x0 = std::min(x0, hit.x), x1 = std::max(x1, hit.x);
+                y0 = std::min(y0, hit.y), y1 = std::max(y1, hit.y);
+            }
+            const std::lock_guard lock(m_touchLock);
+            Touch({static_cast<double>(x0), static_cast<double>(y0), 0.0});
+            Touch({static_cast<double>(x1), static_cast<double>(y1), 0.0});
+        }
+
         void Segment(const PixelF& a, const PixelF& b, bool skipLast)
         {
             if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
@@ -674,6 +711,7 @@ private:
         RECT_2D m_bounds;
         RECT_2D m_touched;
         DepthKey m_depthKey;
+        std::mutex m_touchLock; // dots come from several threads
         bool m_front = false;
         QPolygonF m_run;
         CRasterWriter* m_writer = nullptr;

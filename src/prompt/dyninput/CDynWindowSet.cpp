@@ -135,14 +135,19 @@ void CDynWindowSet::SetPromptState(CPromptState* state)
 
 // --- look
 
+QFont CDynWindowSet::FieldFont(int sizeIndex)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(kFontTenths[ValidSizeIndex(sizeIndex)] / 10.0);
+    return font;
+}
+
 void CDynWindowSet::EnsureFonts()
 {
     if (m_fontsReady)
         return;
-    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-        m_fonts[i] = QFont(QStringLiteral("Tahoma"));
-        m_fonts[i].setPointSizeF(kFontTenths[i] / 10.0);
-    }
+    for (std::size_t i = 0; i < m_fonts.size(); ++i)
+        m_fonts[i] = FieldFont(static_cast<int>(i));
     m_fontsReady = true;
     SetSizeIndex(Vars().GetDynIdxSize());
 }

@@ -42,6 +42,8 @@ public:
     static constexpr int kFontTenths[10] = {55, 65, 75, 85, 90, 105, 115, 120, 135, 145};
     static constexpr int kDefaultSizeIndex = 3;
     static int ValidSizeIndex(int index) noexcept { return index >= 0 && index < 10 ? index : kDefaultSizeIndex; }
+    // The fields' font at a size index (0 to 9; others as the default).
+    static QFont FieldFont(int sizeIndex);
     // How far a window whose left edge is 20 pixels right of x crosses the work area's right edge.
     static int RightOverflow(int x, int width, int right) noexcept;
 

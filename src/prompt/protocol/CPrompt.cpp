@@ -35,6 +35,20 @@ constexpr std::array<std::string_view, 13> kTransparentHostCommands = {
     "_disegno", "_collPt", "_ptMed", "_ptFin", "_perp",  "_inters", "_centro",
     "_quadr",   "_tang",   "_ins",   "_near",  "_coord", "_libc"};
 
+// Marks a command typed on the line as starting, for as long as its start takes (starts may nest).
+class StartingCommand
+{
+public:
+    explicit StartingCommand(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    StartingCommand(const StartingCommand&) = delete;
+    StartingCommand& operator=(const StartingCommand&) = delete;
+    ~StartingCommand() { m_flag = m_before; }
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
 krt::String Text(qor::Str id)
 {
     return qor::LoadStr(id);
@@ -195,6 +209,10 @@ void CPrompt::NotifyDlgPrompt(std::uint32_t command)
 bool CPrompt::SubmitTypedInput(bool submit)
 {
     if (!m_controller || !m_state || !IsPromptVisible())
+        return true;
+    // While a command typed here starts, the line still holds its name: that is no answer to the command (a
+    // command that takes an Enter as it starts, such as a cancelled coordinate dialog, would start itself again).
+    if (m_startingCommand)
         return true;
     krt::String text;
     GetLineText(text);
@@ -522,7 +540,10 @@ bool CPrompt::OnEnter(krt::GWnd* edit, krt::String& line)
             ExecuteCommandById(line, id);
             return true;
         }
-        m_controller->execute(static_cast<long>(id), 0, -1);
+        {
+            const StartingCommand starting(m_startingCommand);
+            m_controller->execute(static_cast<long>(id), 0, -1);
+        }
         if (m_state && m_controller && !m_state->IsCommandRunning()) {
             // The command did its work at once (a view command): the command prompt comes back empty in the
             // window it was typed in, which the idle state's refresh leaves alone while the other prompt is on.
@@ -605,7 +626,10 @@ void CPrompt::ExecuteCommandById(const krt::String& line, std::uint32_t id)
     const bool enabled = m_parent && m_parent->sendMessage(krt::wm::QueryCommandEnabled, id, 0) == 1;
     if (enabled) {
         const krt::String typed = s.lineText;
-        m_parent->sendMessage(krt::wm::Command, id, 0);
+        {
+            const StartingCommand starting(m_startingCommand);
+            m_parent->sendMessage(krt::wm::Command, id, 0);
+        }
         if (!m_state)
             return;
         if (!m_state->IsCommandRunning()) {

@@ -144,4 +144,6 @@ protected:
     CQUOR* m_controller = nullptr;
     CPromptState* m_state = nullptr;
     bool m_showing = false;
+    // A command typed on the line is being started (see SubmitTypedInput).
+    bool m_startingCommand = false;
 };

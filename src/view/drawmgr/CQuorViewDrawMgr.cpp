@@ -296,10 +296,7 @@ void CQuorViewDrawMgr::RegenerateLists(bool listsFollow)
     if (m_masterView == nullptr && m_lists) {
         if (!listsFollow)
             m_lists->Invalidate();
-        if (render::CVertexData* data = m_lists->GetVertexData())
-            data->SetNeedsFullDraw(true);
-        if (m_view != nullptr)
-            m_view->GetEventNotify().DoResetSlaveView(m_view);
+        NoteListsFollowed();
     }
     InvalidateAll();
 }

@@ -58,6 +58,9 @@ class CLocalOriginStack;
 class CPixelPointBuffer;
 struct TDrawContext;
 } // namespace displaylist
+namespace view {
+struct TChangeDecision;
+} // namespace view
 
 // The drawing engine of one view, or of an off-screen picture or a printer page (no view). It owns the GDI and
 // OpenGL renditions, the seven renderers, the six display-entity drawers, the four direct visitors and the
@@ -94,6 +97,9 @@ public:
     bool IsComputationEnabled() const noexcept { return m_computationDisabled == 0; }
     // A full redraw at the next paint. The display lists stay: they follow the document entity by entity.
     void InvalidateAll();
+    // The window paints again over the picture kept, when that is the model's whole picture (what was drawn
+    // over it, a mark, goes); otherwise the view is redrawn.
+    void RepaintOverPicture();
     // The display lists built again from the model at their next use (those of a master view, which its slaves
     // share), and a full redraw; with listsFollow the lists have applied the change already and stay.
     void RegenerateLists(bool listsFollow = false);
@@ -257,7 +263,7 @@ public:
     // the lists or the projection change: a drag costs a pass over one compact copy, never a visit of the model
     // or the lists. Answers the entities the copy does not hold (drawn from the model, curves, fills, not
     // recorded), for the caller to draw under the displacement; null, with nothing drawn, where the lists
-    // cannot serve (OpenGL, exact drawing, a perspective, lists out of date).
+    // cannot serve (OpenGL, exact drawing, a perspective, lists out of date and nothing copied yet).
     const std::vector<qor::CEnt*>* DrawDisplacedFromLists(const qor::CEntCollection& ents,
                                                           const krt::geom::PNT_3D& base,
                                                           const krt::geom::PNT_3D& target, std::uint32_t rgb);
@@ -404,6 +410,41 @@ private:
         std::vector<qor::CEnt*> fromModel;
     };
     std::unique_ptr<TDisplacedCopy> m_displaced;
+
+    // A change that alters a part of the picture only (a selection, entities edited that the lists follow) is
+    // drawn again there, over the picture kept: where its entities lay before the change (read when the view
+    // hears of it, before the lists follow) and where they lie after it (read at the paint). Resolved, the part
+    // is the pixels drawn again and the view-plane rectangle whose entities are drawn into them.
+    struct TPartRedraw
+    {
+        krt::geom::RECT_2D before;
+        std::vector<const qor::CEnt*> after;
+        bool resolved = false;
+        render::TPixelRect pixels;
+        krt::geom::RECT_2D cull;
+    };
+    // A raster picture complete and true, to paint over or draw a part of again.
+    bool KeepsPicture() const;
+    // The part of the picture a change alters, merged into the one waiting for the paint; false when the
+    // picture is to be drawn whole.
+    bool PlanPartRedraw(const qor::CQuorSourceEvent& event, const view::TChangeDecision& decision);
+    // At a draw, the waiting part resolved: the pass limited to it (Part); the part dropped and the picture
+    // cleared for a whole draw, when it turns out too large or the lists were rebuilt (Whole); or nothing to
+    // draw, when nothing it touches is shown (Nothing).
+    enum class PartDraw
+    {
+        Whole,
+        Part,
+        Nothing
+    };
+    PartDraw BeginPartDraw(displaylist::TDrawContext& ctx);
+    void EndPartDraw();
+    // A regeneration told: the vertex buffers are to be recorded again and the host resets its slave views.
+    void NoteListsFollowed();
+    std::unique_ptr<TPartRedraw> m_part;
+    // The back picture is what the last complete draw left: no pass of the host has drawn on it since.
+    bool m_pictureKept = false;
+    std::uint64_t m_listChangesAtBegin = 0;
 
     CQUORView* m_view = nullptr;
     krt::Ref<CDisplayListManager> m_lists; // also counted as one user

@@ -191,8 +191,8 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
 {
     render::IRenderer* renderer = FamilyDirectRenderer();
     CDisplayListVisitor* visitor = FamilyDirectVisitor();
-    if (!m_lists || !m_lists->IsValid() || renderer == nullptr || visitor == nullptr || m_rendition == nullptr ||
-        UsesOpenGL() || !IsComputationEnabled() || !m_useDisplayLists || m_exactDrawing || m_localOrigin == nullptr ||
+    if (!m_lists || renderer == nullptr || visitor == nullptr || m_rendition == nullptr || UsesOpenGL() ||
+        !IsComputationEnabled() || !m_useDisplayLists || m_exactDrawing || m_localOrigin == nullptr ||
         !m_localOrigin->IsValid() || m_rendition->IsPerspective())
         return nullptr;
     // Under a parallel projection a displacement moves every point of the view plane by one vector: the
@@ -223,6 +223,11 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
             }
     }
     if (!same) {
+        // Only lists that are up to date are copied; a copy already made holds cells of its own and goes on
+        // being drawn while the lists wait to be built again (a regeneration during the drag), so that the
+        // preview does not move to the model's rounding and back.
+        if (!m_lists->IsValid())
+            return nullptr;
         auto made = std::make_unique<TDisplacedCopy>();
         made->ents.reserve(ents.GetNoEnts());
         made->lists = m_lists.get();
@@ -448,6 +453,7 @@ void CQuorViewDrawMgr::SetDoColorSelectedEnts(bool on)
 void CQuorViewDrawMgr::OnBegin(krt::CSourceEvent* /*source*/)
 {
     m_viewValidatedAtBegin = m_view != nullptr && m_view->IsValidatedView();
+    m_listChangesAtBegin = m_lists ? m_lists->GetNoChangesHeard() : 0;
 }
 
 void CQuorViewDrawMgr::RemoveCommonEnts(const qor::CEntCollection& from, qor::CEntCollection& to)
@@ -506,6 +512,16 @@ void CQuorViewDrawMgr::OnEnd(krt::CSourceEvent* source)
     if (facts.openGL && !decision.regenerate)
         UpdateVertexBuffers(*event);
 
+    if (PlanPartRedraw(*event, decision)) {
+        if (decision.regenerate)
+            NoteListsFollowed();
+        // The window paints again; the picture stays, to be drawn again where the change lies.
+        if (m_view != nullptr) {
+            m_view->BeginViewTransform(false);
+            m_view->EndViewTransform();
+        }
+        return;
+    }
     m_dirty = m_dirty || decision.regenerate || decision.redraw;
     if (m_dirty)
         ResetDrawState();

@@ -76,6 +76,13 @@ bool CQuorViewDrawMgr::BeginPaint(bool prepare)
         }
         m_gridOn = grid;
     }
+    // A draw waiting to resume keeps the order of display entities it had reached. Lists that were built again
+    // or freed entities since (a regeneration, an invalidation by another view sharing them) have made that
+    // order meaningless and its pointers dangling: the draw starts over on the lists as they are now.
+    if (m_resumeDrawing != -1 && m_lists && (!m_lists->IsValid() || m_lists->GetGeneration() != m_resume.generation)) {
+        m_dirty = true;
+        ResetDrawState();
+    }
     BeginRender(false, nullptr);
 
     const auto familyRenderers = [&] {
@@ -221,7 +228,7 @@ void CQuorViewDrawMgr::Paint(krt::GDC& /*dc*/)
     IEventNotify& sink = m_view->GetEventNotify();
     if (m_direct)
         sink.OnPaintPreEnd(m_view, *this);
-    const bool drew = m_dirty || m_direct || (!UsesOpenGL() && m_resumeDrawing != -1);
+    const bool drew = m_dirty || m_direct || (!UsesOpenGL() && m_resumeDrawing != -1) || m_part != nullptr;
     if (drew) {
         DrawView();
         if (!UsesOpenGL())
@@ -282,6 +289,14 @@ void CQuorViewDrawMgr::DrawView()
     displaylist::CPixelPointBuffer points;
     displaylist::TDrawContext ctx;
     FillDrawContext(ctx, *visitor, points);
+    if (m_dirty)
+        m_part.reset();
+    const PartDraw drawn = m_part != nullptr ? BeginPartDraw(ctx) : PartDraw::Whole;
+    if (drawn == PartDraw::Nothing) {
+        m_part.reset();
+        return;
+    }
+    const bool part = drawn == PartDraw::Part;
 
     if (m_resumeDrawing == -1 && m_view != nullptr) {
         const bool previous = m_renderer->EnableDisplayList(*m_rendition, true);
@@ -318,6 +333,12 @@ void CQuorViewDrawMgr::DrawView()
 
     if (m_view != nullptr && IsViewUcsOn(*m_view))
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
+    if (part)
+        EndPartDraw();
+    if (m_resumeDrawing == -1) {
+        m_part.reset();
+        m_pictureKept = !UsesOpenGL();
+    }
     // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
     // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
     const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();

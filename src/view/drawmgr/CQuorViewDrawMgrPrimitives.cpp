@@ -78,6 +78,9 @@ void CQuorViewDrawMgr::DoBeginDraw(bool xorMode, bool clipOff, bool direct)
         return;
     BeginRender(direct, nullptr);
     m_directPass = direct;
+    // What the host draws on the back picture stays there until the next whole draw.
+    if (!direct)
+        m_pictureKept = false;
     if (render::IRenderer* renderer = FamilyDirectRenderer()) {
         renderer->SetMode(xorMode);
         renderer->SetClippingOff(clipOff);
@@ -323,6 +326,9 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     render::IRenderer* renderer = drawer != nullptr ? drawer : m_renderer;
     if (renderer == nullptr)
         return false;
+    // An image that a mark puts up on the back picture stays there until the next whole draw.
+    if (renderer == m_renderer && m_directPass)
+        m_pictureKept = false;
     const krt::geom::CProjSys& projection = m_lists && m_lists->IsDrawingList() ? m_rendition->GetProjSys() : proj;
     // An image entity places its image itself; an image of the drawing's own list lies where its system puts it.
     const auto* placer = dynamic_cast<const qor::CEntImage*>(entity);

@@ -113,7 +113,10 @@ void IMarkDrawer::Remove(IMark* mark)
             }
             --m_erasable;
         } else if (validated) {
-            m_view->RedrawView();
+            if (CQuorViewDrawMgr* drawMgr = m_view->GetViewDrawMgr())
+                drawMgr->RepaintOverPicture();
+            else
+                m_view->RedrawView();
         }
     } else {
         if (validated)

@@ -355,21 +355,18 @@ void C3DEntPicker::visit(const qor::CEntPolyline2D& ent)
     if (n < 2)
         return;
     const CEcsScope<C3DEntPicker> ecs(*this, ent, &C3DEntPicker::Push, &C3DEntPicker::Pop);
+    // With a thickness the walls stand along Z of the polyline's own system; its arcs are followed with walls
+    // too, as they are drawn, so that a thick arc is picked where it shows and not along its chord.
     const double t = ent.GetThickness();
-    if (t != 0) {
-        // With walls the bulges are not followed.
-        std::vector<PNT_3D> vertices;
-        for (std::uint32_t i = 0; i < n; ++i)
-            vertices.push_back(ent.GetVertex3DPos(i));
-        TestEdges(vertices, {0, 0, t}, true, false);
-        return;
-    }
+    const VECTOR_3D wall(0, 0, t);
+    if (t != 0)
+        Candidate(HitTestSegment(ent.GetVertex3DPos(0), ent.GetVertex3DPos(0) + wall), 0);
     for (std::uint32_t i = 1; i < n; ++i) {
         const qor::CVertex2D& from = ent.GetVisVertex(i - 1);
         qor::TPolyArcTrait arc;
         if (std::abs(from.bulge) <= 1e-12 ||
             !qor::GetArcTraitOfPoly(from.pos, ent.GetVisVertex(i).pos, from.bulge, arc)) {
-            Candidate(HitTestSegment(ent.GetVertex3DPos(i - 1), ent.GetVertex3DPos(i)), i - 1);
+            TestWalledSegment(ent.GetVertex3DPos(i - 1), ent.GetVertex3DPos(i), wall, t != 0, i - 1);
             continue;
         }
         // Along the arc from the segment's first vertex; an end angle below the start goes one turn on, so an
@@ -384,7 +381,7 @@ void C3DEntPicker::visit(const qor::CEntPolyline2D& ent)
         const auto at = [&](double a) {
             return PNT_3D(arc.center.x + arc.radius * std::cos(a), arc.center.y + arc.radius * std::sin(a), z);
         };
-        SampleCurve(at, fromAngle, (toAngle - fromAngle) / kSegments, 0, i - 1);
+        SampleCurve(at, fromAngle, (toAngle - fromAngle) / kSegments, t, i - 1);
     }
 }
 

@@ -175,6 +175,49 @@ TEST_F(EntityDialogs, CircleShowsItsDerivedValues)
     EXPECT_EQ(circle->GetRadius(), 4);
 }
 
+// A value longer than its edit shows its first digits, not its last ones, in every kind of field.
+TEST_F(EntityDialogs, LongValuesShowTheirFirstDigits)
+{
+    auto* ellipse = Add<qor::CEntEllipse>();
+    qor::CEntEllipse::Values values = ellipse->GetEllipse();
+    values.center = {5123456.25, 4830000.5, 0};
+    values.radius1 = 12.566370614359172;
+    values.radius2 = 1.0 / 3.0;
+    values.startParam = 0.2;
+    ellipse->SetEllipse(values);
+    Edit(ellipse, 10289, [&](krt::GDlg& dialog) {
+        for (const std::uint32_t id : {2210u, 3880u, 3881u, 3882u}) {
+            SCOPED_TRACE(id);
+            const auto* edit = dialog.Control<QLineEdit>(id);
+            EXPECT_EQ(edit->cursorPosition(), 0);
+        }
+        return krt::id::Cancel;
+    });
+}
+
+// A circle off the world's plane is shown and typed in world (here: UCS) coordinates and written back into its
+// own plane: the centre moves, the radius and the plane stay.
+TEST_F(EntityDialogs, CircleOffTheWorldPlaneKeepsItsPlane)
+{
+    auto* circle = Add<qor::CEntCircle>();
+    circle->SetExtrusion({1, 0, 0});
+    circle->SetCircle({2, 3, 4}, 1.5);
+    const krt::geom::CEcs ecs = circle->GetEcs();
+    const PNT_3D world = ecs.ToWorld({2, 3, 4});
+    QStringList shown;
+    Edit(circle, 10249, [&](krt::GDlg& dialog) {
+        shown << Text(dialog, 2210) << Text(dialog, 2211) << Text(dialog, 2212);
+        TypeInto(dialog, 2211, "10");
+        return krt::id::Ok;
+    });
+    EXPECT_EQ(shown[0].toDouble(), world.x);
+    EXPECT_EQ(shown[1].toDouble(), world.y);
+    EXPECT_EQ(shown[2].toDouble(), world.z);
+    EXPECT_THAT(ecs.ToWorld(circle->GetCenter()), Near(PNT_3D(world.x, 10, world.z)));
+    EXPECT_EQ(circle->GetRadius(), 1.5);
+    EXPECT_EQ(circle->GetExtrusion(), krt::geom::VECTOR_3D(1, 0, 0));
+}
+
 // Angles are typed in the document's system, wrapped into one turn, and the span is shown without a sense.
 TEST_F(EntityDialogs, ArcAnglesWrapAndShowTheirSpan)
 {

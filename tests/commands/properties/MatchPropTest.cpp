@@ -9,12 +9,17 @@
 #include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/entity/CPropertyMatchDialog.h"
 #include "platform/model/core/CQuorUserType.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <QtWidgets/QListWidget>
 
 #include <numbers>
 
@@ -151,6 +156,25 @@ TEST_F(MatchProp, SettingsDialogWritesTheRecordOnOk)
     EXPECT_THAT(opened, ElementsAre(kMatchDialog, kMatchDialog));
 }
 
+// The host may keep the source as it is; the settings chosen at OK are stored all the same.
+TEST_F(MatchProp, SettingsAreStoredWhenTheHostKeepsTheSource)
+{
+    qor::CEntLine* source = LineAt(0, 1);
+    Sink().RefuseModify(source);
+    Answer(kMatchDialog, [](krt::GDlg& dialog) {
+        Check(dialog, 4839, false);
+        return krt::id::Ok;
+    });
+    Drafting::Type("_matchprop⏎");
+    Click({5, 0});
+    Enter();
+    const auto& flags = CMatchPropSettings::Instance().flags;
+    EXPECT_FALSE(flags[CMatchPropSettings::Text]);
+    EXPECT_TRUE(flags[CMatchPropSettings::Polyline]);
+    EXPECT_EQ(source->GetColor(), 1);
+    EXPECT_THAT(opened, ElementsAre(kMatchDialog));
+}
+
 TEST_F(MatchProp, CursorFollowsTheBackground)
 {
     SetClrGrphWndBkGrnd(Doc(), krt::GColor(200, 200, 200));
@@ -202,6 +226,91 @@ TEST_F(MultiDialog, ChosenValuesReachEveryEntityInOneStep)
     Redo();
     EXPECT_EQ(GetLtypeScale(Doc()), 2.5);
     EXPECT_EQ(c->GetColor(), 3);
+}
+
+// Only a run that changed something is an undo step: the scale alone is one, OK with nothing changed none.
+TEST_F(MultiDialog, OnlyARunThatChangesSomethingIsAnUndoStep)
+{
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 2);
+    const double scale = GetLtypeScale(Doc());
+    for (const char* typed : {"", "3"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t steps = UndoSteps();
+        Answer(kMultiDialog, [typed](krt::GDlg& dialog) {
+            if (*typed)
+                TypeInto(dialog, 2208, typed);
+            return krt::id::Ok;
+        });
+        Run("_property", {a, b});
+        EXPECT_EQ(UndoSteps(), steps + (*typed ? 1 : 0));
+    }
+    EXPECT_EQ(GetLtypeScale(Doc()), 3);
+    Undo();
+    EXPECT_EQ(GetLtypeScale(Doc()), scale);
+}
+
+// The global linetype scale must be a positive number: zero, negative, empty, unreadable or overflowing texts
+// are refused with the message and leave the dialog open and the scale as it was.
+TEST_F(MultiDialog, TheScaleMustBeAPositiveNumber)
+{
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 1);
+    const double scale = GetLtypeScale(Doc());
+    const QStringList refused{"0", "-2", "", "abc", "1e999"};
+    std::vector<int> endCodes;
+    Answer(kMultiDialog, [&](krt::GDlg& dialog) {
+        for (const QString& text : refused) {
+            TypeInto(dialog, 2208, text);
+            dialog.RunOk();
+            endCodes.push_back(dialog.EndCode());
+            EXPECT_EQ(GetLtypeScale(Doc()), scale) << text.toStdString();
+        }
+        return krt::id::Cancel;
+    });
+    Run("_property", {a, b});
+    EXPECT_EQ(endCodes, std::vector<int>(refused.size(), 0));
+    EXPECT_EQ(messages,
+              std::vector<std::string>(refused.size(), "Il fattore di scala deve essere un numero positivo."));
+}
+
+// An entity moved to another drawing and layer at once is put back in both by undo, and moved again by redo.
+TEST_F(MultiDialog, UndoPutsDrawingAndLayerBackTogether)
+{
+    qor::CDrawing* first = ActiveDrawing();
+    qor::CDrawing* second = DrawingData()->GetDrawingManager().AddDrawing(0, "RILIEVO", true, false, false, false);
+    CLayer* layer = AddNewLayer(*DrawingData(), "CONFINI");
+    qor::CEntLine* a = LineAt(0, 1);
+    qor::CEntLine* b = LineAt(1, 1);
+    const auto choose = [](std::uint32_t templateId, std::uint32_t listId, const char* name) {
+        return std::pair{templateId, [listId, name](krt::GDlg& picker) {
+                             auto* list = picker.Control<QListWidget>(listId);
+                             list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+                             return krt::id::Ok;
+                         }};
+    };
+    Answer(kMultiDialog, [&](krt::GDlg& dialog) {
+        const auto [drawingPicker, pickDrawing] = choose(10829, 4905, "RILIEVO");
+        Answer(drawingPicker, pickDrawing);
+        Press(dialog, 2198);
+        const auto [layerPicker, pickLayer] = choose(10256, 2541, "CONFINI");
+        Answer(layerPicker, pickLayer);
+        Press(dialog, 2201);
+        return krt::id::Ok;
+    });
+    Run("_property", {a, b});
+    for (const qor::CEntLine* line : {a, b}) {
+        EXPECT_EQ(line->GetDrawing(), second);
+        EXPECT_EQ(line->GetLayer(), layer);
+    }
+    Undo();
+    for (const qor::CEntLine* line : {a, b}) {
+        EXPECT_EQ(line->GetDrawing(), first);
+        EXPECT_EQ(line->GetLayer(), DrawingData()->GetLayer0());
+    }
+    Redo();
+    EXPECT_EQ(a->GetDrawing(), second);
+    EXPECT_EQ(b->GetLayer(), layer);
 }
 
 // The colour right holds here as in every other editor.

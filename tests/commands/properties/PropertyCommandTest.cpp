@@ -4,14 +4,17 @@
 #include "commands/properties/COperationProperty.h"
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "dialogs/common/CQUORColorDialog.h"
 #include "dialogs/hatch/CDlgEditHatch.h"
 #include "operations/base/IOperation.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntHatch.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CHatchTypeProvider.h"
+#include "platform/model/tables/CColors.h"
 #include "support/Matchers.h"
 
 #include <gmock/gmock.h>
@@ -228,6 +231,53 @@ TEST_F(PropertyCommand, HatchEditIsCoveredByTheMemento)
         Run("_property", {hatch});
         EXPECT_EQ(hatch->GetScale(), end == krt::id::Ok ? 3 : 1);
         EXPECT_EQ(UndoSteps(), steps + (end == krt::id::Ok ? 1 : 0));
+    }
+}
+
+// Handing over to the pattern or style editor first writes what the dialog holds, so that the dialog opened
+// again shows the colour chosen (and the dimension's text) instead of losing them.
+TEST_F(PropertyCommand, HandingOverKeepsWhatWasEdited)
+{
+    auto* hatch = Add<qor::CEntHatch>();
+    qor::THatchDef def;
+    def.boundaries.AddNewBdry();
+    for (const krt::geom::PNT_2D& p : {krt::geom::PNT_2D{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+        def.boundaries.AddPolylinePntToCurBdry(p);
+    def.pattern = *qor::CHatchTypeProvider::GetInstance().GetLegacyHatchType(1);
+    hatch->SetDef(def, DrawingData()->GetObjectFactory());
+    auto* dimension = Add<qor::CEntDimensionLinear>();
+    dimension->SetDimension({0, 0, 0}, {4, 0, 0}, {0, 2, 0}, 0.0);
+    const struct
+    {
+        qor::CEnt* ent;
+        std::uint32_t dialog;
+        std::uint32_t handOver;
+    } cases[] = {{hatch, 10269, 3080}, {dimension, 10306, 4582}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const bool isDimension = c.ent == dimension;
+        Answer(c.dialog, [&](krt::GDlg& dialog) {
+            Answer(CQUORColorDialog::kTemplate, [](krt::GDlg& colours) {
+                static_cast<CQUORColorDialog&>(colours).SetColor(3);
+                return krt::id::Ok;
+            });
+            Press(dialog, 2200);
+            if (isDimension)
+                TypeInto(dialog, 4580, "<> m");
+            Press(dialog, c.handOver);
+            return krt::id::Ok; // ended by the hand-over already
+        });
+        QString colourShown, textShown;
+        Answer(c.dialog, [&](krt::GDlg& dialog) {
+            colourShown = Text(dialog, 2204);
+            if (isDimension)
+                textShown = Text(dialog, 4580);
+            return krt::id::Ok;
+        });
+        Run("_property", {c.ent}); // the other editor is cancelled
+        EXPECT_EQ(colourShown, QStr(qor::CColors::GetInstance()[3]));
+        EXPECT_EQ(c.ent->GetColor(), 3);
+        EXPECT_EQ(textShown, isDimension ? "<> m" : "");
     }
 }
 

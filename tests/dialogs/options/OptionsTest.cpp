@@ -3,21 +3,26 @@
 
 #include "core/CSystemVars.h"
 #include "core/api/DocumentSettings.h"
+#include "dialogs/common/CQUORColorDialog.h"
+#include "dialogs/common/ColorControls.h"
 #include "dialogs/options/COptPropertySheet.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/window/GFocus.h"
+#include "prompt/dyninput/CDynWindowSet.h"
 
 #include <gmock/gmock.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 
@@ -131,6 +136,21 @@ TEST_F(Options, AxisNamesThatFitNoSchemeSurviveOtherChangesUntilASchemeIsChosen)
     EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"Est", "Nord", "Quota"}));
 }
 
+// Names that spell a scheme in lower case read as that scheme and take its spelling with any other change.
+TEST_F(Options, AxisNamesOfASchemeInAnotherCaseTakeTheSchemesSpelling)
+{
+    SetAxisNames(*quor, "e", "n", "z");
+    ASSERT_TRUE(Run(0, [](COptPropertySheet& sheet) {
+        Click(sheet, 4863);
+        Page<CDlgOptUnits>(sheet, 5);
+        EXPECT_TRUE(Find<QRadioButton>(sheet, CDlgOptUnits::kENZ)->isChecked());
+        return krt::id::Ok;
+    }));
+    EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"E", "N", "Z"}));
+    transactions.Undo();
+    EXPECT_EQ(Axes(*quor), (std::array<std::string, 3>{"e", "n", "z"}));
+}
+
 TEST_F(Options, ImageLevelsFollowTheSettingThroughUndoAndRedo)
 {
     QImage picture(64, 64, QImage::Format_RGB888);
@@ -150,6 +170,38 @@ TEST_F(Options, ImageLevelsFollowTheSettingThroughUndoAndRedo)
     EXPECT_TRUE(image->IsMultiResolution());
     transactions.Redo();
     EXPECT_FALSE(image->IsMultiResolution());
+}
+
+// The grip preview shows unselected grips: only their colour and the size repaint it, and "Altri..." cancelled
+// in the colour dialog keeps the colour without a repaint.
+TEST_F(Options, GripPreviewFollowsTheUnselectedColourOnly)
+{
+    OnDialog(CQUORColorDialog::kTemplate, [](krt::GDlg&, int) { return krt::id::Cancel; });
+    CSystemVars::GetInstance().SetGrips(true, 5, 1, 4);
+    ASSERT_TRUE(Run(2, [](COptPropertySheet& sheet) {
+        auto& page = Page<CDlgOptGrips>(sheet, 2);
+        const auto choose = [&sheet](std::uint32_t id, std::int64_t code) {
+            auto* combo = Find<CQUORColorCombo>(sheet, id);
+            const int index = combo->FindItemData(code);
+            EXPECT_GE(index, 0) << code;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        };
+        choose(CDlgOptGrips::kSelected, 3);
+        EXPECT_EQ(page.PreviewUpdates(), 0);
+        choose(CDlgOptGrips::kUnselected, itemdata::ColorOther);
+        EXPECT_EQ(page.PreviewUpdates(), 0);
+        EXPECT_EQ(Find<CQUORColorCombo>(sheet, CDlgOptGrips::kUnselected)->CurrentData(), 5);
+        choose(CDlgOptGrips::kUnselected, 2);
+        EXPECT_EQ(page.PreviewUpdates(), 1);
+        Find<QSlider>(sheet, CDlgOptGrips::kSlider)->setValue(7);
+        EXPECT_EQ(page.PreviewUpdates(), 2);
+        return krt::id::Ok;
+    }));
+    const CSystemVars& vars = CSystemVars::GetInstance();
+    EXPECT_EQ(vars.GetUnSelGripsColorIndex(), 2u);
+    EXPECT_EQ(vars.GetSelGripsColorIndex(), 3u);
+    EXPECT_EQ(vars.GetGripsDim(), 7u);
 }
 
 TEST_F(Options, CursorPageRefusesSizesThatDoNotFitTheShape)
@@ -335,6 +387,34 @@ TEST_F(Options, TransparencySliderShowsThePercentAndStoresTheOpacity)
     }));
     EXPECT_EQ(CSystemVars::GetInstance().GetDynIdxOpacity(), 80);
     EXPECT_EQ(CDlgOptDyn::Blend({200, 100, 0}, {0, 0, 100}, 50), krt::GColor(100, 50, 50));
+}
+
+// The dynamic-input preview draws its field box around "1.32" in the fields' own font and height.
+TEST_F(Options, DynamicInputPreviewIsAsLargeAsTheField)
+{
+    EXPECT_FALSE(Run(7, [](COptPropertySheet& sheet) {
+        auto& page = Page<CDlgOptDyn>(sheet, 7);
+        for (const int sizeIndex : {0, 9}) {
+            SCOPED_TRACE(sizeIndex);
+            Find<QSlider>(sheet, CDlgOptDyn::kSize)->setValue(sizeIndex);
+            QImage picture(240, 80, QImage::Format_RGB32);
+            {
+                QPainter painter(&picture);
+                page.PaintPreview(painter, picture.rect());
+            }
+            // The box is everything not of the background.
+            const QRgb background = picture.pixel(0, 0);
+            QRect box;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (picture.pixel(x, y) != background)
+                        box |= QRect(x, y, 1, 1);
+            const int textWidth = QFontMetrics(CDynWindowSet::FieldFont(sizeIndex)).horizontalAdvance("1.32");
+            EXPECT_EQ(box.width(), textWidth + 8);
+            EXPECT_EQ(box.height(), CDynWindowSet::kHeights[sizeIndex] - 1);
+        }
+        return krt::id::Cancel;
+    }));
 }
 
 TEST_F(Options, OpenGLRefusedAfterAFailedTestLeavesFastTextDisabled)

@@ -3,6 +3,9 @@
 
 #include "core/api/DocumentSettings.h"
 #include "dialogs/purge/CDlgPurge.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/tables/CBlock.h"
@@ -22,6 +25,24 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// How many batches of the document's changes asked for the whole drawing to be drawn again.
+class RegenerationWatch final : public krt::CSourceEvent::IEvent
+{
+public:
+    explicit RegenerationWatch(qor::CQuorSourceEvent& event) : m_event(event) { event.Register(this); }
+    ~RegenerationWatch() override { m_event.Unregister(this); }
+    void OnBegin(krt::CSourceEvent*) override {}
+    void OnEnd(krt::CSourceEvent*) override
+    {
+        if (m_event.IsRegenerateAll())
+            ++batches;
+    }
+    int batches = 0;
+
+private:
+    qor::CQuorSourceEvent& m_event;
+};
 
 class Purge : public SeamTest
 {
@@ -83,6 +104,25 @@ protected:
         node->setSelected(true);
     }
 };
+
+// Every removed layer or linetype asks for the drawing to be drawn again: one action, and its undo and redo,
+// reach the views as one batch, not one regeneration per item.
+TEST_F(Purge, AnActionItsUndoAndItsRedoRegenerateTheDrawingOnce)
+{
+    for (const char* name : {"A", "B", "C"})
+        qor::AddNewLayer(Data(), name);
+    for (const char* name : {"D1", "D2"})
+        qor::AddNewLtype(Data(), name);
+    RegenerationWatch watch(*Data().GetSourceEvent());
+    Run(false, false, [](CDlgPurge& dialog) { Find<QPushButton>(dialog, CDlgPurge::kPurgeAll)->click(); });
+    EXPECT_EQ(watch.batches, 1);
+    EXPECT_EQ(qor::FindLayer(Data(), "A"), nullptr);
+    ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(watch.batches, 2);
+    EXPECT_NE(qor::FindLtype(Data(), "D2"), nullptr);
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_EQ(watch.batches, 3);
+}
 
 TEST_F(Purge, EachPurgeAllFreesTheNextLinkOfAChainWithoutNesting)
 {

@@ -80,7 +80,7 @@ TEST_F(SnapGrid, AGridThatFollowsTheSnapOpensSoAndKeepsFollowingWhileFieldsAreEd
                       return krt::id::Ok;
                   }),
               krt::id::Ok);
-    EXPECT_NEAR(grid.snapAngle, std::numbers::pi / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(grid.snapAngle, std::numbers::pi / 4);
     EXPECT_EQ(grid.snapSpacingX, 2.5);
     EXPECT_EQ(grid.snapSpacingY, 5.0);
     EXPECT_TRUE(grid.IsGridBySnap());

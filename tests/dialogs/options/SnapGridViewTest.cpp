@@ -4,6 +4,7 @@
 #include "core/api/ViewApi.h"
 #include "dialogs/snapgrid/CGridSnapCmdExecuted.h"
 #include "dialogs/snapgrid/CSnapGridDialog.h"
+#include "platform/geometry/WndVpt.h"
 #include "view/CQUORView.h"
 
 #include <QtWidgets/QCheckBox>
@@ -50,6 +51,39 @@ TEST_F(SnapGridView, AChangeIsOneUndoStepAndNoChangeNone)
     EXPECT_FALSE(GetViewGrid(*view).snapOn);
     transactions.Redo();
     EXPECT_TRUE(GetViewGrid(*view).snapOn);
+}
+
+// A grid that follows the snap reaches the view so, instead of turning into a free grid of spacing 1.
+TEST_F(SnapGridView, AGridThatFollowsTheSnapReachesTheViewSo)
+{
+    OnDialog(CSnapGridDialog::kTemplate, [](krt::GDlg& dialog, int) {
+        Click(dialog, CSnapGridDialog::kSnapOn);
+        Click(dialog, CSnapGridDialog::kGridOn);
+        Click(dialog, CSnapGridDialog::kGridBySnap);
+        return krt::id::Ok;
+    });
+    ASSERT_EQ(RunSnapGridDialog(view.get()), 1);
+    EXPECT_TRUE(GetViewGrid(*view).gridOn);
+    EXPECT_TRUE(GetViewGrid(*view).IsGridBySnap());
+    transactions.Undo();
+    transactions.Redo();
+    EXPECT_TRUE(GetViewGrid(*view).IsGridBySnap());
+}
+
+// Undo and redo of a snap change swap the snap and grid only: a zoom made since stays.
+TEST_F(SnapGridView, UndoLeavesTheZoomAlone)
+{
+    ASSERT_EQ(TurnSnapOn(), 1);
+    ZoomInView(*view);
+    const double zoomed = view->GetWndVpt()->GetPixelSize();
+    transactions.Undo();
+    EXPECT_FALSE(GetViewGrid(*view).snapOn);
+    EXPECT_EQ(view->GetWndVpt()->GetPixelSize(), zoomed);
+    ZoomOutView(*view);
+    const double unzoomed = view->GetWndVpt()->GetPixelSize();
+    transactions.Redo();
+    EXPECT_TRUE(GetViewGrid(*view).snapOn);
+    EXPECT_EQ(view->GetWndVpt()->GetPixelSize(), unzoomed);
 }
 
 TEST_F(SnapGridView, UndoAfterTheViewIsClosedDoesNothing)

@@ -58,7 +58,8 @@ protected:
         QListWidget& list = List(page);
         list.setCurrentRow(row);
         list.editItem(list.item(row));
-        auto* editor = list.findChild<QLineEdit*>();
+        // The row's own editor: one closed before may still wait for its deletion.
+        auto* editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(row, 0)));
         ASSERT_TRUE(editor);
         editor->setText(text);
         // What the editor's Enter does.
@@ -99,6 +100,11 @@ TEST_F(UcsManager, NamingTheUnnamedCurrentSystemAddsItAndUndoTakesItAway)
     EXPECT_TRUE(TableNames().empty());
     EXPECT_EQ(GetCurUcs(*quor), nullptr);
     EXPECT_EQ(GetCurUcsRefSys(*quor).GetOrigin(), (PNT_3D{5, 6, 0}));
+
+    ASSERT_TRUE(transactions.Redo());
+    EXPECT_THAT(TableNames(), ElementsAre("Cantiere"));
+    ASSERT_TRUE(GetCurUcs(*quor));
+    EXPECT_EQ(GetCurUcs(*quor)->GetName(), "Cantiere");
 }
 
 TEST_F(UcsManager, DeletingTheCurrentUcsKeepsItsSystemCurrentWithoutAName)
@@ -134,6 +140,49 @@ TEST_F(UcsManager, RenameUndoAndRedo)
     ASSERT_TRUE(transactions.Redo());
     EXPECT_THAT(TableNames(), ElementsAre("Settentrione"));
     EXPECT_EQ(GetCurUcs(*quor), GetPredefinedUcs(1u));
+}
+
+// A name emptied in place is no name: the named UCS keeps its own, the unnamed system stays unnamed and nothing
+// is added (a UCS without a name would not survive the drawing file).
+TEST_F(UcsManager, AnEmptiedNameLeavesTheRowAsItWas)
+{
+    AddUcs("Nord", {1, 2, 3});
+    for (const char* text : {"", "  "}) {
+        SCOPED_TRACE(std::string("'") + text + "'");
+        SetCurUcs(*quor, {5, 6, 0}, {0, 1, 0}, {-1, 0, 0});
+        Run([text](CUcsPropertySheet& sheet) {
+            CUcsPropertyPage& page = sheet.NamedPage();
+            EXPECT_THAT(Names(page), ElementsAre("Mondo", "Senza nome", "Nord"));
+            Rename(page, 1, text);
+            Rename(page, 2, text);
+            EXPECT_THAT(Names(page), ElementsAre("Mondo", "Senza nome", "Nord"));
+        });
+        EXPECT_THAT(TableNames(), ElementsAre("Nord"));
+        EXPECT_EQ(GetCurUcs(*quor), nullptr);
+    }
+}
+
+// A drawing file keeps one UCS of a name (told apart without regard to case): the name of another named row is
+// refused with a warning, a row's own name in another case is taken, and a deleted row's name is free again.
+TEST_F(UcsManager, ANameOfAnotherNamedRowIsRefused)
+{
+    AddUcs("Nord", {1, 2, 3});
+    AddUcs("Sud", {4, 5, 6});
+    AddUcs("Est", {7, 8, 9});
+    SetCurUcs(*quor, GetPredefinedUcs(1u));
+    Run([](CUcsPropertySheet& sheet) {
+        CUcsPropertyPage& page = sheet.NamedPage();
+        EXPECT_THAT(Names(page), ElementsAre("Mondo", "Nord", "Sud", "Est"));
+        Rename(page, 2, "NORD");
+        Rename(page, 1, "NORD");
+        EXPECT_THAT(Names(page), ElementsAre("Mondo", "NORD", "Sud", "Est"));
+        Select(page, 3);
+        Press(page, CUcsPropertyPage::kDelete);
+        Rename(page, 2, "est");
+        EXPECT_THAT(Names(page), ElementsAre("Mondo", "NORD", "est"));
+    });
+    EXPECT_THAT(messages, ElementsAre(qor::LoadStr(qor::Str::UcsNameUsed).str()));
+    EXPECT_THAT(TableNames(), ElementsAre("NORD", "est"));
 }
 
 TEST_F(UcsManager, TopOnTheSecondPageBecomesCurrent)

@@ -17,12 +17,14 @@
 #include "platform/model/entities/CEntDimension.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/ModelEntities.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -250,6 +252,29 @@ TEST_F(DimStyleDialogs, ColourListsPutAnOwnColourFirstThenByLayerAndByBlock)
     EXPECT_EQ(sheet.Record().extLineColor, 256);
 }
 
+// The text page shows the record's own text style, in a list ordered without regard to case.
+TEST_F(DimStyleDialogs, TheTextPageShowsTheRecordsOwnTextStyle)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CStyle* testo = qor::AddNewStyle(data, "Testo", {});
+    qor::AddNewStyle(data, "TESTO2", {});
+    qor::AddNewStyle(data, "alto", {});
+    qor::TDimStyle record;
+    record.textStyle = testo;
+    OnDialog(0, [](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        sheet.Sheet().SetActivePage(1);
+        auto& styles = Control<QComboBox>(sheet, CDlgDimStylePageText::kStyle);
+        std::vector<std::string> names;
+        for (int i = 0; i < styles.count(); ++i)
+            names.push_back(styles.itemText(i).toStdString());
+        EXPECT_THAT(names, ElementsAre("alto", "Standard", "Testo", "TESTO2"));
+        EXPECT_EQ(styles.currentText().toStdString(), "Testo");
+        return krt::id::Cancel;
+    });
+    EXPECT_FALSE(ShowDimStyleSheet(Doc(), "x", record));
+}
+
 TEST_F(DimStyleDialogs, PrecisionListsFollowTheFormat)
 {
     EXPECT_EQ(Units::AngularPrecisions(1), QStringList({"0d", "0d00'", "0d00'", "0d00'00''", "0d00'00''", "0d00'00.0''",
@@ -275,6 +300,27 @@ TEST_F(DimStyleDialogs, ATextThatIsNoNumberIsRefusedAndKeepsTheSheetOpen)
         EXPECT_THAT(messages, ElementsAre("Valore inserito non valido!"));
         EXPECT_EQ(sheet.Record().arrowSize, 2.5);
         EnterText(sheet, Page::kArrowSize, "3");
+        return krt::id::Ok;
+    });
+    EXPECT_TRUE(ShowDimStyleSheet(Doc(), "x", record));
+    EXPECT_EQ(record.arrowSize, 3.0);
+}
+
+// A page whose number does not read is not left for another page, so that OK cannot drop the typed text.
+TEST_F(DimStyleDialogs, APageWithATextThatIsNoNumberIsNotLeft)
+{
+    qor::TDimStyle record;
+    OnDialog(0, [this](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        auto& size = Control<QLineEdit>(sheet, Page::kArrowSize);
+        size.setFocus();
+        size.setText("due");
+        size.setModified(true);
+        EXPECT_FALSE(sheet.Sheet().SetActivePage(1));
+        EXPECT_EQ(sheet.Sheet().ActiveIndex(), 0);
+        EXPECT_THAT(messages, ElementsAre("Valore inserito non valido!"));
+        size.setText("3");
+        EXPECT_TRUE(sheet.Sheet().SetActivePage(1));
         return krt::id::Ok;
     });
     EXPECT_TRUE(ShowDimStyleSheet(Doc(), "x", record));
@@ -358,6 +404,45 @@ TEST_F(DimStyleDialogs, ANewStyleNeedsAFreeNameAndItsSheetTheCaptionWithoutABlan
     EXPECT_NE(qor::GetMainDimStyleTable(*Doc().GetData())->Find("Tratteggi"), nullptr);
     Undo();
     EXPECT_EQ(qor::GetMainDimStyleTable(*Doc().GetData())->Find("Tratteggi"), nullptr);
+}
+
+// The local changes come as a child of the current style from "Sostituisci...", go when they are edited back to
+// the style's own values, and go when their entry is deleted, so that OK leaves the plain style current.
+TEST_F(DimStyleDialogs, LocalChangesComeFromOverrideAndGoWhenEqualOrDeleted)
+{
+    int sheets = 0;
+    OnDialog(0, [&sheets](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<CDlgDimStyleSheet&>(dialog);
+        sheet.Sheet().SetActivePage(3);
+        // The first and third runs add a suffix, the second takes it away again.
+        EnterText(*sheet.Sheet().ActivePage(), Units::kSuffix, sheets++ == 1 ? "" : " m");
+        return krt::id::Ok;
+    });
+    OnDialog(Mgr::kTemplate, [this](krt::GDlg& dialog, int) {
+        auto& manager = static_cast<Mgr&>(dialog);
+        ClickButton(manager, Mgr::kOverride);
+        QTreeWidgetItem* changes = EntryNamed(manager, "<Modifiche locali>");
+        EXPECT_NE(changes, nullptr);
+        EXPECT_EQ(manager.Tree().currentItem(), changes);
+        ClickButton(manager, Mgr::kOverride);
+        EXPECT_EQ(EntryNamed(manager, "<Modifiche locali>"), nullptr);
+        EXPECT_EQ(manager.Controller().GetOverrideItem(), nullptr);
+        manager.Tree().setCurrentItem(EntryNamed(manager, "Standard"));
+        ClickButton(manager, Mgr::kOverride);
+        manager.Tree().setCurrentItem(EntryNamed(manager, "<Modifiche locali>"));
+        manager.MakeCurrent(); // a double click on the local changes does nothing
+        EXPECT_TRUE(messages.empty());
+        ClickButton(manager, Mgr::kDelete);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(EntryNamed(manager, "<Modifiche locali>"), nullptr);
+        return krt::id::Ok;
+    });
+    const std::size_t steps = Transactions().GetNoUndo();
+    EXPECT_TRUE(ShowDimStyleMgrDlg(View()));
+    EXPECT_EQ(sheets, 3);
+    EXPECT_EQ(GetCurDimStyle(Doc()).GetBaseDimStyle(), standard);
+    EXPECT_FALSE(GetCurDimStyle(Doc()).HasDataRedefined());
+    EXPECT_EQ(Transactions().GetNoUndo(), steps); // nothing changed
 }
 
 TEST_F(DimStyleDialogs, DeletingAndRenamingAreRefusedWithTheirReasons)

@@ -197,6 +197,38 @@ TEST_F(Lists, IndexAnswersInDisplayOrderAndFollowsEdits)
     EXPECT_THAT(EntsOf(lists->FindDisplayEntsInside({-1, 80, 20, 95})), ElementsAre(a));
 }
 
+TEST_F(Lists, IndexFollowsTheSameEntitiesMovedAgainAndAgain)
+{
+    // A move and its undo: the second move takes every entry that the first put into the index since the build,
+    // a third moves only half of them again.
+    std::vector<qor::CEntLine*> lines;
+    std::vector<const qor::CEnt*> ents;
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back(AddLine(i, 0, i, 5));
+        ents.push_back(lines.back());
+    }
+    Build();
+    ASSERT_EQ(EntsOf(lists->FindDisplayEnts({-1, -1, 41, 6})), ents);
+    const auto move = [&](std::size_t step, double y) {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        for (std::size_t i = 0; i < lines.size(); i += step)
+            lines[i]->SetLine({static_cast<double>(i), y, 0}, {static_cast<double>(i), y + 5, 0});
+    };
+    const krt::geom::RECT_2D below{-1, -1, 41, 6}, above{-1, 49, 41, 56};
+    move(1, 50);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts(above)), ents);
+    EXPECT_TRUE(lists->FindDisplayEnts(below).empty());
+    move(1, 0);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts(below)), ents);
+    EXPECT_TRUE(lists->FindDisplayEnts(above).empty());
+    move(2, 50);
+    std::vector<const qor::CEnt*> even, odd;
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        (i % 2 == 0 ? even : odd).push_back(ents[i]);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts(above)), even);
+    EXPECT_EQ(EntsOf(lists->FindDisplayEnts(below)), odd);
+}
+
 TEST_F(Lists, ChangesOnEitherSideOfOnePercentAreAppliedInPlace)
 {
     // Above 100,000 display entities a change of 1% or more is applied in place too (the spatial index is

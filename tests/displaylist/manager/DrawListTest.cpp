@@ -78,6 +78,11 @@ TThreadTimes SteppingClock()
     g_now += 1500000;
     return {g_now, 0};
 }
+// One that stands still: no draw runs out of time.
+TThreadTimes StillClock()
+{
+    return {g_now, 0};
+}
 
 class Drawing : public Lists
 {
@@ -148,6 +153,34 @@ TEST_F(Drawing, ASlicedDrawResumesWhereItStopped)
     EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 30000u) << "each entity once";
     EXPECT_EQ(host.position.pass, 0u);
     EXPECT_TRUE(host.order.empty());
+}
+
+// The display entities a sliced draw had put in order are freed before it resumes (the lists were built
+// again): the resumed draw never reads that order, and draws the list it is given from its start, each entity once.
+TEST_F(Drawing, AResumedDrawNeverReadsTheOrderOfFreedEntities)
+{
+    auto list = std::make_unique<CDisplayList>();
+    Fill(*list, 30000);
+    const ThreadTimesClock old = SetThreadTimesClock(&SteppingClock);
+    TDrawContext first = Context(true);
+    first.startUser = GetThreadTimes().user;
+    lists->DrawList(first, false, false, false, *list, 0);
+    ASSERT_TRUE(host.interrupted);
+    ASSERT_FALSE(host.order.empty());
+
+    list.reset();
+    lists->ReleaseAll();
+    list = std::make_unique<CDisplayList>();
+    Fill(*list, 30000);
+    drawn.clear();
+    SetThreadTimesClock(&StillClock);
+    TDrawContext second = Context(true);
+    second.startUser = GetThreadTimes().user;
+    lists->DrawList(second, false, false, false, *list, 0);
+    SetThreadTimesClock(old);
+    EXPECT_FALSE(host.interrupted);
+    EXPECT_EQ(drawn.size(), 30000u);
+    EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 30000u);
 }
 
 TEST_F(Drawing, CullingSkipsWhatMissesTheClipRectangle)

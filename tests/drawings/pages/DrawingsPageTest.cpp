@@ -112,9 +112,12 @@ TEST_F(DrawingsPage, MovedAndNewDrawingsTakeTheirPlaceInTheDrawingOrder)
         EXPECT_TRUE(page.IsEditingName()); // the new drawing's name is edited at once
         TypeName(page, "Rilievo");
         EXPECT_THAT(Rows(page), ElementsAre("A", "C", "B", "Rilievo"));
+        // The named new drawing moves at once, without a click to select it again.
+        Trigger(page, CDrawingsPage::kMoveUp);
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C", "Rilievo", "B"));
         return krt::id::Ok;
     });
-    EXPECT_THAT(Order(), ElementsAre("A", "C", "B", "Rilievo"));
+    EXPECT_THAT(Order(), ElementsAre("A", "C", "Rilievo", "B"));
     EXPECT_EQ(Current(), "Rilievo");
 
     ASSERT_TRUE(Undo());
@@ -183,4 +186,127 @@ TEST_F(DrawingsPage, TheTypeRowFollowsTheNewColourOfItsDrawings)
         return krt::id::Cancel;
     });
     EXPECT_FALSE(CDrawingsPage::IsTreeViewRemembered());
+}
+
+// Every colour name shows whole beside its swatch: none is cut short by the colour column.
+TEST_F(DrawingsPage, TheColourColumnHoldsEveryColourNameBesideItsSwatch)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        const CDrawingTreeListCtrl& list = page.List();
+        const int width = list.columnWidth(CDrawingsPage::kColColor);
+        const QRect cell(0, 0, width, list.fontMetrics().height() + 6);
+        const int room = CDrawingTreeListCtrl::ColourNameRect(cell, cell).width();
+        for (const char* name :
+             {"DaBlocco", "Rosso", "Giallo", "Verde", "Ciano", "Blu", "Magenta", "Bianco", "DaLayer"})
+            EXPECT_EQ(list.fontMetrics().elidedText(QString::fromUtf8(name), Qt::ElideRight, room).toStdString(), name)
+                << "in " << room << " of " << width << " pixels";
+        return krt::id::Cancel;
+    });
+}
+
+// While a name is edited, Escape drops the edit and the sheet's OK ends it with its text; the sheet stays open.
+TEST_F(DrawingsPage, OkAndEscapeWhileANameIsEditedEndTheEditNotTheSheet)
+{
+    OpenDrawings([](CDrawingsPage& page, int) {
+        auto& sheet = static_cast<CDrawingsSheet&>(*page.window());
+        QTreeWidgetItem* a = Row(page, "A");
+        ClickCell(page, a, CDrawingsPage::kColName);
+        ClickCell(page, a, CDrawingsPage::kColName);
+        QLineEdit* editor = page.NameEditor();
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return krt::id::Cancel;
+        editor->setText("Scartato");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_EQ(a->text(0), "A");
+
+        ClickCell(page, a, CDrawingsPage::kColName);
+        ClickCell(page, a, CDrawingsPage::kColName);
+        editor = page.NameEditor();
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return krt::id::Cancel;
+        editor->setText("Confine");
+        sheet.OnOK(); // ends the edit only
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_EQ(a->text(0), "Confine");
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("Confine", "B", "C"));
+}
+
+// Hidden drawings are never listed; at OK they come first in the drawing order, in their own order.
+TEST_F(DrawingsPage, HiddenDrawingsStayUnlistedAndFirst)
+{
+    b->SetHidden(true);
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_THAT(Rows(page), ElementsAre("A", "C"));
+        ClickCell(page, Row(page, "C"), CDrawingsPage::kColName);
+        Trigger(page, CDrawingsPage::kMoveUp);
+        Trigger(page, CDrawingsPage::kTreeView);
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("B", "C", "A"));
+
+    Manager().GetDrawingAtPos(1)->SetHidden(true);
+    Manager().GetDrawingAtPos(2)->SetHidden(true);
+    OpenDrawings([](CDrawingsPage& page, int) {
+        EXPECT_EQ(page.List().topLevelItemCount(), 0);
+        Trigger(page, CDrawingsPage::kListView);
+        EXPECT_EQ(page.List().topLevelItemCount(), 0);
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("B", "C", "A"));
+}
+
+// A command given while a new drawing's name is still being typed takes the name first and then acts on that drawing.
+TEST_F(DrawingsPage, CommandsDuringANewNameTakeTheNameFirst)
+{
+    menuAnswer = CDrawingsPage::kNewGraphic;
+    OpenDrawings([](CDrawingsPage& page, int) {
+        Trigger(page, CDrawingsPage::kNew);
+        EXPECT_NE(page.NameEditor(), nullptr);
+        if (QLineEdit* editor = page.NameEditor())
+            editor->setText("Rilievo");
+        Trigger(page, CDrawingsPage::kMoveUp);
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_THAT(Rows(page), ElementsAre("A", "B", "Rilievo", "C"));
+
+        Trigger(page, CDrawingsPage::kNew);
+        if (QLineEdit* editor = page.NameEditor())
+            editor->setText("Provvisorio");
+        Trigger(page, CDrawingsPage::kDelete); // current and empty: asked, answered Yes
+        EXPECT_FALSE(page.IsEditingName());
+        EXPECT_THAT(Rows(page), ElementsAre("A", "B", "Rilievo", "C"));
+        return krt::id::Ok;
+    });
+    EXPECT_THAT(Order(), ElementsAre("A", "B", "Rilievo", "C"));
+}
+
+// A type row's cell sets its value for every drawing of the type: the opposite of its mark, which follows the type's
+// first drawing (A, on), however mixed the others are.
+TEST_F(DrawingsPage, ATypeRowCellSwitchesEveryDrawingOfItsType)
+{
+    Manager().GetDrawingAtPos(2)->SetVisible(false); // C off: the type's "On" is mixed
+    OpenDrawings([this](CDrawingsPage& page, int) {
+        Trigger(page, CDrawingsPage::kTreeView);
+        QTreeWidgetItem* type = Row(page, "Strato grafico");
+        EXPECT_NE(type, nullptr);
+        if (!type)
+            return krt::id::Cancel;
+        EXPECT_EQ(Image(type, CDrawingsPage::kColOn), static_cast<int>(Cell::OnMixed));
+        EXPECT_TRUE(type->data(CDrawingsPage::kColOn, CDrawingsPage::kMarkRole).toBool());
+        ClickCell(page, type, CDrawingsPage::kColOn);
+        EXPECT_EQ(Image(type, CDrawingsPage::kColOn), static_cast<int>(Cell::Off));
+        for (const char* name : {"A", "B", "C"})
+            EXPECT_EQ(Image(Row(page, name), CDrawingsPage::kColOn), static_cast<int>(Cell::Off)) << name;
+        EXPECT_TRUE(messages.empty()); // the current drawing's warning is a drawing row's
+        Trigger(page, CDrawingsPage::kListView);
+        return krt::id::Ok;
+    });
+    for (std::uint32_t pos = 0; pos < 3; ++pos)
+        EXPECT_FALSE(Manager().GetDrawingAtPos(pos)->IsVisible()) << pos;
 }

@@ -18,6 +18,8 @@
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
+#include "view/marks/IMarkDrawer.h"
+#include "view/marks/Marks.h"
 
 #include <gmock/gmock.h>
 
@@ -450,6 +452,60 @@ TEST_F(Calibration, FrameTicksThatLeaveTheSheetUndeterminedAreToldAndCanBePicked
     ClickScanPixel(PNT_2D(250, 200));
     EXPECT_TRUE(command->GetFramePoints().points[4].IsPicked());
     EXPECT_EQ(messages.size(), 1u);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Deleting a row renumbers the rows after it and takes only its own mark away; a new click then places the pixel
+// of the row that is shown selected.
+TEST_F(Calibration, ScatteredPointsDeleteRowRenumbersTheRestAndTheirMarksFollow)
+{
+    InsertScan(&Projective);
+    CListedPoints request;
+    request.answers = {PNT_2D(10, 20), PNT_2D(30, 40), PNT_2D(50, 60), PNT_2D(70, 80)};
+    Doc().execute(COperationImageCalibraPtiSparsi::kNumber,
+                  reinterpret_cast<std::int64_t>(new TCalibPointRequestRecord{&request, 0}), -1);
+    auto* command = dynamic_cast<COperationImageCalibraPtiSparsi*>(Doc().GetActiveOperation());
+    ASSERT_NE(command, nullptr);
+    CDlgImageCalibration& dialog = *command->GetDialog();
+    const auto crosses = [this] {
+        const IMarkDrawer& marks = View().GetMarkDrawer();
+        int count = 0;
+        for (std::size_t i = 0; i < marks.GetNoMarks(); ++i)
+            count += dynamic_cast<const CCrossMark*>(marks.GetMark(i).mark.get()) != nullptr;
+        return count;
+    };
+    for (int k = 0; k < 4; ++k) {
+        dialog.Control<QPushButton>(CDlgImageCalibration::AddRow)->click();
+        ClickScanPixel(PNT_2D(50 + 40 * k, 60 + 30 * k));
+    }
+    EXPECT_EQ(crosses(), 4);
+    auto* list = dialog.Control<QTreeWidget>(CDlgImageCalibration::List);
+    list->setCurrentItem(list->topLevelItem(1));
+    dialog.Control<QPushButton>(CDlgImageCalibration::DeleteRow)->click();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const auto row = [&](int k) {
+        const QTreeWidgetItem* item = list->topLevelItem(k);
+        return (item->text(0) + " " + item->text(1) + " " + item->text(5)).toStdString();
+    };
+    EXPECT_EQ(row(0), "1 10.000 50");
+    EXPECT_EQ(row(1), "2 50.000 130");
+    EXPECT_EQ(row(2), "3 70.000 170");
+    EXPECT_EQ(crosses(), 3);
+
+    // A new pixel goes to the row shown selected and replaces that row's mark; the others keep theirs.
+    const int selected = list->indexOfTopLevelItem(list->currentItem());
+    ASSERT_GE(selected, 0);
+    std::vector<std::string> expected = {row(0), row(1), row(2)};
+    ClickScanPixel(PNT_2D(300, 250));
+    expected[static_cast<std::size_t>(selected)] =
+        std::to_string(selected + 1) + " " + list->topLevelItem(selected)->text(1).toStdString() + " 300";
+    EXPECT_THAT((std::vector<std::string>{row(0), row(1), row(2)}), testing::ElementsAreArray(expected));
+    EXPECT_EQ(crosses(), 3);
 }
 
 } // namespace

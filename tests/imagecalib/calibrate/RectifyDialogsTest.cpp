@@ -4,12 +4,14 @@
 #include "imagecalib/linear/CImageCalibraLineareDialog.h"
 #include "imagecalib/rectify/Rectification.h"
 #include "platform/image/CQUORImage.h"
+#include "platform/window/GFocus.h"
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -224,6 +226,33 @@ TEST_F(RectifyDialogs, LinearCalibrationCompletesScaleAndExtents)
     EXPECT_EQ(image->GetScale(), 2.0);
     EXPECT_EQ(image->GetXMin(), 510000.0);
     EXPECT_EQ(image->GetYMin(), 5012000.0);
+}
+
+// The value edits take a number as it is typed: a decimal comma or a letter is refused at once, so that "1,5" is
+// never read as 1.
+TEST_F(RectifyDialogs, LinearCalibrationEditsTakeOnlyNumbers)
+{
+    QImage pixels(11, 11, QImage::Format_RGB888);
+    pixels.fill(Qt::white);
+    const krt::Ref<CQUORImage> image = CQUORImage::Create(pix::CDibImage::Create(pixels).get(), false, "carta.tif");
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"1,5", "15"}, {"0.25", "0.25"}, {"-3", "-3"}, {"2.5e-3", "2.5e-3"}, {"5o12000", "512000"}, {"1.2.3", "1.23"},
+    };
+    OnDialog([&](krt::GDlg& dialog, int) {
+        auto* edit = dialog.Control<QLineEdit>(CImageCalibraLineareDialog::MinX);
+        krt::GFocus::Set(edit); // the keys go where the keyboard is
+        for (const auto& c : cases) {
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            EXPECT_EQ(edit->text().toStdString(), c.shown) << c.typed;
+        }
+        return krt::id::Cancel;
+    });
+    EXPECT_EQ(RunImageCalibraLineareDialog(&View(), Doc(), *image), krt::id::Cancel);
 }
 
 } // namespace

@@ -191,4 +191,22 @@ TEST_F(PointInput, SnapMenuOpensTheSnapSettingsAndTheCommandGoesOn)
     EXPECT_EQ(Picked(), 1u);
 }
 
+TEST_F(PointInput, CancelledCoordinateDialogAtTheStartIsNoTypedCommand)
+{
+    // With coordinate input running beside an object snap, the command asks its first point in the dialog as it
+    // starts, before it has shown its prompt, while the line still holds the typed name. The cancelled dialog is
+    // an Enter, which ends the command there. The typed name is no answer to it: once taken for one, the
+    // command started itself again inside each cancelled dialog, without end.
+    Esc();
+    Doc().SetOSnapper(true, 0x20000 | 0x1);
+    unansweredModals.clear();
+    Type("_line⏎");
+    EXPECT_EQ(unansweredModals.size(), 1u);
+    EXPECT_TRUE(Doc().isCurOpDefault());
+    EXPECT_EQ(Line(), "Comando: ");
+    Doc().SetOSnapper(false, 0);
+    Type("_line⏎0,0⏎5,0⏎⏎");
+    EXPECT_THAT(Entities().back(), IsLine(PNT_3D{0, 0, 0}, PNT_3D{5, 0, 0}));
+}
+
 } // namespace

@@ -464,6 +464,36 @@ TEST(Renderer, AFarCloudDrawsAboutAPointAPixelAndANearOneEveryPoint)
     }
 }
 
+TEST(Renderer, AFarCloudShowsTheSamePointOnAPixelWhateverRowsAreDrawnWithIt)
+{
+    // Enough points to be walked on several threads, a few dozen on each pixel, each of its own colour.
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> coord(0.0, 100.0);
+    std::vector<PNT_3D> points(300'000);
+    for (PNT_3D& p : points)
+        p = Surface::World(coord(random), coord(random), coord(random) * 0.1);
+    const auto cloud = MakeCloud(points);
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); ++i)
+        cloud->SetColor(i, (i * 2654435761u & 0xFFFFFFu) | 0x404040u);
+    for (std::uint32_t i = 0; i < cloud->GetNumPnts(); i += 7)
+        cloud->SelPnt(i, false);
+    cloud->DelSelPnts(); // the deleted ones leave their pixels to others
+
+    Surface whole;
+    whole.renderer->DrawPointCloud(*whole.rendition, {cloud.get()}, false, 0);
+    ASSERT_GT(whole.CountLit(), 101 * 101 * 9 / 10);
+    // The same window drawn a few rows at a time, the rows overlapping and odd in size: each pixel is drawn
+    // in the colour the whole draw gave it.
+    Surface parts;
+    for (const RECT_2D rows : {RECT_2D(0, 40, 100, 100), RECT_2D(0, 0, 100, 60.3), RECT_2D(0, 33.2, 100, 37.7),
+                               RECT_2D(0, 81.6, 100, 82.4)}) {
+        parts.renderer->ClearClipRegions(*parts.rendition);
+        parts.renderer->AddClipRegion(*parts.rendition, rows, false);
+        parts.renderer->DrawPointCloud(*parts.rendition, {cloud.get()}, false, 0);
+    }
+    EXPECT_EQ(parts.image, whole.image);
+}
+
 TEST(Renderer, SelectedCloudPointsShowOverTheRest)
 {
     std::vector<PNT_3D> points;

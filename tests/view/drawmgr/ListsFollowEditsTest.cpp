@@ -9,10 +9,12 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEnt3DFace.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
 #include "support/ModelEntities.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,32 @@ TEST_F(ListsFollowEdits, RedrawsKeepTheListsAndEditsChangeOnlyTheirEntities)
     EXPECT_EQ(DisplayOf(ents[2]), circle);
     EXPECT_NE(DisplayOf(Entities().back()), nullptr);
     EXPECT_EQ(Lists().GetNoDisplayEnts(), 4u);
+}
+
+// A regeneration during a drag leaves the lists to be built again at the next paint. The dragged selection goes
+// on from the cells it copied out of them, rather than from the model, which rounds them otherwise at map-sized
+// coordinates: the preview does not jump by a pixel and back around a regeneration.
+TEST_F(ListsFollowEdits, ADraggedSelectionKeepsItsCopyWhileTheListsWaitToBeBuilt)
+{
+    Type("_line⏎2,2⏎12,2⏎⏎_line⏎2,5⏎12,9⏎⏎");
+    Picture();
+    qor::CEntCollection dragged;
+    for (qor::CEnt* ent : Entities())
+        dragged.Add(ent);
+    CQuorViewDrawMgr& drawMgr = *View().GetViewDrawMgr();
+    const PNT_3D base{2, 2, 0};
+    const PNT_3D target{7.3, 4.6, 0};
+    const std::vector<qor::CEnt*>* fromModel = drawMgr.DrawDisplacedFromLists(dragged, base, target, 0xFFFFFF);
+    ASSERT_NE(fromModel, nullptr);
+    EXPECT_TRUE(fromModel->empty()) << "lines are replayed from their cells";
+
+    Lists().Invalidate();
+    EXPECT_EQ(drawMgr.DrawDisplacedFromLists(dragged, base, target, 0xFFFFFF), fromModel);
+    EXPECT_FALSE(Lists().IsValid()) << "the copy is drawn without building the lists";
+    // A selection of other entities is not copied from lists out of date.
+    qor::CEntCollection one;
+    one.Add(Entities().front());
+    EXPECT_EQ(drawMgr.DrawDisplacedFromLists(one, base, target, 0xFFFFFF), nullptr);
 }
 
 TEST_F(ListsFollowEdits, AfterEditsAndUndoTheListsAreThoseOfARegeneration)

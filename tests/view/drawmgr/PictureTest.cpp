@@ -405,6 +405,33 @@ TEST_F(Pictures, ASlicedDrawEndsOnTheWholePicture)
     EXPECT_EQ(differing, 0);
 }
 
+// A draw that waits to resume holds the order of its list's display entities. Lists built again meanwhile (the
+// lists invalidated behind the view's back, as a regeneration of another view sharing them does) free those
+// entities: the waiting draw starts over from its first drawing, on the new lists, and ends on the whole picture.
+TEST_F(Pictures, ASlicedDrawStartsOverWhenItsListsAreBuiltAgain)
+{
+    // The first drawing's check passes, the second's fails with 10000 of its 20000 lines still to draw.
+    for (int i = 0; i < 10000; ++i)
+        AddLine(Data().GetLayer0(), 1, {0, 20.0 + i % 20, 0}, {100, 20.0 + i % 20, 0});
+    drawing = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    for (int i = 0; i < 20000; ++i)
+        AddLine(Data().GetLayer0(), i < 10000 ? 3 : 4, {i % 100 + 0.0, 0, 0}, {i % 100 + 0.0, 15.0 + i % 50, 0});
+    std::optional<CClockScope> clock(std::in_place, &StillClock);
+    const QImage whole = ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
+
+    clock.emplace(&SteppingClock);
+    view->RedrawView();
+    view->UpdateWindow();
+    ASSERT_TRUE(drawMgr.IsDrawInterrupted());
+    view->GetDisplayListManager()->Invalidate();
+    view->UpdateWindow();
+    EXPECT_TRUE(drawMgr.IsDrawInterrupted()) << "the draw started over and stopped again in the second drawing";
+    view->UpdateWindow();
+    EXPECT_FALSE(drawMgr.IsDrawInterrupted());
+    EXPECT_TRUE(view->Surface().Front() == whole);
+}
+
 // Entities drawn at once over the picture: in their colour, inverted where that is the background's (white
 // 255 on white), and not at all on a frozen layer that the lists do not show.
 TEST_F(Pictures, EntitiesDrawnAtOnceShowAgainstTheBackground)

@@ -13,11 +13,13 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "select/pick/IEntPickerStrategy.h"
 #include "support/ModelEntities.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +132,26 @@ TEST_F(Picker3D, BulgedSegmentIsTestedAlongItsOwnArc)
     EXPECT_EQ(PickAt({15, 5.2})[0].code, 1u);
 }
 
+// A polyline with thickness is drawn with its arcs and walls: it is picked along the arc, not along the chord,
+// and on the arc's top where a slanted view shows it.
+TEST_F(Picker3D, AThickPolylineIsPickedAlongItsArcs)
+{
+    qor::CEntPolyline2D& poly = Add<qor::CEntPolyline2D>();
+    // A half circle from (0, 0) to (10, 0) through (5, -5), then straight on to (20, 0); 5 thick.
+    poly.SetCtrlPnts(
+        {qor::CVertex2D::Create({0, 0}, 1.0), qor::CVertex2D::Create({10, 0}), qor::CVertex2D::Create({20, 0})});
+    poly.SetThickness(5);
+    const auto at = PickAt({5, -5.2});
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].code, 0u);
+    EXPECT_TRUE(PickAt({5, 0}).empty()) << "the chord of the arc is not drawn";
+    ASSERT_EQ(PickAt({15, 0.2}).size(), 1u);
+    EXPECT_EQ(PickAt({15, 0.2})[0].code, 1u);
+    // Seen at a slant, view y = 0.6 y + 0.8 z: the arc's top passes through (5, 1), its chord's top at y 4.
+    const krt::geom::CProjSys slant({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D(0, 0.6, 0.8));
+    EXPECT_EQ(PickAt({5, 1}, slant).size(), 1u);
+}
+
 TEST_F(Picker3D, HiddenFaceEdgesAndPolygonInteriors)
 {
     qor::CEnt3DFace& face = Add<qor::CEnt3DFace>();
@@ -201,6 +223,49 @@ TEST_F(Picker3D, PartsOfInsertsAreReportedWithTheirWorldTransform)
     EXPECT_TRUE(PickAt({0.5, 0}).empty());
 }
 
+// Three columns and two rows of a filled square: a pick inside all six copies reports each with its own
+// placement. The block's attribute definition is never picked; the insert's own attribute is, with index 0.
+TEST_F(Picker3D, AMultipleInsertReportsEveryCopyAndItsAttributes)
+{
+    const krt::Ref<qor::CBlock> block = qor::CBlock::Create("Quadro");
+    const krt::Ref<qor::CEntSolid> square = qor::test::MakeEnt<qor::CEntSolid>(*data);
+    square->SetSolid({PNT_2D{0, 0}, PNT_2D{100, 0}, PNT_2D{100, 100}, PNT_2D{0, 100}}, 0);
+    block->GetEntTable().Add(square.get(), false);
+    const krt::Ref<qor::CEntAttdef> definition = qor::test::MakeEnt<qor::CEntAttdef>(*data);
+    definition->SetAttdef("NUMERO", "Numero", 0);
+    definition->SetString("NUMERO");
+    definition->SetInsertPnt({300, 300, 0});
+    block->GetEntTable().Add(definition.get(), false);
+
+    qor::CEntInsert& insert = Add<qor::CEntInsert>();
+    qor::TInsertPlacement placement;
+    placement.columns = 3;
+    placement.rows = 2;
+    placement.columnSpacing = 10;
+    placement.rowSpacing = 5;
+    insert.SetInsert(block.get(), placement);
+    const krt::Ref<qor::CEntAttrib> attrib = qor::test::MakeEnt<qor::CEntAttrib>(*data);
+    attrib->SetTag("NUMERO");
+    attrib->SetString("7");
+    attrib->SetInsertPnt({500, 500, 0});
+    insert.AddAttrib(attrib.get());
+
+    std::vector<PNT_3D> origins;
+    for (const CHits::THit& hit : PickAt({25, 10})) {
+        EXPECT_EQ(hit.ent, square.get());
+        EXPECT_EQ(hit.distance, 0);
+        origins.push_back(hit.toWorld.Transform({0, 0, 0}));
+    }
+    EXPECT_THAT(origins, testing::UnorderedElementsAre(PNT_3D(0, 0, 0), PNT_3D(10, 0, 0), PNT_3D(20, 0, 0),
+                                                       PNT_3D(0, 5, 0), PNT_3D(10, 5, 0), PNT_3D(20, 5, 0)));
+
+    EXPECT_TRUE(PickAt({300.1, 300.1}).empty()) << "the attribute definition of the block";
+    const auto onAttribute = PickAt({500.1, 500.1});
+    ASSERT_EQ(onAttribute.size(), 1u);
+    EXPECT_EQ(onAttribute[0].ent, attrib.get());
+    EXPECT_EQ(onAttribute[0].code, 0u);
+}
+
 TEST_F(Picker3D, PartsOnLayerZeroOfANestedInsertTakeTheLayerOfTheOuterOne)
 {
     // A line on layer 0 in block "Dentro", inserted on layer 0 in block "Fuori", whose insert lies on layer
@@ -225,7 +290,7 @@ TEST_F(Picker3D, PartsOnLayerZeroOfANestedInsertTakeTheLayerOfTheOuterOne)
     EXPECT_TRUE(PickAt({0.5, 0}).empty());
 }
 
-TEST_F(Picker3D, PointsBehindTheEyeAreNeverPicked)
+TEST_F(Picker3D, WhatLiesBeyondTheFrontPlaneIsNeverPicked)
 {
     const krt::geom::CProjSys eye({0, 0, 0}, krt::geom::VECTOR_3D::VctXAxis, krt::geom::VECTOR_3D::VctYAxis, true, 100,
                                   -90);
@@ -234,6 +299,14 @@ TEST_F(Picker3D, PointsBehindTheEyeAreNeverPicked)
     EXPECT_EQ(PickAt({0, 0}, eye).size(), 1u);
     point.SetPnt({0, 0, 95}); // beyond the front plane, towards the eye
     EXPECT_TRUE(PickAt({0, 0}, eye).empty());
+
+    // A line rising past the eye is cut at the front plane (height 90): its visible part runs from x 5 out to x
+    // 50 in the view, where it is picked; divided whole, its far end would fold back across the centre instead.
+    kept.clear();
+    qor::CEntLine& line = Add<qor::CEntLine>();
+    line.SetLine({5, 0, 0}, {5, 0, 200});
+    EXPECT_EQ(PickAt({20, 0}, eye).size(), 1u);
+    EXPECT_TRUE(PickAt({2, 0}, eye).empty());
 }
 
 } // namespace

@@ -92,8 +92,12 @@ public:
         TUcsItem* row = RowOf(index);
         if (!edit || !row)
             return;
-        RenameUcsRow(*row, KStr(edit->text()), m_page.m_editedName);
+        const std::optional<qor::Str> refused =
+            RenameUcsRow(m_page.m_rows, *row, KStr(edit->text()), m_page.m_editedName);
         m_page.Refresh();
+        if (refused)
+            krt::MessageBox(&m_page, static_cast<std::uint32_t>(*refused), static_cast<std::uint32_t>(Str::Warning),
+                            krt::mb::Ok | krt::mb::IconWarning);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override

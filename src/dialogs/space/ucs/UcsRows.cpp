@@ -86,13 +86,22 @@ bool CanRenameUcsRow(const TUcsItem& row)
     return row.predefined == 0;
 }
 
-void RenameUcsRow(TUcsItem& row, const krt::String& text, const krt::String& shownBefore)
+std::optional<qor::Str> RenameUcsRow(const UcsRows& rows, TUcsItem& row, const krt::String& text,
+                                     const krt::String& shownBefore)
 {
     row.editing = false;
-    if (text == shownBefore)
-        return;
+    // A UCS without a name could not be chosen by name, and a drawing file keeps none: an emptied text is no
+    // new name.
+    if (text == shownBefore || text.view().find_first_not_of(" \t") == std::string_view::npos)
+        return std::nullopt;
+    // Names are told apart without regard to case, and a drawing file keeps only the first UCS of a name.
+    for (const std::unique_ptr<TUcsItem>& other : rows)
+        if (other.get() != &row && other->predefined == 0 && !other->unnamed &&
+            other->name.EqualsIgnoreCase(text.view()))
+            return Str::UcsNameUsed;
     row.name = text;
     row.unnamed = false;
+    return std::nullopt;
 }
 
 std::optional<qor::Str> DeleteUcsRow(UcsRows& rows, UcsRows& deleted, TUcsItem* row)

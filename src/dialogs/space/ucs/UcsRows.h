@@ -43,8 +43,11 @@ TUcsItem* FindCurrentRow(const CQUOR& document, const UcsRows& rows);
 krt::String UcsDisplayName(const TUcsItem& row);
 // Whether the row's name may be edited in place: named and unnamed rows, never World or a predefined one.
 bool CanRenameUcsRow(const TUcsItem& row);
-// Ends an in-place edit: a changed text becomes the row's name (taken as typed) and the row has a name.
-void RenameUcsRow(TUcsItem& row, const krt::String& text, const krt::String& shownBefore);
+// Ends an in-place edit of one of the rows: a changed text becomes the row's name (taken as typed) and the row
+// has a name. An empty or blank text leaves the row as it was; so does the name of another named row, with the
+// warning to give.
+std::optional<qor::Str> RenameUcsRow(const UcsRows& rows, TUcsItem& row, const krt::String& text,
+                                     const krt::String& shownBefore);
 
 // Deletes the row from the named page's rows: the current row becomes unnamed and stays, a row with a table UCS
 // is marked deleted and moves to `deleted`. The warning when the row cannot go, nothing when it went.

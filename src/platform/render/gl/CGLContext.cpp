@@ -60,6 +60,27 @@ void main()
 }
 )";
 
+// A picture of points with their view depths beside it (a float texture): each point lands at the depth its
+// vertex would have had, (z a + b) / (z c + 1) for depthMap (a, b, c), and meets the depth test there; the
+// pixels without a point leave what is there.
+constexpr const char* kDepthPictureFragment = R"(#version 330 core
+in vec2 fragmentTexel;
+uniform sampler2D picture;
+uniform sampler2D depth;
+uniform vec3 depthMap;
+out vec4 result;
+void main()
+{
+    vec4 colour = texture(picture, fragmentTexel);
+    if (colour.a == 0.0)
+        discard;
+    float z = texture(depth, fragmentTexel).r;
+    float ndc = (z * depthMap.x + depthMap.y) / (z * depthMap.z + 1.0);
+    gl_FragDepth = clamp(ndc * 0.5 + 0.5, 0.0, 1.0);
+    result = colour;
+}
+)";
+
 // Wide and dashed lines: each segment becomes a band of the pen's width in window pixels, with square ends
 // half the width beyond its points, and carries its position along its direction for the dashes. A segment is
 // cut at the front plane before it is divided by its depth, so that its part before the viewer stays.
@@ -204,6 +225,7 @@ CGLContext::~CGLContext()
     if (m_context && MakeCurrent()) {
         m_colour.reset();
         m_texture.reset();
+        m_depthPicture.reset();
         m_wide.reset();
         if (m_quadArray != 0)
             m_functions->glDeleteVertexArrays(1, &m_quadArray);
@@ -236,8 +258,9 @@ bool CGLContext::Create()
     m_functions = m_context->extraFunctions();
     m_colour = Link(kColourVertex, kColourFragment);
     m_texture = Link(kTextureVertex, kTextureFragment);
+    m_depthPicture = Link(kTextureVertex, kDepthPictureFragment);
     m_wide = Link(kWideVertex, kWideFragment, kWideGeometry);
-    if (!m_functions || !m_colour || !m_texture || !m_wide)
+    if (!m_functions || !m_colour || !m_texture || !m_depthPicture || !m_wide)
         return false;
     // The window quad: positions, then texels with the picture's top row at the top.
     const float quad[] = {-1, -1, 0, 1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 1, 1, 0};

@@ -38,6 +38,9 @@ public:
     QOpenGLShaderProgram& WideLineProgram() const { return *m_wide; }
     // A picture of the window laid over the framebuffer, from the quad array.
     QOpenGLShaderProgram& TextureProgram() const { return *m_texture; }
+    // A picture of points, opaque where there is one, with the view depth of each in a float texture: uniforms
+    // picture, depth, and depthMap, which turns a view depth into the depth of the clip space.
+    QOpenGLShaderProgram& DepthPictureProgram() const { return *m_depthPicture; }
     unsigned QuadArray() const { return m_quadArray; }
 
     // Bytes handed to buffer objects since the start: what a redraw uploaded is the difference.
@@ -53,6 +56,7 @@ private:
     QOpenGLExtraFunctions* m_functions = nullptr;
     std::unique_ptr<QOpenGLShaderProgram> m_colour;
     std::unique_ptr<QOpenGLShaderProgram> m_texture;
+    std::unique_ptr<QOpenGLShaderProgram> m_depthPicture;
     std::unique_ptr<QOpenGLShaderProgram> m_wide;
     unsigned m_quadArray = 0;
     unsigned m_quadBuffer = 0;

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -47,6 +48,11 @@ enum class Kind
 // A cloud's leaves larger than a pixel give about this many points for each pixel they cover (the raster
 // family's rule, so that both draw the same points).
 constexpr double kCloudPointsPerPixel = 1.0;
+// A cloud that gives fewer points than the window's pixels over this goes in as vertices, else as a picture,
+// whose upload and window-wide quad cost about as much as that many vertices.
+constexpr std::size_t kPixelsPerCloudVertex = 32;
+// Clouds whose last count is kept, before the counts start afresh.
+constexpr std::size_t kCloudsRemembered = 64;
 
 // The key of the immediate primitives of one stretch of a frame in the frame's own vertex data.
 const void* SegmentKey(std::size_t n)
@@ -218,6 +224,7 @@ public:
     {
         m_commands.clear();
         m_frame.ClearVertexBuffers(false);
+        m_pictureBounds = {};
         m_segment = 0;
         m_fbo.reset();
     }
@@ -491,40 +498,44 @@ public:
             return 0;
         // A cloud is not kept in the buffers: each frame draws the points its tree picks for the view (about one
         // a pixel when far, every one when near), so that it holds no memory beside the model's and a far view
-        // draws no more points than it has pixels.
+        // draws no more points than it has pixels. Few points go in as vertices on the centres of their pixels;
+        // many as a picture of the window, one point a pixel, a texture where millions of vertices would cost
+        // the frame far more. Both give the raster family's pixels, so the choice is only a guess from the
+        // cloud's last draw: a cloud that gave few points is sampled here first, and drawn as a picture only
+        // when it turns out to give many.
         if (m_recording && m_data != nullptr)
             m_data->MarkViewDependent();
         const krt::CPntCld& points = *cloud.cloud;
         const TPixelRect r = ViewportRect(rendition);
-        const std::span<const TCloudHit> hits =
-            m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(),
-                                  RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel);
+        const RECT_2D bounds(r.left, r.top, r.right, r.bottom);
+        const std::size_t few = static_cast<std::size_t>(std::max(0, r.right - r.left + 1)) *
+                                std::max(0, r.bottom - r.top + 1) / kPixelsPerCloudVertex;
+        if (m_cloudPoints.size() > kCloudsRemembered)
+            m_cloudPoints.clear();
+        std::size_t& last = m_cloudPoints[&points];
+        std::span<const TCloudHit> hits;
+        // Round spots of a wide pen, exclusive-or and clip regions of several rectangles are the raster
+        // family's own: without a depth test such a cloud is always its picture.
         const TRenditionPen& pen = rendition.GetPen();
-        const bool locked = rendition.IsColorLocked();
-        m_cloudWorld.clear();
-        m_cloudRgb.clear();
-        for (const TCloudHit& hit : hits) {
-            m_cloudWorld.push_back(points.GetPnt(hit.index));
-            m_cloudRgb.push_back(locked ? pen.rgb : ColourToRgb((forceColour ? colour : hit.colour) & 0xFFFFFFu));
+        const bool rasterOnly = (!IsFlat() || !m_flatShading) && (pen.width > 1 || pen.xorMode || m_regions.size() > 1);
+        if (last <= few && !rasterOnly) {
+            hits = m_cloudSampler.Sample(points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds,
+                                         kCloudPointsPerPixel);
+            if (hits.size() <= few) {
+                last = hits.size();
+                CloudVertices(rendition, cloud, hits, forceColour, colour);
+                return hits.size();
+            }
         }
-        const bool recording = std::exchange(m_recording, false);
-        CVertexData& frame = Target(rendition);
-        // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
-        const PNT_3D origin = frame.GetOrigin();
-        frame.SetOrigin(points.GetRefPnt());
-        frame.AddPoints(m_cloudWorld, m_cloudRgb, std::max(pen.width, 1));
-        if (points.GetNumSelPnts() > 0) {
-            // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
-            m_cloudWorld.clear();
-            for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
-                if (points.IsPntSelected(i))
-                    m_cloudWorld.push_back(points.GetPnt(i));
-            m_cloudRgb.assign(m_cloudWorld.size(), locked ? pen.rgb : ColourToRgb(cloud.selectedColour & 0xFFFFFFu));
-            frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
+        if (!IsFlat() || !m_flatShading) {
+            // Without a depth test the raster family draws the picture.
+            DrawByRaster(rendition, [&](IRenderer& raster) {
+                last = raster.DrawPointCloud(rendition, cloud, forceColour, colour);
+            });
+            return last;
         }
-        frame.SetOrigin(origin);
-        m_recording = recording;
-        return hits.size();
+        last = CloudDepthPicture(rendition, cloud, hits, forceColour, colour);
+        return last;
     }
 
     void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
@@ -577,7 +588,17 @@ private:
     {
         std::shared_ptr<QImage> picture;
     };
-    using Command = std::variant<ClearCommand, SegmentCommand, ReplayCommand, PictureCommand>;
+    // Points of the window, opaque where there is one, and the view depth of each, rows top first.
+    struct DepthPicture
+    {
+        QImage picture;
+        std::vector<float> depth;
+    };
+    struct DepthPictureCommand
+    {
+        std::shared_ptr<const DepthPicture> layer;
+    };
+    using Command = std::variant<ClearCommand, SegmentCommand, ReplayCommand, PictureCommand, DepthPictureCommand>;
 
     TPixelRect ViewportRect(IRendition& rendition) const
     {
@@ -753,6 +774,132 @@ private:
         FanTriangles(rendition, ring, m_lights ? m_lights->Shade(base, normal, centre) : base);
     }
 
+    // Cloud point colours as the raster family gives them: the lock colour wins, a point without a colour of its
+    // own takes the pen's, exclusive-or shows it on the background. Taken from the rendition once a draw.
+    struct CloudRgb
+    {
+        explicit CloudRgb(IRendition& rendition)
+            : pen(rendition.GetPen().rgb), locked(rendition.IsColorLocked()),
+              xorWith(rendition.GetPen().xorMode ? ColourToRgb(rendition.GetBkColor()) : 0u)
+        {}
+        std::uint32_t operator()(std::uint32_t value) const
+        {
+            return locked || value == krt::CPntCld::kNoColor ? pen : ColourToRgb(value & 0xFFFFFFu) ^ xorWith;
+        }
+
+        std::uint32_t pen;
+        bool locked;
+        std::uint32_t xorWith;
+    };
+
+    // A cloud's sampled points as vertices on the centres of their pixels, at their depths; the selected points
+    // over them.
+    void CloudVertices(IRendition& rendition, const TPointCloud& cloud, std::span<const TCloudHit> hits,
+                       bool forceColour, std::uint32_t colour)
+    {
+        const krt::CPntCld& points = *cloud.cloud;
+        const krt::geom::CWndVpt& vp = *rendition.GetWndVpt();
+        const krt::geom::CProjSys& sys = rendition.GetProjSys();
+        const std::optional<Matrix44> toWorld = sys.GetToRefSysMatrix().Inverse();
+        if (!toWorld)
+            return;
+        const bool perspective = sys.IsPerspective() && sys.GetTargetDistance() > 0.0;
+        const double d = sys.GetTargetDistance();
+        const CloudRgb rgbOf(rendition);
+        const std::uint32_t forced = rgbOf(colour);
+        m_cloudWorld.clear();
+        m_cloudRgb.clear();
+        for (const TCloudHit& hit : hits) {
+            double px = vp.GetWorldX(hit.x), py = vp.GetWorldY(hit.y);
+            if (perspective) {
+                px *= (d + hit.depth) / d;
+                py *= (d + hit.depth) / d;
+            }
+            m_cloudWorld.push_back(toWorld->Transform({px, py, static_cast<double>(hit.depth)}));
+            m_cloudRgb.push_back(forceColour ? forced : rgbOf(hit.colour));
+        }
+        const bool recording = std::exchange(m_recording, false);
+        CVertexData& frame = Target(rendition);
+        // The cloud's pages count from its reference point, so that the floats stay small at map coordinates.
+        const PNT_3D origin = frame.GetOrigin();
+        frame.SetOrigin(points.GetRefPnt());
+        frame.AddPoints(m_cloudWorld, m_cloudRgb, std::max(rendition.GetPen().width, 1));
+        AddSelectedCloudPoints(rendition, cloud, frame);
+        frame.SetOrigin(origin);
+        m_recording = recording;
+    }
+
+    // Few, and each must be seen among millions: all of them, over the rest, three pixels wide.
+    void AddSelectedCloudPoints(IRendition& rendition, const TPointCloud& cloud, CVertexData& frame)
+    {
+        const krt::CPntCld& points = *cloud.cloud;
+        if (points.GetNumSelPnts() == 0)
+            return;
+        m_cloudWorld.clear();
+        for (std::uint32_t i = 0; i < points.GetNumPnts() && m_cloudWorld.size() < points.GetNumSelPnts(); ++i)
+            if (points.IsPntSelected(i))
+                m_cloudWorld.push_back(points.GetPnt(i));
+        m_cloudRgb.assign(m_cloudWorld.size(), CloudRgb(rendition)(cloud.selectedColour));
+        frame.AddPoints(m_cloudWorld, m_cloudRgb, 3);
+    }
+
+    // A cloud's points as a picture with the view depth of each pixel beside it, which lands each point where
+    // its vertex would have been in depth. From hits when they were sampled already, else sampled here, each
+    // band written by the thread that walked it, straight into the bits. Returns the number of points.
+    std::size_t CloudDepthPicture(IRendition& rendition, const TPointCloud& cloud, std::span<const TCloudHit> hits,
+                                  bool forceColour, std::uint32_t colour)
+    {
+        QImage* target = TargetImage(rendition);
+        if (target == nullptr || target->isNull())
+            return 0;
+        const krt::CPntCld& points = *cloud.cloud;
+        auto layer = std::make_shared<DepthPicture>();
+        QImage& picture = layer->picture;
+        picture = QImage(target->width(), target->height(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        layer->depth.assign(static_cast<std::size_t>(picture.width()) * picture.height(), 0.0f);
+        QRgb* const bits = reinterpret_cast<QRgb*>(picture.bits());
+        const qsizetype stride = picture.bytesPerLine() / 4;
+        const int width = picture.width(), height = picture.height();
+        float* const depth = layer->depth.data();
+        const CloudRgb rgbOf(rendition);
+        const std::uint32_t forced = rgbOf(colour);
+        const auto put = [&](std::span<const TCloudHit> band) {
+            for (const TCloudHit& hit : band) {
+                if (hit.x < 0 || hit.y < 0 || hit.x >= width || hit.y >= height)
+                    continue;
+                bits[hit.y * stride + hit.x] = 0xFF000000u | (forceColour ? forced : rgbOf(hit.colour));
+                depth[static_cast<std::size_t>(hit.y) * width + hit.x] = hit.depth;
+            }
+        };
+        std::size_t drawn = hits.size();
+        if (!hits.empty()) {
+            put(hits);
+        } else {
+            const TPixelRect r = ViewportRect(rendition);
+            drawn = m_cloudSampler.Visit(points, *rendition.GetProjector(), *rendition.GetWndVpt(),
+                                         RECT_2D(r.left, r.top, r.right, r.bottom), kCloudPointsPerPixel, put);
+        }
+        m_commands.push_back(DepthPictureCommand{std::move(layer)});
+        CloseSegment();
+        // The depth range of the frame takes the cloud in, as it would its vertices.
+        const krt::geom::RECT_3D box = points.GetBdry();
+        if (box.validRegion()) {
+            m_pictureBounds.updateRegion(box.minPnt());
+            m_pictureBounds.updateRegion(box.maxPnt());
+        }
+        if (points.GetNumSelPnts() > 0) {
+            const bool recording = std::exchange(m_recording, false);
+            CVertexData& frame = Target(rendition);
+            const PNT_3D origin = frame.GetOrigin();
+            frame.SetOrigin(points.GetRefPnt());
+            AddSelectedCloudPoints(rendition, cloud, frame);
+            frame.SetOrigin(origin);
+            m_recording = recording;
+        }
+        return drawn;
+    }
+
     // Draws a primitive with the raster family onto a transparent picture of the window, which the frame then
     // lays over what came before; the entity being recorded is drawn again at each redraw.
     template <class Draw>
@@ -819,6 +966,7 @@ private:
         if (m_data != nullptr)
             grow(m_data->Bounds());
         grow(m_frame.Bounds());
+        grow(m_pictureBounds);
         if (!(nearZ <= farZ))
             return {-1.0, 1.0};
         const double pad = std::max(1.0, (farZ - nearZ) * 0.01);
@@ -945,6 +1093,8 @@ private:
                     drawPages(m_data->Prepare(*context, replay->drawing));
             } else if (const auto* picture = std::get_if<PictureCommand>(&command)) {
                 DrawPicture(*context, *picture->picture);
+            } else if (const auto* points = std::get_if<DepthPictureCommand>(&command)) {
+                DrawDepthPicture(*context, *points->layer, viewToClip);
             }
         }
         f.glDisable(GL_SCISSOR_TEST);
@@ -952,6 +1102,7 @@ private:
         m_fbo->release();
         m_commands.clear();
         m_frame.ClearVertexBuffers(false);
+        m_pictureBounds = {};
         m_segment = 0;
         m_segmentOpen = false;
         if (!IsBuffered())
@@ -1026,6 +1177,47 @@ private:
         f.glDeleteTextures(1, &texture);
     }
 
+    // Lays points over the framebuffer at the depths their vertices would have had, through the depth test.
+    void DrawDepthPicture(gl::CGLContext& context, const DepthPicture& layer, const Matrix44& viewToClip)
+    {
+        QOpenGLExtraFunctions& f = context.Functions();
+        const QImage& picture = layer.picture;
+        GLuint textures[2] = {0, 0};
+        f.glGenTextures(2, textures);
+        f.glActiveTexture(GL_TEXTURE1);
+        f.glBindTexture(GL_TEXTURE_2D, textures[1]);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, picture.width(), picture.height(), 0, GL_RED, GL_FLOAT,
+                       layer.depth.data());
+        f.glActiveTexture(GL_TEXTURE0);
+        f.glBindTexture(GL_TEXTURE_2D, textures[0]);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(picture.bytesPerLine() / 4));
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                       picture.constBits());
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        context.CountUpload(static_cast<std::uint64_t>(picture.sizeInBytes()) + layer.depth.size() * sizeof(float));
+        // A view depth z lands at clip depth z m22 + m32 over w = z m23 + 1: the view's x and y add nothing to
+        // either.
+        QOpenGLShaderProgram& program = context.DepthPictureProgram();
+        program.bind();
+        f.glUniform1i(program.uniformLocation("picture"), 0);
+        f.glUniform1i(program.uniformLocation("depth"), 1);
+        f.glUniform3f(program.uniformLocation("depthMap"), static_cast<float>(viewToClip[2][2]),
+                      static_cast<float>(viewToClip[3][2]), static_cast<float>(viewToClip[2][3]));
+        f.glBindVertexArray(context.QuadArray());
+        f.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        f.glBindVertexArray(0);
+        f.glActiveTexture(GL_TEXTURE1);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glActiveTexture(GL_TEXTURE0);
+        f.glBindTexture(GL_TEXTURE_2D, 0);
+        f.glDeleteTextures(2, textures);
+    }
+
     // The picture as it stands goes into a new framebuffer, so that a frame that clears nothing keeps it.
     void UploadPicture(QOpenGLExtraFunctions& f, const QImage& target)
     {
@@ -1095,7 +1287,9 @@ private:
     const void* m_drawing = nullptr;
     std::vector<Command> m_commands;
     CVertexData m_frame;
+    krt::geom::RECT_3D m_pictureBounds; // the world box of the frame's points that went in as pictures
     CCloudSampler m_cloudSampler;
+    std::unordered_map<const krt::CPntCld*, std::size_t> m_cloudPoints; // points each cloud gave at its last draw
     std::vector<PNT_3D> m_cloudWorld; // a frame's cloud points and colours, kept for the next frame
     std::vector<std::uint32_t> m_cloudRgb;
     std::size_t m_segment = 0;

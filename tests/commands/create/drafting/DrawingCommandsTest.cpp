@@ -13,6 +13,7 @@
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "support/Drafting.h"
 #include "support/UcsCases.h"
+#include "view/CQUORView.h"
 
 #include <gmock/gmock.h>
 
@@ -213,6 +214,77 @@ TEST_F(RefusedDrawing, APolylineSegmentTheHostRefusesIsAskedForAgain)
     ASSERT_EQ(Entities().size(), 1u) << History();
     EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
 }
+
+// A host that refuses every change of an entity while asked to.
+class RefusingChanges final : public qor::test::RecordingSink
+{
+public:
+    bool entityModify(IOperation& op, qor::CEnt& ent) override
+    {
+        return RecordingSink::entityModify(op, ent) && !refuse;
+    }
+    bool refuse = false;
+};
+
+// A refused arc leaves no trace in the polyline's history: taking back the segment after it returns to the mode
+// of the segment that remains, here a straight one.
+TEST_F(RefusedDrawing, ARefusedArcDoesNotDecideTheModeAfterTakingBack)
+{
+    RefusingChanges host;
+    IEventNotify* const kept = View().SetEventNotify(&host);
+    Type("_pline⏎0,0⏎10,0⏎a⏎");
+    host.refuse = true;
+    Type("10,10⏎");
+    host.refuse = false;
+
+    Type("l⏎20,0⏎annulla⏎");
+    View().SetEventNotify(kept);
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(Entities().front())->GetNoCtrlPnts(), 2u);
+    EXPECT_EQ(Line(), "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ") << History();
+}
+
+// Taking back the first segment removes the polyline but keeps its start point: the prompt asks for the next
+// point, a point given draws from the start, and a second "annulla" drops the start as well.
+struct FirstSegmentTakenBack
+{
+    const char* command;
+    const char* nextPrompt;
+};
+
+class TakingBackTheFirstSegment : public qor::test::Drafting, public testing::WithParamInterface<FirstSegmentTakenBack>
+{};
+
+TEST_P(TakingBackTheFirstSegment, KeepsItsStartAndAsksForTheNextPoint)
+{
+    const FirstSegmentTakenBack& c = GetParam();
+    Type(std::string(c.command) + "⏎0,0⏎10,0⏎annulla⏎");
+    EXPECT_THAT(Entities(), testing::IsEmpty());
+    EXPECT_EQ(Line(), c.nextPrompt) << History();
+    Type("5,5⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u) << History();
+    const qor::CEnt* poly = Entities().front();
+    const auto vertex = [poly](std::uint32_t i) {
+        if (const auto* p2 = dynamic_cast<const qor::CEntPolyline2D*>(poly))
+            return qor::CEntPolyline2DWorldConverter(*p2).GetCtrlPntWorldPos(i);
+        return dynamic_cast<const qor::CEntPolyline3D*>(poly)->GetCtrlPntPos(i);
+    };
+    EXPECT_LT(vertex(0).dist({0, 0, 0}), 1e-9);
+    EXPECT_LT(vertex(1).dist({5, 5, 0}), 1e-9);
+
+    Type(std::string(c.command) + "⏎20,0⏎30,0⏎annulla⏎annulla⏎");
+    EXPECT_EQ(Line(), "Specificare punto iniziale: ") << History();
+}
+
+const FirstSegmentTakenBack kFirstSegmentTakenBack[] = {
+    {"_pline", "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: "},
+    {"_3dpoly", "Specificare punto successivo o [Larghezza/Annulla]: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, TakingBackTheFirstSegment, testing::ValuesIn(kFirstSegmentTakenBack),
+                         [](const testing::TestParamInfo<FirstSegmentTakenBack>& param) {
+                             return std::string(param.param.command + 1);
+                         });
 
 // Seen from the front, two clicks one above the other are two vertices, not a second click on the same spot.
 class DrawingFromTheFront : public qor::test::Drafting

@@ -351,7 +351,14 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
     cloud->ComputeTree();
     CVertexData data;
     data.SetOrigin(origin);
-    for (const krt::geom::RECT_2D window : {krt::geom::RECT_2D(0, 0, 100, 100), krt::geom::RECT_2D(20, 20, 25, 25)}) {
+    // Far, near, and so near that the few points go in as vertices rather than as a picture.
+    struct Case
+    {
+        krt::geom::RECT_2D window;
+        int lit;
+    };
+    for (const auto& [window, lit] :
+         {Case{{0, 0, 100, 100}, 900}, Case{{20, 20, 25, 25}, 900}, Case{{20, 20, 22, 22}, 100}}) {
         View raster(CreateRendererGDI(), origin, window);
         View opengl(CreateRendererOGL(&data), origin, window);
         int entity = 0;
@@ -364,10 +371,9 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
             v->renderer->DrawVertexBuffers(*v->rendition, &data);
             v->End();
         }
-        // The same points, each on a pixel of its own (the two round pixel centres their own ways).
-        EXPECT_GT(Lit(raster.image), 900);
-        EXPECT_GE(Lit(opengl.image), Lit(raster.image) * 95 / 100);
-        EXPECT_LE(Lit(opengl.image), Lit(raster.image) * 105 / 100);
+        // The same points, each on a pixel of its own, the selected one over them: the same picture.
+        EXPECT_GT(Lit(raster.image), lit);
+        EXPECT_EQ(Unmatched(raster.image, opengl.image), 0) << window.xmax;
     }
     // Nothing of it is kept in the buffers: the model holds the points.
     EXPECT_LT(data.BufferBytes(), 1u << 20);
@@ -377,6 +383,57 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
     away.renderer->DrawPointCloud(*away.rendition, {cloud.get()}, false, 0);
     away.End();
     EXPECT_EQ(Lit(away.image), 0);
+}
+
+TEST_F(GLRenderer, FlatShadedCloudPointsMeetTheDepthTestAsTheRasterFamilysDo)
+{
+    // A face across the window at height 0; a cloud over all of it, a pixel apart, lying below the face on the
+    // left and above it on the right, and on the right still a third lower than the rest, below the face again.
+    const PNT_3D origin{600000.0, 5000000.0, 0.0};
+    auto cloud = krt::MakeRef<krt::CPntCld>(origin);
+    for (int y = 0; y <= 100; ++y)
+        for (int x = 0; x <= 100; ++x)
+            cloud->AddPnt({origin.x + x, origin.y + y, x < 50 || y % 3 == 0 ? -10.0 : 10.0}); // in the pen's colour
+    cloud->ComputeTree();
+    CVertexData data;
+    data.SetOrigin(origin);
+    const auto draw = [&](View& v) {
+        v.renderer->SetFlatShading(*v.rendition, true);
+        v.Begin();
+        v.Pen(0x0000FF);
+        const auto at = [&](double x, double y) { return PNT_3D{origin.x + x, origin.y + y, 0.0}; };
+        v.renderer->DrawQuad3D(*v.rendition, at(-10, -10), at(110, -10), at(110, 110), at(-10, 110));
+        v.Pen(0x00FF00);
+        v.renderer->DrawPointCloud(*v.rendition, {cloud.get()}, false, 0);
+        v.End();
+    };
+    const QRgb point = 0xFF00FF00u;
+    const auto count = [&](const QImage& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += image.pixel(x, y) == point;
+        return n;
+    };
+    // Far, a point on each pixel, drawn as a picture: the points on one side of the face show, the others
+    // hide behind it, the left half against the right, and on the right one row in three against the rest.
+    View raster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    View opengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(0, 0, 100, 100));
+    draw(raster);
+    draw(opengl);
+    const int leftPoints = count(raster.image, 0, 49), rightPoints = count(raster.image, 51, 100);
+    EXPECT_TRUE((leftPoints == 50 * 101 && rightPoints > 50 * 33 && rightPoints < 50 * 35) ||
+                (leftPoints == 0 && rightPoints > 50 * 66 && rightPoints < 50 * 68))
+        << leftPoints << " " << rightPoints;
+    EXPECT_EQ(Unmatched(raster.image, opengl.image), 0);
+    // Near, a few points far apart, drawn as vertices: the same.
+    View nearRaster(CreateRendererGDIFlat(), origin, krt::geom::RECT_2D(44, 40, 56, 52));
+    View nearOpengl(CreateRendererOGLFlat(&data), origin, krt::geom::RECT_2D(44, 40, 56, 52));
+    draw(nearRaster);
+    draw(nearOpengl);
+    EXPECT_GT(count(nearRaster.image, 0, 100), 20);
+    EXPECT_LT(count(nearRaster.image, 0, 100), 13 * 13 - 20);
+    EXPECT_EQ(Unmatched(nearRaster.image, nearOpengl.image), 0);
 }
 
 TEST_F(GLRenderer, TrueTypeTextsAndConcaveFillsGoInAsPicturesInTheirPlace)

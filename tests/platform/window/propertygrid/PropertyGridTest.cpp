@@ -19,9 +19,11 @@
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace krt::test {
@@ -320,11 +322,14 @@ TEST_F(PropertyGrid, OwnerDrawnRowsDrawTheirValueOrTheMixedMark)
     swatches.drawn.clear();
     list->grab();
     EXPECT_THAT(swatches.drawn, ElementsAre(std::int64_t(7)));
-    // Other programs on the same X server may take the activation back for a moment: ask again until it holds.
-    for (int attempt = 0; attempt < 20 && QApplication::focusWidget() != list; ++attempt) {
+    // Other programs on the same X server may take the activation back for a moment, and the server answers
+    // activation in its own time: ask again until it holds, for up to two seconds.
+    for (int attempt = 0; attempt < 200 && QApplication::focusWidget() != list; ++attempt) {
         grid.activateWindow();
         list->setFocus();
         ProcessEvents();
+        if (QApplication::focusWidget() != list)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(QApplication::focusWidget(), list);
     list->showPopup();

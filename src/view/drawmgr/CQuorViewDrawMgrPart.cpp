@@ -1,0 +1,202 @@
+// Drawing again only the part of the picture that a change alters: a selection, or entities edited that the
+// display lists follow one by one. The part is cleared and every entity that reaches into it is drawn again in
+// display order, clipped to it, so that it comes out as a whole draw would draw it.
+#include "core/CSystemVars.h"
+#include "core/IEventNotify.h"
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayListManager.h"
+#include "displaylist/util/TDrawContext.h"
+#include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntCollection.h"
+#include "platform/render/IRenderer.h"
+#include "platform/render/IRendition.h"
+#include "platform/render/gl/CVertexData.h"
+#include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/drawmgr/ChangeDecision.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The widest line-width code: no pen of an entity is wider than it draws.
+constexpr std::uint32_t kWidestLineWidthCode = 23;
+// Beyond its pen, what an entity may light outside its region: the smoothed edges of TrueType glyphs.
+constexpr int kEdgePixels = 3;
+// A part larger than this share of the view costs about what the whole picture costs: it is drawn whole.
+constexpr double kLargestPartShare = 0.5;
+
+bool IsFixedInsert(const qor::CEnt& ent)
+{
+    return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
+}
+
+// How far outside its region an entity may light pixels, at the line-width scale of the screen.
+int ReachPixels(const render::IRendition& rendition)
+{
+    const double mm = render::LineWidthHundredths(kWidestLineWidthCode) / 100.0 *
+                      static_cast<double>(CSystemVars::GetInstance().GetScaleLw()) / 100.0;
+    const double widest = std::clamp(std::ceil(mm * rendition.GetDotsPerMm()), 1.0, 1e4);
+    return static_cast<int>(widest) + kEdgePixels;
+}
+
+} // namespace
+
+bool CQuorViewDrawMgr::KeepsPicture() const
+{
+    return m_view != nullptr && m_masterView == nullptr && m_rendition != nullptr && m_renderer != nullptr &&
+           !UsesOpenGL() && !m_direct && m_picturePrepared && m_pictureKept && !m_dirty && m_resumeDrawing == -1;
+}
+
+void CQuorViewDrawMgr::RepaintOverPicture()
+{
+    if (m_view == nullptr)
+        return;
+    if (!KeepsPicture()) {
+        m_view->RedrawView();
+        return;
+    }
+    // The paint presents the picture kept and draws the marks over it again.
+    m_view->BeginViewTransform(false);
+    m_view->EndViewTransform();
+}
+
+bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const view::TChangeDecision& decision)
+{
+    if (!decision.redraw || decision.backgroundChanged || decision.recolourSelection || decision.relight ||
+        (decision.regenerate && !decision.listsFollow))
+        return false;
+    // Only a raster view drawing wireframe from its own display lists keeps a picture that a part can be drawn
+    // into exactly as the whole draw would draw it.
+    if (!m_lists || m_renderer == nullptr || m_renderer->IsFlat() || IsNordOriented() || !IsComputationEnabled() ||
+        !m_useDisplayLists || m_exactDrawing)
+        return false;
+    // The picture kept must be complete and true but for this change (and parts waiting for a paint).
+    if (!KeepsPicture() || !m_lists->IsValid() || m_lists->IsLocked())
+        return false;
+    if (event.IsAnyVarChanged() || event.IsEverythingChanged() || event.IsRegenerateAll() ||
+        !event.GetChangedDrawings().empty() || event.IsDrawingOrderChanged())
+        return false;
+    // Lists that have followed the change already no longer tell where its entities lay before it.
+    if (m_lists->GetNoChangesHeard() != m_listChangesAtBegin)
+        return false;
+
+    std::unique_ptr<TPartRedraw> part = m_part ? std::move(m_part) : std::make_unique<TPartRedraw>();
+    // A fixed insert's region is measured about its insertion point in pixels, not where it is drawn; an
+    // insert whose region is not computed yet is drawn wherever it lies.
+    const auto before = [&](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (const qor::CEnt* ent = walk.GetNext()) {
+            if (IsFixedInsert(*ent))
+                return false;
+            if (const CDisplayEnt* shown = m_lists->FindDisplayEnt(ent)) {
+                if (!shown->GetRegion().validRegion())
+                    return false;
+                part->before.updateRegion(shown->GetRegion());
+            }
+        }
+        return true;
+    };
+    const auto after = [&](const qor::CEntCollection& ents) {
+        qor::CEntCollection::Walk walk(ents);
+        while (const qor::CEnt* ent = walk.GetNext()) {
+            if (IsFixedInsert(*ent))
+                return false;
+            part->after.push_back(ent);
+        }
+        return true;
+    };
+    if (!before(event.GetModifiedEnts()) || !before(event.GetRemovedEnts()) || !before(event.GetSelectedEnts()) ||
+        !before(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !after(event.GetModifiedEnts()))
+        return false;
+    m_part = std::move(part);
+    return true;
+}
+
+CQuorViewDrawMgr::PartDraw CQuorViewDrawMgr::BeginPartDraw(displaylist::TDrawContext& ctx)
+{
+    TPartRedraw& part = *m_part;
+    const bool firstSlice = m_resumeDrawing == -1;
+    if (!part.resolved) {
+        // Lists rebuilt since the change (a block definition changed with it) hold other display entities.
+        bool whole = !m_lists->IsValid();
+        krt::geom::RECT_2D region = part.before;
+        for (const qor::CEnt* ent : part.after) {
+            if (whole)
+                break;
+            // The pointer is a key only: an entity gone since has no display entity.
+            if (const CDisplayEnt* shown = m_lists->FindDisplayEnt(ent)) {
+                whole = !shown->GetRegion().validRegion();
+                region.updateRegion(shown->GetRegion());
+            }
+        }
+        part.after.clear();
+        const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
+        int width = 0;
+        int height = 0;
+        viewport.GetViewportSize(width, height);
+        double sx = 0.0;
+        double sy = 0.0;
+        viewport.GetScaleFactors(sx, sy);
+        if (!whole && !(sx > 0.0 && sy > 0.0 && width > 0 && height > 0))
+            whole = true;
+        if (!whole) {
+            const krt::geom::RECT_2D shown = region.intersection(ctx.clipRect);
+            if (!shown.validRegion())
+                return PartDraw::Nothing;
+            const int reach = ReachPixels(*m_rendition);
+            const auto pixel = [](double v, int last) {
+                return static_cast<std::int32_t>(std::clamp(v, 0.0, static_cast<double>(last)));
+            };
+            part.pixels = {pixel(std::floor(viewport.GetViewX(shown.xmin)) - reach, width - 1),
+                           pixel(std::floor(viewport.GetViewY(shown.ymax)) - reach, height - 1),
+                           pixel(std::ceil(viewport.GetViewX(shown.xmax)) + reach, width - 1),
+                           pixel(std::ceil(viewport.GetViewY(shown.ymin)) + reach, height - 1)};
+            const double area = static_cast<double>(part.pixels.right - part.pixels.left + 1) *
+                                static_cast<double>(part.pixels.bottom - part.pixels.top + 1);
+            whole = area > kLargestPartShare * static_cast<double>(width) * static_cast<double>(height);
+            // Every entity whose pen may reach into the pixels: the pixels back in the view plane, grown by the
+            // reach, within the window as a whole draw culls.
+            const krt::geom::RECT_2D& window = viewport.GetWindowRect();
+            krt::geom::RECT_2D cull(window.xmin + (part.pixels.left - reach - 1) / sx,
+                                    window.ymax - (part.pixels.bottom + 1 + reach + 1) / sy,
+                                    window.xmin + (part.pixels.right + 1 + reach + 1) / sx,
+                                    window.ymax - (part.pixels.top - reach - 1) / sy);
+            part.cull = cull.intersection(ctx.clipRect);
+        }
+        if (whole) {
+            // As the paint of a changed picture clears it.
+            m_part.reset();
+            m_renderer->Clear(*m_rendition, {});
+            if (FamilyDirectRenderer() != nullptr)
+                FamilyDirectRenderer()->Clear(*m_rendition, {});
+            m_renderer->SetSceneDepth(GetSceneDepth());
+            return PartDraw::Whole;
+        }
+        part.resolved = true;
+    }
+    m_renderer->BeginPass(*m_rendition, part.pixels);
+    if (m_lastClipRect.validRegion())
+        m_renderer->AddClipRegion(*m_rendition, m_lastClipRect, true);
+    if (firstSlice)
+        m_renderer->Clear(*m_rendition, part.pixels);
+    ctx.clipRect = part.cull;
+    return PartDraw::Part;
+}
+
+void CQuorViewDrawMgr::EndPartDraw()
+{
+    m_renderer->BeginPass(*m_rendition, {});
+    if (m_lastClipRect.validRegion())
+        m_renderer->AddClipRegion(*m_rendition, m_lastClipRect, true);
+}
+
+void CQuorViewDrawMgr::NoteListsFollowed()
+{
+    if (render::CVertexData* data = m_lists->GetVertexData())
+        data->SetNeedsFullDraw(true);
+    if (m_view != nullptr)
+        m_view->GetEventNotify().DoResetSlaveView(m_view);
+}

@@ -1,0 +1,116 @@
+// A selection, a move and its undo draw the picture again only where they change it, over the picture kept; what
+// the view then shows is what a whole redraw shows, also where an entity under a selected one, or one drawn after
+// it, crosses it.
+#include "core/api/DrawMgrApi.h"
+#include "platform/model/entities/CEnt.h"
+#include "support/Drafting.h"
+#include "support/KeptLists.h"
+#include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+namespace {
+
+class PartRedraw : public qor::test::Drafting
+{
+protected:
+    // A pixel far from every entity, where no part drawn again reaches.
+    static constexpr QPoint kFar{1, 1};
+    static constexpr QRgb kStamp = 0xFF12AB34;
+
+    void SetUp() override
+    {
+        Drafting::SetUp();
+        // The second line crosses the first, drawn before it, and the circle, drawn after it.
+        Type("_line⏎10,8⏎30,22⏎⏎_line⏎10,22⏎30,8⏎⏎_circle⏎20,15⏎3⏎_line⏎34,2⏎38,4⏎⏎");
+        qor::test::ViewPicture(View());
+    }
+
+    // A pixel put into the picture kept, where the next step does not reach: a whole redraw would wipe it.
+    void Stamp() { View().Surface().Back().setPixel(kFar, kStamp); }
+
+    // The step was drawn in part: the stamp is still shown, and every other pixel is that of a whole redraw.
+    void ExpectDrawnInPartAsWhole(const char* step)
+    {
+        SCOPED_TRACE(step);
+        View().UpdateWindow();
+        QImage shown = View().Surface().Front().copy();
+        EXPECT_EQ(shown.pixel(kFar), kStamp);
+        const QImage whole = qor::test::ViewPicture(View());
+        shown.setPixel(kFar, whole.pixel(kFar));
+        EXPECT_EQ(shown, whole);
+    }
+};
+
+TEST_F(PartRedraw, SelectingMovingUndoingAndDeselectingShowWhatAWholeRedrawShows)
+{
+    Stamp();
+    Click({12, 20.6, 0}); // the second line alone
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick highlights the line between the two it crosses");
+
+    Stamp();
+    Type("_move⏎0,0⏎3,4⏎");
+    ExpectDrawnInPartAsWhole("the move");
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the undo of the move");
+
+    Stamp();
+    Click({15, 10, 0});
+    Click({25, 20, 0}); // a window round the circle alone
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a window selection");
+
+    Stamp();
+    Esc();
+    ASSERT_TRUE(Selection().empty());
+    ExpectDrawnInPartAsWhole("the deselection");
+}
+
+// A wide pen reaches beyond its entity's region: a line just above the second one, outside the pixels its
+// selection draws again but within the reach of its pen, is drawn into them as a whole redraw draws it.
+TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
+{
+    Type("_line⏎8,23.3⏎32,23.3⏎⏎");
+    for (qor::CEnt* ent : Entities())
+        ent->SetLineWidth(qor::lw211);
+    qor::test::Regenerated(View());
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick among wide lines");
+}
+
+// What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
+TEST_F(PartRedraw, AfterTheHostDrewOnThePictureAChangeIsDrawnWhole)
+{
+    CQuorViewDrawMgr& drawer = *View().GetViewDrawMgr();
+    DoBeginDraw(drawer, false, false, false);
+    DoDrawLine(drawer, 2, 2, 5, 2);
+    DoEndDraw(drawer);
+    Stamp();
+    Click({12, 20.6, 0});
+    View().UpdateWindow();
+    EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
+}
+
+// A change that reaches over most of the view is drawn whole: nothing kept of the picture before it remains.
+TEST_F(PartRedraw, AChangeOverMostOfTheViewIsDrawnWhole)
+{
+    Type("_line⏎0,0⏎40,30⏎⏎");
+    qor::test::ViewPicture(View());
+    Stamp();
+    Click({4, 3, 0}); // the long line alone
+    ASSERT_EQ(Selection().size(), 1u);
+    View().UpdateWindow();
+    const QImage shown = View().Surface().Front().copy();
+    EXPECT_NE(shown.pixel(kFar), kStamp);
+    EXPECT_EQ(shown, qor::test::ViewPicture(View()));
+}
+
+} // namespace
