@@ -19,13 +19,13 @@ struct EntityChunk
 {
     CTagPool groups; // what the records hold
     std::vector<EntityRecords> entities;
-    std::vector<Record> sequences;  // the vertices and attributes of the entities, one after the other
-    std::optional<ReadError> error; // where the file was refused, after the entities before it
-    bool sectionEnded = false;      // the piece reached the section's ENDSEC
-    std::size_t endPos = 0;         // then: where its "0" group starts in the file
-    std::uint64_t endLinesBefore = 0;
-    std::uint64_t lastWhere = 0; // the line of the last group read
-    std::size_t parsedTo = 0;    // how far into the file the piece went
+    std::vector<Record> sequences;    // the vertices and attributes of the entities, one after the other
+    std::optional<ReadError> error;   // where the file was refused, after the entities before it
+    bool sectionEnded = false;        // the piece reached the section's ENDSEC
+    std::size_t endPos = 0;           // then: where the file goes on after the ENDSEC group
+    std::uint64_t endLinesBefore = 0; // and the lines before that
+    std::uint64_t lastWhere = 0;      // the line of the last group read
+    std::size_t parsedTo = 0;         // how far into the file the piece went
 
     // Empty again, its room kept for another piece.
     void Clear();
