@@ -27,8 +27,10 @@ constexpr double kDetailMagnification = 8.0;
 void FitDrawing(CQUORView& view)
 {
     // A drawing with nothing in it yet has no extents to fit: it shows its limits, the sheet it is drawn on.
-    if (GetExtentRect(view).validRegion())
-        ZoomExtents(view);
+    // The extents visit every entity: they are taken once and zoomed to, as a zoom to extents would.
+    const krt::geom::RECT_2D extents = GetExtentRect(view);
+    if (extents.validRegion())
+        ZoomRegion(view, extents);
     else
         ZoomAll(view);
 }

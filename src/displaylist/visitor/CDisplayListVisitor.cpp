@@ -13,6 +13,7 @@
 #include "displaylist/util/Tessellation.h"
 #include "platform/geometry/Arc.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/kit/Parallel.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -42,6 +43,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
@@ -207,6 +209,34 @@ double CDisplayListVisitor::GetTessellationScale() const
     return std::sqrt(length(0) * length(1));
 }
 
+namespace {
+
+// Entities whose measure reads nothing but their own values: a large drawing measures them on all cores.
+bool IsMeasuredApart(const qor::CEnt& ent)
+{
+    if (ent.IsEntFixed())
+        return false;
+    switch (ent.GetType()) {
+    case qor::EntType::Line:
+    case qor::EntType::Point:
+    case qor::EntType::Circle:
+    case qor::EntType::Arc:
+    case qor::EntType::Polyline3D:
+        return true;
+    case qor::EntType::Polyline2D:
+        return !static_cast<const qor::CEntPolyline2D&>(ent).IsWide();
+    default:
+        return false;
+    }
+}
+
+// Below this many entities one thread measures them all; entities to a range of the others.
+constexpr std::size_t kMeasuredApart = 65536;
+constexpr std::size_t kMeasureGrain = 16384;
+constexpr unsigned kMeasureThreads = 8;
+
+} // namespace
+
 krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
 {
     krt::geom::RECT_2D extent;
@@ -214,12 +244,38 @@ krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
         return extent;
     CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), m_viewport);
     const qor::CDrawingManager& drawings = m_manager->GetQUOR()->GetData()->GetDrawingManager();
+    std::size_t count = 0;
+    for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
+        count += drawings.GetDrawingAtPos(i)->GetEntTable().GetNoEnts();
+    // The extents are a union of boxes, the same in any order: the plain kinds of a large drawing are measured
+    // on other threads, each range with a computer of its own; texts, inserts and the rest here, since their
+    // measures may reach fonts and blocks shared by all.
+    std::vector<const qor::CEnt*> apart;
+    if (count >= kMeasuredApart)
+        apart.reserve(count);
     for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
         for (const qor::CEnt* ent = drawings.GetDrawingAtPos(i)->GetEntTable().GetFirst(); ent;
              ent = qor::CEntTable::GetNext(ent)) {
+            if (count >= kMeasuredApart && IsMeasuredApart(*ent)) {
+                apart.push_back(ent);
+                continue;
+            }
             krt::geom::RECT_2D r;
             extent.updateRegion(computer.Compute(r, *ent));
         }
+    if (apart.empty())
+        return extent;
+    std::vector<krt::geom::RECT_2D> ranges(krt::RangeCount(apart.size(), kMeasureGrain));
+    krt::ForRanges(apart.size(), kMeasureGrain, krt::UsableThreads(kMeasureThreads),
+                   [&](std::size_t range, std::size_t begin, std::size_t end) {
+                       CCalcEntBdryVisitor3D::CEntBdryComputer own(m_projector->GetProjSys(), m_viewport);
+                       for (std::size_t i = begin; i < end; ++i) {
+                           krt::geom::RECT_2D r;
+                           ranges[range].updateRegion(own.Compute(r, *apart[i]));
+                       }
+                   });
+    for (const krt::geom::RECT_2D& r : ranges)
+        extent.updateRegion(r);
     return extent;
 }
 

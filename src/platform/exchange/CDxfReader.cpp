@@ -1,6 +1,8 @@
 #include "platform/exchange/CDxfReader.h"
 
 #include "platform/exchange/DxfCodes.h"
+#include "platform/exchange/DxfEntityChunks.h"
+#include "platform/exchange/DxfRecords.h"
 #include "platform/exchange/DxfText.h"
 #include "platform/exchange/DxfTokenizer.h"
 #include "platform/exchange/IImageFileOpener.h"
@@ -44,12 +46,16 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace qor {
 
+using dxf::ReadError;
+using dxf::Record;
+using Records = std::span<const dxf::Record>;
 using dxf::Tag;
 using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
@@ -63,50 +69,6 @@ std::string Fold(std::string_view name)
 {
     return krt::String(name).ToUpper().str();
 }
-
-// A refusal of the file: where and why.
-struct ReadError
-{
-    std::uint64_t where;
-    std::string reason;
-};
-
-// One record of the file: the groups from its "0 TYPE" up to the next "0", numbers already checked.
-struct Record
-{
-    std::string_view type;
-    std::uint64_t where = 0;
-    std::vector<Tag> tags;
-    std::size_t xdataBegin = 0; // the first 1001 group, or tags.size()
-
-    const Tag* Find(int code) const
-    {
-        for (std::size_t i = 0; i < xdataBegin; ++i)
-            if (tags[i].code == code)
-                return &tags[i];
-        return nullptr;
-    }
-    double Dbl(int code, double fallback = 0.0) const
-    {
-        const Tag* t = Find(code);
-        return t ? t->number : fallback;
-    }
-    std::int64_t Int(int code, std::int64_t fallback = 0) const
-    {
-        const Tag* t = Find(code);
-        return t ? static_cast<std::int64_t>(t->number) : fallback;
-    }
-    std::string_view Str(int code, std::string_view fallback = {}) const
-    {
-        const Tag* t = Find(code);
-        return t ? t->text : fallback;
-    }
-    PNT_3D Pnt(int code, const PNT_3D& fallback = {}) const
-    {
-        return {Dbl(code, fallback.x), Dbl(code + 10, fallback.y), Dbl(code + 20, fallback.z)};
-    }
-    bool Has(int code) const { return Find(code) != nullptr; }
-};
 
 // Our extended data of a record: each key with the values that follow it.
 class OurXData
@@ -237,7 +199,7 @@ struct CDxfReader::Impl
     CFileReaderErrorDesc& err;
     IFileReaderMessageLogger& logger;
     CObjectFactory& factory;
-    dxf::CDxfTokenizer* tok = nullptr;
+    std::string_view file;
     bool load = false;
     dxf::TextEncoding encoding = dxf::TextEncoding::Utf8;
     int version = 0; // 1009 for R12, 1015 for 2000 ... from $ACADVER "AC10xx"
@@ -261,7 +223,6 @@ struct CDxfReader::Impl
     IImageFileOpener* imageOpener = nullptr;
     std::unordered_map<std::string, krt::Ref<CRasterImage>> imagesByFile; // one image for each file named
     std::unordered_map<std::string, std::vector<Tag>> header;
-    std::uint64_t recordsRead = 0;
     std::unordered_map<const CEnt*, std::uint32_t> trueColors; // points of blocks: their 0xRRGGBB
     std::unordered_set<const CBlock*> cloudBlocks;             // blocks that only carried a point cloud
 
@@ -269,77 +230,29 @@ struct CDxfReader::Impl
         : data(d), err(e), logger(l), factory(*d.GetObjectFactory())
     {}
 
-    [[noreturn]] void Fail(std::uint64_t where, std::string reason) { throw ReadError{where, std::move(reason)}; }
+    [[noreturn]] void Fail(std::uint64_t where, std::string reason)
+    {
+        dxf::CDxfRecordReader::Fail(where, std::move(reason));
+    }
     void Count(std::string_view kind, std::uint32_t n = 1) { err.Report().Count(krt::String(kind), n); }
     krt::String Text(std::string_view bytes) const { return dxf::DecodeText(bytes, encoding); }
 
     // --- groups and records
-    bool NextTag(Tag& tag)
-    {
-        while (tok->Next(tag)) {
-            if (tag.code == 999)
-                continue;
-            const dxf::ValueKind kind = dxf::KindOfCode(tag.code);
-            if (kind != dxf::ValueKind::String && kind != dxf::ValueKind::Binary) {
-                double value = 0.0;
-                if (!tag.ToDouble(value))
-                    Fail(tag.where, "valore numerico non valido per il gruppo " + std::to_string(tag.code));
-                // Integer groups are read as 64-bit integers: a value beyond them cannot be meant.
-                if (kind != dxf::ValueKind::Double && std::fabs(value) > 9.0e18)
-                    Fail(tag.where, "valore fuori intervallo per il gruppo " + std::to_string(tag.code));
-                tag.number = value;
-                tag.binaryNumber = true;
-            }
-            return true;
-        }
-        if (!tok->Error().empty())
-            Fail(tok->ErrorWhere(), tok->Error());
-        return false;
-    }
-    Tag Expect0(const char* what)
-    {
-        Tag tag;
-        if (!NextTag(tag))
-            Fail(tok->Position() ? LastWhere() : 0, std::string("file troncato: manca ") + what);
-        if (tag.code != 0)
-            Fail(tag.where, std::string("atteso un gruppo 0 (") + what + ")");
-        return tag;
-    }
-    std::uint64_t LastWhere() const { return m_lastWhere; }
-    std::uint64_t m_lastWhere = 0;
+    dxf::CDxfRecordReader* reader = nullptr;
+    bool NextTag(Tag& tag) { return reader->NextTag(tag); }
+    Tag Expect0(const char* what) { return reader->Expect0(what); }
+    void ReadRecord(const Tag& start, Record& record) { reader->ReadRecord(start, record); }
+    void SetLastWhere(std::uint64_t where) { reader->SetLastWhere(where); }
+    std::uint64_t LastWhere() const { return reader->LastWhere(); }
     const char* m_discardCount = nullptr; // what entities of a block that is not read count as
-
-    // Reads the record that starts with the given "0 TYPE" group.
-    void ReadRecord(const Tag& start, Record& record)
-    {
-        record.type = start.text;
-        record.where = start.where;
-        record.tags.clear();
-        record.xdataBegin = std::string_view::npos;
-        Tag tag;
-        while (NextTag(tag)) {
-            m_lastWhere = tag.where;
-            if (tag.code == 0) {
-                tok->PushBack(tag);
-                break;
-            }
-            if (tag.code == 1001 && record.xdataBegin == std::string_view::npos)
-                record.xdataBegin = record.tags.size();
-            record.tags.push_back(tag);
-        }
-        if (record.xdataBegin == std::string_view::npos)
-            record.xdataBegin = record.tags.size();
-        if ((++recordsRead & 0x3FFF) == 0)
-            logger.OnProgress(static_cast<std::uint32_t>(tok->Position() >> 8),
-                              static_cast<std::uint32_t>(tok->Size() >> 8));
-    }
+    std::size_t pieceBytes = kEntityPieceBytes;
 
     // --- the file
     void ReadFile()
     {
         Tag tag;
         while (NextTag(tag)) {
-            m_lastWhere = tag.where;
+            SetLastWhere(tag.where);
             if (tag.Is(0, "EOF"))
                 break; // whatever follows is not ours to read
             if (!tag.Is(0, "SECTION"))
@@ -366,11 +279,11 @@ struct CDxfReader::Impl
     {
         Tag tag;
         while (NextTag(tag)) {
-            m_lastWhere = tag.where;
+            SetLastWhere(tag.where);
             if (tag.Is(0, "ENDSEC"))
                 return;
         }
-        Fail(m_lastWhere, "file troncato: manca ENDSEC");
+        Fail(LastWhere(), "file troncato: manca ENDSEC");
     }
 
     void ReadHeader()
@@ -378,7 +291,7 @@ struct CDxfReader::Impl
         Tag tag;
         std::vector<Tag>* current = nullptr;
         while (NextTag(tag)) {
-            m_lastWhere = tag.where;
+            SetLastWhere(tag.where);
             if (tag.Is(0, "ENDSEC")) {
                 ApplyEncoding();
                 return;
@@ -392,7 +305,7 @@ struct CDxfReader::Impl
                 current->push_back(tag);
             }
         }
-        Fail(m_lastWhere, "file troncato: manca ENDSEC");
+        Fail(LastWhere(), "file troncato: manca ENDSEC");
     }
 
     const Tag* HeaderTag(std::string_view name, int code) const
@@ -824,6 +737,8 @@ struct CDxfReader::Impl
     // --- entities
     void ReadEntities(CBlock* block, bool discard, const char* end = "ENDSEC")
     {
+        if (!block && !discard && ReadEntitiesInPieces())
+            return;
         Record record;
         for (;;) {
             const Tag start = Expect0(end);
@@ -839,42 +754,47 @@ struct CDxfReader::Impl
         }
     }
 
-    // The records of a sequence (vertices, attributes) up to its SEQEND, read into the records out holds
-    // already, so that their groups' room is used again from one polyline to the next.
-    void ReadSequence(std::vector<Record>& out, std::string_view member)
+    // The drawing's entities of a large ASCII file, read into records on several threads and made into
+    // entities here in file order; false when the file is not worth it (then nothing was read).
+    bool ReadEntitiesInPieces()
     {
-        std::size_t used = 0;
-        for (;;) {
-            Tag tag;
-            if (!NextTag(tag))
-                Fail(m_lastWhere, "file troncato: manca SEQEND");
-            if (tag.code != 0)
-                Fail(tag.where, "atteso un gruppo 0");
-            if (tag.text == "SEQEND") {
-                ReadRecord(tag, m_sequenceEnd);
-                break;
+        dxf::CDxfTokenizer& t = reader->Tokenizer();
+        if (t.IsBinary() || t.HasPushedBack() || pieceBytes == 0)
+            return false;
+        const unsigned threads = dxf::CDxfEntityChunks::ThreadsFor(t.Size() - t.Position(), pieceBytes);
+        if (threads == 0)
+            return false;
+        dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads);
+        dxf::EntityChunk chunk;
+        while (pieces.Next(chunk)) {
+            for (const dxf::EntityRecords& entity : chunk.entities)
+                AddEntity(entity.record, chunk.Sequence(entity), nullptr, false);
+            logger.OnProgress(static_cast<std::uint32_t>(chunk.parsedTo >> 8),
+                              static_cast<std::uint32_t>(t.Size() >> 8));
+            SetLastWhere(chunk.lastWhere);
+            if (chunk.error)
+                throw *chunk.error;
+            if (chunk.sectionEnded) {
+                t.Seek(chunk.endPos, chunk.endLinesBefore);
+                return true;
             }
-            if (tag.text != member) {
-                tok->PushBack(tag); // a sequence without its end: what follows is the next entity
-                break;
-            }
-            if (used == out.size())
-                out.emplace_back();
-            ReadRecord(tag, out[used++]);
         }
-        out.resize(used);
+        // The last piece ends at the section's ENDSEC or is refused where the file ends without it.
+        Fail(LastWhere(), "file troncato: manca ENDSEC");
     }
+
     std::vector<Record> m_sequence;
-    const std::vector<Record> m_noSequence;
-    Record m_sequenceEnd;
 
     void ReadEntity(const Record& r, CBlock* block, bool discard)
     {
-        const bool vertices = r.type == "POLYLINE";
-        const bool attributes = r.type == "INSERT" && r.Int(66) != 0;
-        if (vertices || attributes)
-            ReadSequence(m_sequence, vertices ? "VERTEX" : "ATTRIB");
-        const std::vector<Record>& sequence = vertices || attributes ? m_sequence : m_noSequence;
+        const char* member = dxf::SequenceMember(r);
+        if (member)
+            reader->ReadSequence(m_sequence, member);
+        AddEntity(r, member ? Records(m_sequence) : Records(), block, discard);
+    }
+
+    void AddEntity(const Record& r, Records sequence, CBlock* block, bool discard)
+    {
         if (discard) {
             if (m_discardCount)
                 Count(m_discardCount);
@@ -1019,7 +939,7 @@ struct CDxfReader::Impl
 
     using Out = std::vector<krt::Ref<CEnt>>;
 
-    void Convert(const Record& r, const std::vector<Record>& seq, Out& out)
+    void Convert(const Record& r, Records seq, Out& out)
     {
         const std::string_view t = r.type;
         const OurXData x(r);
@@ -1720,7 +1640,7 @@ struct CDxfReader::Impl
         out.push_back(e);
     }
 
-    void Polyline(const Record& r, const std::vector<Record>& seq, const OurXData& x, Out& out)
+    void Polyline(const Record& r, Records seq, const OurXData& x, Out& out)
     {
         if (x.Kind() == dxf::xkind::Image && ImageFromXData(r, x, out))
             return;
@@ -1894,7 +1814,7 @@ struct CDxfReader::Impl
         }
     }
 
-    void PolyfaceMesh(const Record& r, const std::vector<Record>& seq, const OurXData& x, Out& out)
+    void PolyfaceMesh(const Record& r, Records seq, const OurXData& x, Out& out)
     {
         std::vector<PNT_3D> vertices;
         std::vector<std::array<std::int64_t, 4>> faces;
@@ -1984,7 +1904,7 @@ struct CDxfReader::Impl
         Count("MESH come facce 3D");
     }
 
-    void PolygonMesh(const Record& r, const std::vector<Record>& seq, Out& out)
+    void PolygonMesh(const Record& r, Records seq, Out& out)
     {
         const std::int64_t m = r.Int(71), n = r.Int(72);
         const bool closedM = (r.Int(70) & 1) != 0, closedN = (r.Int(70) & 32) != 0;
@@ -2002,7 +1922,7 @@ struct CDxfReader::Impl
         Count("maglie poligonali come facce 3D");
     }
 
-    void Insert(const Record& r, const std::vector<Record>& attribs, const OurXData& x, Out& out)
+    void Insert(const Record& r, Records attribs, const OurXData& x, Out& out)
     {
         const krt::String name = Text(r.Str(2));
         if (name.IsEmpty())
@@ -2462,13 +2382,21 @@ void CDxfReader::SetImageOpener(IImageFileOpener* opener)
     m_impl->imageOpener = opener;
 }
 
+void CDxfReader::SetEntityPieceBytes(std::size_t bytes)
+{
+    m_impl->pieceBytes = bytes;
+}
+
 bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)
 {
     Impl& impl = *m_impl;
     impl.err.Clear();
     impl.load = vars != nullptr;
     dxf::CDxfTokenizer tokenizer(file);
-    impl.tok = &tokenizer;
+    dxf::CDxfRecordReader reader(tokenizer);
+    reader.SetProgress(&impl.logger);
+    impl.reader = &reader;
+    impl.file = file;
     try {
         impl.ReadFile();
         if (vars) {
@@ -2484,15 +2412,15 @@ bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)
         else
             impl.err.SetError(e.where == 0 ? 1 : e.where, krt::String(e.reason));
         impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, impl.err.GetMessage());
-        impl.tok = nullptr;
+        impl.reader = nullptr;
         return false;
     } catch (const std::bad_alloc&) {
         impl.err.SetError(0, "memoria insufficiente per leggere il file");
         impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, impl.err.GetReason());
-        impl.tok = nullptr;
+        impl.reader = nullptr;
         return false;
     }
-    impl.tok = nullptr;
+    impl.reader = nullptr;
     impl.logger.OnProgress(1, 1);
     for (const auto& [kind, count] : impl.err.Report().GetCounts())
         impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Warning,

@@ -3,6 +3,7 @@
 #include "platform/exchange/CACADSystemVars.h"
 #include "platform/exchange/FileReaderInterfaces.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
     // Where the images the file names get their pixels; without an opener (or when it finds nothing) an image
     // keeps only its name and size.
     void SetImageOpener(IImageFileOpener* opener);
+    // The drawing's entities of an ASCII file of at least sixteen pieces of this size are read into records on
+    // other threads, a piece each, and made into entities here in file order; 0 reads them on this thread.
+    void SetEntityPieceBytes(std::size_t bytes);
+
+    static constexpr std::size_t kEntityPieceBytes = std::size_t(1) << 17;
 
 private:
     struct Impl;

@@ -35,9 +35,13 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace qor {
@@ -57,10 +61,15 @@ constexpr std::uint64_t GroupDictionary = 0xD;
 constexpr std::uint64_t FirstFree = 0x20;
 } // namespace fixed
 
+// A handle counted within a piece of the entities written apart, not yet numbered in the file.
+constexpr std::uint64_t kHandleInPiece = std::uint64_t(1) << 63;
+
 // Room reserved for the text before it is written: a survey entity takes about 130 bytes. Reserved pages
 // that are never written cost no memory.
 constexpr std::size_t kReservedPerEntity = 256;
 constexpr std::size_t kReservedBeside = std::size_t{4} << 20;
+// The most threads that write pieces of the entities.
+constexpr unsigned kMostWriterThreads = 8;
 
 // A group code as a line of its own, right-aligned in three places: "  8\n", " 10\n", "1001\n". Answers its
 // length; the buffer holds at least 8 characters.
@@ -138,19 +147,68 @@ public:
     void Handle(int code, std::uint64_t h)
     {
         char buffer[40];
-        char* const digits = buffer + CodeLine(buffer, code);
-        char* p = std::to_chars(digits, buffer + sizeof buffer - 1, h, 16).ptr;
+        char* p = buffer + CodeLine(buffer, code);
+        if ((h & kHandleInPiece) != 0) {
+            // Numbered once the pieces before this one have counted theirs.
+            m_s.append(buffer, p);
+            m_inPiece.push_back({m_s.size(), h & ~kHandleInPiece});
+            return;
+        }
+        p = HandleLine(p, h);
+        m_s.append(buffer, p);
+    }
+    std::string& Text() noexcept { return m_s; }
+    void Reserve(std::size_t bytes, std::size_t handles)
+    {
+        m_s.reserve(bytes);
+        m_inPiece.reserve(handles);
+    }
+
+    // Numbers the handles of a piece from first on, in its own room: the text moves towards its end, from
+    // the last handle back, so that no second copy of it is made.
+    void Number(std::uint64_t first)
+    {
+        char buffer[24];
+        std::size_t extra = 0;
+        for (const InPiece& h : m_inPiece)
+            extra += static_cast<std::size_t>(HandleLine(buffer, first + h.handle) - buffer);
+        std::size_t from = m_s.size();
+        std::size_t to = from + extra;
+        m_s.resize(to);
+        char* const text = m_s.data();
+        for (auto h = m_inPiece.rbegin(); h != m_inPiece.rend(); ++h) {
+            const std::size_t length = from - h->at;
+            to -= length;
+            std::memmove(text + to, text + h->at, length);
+            const std::size_t handle = static_cast<std::size_t>(HandleLine(buffer, first + h->handle) - buffer);
+            to -= handle;
+            std::memcpy(text + to, buffer, handle);
+            from = h->at;
+        }
+        std::vector<InPiece>().swap(m_inPiece);
+    }
+
+private:
+    // A handle in upper-case hexadecimal and its line end, written at p (room for 18 characters).
+    static char* HandleLine(char* p, std::uint64_t h)
+    {
+        char* const digits = p;
+        p = std::to_chars(digits, digits + 17, h, 16).ptr;
         for (char* c = digits; c != p; ++c)
             if (*c >= 'a')
                 *c = static_cast<char>(*c - 'a' + 'A');
         *p++ = '\n';
-        m_s.append(buffer, p);
+        return p;
     }
-    std::string& Text() noexcept { return m_s; }
+    struct InPiece
+    {
+        std::size_t at; // where the handle's line goes
+        std::uint64_t handle;
+    };
 
-private:
     std::string m_s;
     dxf::TextEncoding m_encoding;
+    std::vector<InPiece> m_inPiece;
 };
 
 class Writer;
@@ -398,9 +456,20 @@ public:
         }
     }
 
-    std::uint64_t New() { return next++; }
+    // A writer of one piece of the entities counts its handles from 0 and leaves them to be numbered.
+    bool inPiece = false;
+    // The piece asked for what only the writer of the whole file gives out in file order (a new handle for
+    // an item, an image's definition): the entities are then written in one go.
+    bool refused = false;
+    std::size_t pieceEntities = CDxfWriter::kPieceEntities;
+    std::uint64_t New() { return inPiece ? kHandleInPiece | next++ : next++; }
     std::uint64_t HandleOf(const void* item)
     {
+        if (inPiece) {
+            const auto known = handles.find(item);
+            refused = refused || known == handles.end();
+            return known == handles.end() ? 0 : known->second;
+        }
         auto [it, added] = handles.emplace(item, 0);
         if (added)
             it->second = New();
@@ -493,7 +562,8 @@ public:
     }
 
     // --- sections
-    void Header(std::string& text)
+    void Header(std::string& text) { text.insert(0, HeaderText()); }
+    std::string HeaderText()
     {
         const dxf::TextEncoding encoding = FileEncoding(version, vars);
         Out h(encoding);
@@ -599,7 +669,7 @@ public:
             h.Str(1, Post(vars.dimVars->values).view());
         }
         h.Raw(0, "ENDSEC");
-        text.insert(0, h.Text());
+        return std::move(h.Text());
     }
 
     static krt::String Post(const TDimStyle& s)
@@ -1054,13 +1124,96 @@ public:
         std::unordered_map<const CDrawing*, std::int32_t> positions;
         for (std::uint32_t i = 0; i < manager.GetNoDrawings(); ++i)
             positions[manager.GetDrawingAtPos(i)] = static_cast<std::int32_t>(i);
-        CEntCollection::Walk walk(ents);
-        while (const CEnt* e = walk.GetNext()) {
-            auto it = positions.find(e->GetDrawing());
-            EntityWriter ew(*this, modelRecord, it == positions.end() ? 0 : it->second);
-            e->Accept(ew);
+        if (!EntitiesInPieces(ents, positions)) {
+            CEntCollection::Walk walk(ents);
+            while (const CEnt* e = walk.GetNext()) {
+                auto it = positions.find(e->GetDrawing());
+                EntityWriter ew(*this, modelRecord, it == positions.end() ? 0 : it->second);
+                e->Accept(ew);
+            }
         }
         out.Raw(0, "ENDSEC");
+    }
+
+    // The entities written on several threads, a piece each, by copies of this writer; their handles are
+    // numbered in file order once every piece is written. False, with nothing written, when the drawing is
+    // too small for it or a piece needed what only one writer in file order can give.
+    std::vector<std::string> pieces; // the text of each, numbered
+    std::size_t piecesAt = 0;        // where they go in the text
+    bool EntitiesInPieces(const CEntCollection& ents,
+                          const std::unordered_map<const CDrawing*, std::int32_t>& positions)
+    {
+        const std::size_t count = ents.GetNoEnts();
+        const unsigned cores = std::thread::hardware_concurrency();
+        if (pieceEntities == 0 || count < 2 * pieceEntities || cores < 2)
+            return false;
+        std::vector<const CEnt*> order;
+        order.reserve(count);
+        CEntCollection::Walk walk(ents);
+        while (const CEnt* e = walk.GetNext())
+            order.push_back(e);
+        const std::size_t n = (order.size() + pieceEntities - 1) / pieceEntities;
+        // The room of every piece is taken here, so that the memory is this thread's to give back after the
+        // save, not held by the writers' own heaps; reserved pages that are never written cost nothing.
+        std::vector<std::optional<Out>> written(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t entities = std::min(pieceEntities, order.size() - k * pieceEntities);
+            written[k].emplace(FileEncoding(version, vars));
+            written[k]->Reserve(kReservedPerEntity * entities, 2 * entities);
+        }
+        std::vector<std::uint64_t> counted(n, 0);
+        std::atomic<bool> refusedAny{false};
+        std::atomic<std::size_t> nextPiece{0};
+        // The copies take this writer's tables of handles and names, not its text.
+        std::string text = std::move(out.Text());
+        out.Text().clear();
+        auto work = [&] {
+            for (std::size_t k = nextPiece++; k < n && !refusedAny; k = nextPiece++) {
+                Writer w(*this);
+                w.out = std::move(*written[k]);
+                w.inPiece = true;
+                w.next = 0;
+                const std::size_t end = std::min(order.size(), (k + 1) * pieceEntities);
+                for (std::size_t i = k * pieceEntities; i < end && !w.refused; ++i) {
+                    auto it = positions.find(order[i]->GetDrawing());
+                    EntityWriter ew(w, modelRecord, it == positions.end() ? 0 : it->second);
+                    order[i]->Accept(ew);
+                }
+                if (w.refused)
+                    refusedAny = true;
+                counted[k] = w.next;
+                written[k] = std::move(w.out);
+            }
+        };
+        const unsigned threads = std::min<unsigned>(cores, kMostWriterThreads);
+        auto onAll = [threads](const auto& job) {
+            std::vector<std::thread> pool;
+            for (unsigned t = 1; t < threads; ++t)
+                pool.emplace_back(job);
+            job();
+            for (std::thread& t : pool)
+                t.join();
+        };
+        onAll(work);
+        out.Text() = std::move(text);
+        if (refusedAny)
+            return false;
+        // Every piece knows how many handles it gave out: each is numbered from the end of the one before.
+        std::vector<std::uint64_t> first(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            first[k] = next;
+            next += counted[k];
+        }
+        nextPiece = 0;
+        onAll([&] {
+            for (std::size_t k = nextPiece++; k < n; k = nextPiece++)
+                written[k]->Number(first[k]);
+        });
+        pieces.reserve(n);
+        for (std::optional<Out>& piece : written)
+            pieces.push_back(std::move(piece->Text()));
+        piecesAt = out.Text().size();
+        return true;
     }
 
     void Objects()
@@ -1115,6 +1268,10 @@ public:
 
     std::uint64_t ImageDefOf(const CRasterImage* image)
     {
+        if (inPiece) {
+            refused = true;
+            return 0;
+        }
         if (!imageDictionary)
             imageDictionary = New();
         auto [it, added] = imageDefByImage.emplace(image, 0);
@@ -1125,11 +1282,13 @@ public:
         return it->second;
     }
 
-    std::string Run(const CEntCollection& ents)
+    // The text in parts that follow one another.
+    std::vector<std::string> Run(const CEntCollection& ents)
     {
         // The whole text in one buffer that does not move while it grows; the header then goes in front of it
         // in place.
-        out.Text().reserve(kReservedBeside + kReservedPerEntity * ents.GetNoEnts());
+        if (pieceEntities == 0 || ents.GetNoEnts() < 2 * pieceEntities)
+            out.Text().reserve(kReservedBeside + kReservedPerEntity * ents.GetNoEnts());
         CEntCollection::Walk walk(ents);
         while (const CEnt* e = walk.GetNext())
             e->Accept(extents);
@@ -1140,9 +1299,19 @@ public:
         Entities(ents);
         Objects();
         out.Raw(0, "EOF");
-        std::string text = std::move(out.Text());
-        Header(text);
-        return text;
+        std::vector<std::string> parts;
+        if (pieces.empty()) {
+            parts.push_back(std::move(out.Text()));
+            Header(parts.back());
+            return parts;
+        }
+        // The header with the text before the entities, each piece, the rest.
+        parts.reserve(pieces.size() + 2);
+        parts.push_back(HeaderText().append(out.Text(), 0, piecesAt));
+        for (std::string& piece : pieces)
+            parts.push_back(std::move(piece));
+        parts.push_back(out.Text().substr(piecesAt));
+        return parts;
     }
 };
 
@@ -1897,7 +2066,23 @@ CDxfWriter::CDxfWriter(const CData& data, enumDxfVersion version, const CACADSys
 
 std::string CDxfWriter::Write(const CEntCollection& ents)
 {
+    std::vector<std::string> parts = WriteParts(ents);
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    std::size_t size = 0;
+    for (const std::string& part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string& part : parts)
+        text += part;
+    return text;
+}
+
+std::vector<std::string> CDxfWriter::WriteParts(const CEntCollection& ents)
+{
     Writer w(m_data, m_version, m_vars, m_refSys);
+    w.pieceEntities = m_pieceEntities;
     return w.Run(ents);
 }
 

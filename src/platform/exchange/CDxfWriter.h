@@ -4,7 +4,9 @@
 #include "platform/exchange/DxfVersions.h"
 #include "platform/geometry/RefSys.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -21,12 +23,20 @@ public:
     CDxfWriter(const CData& data, enumDxfVersion version, const CACADSystemVars& vars,
                const krt::geom::CRightRefSys* refSys);
     std::string Write(const CEntCollection& ents);
+    // The same text in parts to be written one after the other, without putting them together first.
+    std::vector<std::string> WriteParts(const CEntCollection& ents);
+    // The entities are written on several threads in pieces of this many once there are at least two pieces
+    // (0: on this thread); the text is the same.
+    void SetPieceEntities(std::size_t count) noexcept { m_pieceEntities = count; }
+
+    static constexpr std::size_t kPieceEntities = 16384;
 
 private:
     const CData& m_data;
     enumDxfVersion m_version;
     const CACADSystemVars& m_vars;
     const krt::geom::CRightRefSys* m_refSys;
+    std::size_t m_pieceEntities = kPieceEntities;
 };
 
 } // namespace qor

@@ -2,6 +2,7 @@
 
 #include "platform/exchange/CDxfReader.h"
 #include "platform/exchange/CDxfWriter.h"
+#include "platform/kit/AtomicFile.h"
 
 namespace qor {
 
@@ -53,8 +54,11 @@ enumWriteDxfResult SaveDXF(const CFileStdLib& file, enumDxfVersion version, cons
     if ((file.GetMode() & CFileStdLib::modeWrite) == 0)
         return enumWriteDxfResult::wdxfCannotOpen;
     CDxfWriter writer(data, version, systemVars, refSys);
-    const std::string text = writer.Write(entities);
-    const krt::FileResult result = file.WriteAll(text);
+    const std::vector<std::string> parts = writer.WriteParts(entities);
+    krt::CAtomicFileWriter out(file.GetPath());
+    for (const std::string& part : parts)
+        out.Write(part);
+    const krt::FileResult result = out.Commit();
     if (result.IsOk())
         return enumWriteDxfResult::wdxfOk;
     const std::error_code e = result.error;

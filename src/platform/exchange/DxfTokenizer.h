@@ -29,6 +29,9 @@ class CDxfTokenizer
 {
 public:
     explicit CDxfTokenizer(std::string_view file);
+    // A piece of an ASCII file cut at the start of a line, with the number of lines before it, so that the
+    // groups read from it carry the lines of the whole file.
+    CDxfTokenizer(std::string_view piece, std::uint64_t linesBefore) : m_data(piece), m_line(linesBefore) {}
 
     bool IsBinary() const noexcept { return m_binary; }
     // The next group; false at the end of the data or when the data are damaged (then Error() says why).
@@ -44,6 +47,16 @@ public:
     // How far the reading got, 0 to the size of the file (for progress).
     std::size_t Position() const noexcept { return m_pos; }
     std::size_t Size() const noexcept { return m_data.size(); }
+    // The lines read so far (ASCII).
+    std::uint64_t Line() const noexcept { return m_line; }
+    bool HasPushedBack() const noexcept { return m_hasPushed; }
+    // Goes on reading an ASCII file at the start of a line, with the lines before it.
+    void Seek(std::size_t pos, std::uint64_t linesBefore)
+    {
+        m_pos = pos;
+        m_line = linesBefore;
+        m_hasPushed = false;
+    }
 
 private:
     bool NextAscii(Tag& tag);

@@ -9,7 +9,9 @@
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
@@ -117,6 +119,56 @@ TEST_F(ListsInView, WidePolylinesAreFilledBands)
     EXPECT_EQ(picture.pixel(Pixel({20, 20, 0})), white) << "after the bend";
     EXPECT_EQ(picture.pixel(Pixel({25.25, 4.6, 0})), white) << "the outer corner of the 3D bend";
     EXPECT_NE(picture.pixel(Pixel({12, 7, 0})), white);
+}
+
+// A large drawing is measured in ranges on several threads, its plain kinds apart from the rest: the extents
+// still take every entity, those at the ends of the ranges and those measured on this thread alike.
+TEST_F(ListsInView, TheExtentsOfALargeDrawingTakeEveryEntity)
+{
+    qor::CData& data = *Doc().GetData();
+    constexpr int kCount = 70'000;
+    constexpr double kNorth = 5'000'000.0;
+    auto line = [&](double x, double y) {
+        krt::Ref<qor::CEntLine> e = qor::test::MakeEnt<qor::CEntLine>(data);
+        e->SetLine({x, y, 0}, {x + 0.5, y + 0.5, 0});
+        Table().Add(e.get());
+    };
+    for (int i = 0; i < kCount; ++i) {
+        switch (i) {
+        case 0: { // the first entity: the west
+            krt::Ref<qor::CEntPnt> p = qor::test::MakeEnt<qor::CEntPnt>(data);
+            p->SetPnt({-30, kNorth + 5, 0});
+            Table().Add(p.get());
+            break;
+        }
+        case 16'383: // the last of a range and the first of the next: north and east
+            line(10, kNorth + 80);
+            break;
+        case 16'384:
+            line(120, kNorth + 10);
+            break;
+        case 40'000: { // measured here, not apart: the south
+            krt::Ref<qor::CEntPolyline2D> wide = qor::test::MakeEnt<qor::CEntPolyline2D>(data);
+            wide->SetCtrlPnts({qor::CVertex2D::Create({20, kNorth - 40}), qor::CVertex2D::Create({30, kNorth - 40})});
+            wide->SetConstantWidth(2);
+            Table().Add(wide.get());
+            break;
+        }
+        case kCount - 1: { // the last entity: further east still
+            krt::Ref<qor::CEntCircle> c = qor::test::MakeEnt<qor::CEntCircle>(data);
+            c->SetCircle({140, kNorth, 0}, 5);
+            Table().Add(c.get());
+            break;
+        }
+        default:
+            line(i % 100, kNorth + (i / 100) % 50);
+        }
+    }
+    const krt::geom::RECT_2D extents = View().GetExtentBdry();
+    EXPECT_DOUBLE_EQ(extents.xmin, -30.0);
+    EXPECT_DOUBLE_EQ(extents.xmax, 145.0);
+    EXPECT_DOUBLE_EQ(extents.ymin, kNorth - 41.0);
+    EXPECT_DOUBLE_EQ(extents.ymax, kNorth + 80.5);
 }
 
 } // namespace
