@@ -250,23 +250,26 @@ TEST_F(LightsCommand, AFlatViewShadesWithTheLightsWhileAPositionIsAwaitedAndAfte
     {
         const char* name;
         std::function<void()> end;
+        int lightsAnswer; // of the lights dialog opened again, when it is
         bool cameraLightBack;
     };
     const Ending endings[] = {
-        {"Esc puts the model back", [this] { Esc(); }, true},
+        {"Esc puts the model back", [this] { Esc(); }, krt::id::Ok, true},
+        {"Enter and Cancel put it back", [this] { Type("⏎"); }, krt::id::Cancel, true},
         {"a click and OK keep it",
          [this] {
              Click({12, 8, 0});
          },
-         false},
+         krt::id::Ok, false},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
+        const int last = ending.lightsAnswer;
         Answer({[](krt::GDlg& d) {
                     d.Control<QCheckBox>(CQUORLightsDialog::kCamera)->setChecked(false);
                     return Press(d, CQUORLightsDialog::kNew);
                 },
-                [](krt::GDlg&) { return krt::id::Ok; }},
+                [last](krt::GDlg&) { return last; }},
                {[](krt::GDlg& d) { return Named(d, "Lampione", CQUORLightsPointDialog::kPickCode); },
                 [](krt::GDlg&) { return krt::id::Ok; }});
         Type("_lights⏎");
