@@ -13,7 +13,7 @@
 
 COperationLight::COperationLight(CQUOR* quor, long number, std::int64_t param)
     : IOperation(quor, number, param, 0, 0, 0), m_model(quor->GetLightModel()),
-      m_memento(m_model ? m_model->CreateMemento() : krt::Ref<krt::IMemento>())
+      m_memento(m_model ? m_model->CreateMemento() : krt::Ref<krt::IMemento>()), m_announced(m_memento)
 {}
 
 COperationLight::~COperationLight() = default;
@@ -105,17 +105,22 @@ void COperationLight::RunLightsDialog(bool resume)
         if (m_model->HasChanged(*m_memento)) {
             AddCmdExecuted(new CLightsCmdExecuted(&GetQUOR(), m_memento));
             GetQUOR().GetQuorSourceEvent()->NotifyVarChanged(static_cast<std::uint32_t>(VarId::Lights));
+        } else {
+            // Back to where it started, after the views were shown something else during a pick.
+            AnnounceIfChanged();
         }
         Finish();
         break;
     case krt::id::Cancel:
-        m_settled = true;
-        m_model->SetMemento(*m_memento);
+        Restore();
         Finish();
         break;
     case CQUORLightsDialog::kPickCode:
         SetState(static_cast<short>(State::PickPosition));
         purgePoints(0);
+        // The dialog has written its values and added or removed lights: the drawing the user picks in shows
+        // them, and lists built during the pick agree with those kept.
+        AnnounceIfChanged();
         // From Init the controller gives the first prompt itself, once the command is announced.
         if (resume) {
             SetDlgPromptNextState(-1);
@@ -131,8 +136,22 @@ void COperationLight::RestoreUnsettled()
 {
     if (m_settled || !m_model || !m_memento)
         return;
+    Restore();
+}
+
+void COperationLight::Restore()
+{
     m_settled = true;
     m_model->SetMemento(*m_memento);
+    AnnounceIfChanged();
+}
+
+void COperationLight::AnnounceIfChanged()
+{
+    if (!m_announced || !m_model->HasChanged(*m_announced))
+        return;
+    m_announced = m_model->CreateMemento();
+    GetQUOR().GetQuorSourceEvent()->NotifyVarChanged(static_cast<std::uint32_t>(VarId::Lights));
 }
 
 void COperationLight::Finish()

@@ -1,16 +1,24 @@
 // The lights command: the dialogs answered through the modal seam, the pick of a light's position in the view
 // between two runs of the dialog, and the one undo step of a run.
 #include "core/CQUOR.h"
+#include "core/api/ViewApi.h"
 #include "dialogs/space/CQUORLightsDialog.h"
 #include "dialogs/space/CQUORLightsPointDialog.h"
 #include "operations/base/IOperation.h"
 #include "operations/base/OperationTypes.h"
 #include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
+#include "platform/model/entities/CEntSolid.h"
 #include "platform/window/GDlg.h"
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
+#include "support/ModelEntities.h"
 #include "view/CLightModel.h"
+#include "view/strategy/IQUORViewStrategy.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -20,6 +28,7 @@
 
 namespace {
 
+using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
 
 // How often the lights were announced while it listens.
@@ -102,14 +111,15 @@ TEST_F(LightsCommand, NewLightAtAPickedPositionIsOneUndoStep)
            {[](krt::GDlg& d) { return Named(d, "Lampione", CQUORLightsPointDialog::kPickCode); },
             [](krt::GDlg&) { return krt::id::Ok; }});
     Type("_lights⏎");
-    // The dialog is closed while the position is awaited; the new light is already in the model.
+    // The dialog is closed while the position is awaited; the new light is already in the model, and announced.
     ASSERT_EQ(Model().GetNoLights(), 1u);
+    EXPECT_EQ(watch.announced, 1);
     Click({12, 8, 0});
     EXPECT_TRUE(Doc().isCurOpDefault());
     ASSERT_EQ(Model().GetNoLights(), 1u);
     EXPECT_EQ(Model().GetLight(0)->GetName(), "Lampione");
     EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{12, 8, 0}));
-    EXPECT_EQ(watch.announced, 1);
+    EXPECT_EQ(watch.announced, 2);
     EXPECT_EQ(Transactions().GetNoUndo(), 1u);
 
     Undo();
@@ -117,7 +127,7 @@ TEST_F(LightsCommand, NewLightAtAPickedPositionIsOneUndoStep)
     Redo();
     ASSERT_EQ(Model().GetNoLights(), 1u);
     EXPECT_EQ(Model().GetLight(0)->GetPosition(), (PNT_3D{12, 8, 0}));
-    EXPECT_EQ(watch.announced, 3);
+    EXPECT_EQ(watch.announced, 4);
 }
 
 TEST_F(LightsCommand, EscWhileThePositionIsAwaitedPutsTheModelBack)
@@ -129,12 +139,14 @@ TEST_F(LightsCommand, EscWhileThePositionIsAwaitedPutsTheModelBack)
     LightsWatch watch(*Doc().GetQuorSourceEvent());
     Type("_lights⏎");
     ASSERT_FALSE(Doc().isCurOpDefault());
+    // The model the user picks in is announced, and so is the model put back.
+    EXPECT_EQ(watch.announced, 1);
     Esc();
     EXPECT_TRUE(Doc().isCurOpDefault());
     ASSERT_EQ(Model().GetNoLights(), 1u);
     EXPECT_EQ(Model().GetLight(0)->GetName(), "Esistente");
     EXPECT_FALSE(Transactions().CanUndo());
-    EXPECT_EQ(watch.announced, 0);
+    EXPECT_EQ(watch.announced, 2);
 }
 
 // Enter typed while a position is awaited reaches the command: the dialog opens again on the same light, which
@@ -217,6 +229,56 @@ TEST_F(LightsCommand, WithoutUndoRecordingOkStillAnnouncesTheChange)
     EXPECT_EQ(Model().GetNoLights(), 1u);
     EXPECT_EQ(watch.announced, 1);
     EXPECT_FALSE(Transactions().CanUndo());
+}
+
+// A flat-shaded view shades with the model as it stands. The values the dialog writes before a pick (here the
+// camera light turned off) reach the lists the view keeps while the position is awaited, and the model put back
+// or kept at the end reaches them again: the kept lists are those a regeneration gives at every point.
+TEST_F(LightsCommand, AFlatViewShadesWithTheLightsWhileAPositionIsAwaitedAndAfter)
+{
+    qor::test::AddNewEnt<qor::CEntSolid>(*Doc().GetData(), *Doc().GetData()->GetDrawingManager().GetActiveDrawing(0))
+        ->SetSolid({PNT_2D(10, 10), PNT_2D(20, 10), PNT_2D(10, 20), PNT_2D(20, 20)}, 0);
+    SetViewShadeMode(View(), static_cast<std::uint16_t>(ShadeMode::Flat));
+    const auto shownWord = [this] {
+        qor::test::ViewPicture(View());
+        const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(View());
+        EXPECT_EQ(kept, qor::test::Regenerated(View()).first);
+        return kept.size() == 1 ? kept[0].word : 0u;
+    };
+    const std::uint32_t cameraLit = shownWord();
+    struct Ending
+    {
+        const char* name;
+        std::function<void()> end;
+        int lightsAnswer; // of the lights dialog opened again, when it is
+        bool cameraLightBack;
+    };
+    const Ending endings[] = {
+        {"Esc puts the model back", [this] { Esc(); }, krt::id::Ok, true},
+        {"Enter and Cancel put it back", [this] { Type("⏎"); }, krt::id::Cancel, true},
+        {"a click and OK keep it",
+         [this] {
+             Click({12, 8, 0});
+         },
+         krt::id::Ok, false},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const int last = ending.lightsAnswer;
+        Answer({[](krt::GDlg& d) {
+                    d.Control<QCheckBox>(CQUORLightsDialog::kCamera)->setChecked(false);
+                    return Press(d, CQUORLightsDialog::kNew);
+                },
+                [last](krt::GDlg&) { return last; }},
+               {[](krt::GDlg& d) { return Named(d, "Lampione", CQUORLightsPointDialog::kPickCode); },
+                [](krt::GDlg&) { return krt::id::Ok; }});
+        Type("_lights⏎");
+        ASSERT_FALSE(Doc().isCurOpDefault());
+        EXPECT_NE(shownWord(), cameraLit);
+        ending.end();
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        EXPECT_EQ(shownWord() == cameraLit, ending.cameraLightBack);
+    }
 }
 
 TEST_F(LightsCommand, OkWithoutAChangeLeavesNoStep)
