@@ -197,23 +197,33 @@ public:
         m_viewport.GetScaleFactors(sx, sy);
         const double left = m_bounds.xmin, right = m_bounds.xmax + 1.0, top = band.top, bottom = band.bottom + 1.0;
         const krt::CPntCld::Offset* const offsets = &m_cloud.GetOffset(0);
+        // Everything the loop reads, in locals: a store of a mark, a byte, might alias any member, which would
+        // then be read again for each point.
         Stamp* const taken = m_taken.data();
+        const Stamp stamp = m_stamp;
+        const bool someDeleted = m_someDeleted;
+        const std::int64_t x0 = m_x0, y0 = m_y0, width = m_width;
+        const double xmin = window.xmin, ymax = window.ymax;
+        const double bx = m_base.x, by = m_base.y, bz = m_base.z;
+        const double r00 = m_rows[0][0], r10 = m_rows[1][0], r20 = m_rows[2][0];
+        const double r01 = m_rows[0][1], r11 = m_rows[1][1], r21 = m_rows[2][1];
+        const double r02 = m_rows[0][2], r12 = m_rows[1][2], r22 = m_rows[2][2];
         for (Spacing at(node, n); at.Left(); at.Next()) {
             const std::uint32_t index = at.Index();
-            if (m_someDeleted && m_cloud.IsPntDeleted(index))
+            if (someDeleted && m_cloud.IsPntDeleted(index))
                 continue;
             const krt::CPntCld::Offset& o = offsets[index];
-            const double vx = m_base.x + o.x * m_rows[0][0] + o.y * m_rows[1][0] + o.z * m_rows[2][0];
-            const double vy = m_base.y + o.x * m_rows[0][1] + o.y * m_rows[1][1] + o.z * m_rows[2][1];
-            const double wx = (vx - window.xmin) * sx + 0.5, wy = (window.ymax - vy) * sy + 0.5;
+            const double vx = bx + o.x * r00 + o.y * r10 + o.z * r20;
+            const double vy = by + o.x * r01 + o.y * r11 + o.z * r21;
+            const double wx = (vx - xmin) * sx + 0.5, wy = (ymax - vy) * sy + 0.5;
             if (!(wx >= left && wx < right && wy >= top && wy < bottom))
                 continue;
             const std::int32_t x = Floor(wx), y = Floor(wy);
-            Stamp& slot = taken[Slot(x, y)];
-            if (slot == m_stamp)
+            Stamp& slot = taken[static_cast<std::size_t>((y - y0) * width + (x - x0))];
+            if (slot == stamp)
                 continue;
-            slot = m_stamp;
-            const double vz = m_base.z + o.x * m_rows[0][2] + o.y * m_rows[1][2] + o.z * m_rows[2][2];
+            slot = stamp;
+            const double vz = bz + o.x * r02 + o.y * r12 + o.z * r22;
             out.push_back({x, y, static_cast<float>(vz), index, m_cloud.GetColor(index)});
         }
     }
