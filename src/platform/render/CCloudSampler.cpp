@@ -36,6 +36,32 @@ std::int32_t Floor(double v)
     return i - (v < static_cast<double>(i) ? 1 : 0);
 }
 
+// n evenly spaced indices of a leaf, the j-th at first + floor((2j + 1) count / 2n), the middles of n equal
+// parts: stepped with a remainder, since a division for each point costs as much as projecting it.
+class Spacing
+{
+public:
+    Spacing(const TCldNode& node, std::uint32_t n)
+        : m_index(node.first + node.count / (2 * n)), m_rest(node.count % (2 * n)), m_step(node.count / n),
+          m_stepRest(2 * (node.count % n)), m_parts(2 * n), m_left(n)
+    {}
+    bool Left() const { return m_left > 0; }
+    std::uint32_t Index() const { return m_index; }
+    void Next()
+    {
+        --m_left;
+        m_index += m_step;
+        m_rest += m_stepRest;
+        if (m_rest >= m_parts) {
+            m_rest -= m_parts;
+            ++m_index;
+        }
+    }
+
+private:
+    std::uint32_t m_index, m_rest, m_step, m_stepRest, m_parts, m_left;
+};
+
 } // namespace
 
 // One walk of the tree: the projection of offsets to window pixels, and the rules of the level of detail. A walk
@@ -44,8 +70,7 @@ class CCloudSampler::Walk
 {
 public:
     Walk(const krt::CPntCld& cloud, const C3DRndProjector& projector, const krt::geom::CWndVpt& viewport,
-         const krt::geom::RECT_2D& bounds, double pointsPerPixel, std::vector<std::uint32_t>& taken,
-         std::uint32_t stamp)
+         const krt::geom::RECT_2D& bounds, double pointsPerPixel, std::vector<Stamp>& taken, Stamp stamp)
         : m_cloud(cloud), m_nodes(cloud.GetTreeNodes()), m_viewport(viewport), m_bounds(bounds),
           m_pointsPerPixel(pointsPerPixel), m_taken(taken), m_stamp(stamp)
     {
@@ -159,11 +184,8 @@ public:
             Leaf(node, n, band, out);
             return;
         }
-        for (std::uint32_t j = 0; j < n; ++j) {
-            const std::uint32_t place =
-                node.first + static_cast<std::uint32_t>((2ull * j + 1) * node.count / (2ull * n));
-            Point(place, band, out);
-        }
+        for (Spacing at(node, n); at.Left(); at.Next())
+            Point(at.Index(), band, out);
     }
 
     // n evenly spaced points of a leaf in a parallel view: what Point does for each, with the same arithmetic,
@@ -175,24 +197,33 @@ public:
         m_viewport.GetScaleFactors(sx, sy);
         const double left = m_bounds.xmin, right = m_bounds.xmax + 1.0, top = band.top, bottom = band.bottom + 1.0;
         const krt::CPntCld::Offset* const offsets = &m_cloud.GetOffset(0);
-        std::uint32_t* const taken = m_taken.data();
-        for (std::uint32_t j = 0; j < n; ++j) {
-            const std::uint32_t index =
-                node.first + static_cast<std::uint32_t>((2ull * j + 1) * node.count / (2ull * n));
-            if (m_someDeleted && m_cloud.IsPntDeleted(index))
+        // Everything the loop reads, in locals: a store of a mark, a byte, might alias any member, which would
+        // then be read again for each point.
+        Stamp* const taken = m_taken.data();
+        const Stamp stamp = m_stamp;
+        const bool someDeleted = m_someDeleted;
+        const std::int64_t x0 = m_x0, y0 = m_y0, width = m_width;
+        const double xmin = window.xmin, ymax = window.ymax;
+        const double bx = m_base.x, by = m_base.y, bz = m_base.z;
+        const double r00 = m_rows[0][0], r10 = m_rows[1][0], r20 = m_rows[2][0];
+        const double r01 = m_rows[0][1], r11 = m_rows[1][1], r21 = m_rows[2][1];
+        const double r02 = m_rows[0][2], r12 = m_rows[1][2], r22 = m_rows[2][2];
+        for (Spacing at(node, n); at.Left(); at.Next()) {
+            const std::uint32_t index = at.Index();
+            if (someDeleted && m_cloud.IsPntDeleted(index))
                 continue;
             const krt::CPntCld::Offset& o = offsets[index];
-            const double vx = m_base.x + o.x * m_rows[0][0] + o.y * m_rows[1][0] + o.z * m_rows[2][0];
-            const double vy = m_base.y + o.x * m_rows[0][1] + o.y * m_rows[1][1] + o.z * m_rows[2][1];
-            const double wx = (vx - window.xmin) * sx + 0.5, wy = (window.ymax - vy) * sy + 0.5;
+            const double vx = bx + o.x * r00 + o.y * r10 + o.z * r20;
+            const double vy = by + o.x * r01 + o.y * r11 + o.z * r21;
+            const double wx = (vx - xmin) * sx + 0.5, wy = (ymax - vy) * sy + 0.5;
             if (!(wx >= left && wx < right && wy >= top && wy < bottom))
                 continue;
             const std::int32_t x = Floor(wx), y = Floor(wy);
-            std::uint32_t& slot = taken[Slot(x, y)];
-            if (slot == m_stamp)
+            Stamp& slot = taken[static_cast<std::size_t>((y - y0) * width + (x - x0))];
+            if (slot == stamp)
                 continue;
-            slot = m_stamp;
-            const double vz = m_base.z + o.x * m_rows[0][2] + o.y * m_rows[1][2] + o.z * m_rows[2][2];
+            slot = stamp;
+            const double vz = bz + o.x * r02 + o.y * r12 + o.z * r22;
             out.push_back({x, y, static_cast<float>(vz), index, m_cloud.GetColor(index)});
         }
     }
@@ -253,7 +284,7 @@ public:
         const std::int32_t x = Floor(sx), y = Floor(sy);
         // The walk goes up the indices, so the first point on a pixel is the lowest there: it stays, and the
         // pixel turns the others away.
-        std::uint32_t& taken = m_taken[Slot(x, y)];
+        Stamp& taken = m_taken[Slot(x, y)];
         if (taken == m_stamp)
             return;
         taken = m_stamp;
@@ -291,8 +322,8 @@ private:
     const bool m_someDeleted = m_cloud.GetNumLivePnts() < m_cloud.GetNumPnts();
     krt::geom::RECT_2D m_bounds;
     double m_pointsPerPixel;
-    std::vector<std::uint32_t>& m_taken; // per pixel of the bounds: the stamp of the last draw that lit it
-    std::uint32_t m_stamp;
+    std::vector<Stamp>& m_taken; // per pixel of the bounds: the stamp of the last draw that lit it
+    Stamp m_stamp;
     std::int64_t m_x0 = 0, m_y0 = 0, m_width = 0;
     PNT_3D m_base;
     double m_rows[3][3] = {};

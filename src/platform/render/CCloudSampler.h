@@ -59,10 +59,14 @@ private:
         double bottom;
     };
 
+    // A byte a pixel: the whole window's marks stay in the caches while a walk tests one for each point it
+    // projects; emptied once in 255 draws.
+    using Stamp = std::uint8_t;
+
     unsigned m_threads = 1;
     std::size_t m_bandCount = 0; // bands of the last walk
-    std::uint32_t m_stamp = 0;
-    std::vector<std::uint32_t> m_taken; // per pixel of the bounds: the stamp of the last draw that lit it
+    Stamp m_stamp = 0;
+    std::vector<Stamp> m_taken; // per pixel of the bounds: the stamp of the last draw that lit it
     std::vector<Band> m_bands;
     std::vector<std::vector<TCloudHit>> m_parts; // one for each band
     std::vector<std::size_t> m_offsets;          // where each band's winners start

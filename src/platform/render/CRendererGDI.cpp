@@ -40,9 +40,11 @@ constexpr double kMaxDashes = 1.0e6;
 // A pattern period shorter than this many pixels cannot show its dashes: it is drawn solid.
 constexpr double kMinPeriodPixels = 2.0;
 constexpr std::uint16_t kHighlightPattern = 0x0F0F;
-// A cloud's leaves larger than a pixel give about this many points for each pixel they cover: with the spatial
-// order inside a leaf, enough that the pixels the whole cloud lights are (nearly) all lit.
-constexpr double kCloudPointsPerPixel = 1.0;
+// A cloud's leaves larger than a pixel give about this many points for each pixel they cover. Evenly spaced points
+// do not fall one on each pixel: at one a pixel a cloud of a few points a pixel shows a tenth of its pixels dark,
+// which reads as missing data; at three a leaf of up to three points a pixel gives all of them, and a denser one
+// still lights all but a few pixels in a thousand of those its points light.
+constexpr double kCloudPointsPerPixel = 3.0;
 
 // A point in window pixels (fractions kept) with its depth in z.
 using PixelF = krt::geom::PNT_3D;

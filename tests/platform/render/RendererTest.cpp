@@ -464,6 +464,31 @@ TEST(Renderer, AFarCloudDrawsAboutAPointAPixelAndANearOneEveryPoint)
     }
 }
 
+TEST(Renderer, ACloudOfAFewPointsAPixelLightsEveryPixelItsPointsDo)
+{
+    // About two points a pixel, the density at which a surveyed grid is seen whole: a thinned picture with holes
+    // reads as missing data. A grid whose spacing beats against the pixels, and scattered points.
+    std::vector<PNT_3D> grid;
+    for (int j = 0; j < 400; ++j)
+        for (int i = 0; i < 400; ++i)
+            grid.push_back(Surface::World(i * 0.73, j * 0.73));
+    std::mt19937 random(12);
+    std::uniform_real_distribution<double> coord(0.0, 290.0);
+    std::vector<PNT_3D> scattered(170'000);
+    for (PNT_3D& p : scattered)
+        p = Surface::World(coord(random), coord(random));
+    for (const auto& [name, points] : {std::pair{"grid", &grid}, std::pair{"scattered", &scattered}}) {
+        const auto cloud = MakeCloud(*points);
+        Surface far(CreateRendererGDI(), 301);
+        far.rendition->SetWndVpt(krt::geom::CWndVpt(RECT_2D(-2, -2, 298, 298), 301, 301));
+        const std::size_t drawn = far.renderer->DrawPointCloud(*far.rendition, {cloud.get()}, false, 0);
+        const int all = CountLit(EveryPoint(far, *cloud));
+        ASSERT_GT(all, 301 * 301 / 2) << name;
+        EXPECT_EQ(static_cast<int>(drawn), far.CountLit()) << name;
+        EXPECT_GE(far.CountLit(), all * 97 / 100) << name;
+    }
+}
+
 TEST(Renderer, AFarCloudShowsTheSamePointOnAPixelWhateverRowsAreDrawnWithIt)
 {
     // Enough points to be walked on several threads, a few dozen on each pixel, each of its own colour.

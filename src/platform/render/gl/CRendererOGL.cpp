@@ -47,7 +47,7 @@ enum class Kind
 
 // A cloud's leaves larger than a pixel give about this many points for each pixel they cover (the raster
 // family's rule, so that both draw the same points).
-constexpr double kCloudPointsPerPixel = 1.0;
+constexpr double kCloudPointsPerPixel = 3.0;
 // A cloud that gives fewer points than the window's pixels over this goes in as vertices, else as a picture,
 // whose upload and window-wide quad cost about as much as that many vertices.
 constexpr std::size_t kPixelsPerCloudVertex = 32;
