@@ -78,6 +78,15 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
     m_deadPacked.try_emplace(ent, true);
 }
 
+void CDisplayEntIndex::Reserve(std::size_t replaced)
+{
+    if (!m_valid || replaced < 64)
+        return;
+    m_since.reserve(m_since.size() + replaced);
+    m_pending.reserve(m_pending.size() + replaced);
+    m_deadPacked.reserve(m_deadPacked.size() + replaced);
+}
+
 void CDisplayEntIndex::Settle()
 {
     if (m_pending.empty())

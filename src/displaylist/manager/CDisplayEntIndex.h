@@ -26,6 +26,8 @@ public:
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
     // ent must be held (packed by the last rebuild or inserted since).
     void Remove(CDisplayEnt* ent);
+    // Room for as many more entities replaced (removed and inserted again) without growing on the way.
+    void Reserve(std::size_t replaced);
     void Clear();
     // Packs what was inserted since the last settle, before queries.
     void Settle();

@@ -41,7 +41,7 @@ public:
         if (key == Key{})
             return {nullptr, false};
         if ((m_size + 1) * 2 > m_slots.size())
-            Grow();
+            Grow(m_slots.size() * 2);
         TSlot& slot = m_slots[SlotOf(key)];
         if (slot.key == key)
             return {&slot.value, false};
@@ -54,6 +54,13 @@ public:
     {
         if (const auto [at, made] = try_emplace(key); at)
             *at = std::move(value);
+    }
+
+    // Room for n entries in all without growing on the way: one array for a large edit, not a dozen.
+    void reserve(std::size_t n)
+    {
+        if (n * 2 > m_slots.size())
+            Grow(std::bit_ceil(n * 2));
     }
 
     // False when the key was not there.
@@ -129,10 +136,10 @@ private:
             i = (i + 1) & mask;
         return i;
     }
-    void Grow()
+    void Grow(std::size_t size)
     {
         std::vector<TSlot> old = std::move(m_slots);
-        m_slots.assign(std::max(kFirstSize, std::bit_ceil(std::max<std::size_t>(old.size() * 2, 1))), TSlot{});
+        m_slots.assign(std::max(kFirstSize, std::bit_ceil(std::max<std::size_t>(size, 1))), TSlot{});
         for (TSlot& slot : old)
             if (slot.key != Key{})
                 m_slots[SlotOf(slot.key)] = std::move(slot);

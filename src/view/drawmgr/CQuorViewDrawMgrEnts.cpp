@@ -81,8 +81,10 @@ bool ReplaysAsProjected(const qor::CEnt& ent)
 // from the model under the displacement as a transform; an insert as its block's list, placed by its array
 // cells displaced in world units, as a fresh build after the move places them. Left to the model: fixed inserts,
 // inserts without a block list, and those with attributes of their own, which are drawn from the model anyway.
-bool ReplaysFromLists(const CDisplayEnt& shown)
+bool ReplaysFromLists(const qor::CEnt& ent, const CDisplayEnt& shown)
 {
+    if (ent.GetType() != qor::EntType::Text && ent.GetType() != qor::EntType::Insert)
+        return false;
     if (dynamic_cast<const CDisplayEntText*>(&shown) != nullptr)
         return true;
     const auto* insert = dynamic_cast<const CDisplayBlockInsert*>(&shown);
@@ -262,7 +264,7 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
         while (qor::CEnt* ent = walk.GetNext()) {
             made->ents.push_back(ent);
             CDisplayEnt* shown = m_lists->FindDisplayEnt(ent);
-            if (shown != nullptr && ReplaysFromLists(*shown)) {
+            if (shown != nullptr && ReplaysFromLists(*ent, *shown)) {
                 made->listed.emplace_back(ent, shown);
                 continue;
             }
