@@ -67,9 +67,8 @@ void CEntAutoCmdExecuted::AddAdded(qor::CEnt* ent)
 
 void CEntAutoCmdExecuted::AddModified(qor::CEnt* ent, krt::Ref<krt::IMemento> before)
 {
-    if (!ent || !before || !IsRecorded(*ent) || m_modifiedIndex.contains(ent))
+    if (!ent || !before || !IsRecorded(*ent) || !m_modifiedIndex.try_emplace(ent, m_modified.size()).second)
         return;
-    m_modifiedIndex.emplace(ent, m_modified.size());
     m_modified.push_back({krt::Ref<qor::CEnt>(ent), std::move(before)});
 }
 
@@ -98,11 +97,11 @@ void CEntAutoCmdExecuted::OnRemovedEnt(qor::CEnt* ent, qor::CEnt* successor)
     // Added and removed within the recording: no trace.
     if (m_addedWhileRecording.Remove(ent))
         return;
-    if (const auto found = m_modifiedIndex.find(ent); found != m_modifiedIndex.end()) {
+    if (const std::size_t* found = m_modifiedIndex.find(ent)) {
         // Recorded as removed in its state before the command.
         // Its slot is emptied, not erased, so that a removal costs the same however many entities changed.
-        Modified gone = std::exchange(m_modified[found->second], {});
-        m_modifiedIndex.erase(found);
+        Modified gone = std::exchange(m_modified[*found], {});
+        m_modifiedIndex.erase(ent);
         ent->SetMemento(*gone.memento);
     }
     if (m_removed.Add(ent))

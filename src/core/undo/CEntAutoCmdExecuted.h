@@ -2,11 +2,11 @@
 #include "core/undo/ICADCmdExecuted.h"
 #include "platform/kit/IMemento.h"
 #include "platform/kit/Ref.h"
+#include "platform/kit/TFlatMap.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/entities/CEntCollection.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qor {
@@ -78,7 +78,7 @@ private:
     // Modified entities in the order of their first change, with an index for the lookups; the slot of one
     // removed later is empty.
     std::vector<Modified> m_modified;
-    std::unordered_map<const qor::CEnt*, std::size_t> m_modifiedIndex;
+    krt::TFlatMap<const qor::CEnt*, std::size_t> m_modifiedIndex;
     bool m_recording = true;
 };
 

@@ -58,23 +58,33 @@ void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
         return;
     if (++m_nextSerial == 0)
         ++m_nextSerial; // 0 marks the packed tree's entries
-    m_since[ent] = m_nextSerial;
-    m_pending.emplace(m_nextSerial, Tree::Entry{ent->GetRegion(), TKey{ent, listPosition, m_nextSerial}});
+    m_since.insert_or_assign(ent, m_nextSerial);
+    m_pending.try_emplace(m_nextSerial, ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
 }
 
 void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 {
     if (!m_valid)
         return;
-    if (const auto since = m_since.find(ent); since != m_since.end()) {
-        if (m_pending.erase(since->second) == 0)
-            m_deadAdded.insert(since->second);
-        m_since.erase(since);
+    if (const std::uint32_t* since = m_since.find(ent)) {
+        const std::uint32_t serial = *since;
+        if (!m_pending.erase(serial))
+            m_deadAdded.try_emplace(serial, true);
+        m_since.erase(ent);
         return;
     }
     // Not inserted since the rebuild: packed by it (an entity without a region is in neither tree, and marking
     // it costs nothing but a slot).
-    m_deadPacked.insert(ent);
+    m_deadPacked.try_emplace(ent, true);
+}
+
+void CDisplayEntIndex::Reserve(std::size_t replaced)
+{
+    if (!m_valid || replaced < 64)
+        return;
+    m_since.reserve(m_since.size() + replaced);
+    m_pending.reserve(m_pending.size() + replaced);
+    m_deadPacked.reserve(m_deadPacked.size() + replaced);
 }
 
 void CDisplayEntIndex::Settle()
@@ -91,8 +101,7 @@ void CDisplayEntIndex::Settle()
             if (IsLive(key))
                 entries.emplace_back(box, key);
         });
-    for (const auto& [serial, entry] : m_pending)
-        entries.push_back(entry);
+    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { entries.push_back(entry); });
     m_pending.clear();
     m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
     m_added.BulkLoad(entries);
@@ -121,8 +130,7 @@ krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
     krt::geom::RECT_2D bounds = m_packed.Bounds();
     if (!m_added.IsEmpty())
         bounds.updateRegion(m_added.Bounds());
-    for (const auto& [serial, entry] : m_pending)
-        bounds.updateRegion(entry.first);
+    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { bounds.updateRegion(entry.first); });
     return bounds;
 }
 
@@ -138,9 +146,10 @@ std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::
     // A second tree whose entries have all gone answers nothing.
     if (m_deadAdded.size() < m_added.Size())
         collect(m_added);
-    for (const auto& [serial, entry] : m_pending)
+    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) {
         if (inside ? entry.first.inside(rect) : entry.first.intersect(rect))
             keys.push_back(entry.second);
+    });
     return keys;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 #include "platform/geometry/Rect.h"
 #include "platform/geometry/SpatialIndex.h"
+#include "platform/kit/TFlatMap.h"
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CDisplayEnt;
@@ -27,6 +26,8 @@ public:
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
     // ent must be held (packed by the last rebuild or inserted since).
     void Remove(CDisplayEnt* ent);
+    // Room for as many more entities replaced (removed and inserted again) without growing on the way.
+    void Reserve(std::size_t replaced);
     void Clear();
     // Packs what was inserted since the last settle, before queries.
     void Settle();
@@ -64,13 +65,13 @@ private:
     // The live keys of both trees whose boxes meet the rectangle (inside: lie wholly inside it).
     std::vector<TKey> LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const;
 
-    Tree m_packed;                                                 // the last rebuild's regions
-    std::size_t m_packedSize = 0;                                  // entries packed by it
-    std::unordered_set<const CDisplayEnt*> m_deadPacked;           // removed from it since
-    Tree m_added;                                                  // inserted since, as of the last settle
-    std::unordered_map<std::uint32_t, Tree::Entry> m_pending;      // inserted since the last settle, by serial
-    std::unordered_map<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
-    std::unordered_set<std::uint32_t> m_deadAdded;                 // serials removed from the second tree
+    Tree m_packed;                                            // the last rebuild's regions
+    std::size_t m_packedSize = 0;                             // entries packed by it
+    krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked;     // removed from it since
+    Tree m_added;                                             // inserted since, as of the last settle
+    krt::TFlatMap<std::uint32_t, Tree::Entry> m_pending;      // inserted since the last settle, by serial
+    krt::TFlatMap<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
+    krt::TFlatMap<std::uint32_t, bool> m_deadAdded;           // serials removed from the second tree
     std::uint32_t m_nextSerial = 0;
     bool m_valid = false;
 };

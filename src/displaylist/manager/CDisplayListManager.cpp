@@ -334,6 +334,7 @@ void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor
 void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor)
 {
     const TTarget saved = SwapTarget({nullptr, m_target.map});
+    m_index.Reserve(ents.GetNoEnts());
     qor::CEntCollection::Walk walk(ents);
     while (qor::CEnt* ent = walk.GetNext())
         UpdateEnt(*ent, visitor);

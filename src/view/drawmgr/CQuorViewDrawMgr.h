@@ -20,6 +20,7 @@ class QPainter;
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CDisplayEnt;
@@ -395,9 +396,9 @@ private:
     void PointViewProjector();
     std::uint16_t ViewShadeMode() const;
 
-    // The selection last drawn displaced: its entities in order, the lists it was copied from, its cells, and
-    // the entities left to the model. Those are only ever drawn while the caller's collection, which holds
-    // them, is the very same.
+    // The selection last drawn displaced: its entities in order, the lists it was copied from, its cells, the
+    // display entities drawn again from the lists (texts and block inserts), and the entities left to the model.
+    // Those are only ever drawn while the caller's collection, which holds them, and the lists are the very same.
     struct TDisplacedCopy
     {
         std::vector<const qor::CEnt*> ents;
@@ -407,6 +408,7 @@ private:
         double cellHeight = 0.0;
         krt::geom::Matrix44 projection;
         displaylist::CRecordedShapes shapes;
+        std::vector<std::pair<qor::CEnt*, CDisplayEnt*>> listed;
         std::vector<qor::CEnt*> fromModel;
     };
     std::unique_ptr<TDisplacedCopy> m_displaced;

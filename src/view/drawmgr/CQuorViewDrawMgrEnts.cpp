@@ -6,7 +6,9 @@
 #include "core/api/DocumentSettings.h"
 #include "displaylist/draw/CFlatDisplayEntDrawer.h"
 #include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/ents/CDisplayBlockInsert.h"
 #include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/ents/LeafDisplayEnts.h"
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "displaylist/manager/CDisplayListManager.h"
@@ -36,6 +38,7 @@
 #include "view/drawmgr/ChangeDecision.h"
 #include "view/drawmgr/PixelShapes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -72,6 +75,28 @@ bool ReplaysAsProjected(const qor::CEnt& ent)
     default:
         return false;
     }
+}
+
+// Texts and block inserts drawn again from the lists under a displacement: a text as its box below a pixel, else
+// from the model under the displacement as a transform; an insert as its block's list, placed by its array
+// cells displaced in world units, as a fresh build after the move places them. Left to the model: fixed inserts,
+// inserts without a block list, and those with attributes of their own, which are drawn from the model anyway.
+bool ReplaysFromLists(const qor::CEnt& ent, const CDisplayEnt& shown)
+{
+    if (ent.GetType() != qor::EntType::Text && ent.GetType() != qor::EntType::Insert)
+        return false;
+    if (dynamic_cast<const CDisplayEntText*>(&shown) != nullptr)
+        return true;
+    const auto* insert = dynamic_cast<const CDisplayBlockInsert*>(&shown);
+    return insert != nullptr && dynamic_cast<const CDisplayBlockFixedInsert*>(insert) == nullptr &&
+           insert->GetBlock() != nullptr && insert->GetChildren().empty();
+}
+
+krt::geom::RECT_2D MovedBack(const krt::geom::RECT_2D& r, double dx, double dy)
+{
+    if (!r.validRegion())
+        return r;
+    return {r.xmin - dx, r.ymin - dy, r.xmax - dx, r.ymax - dy};
 }
 } // namespace
 
@@ -222,6 +247,11 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
                 break;
             }
     }
+    // The lists may have been built again since without a change of the document (a regeneration at the same
+    // window): the display entities replayed must still be the entities' own.
+    if (same)
+        same = std::all_of(copy->listed.begin(), copy->listed.end(),
+                           [&](const auto& entry) { return m_lists->FindDisplayEnt(entry.first) == entry.second; });
     if (!same) {
         // Only lists that are up to date are copied; a copy already made holds cells of its own and goes on
         // being drawn while the lists wait to be built again (a regeneration during the drag), so that the
@@ -238,10 +268,15 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
         qor::CEntCollection::Walk walk(ents);
         while (qor::CEnt* ent = walk.GetNext()) {
             made->ents.push_back(ent);
-            // Texts, inserts, linetypes, images, curves, fills and what is not recorded are drawn from the
-            // model, under the displacement as a transform.
-            const CDisplayEnt* shown = ReplaysAsProjected(*ent) ? m_lists->FindDisplayEnt(ent) : nullptr;
-            if (shown == nullptr || shown->DrawsFromModel() || !shown->CopyCells(made->shapes))
+            CDisplayEnt* shown = m_lists->FindDisplayEnt(ent);
+            if (shown != nullptr && ReplaysFromLists(*ent, *shown)) {
+                made->listed.emplace_back(ent, shown);
+                continue;
+            }
+            // Linetypes, images, curves, fills and what is not recorded are drawn from the model, under the
+            // displacement as a transform.
+            if (shown == nullptr || !ReplaysAsProjected(*ent) || shown->DrawsFromModel() ||
+                !shown->CopyCells(made->shapes))
                 made->fromModel.push_back(ent);
         }
         m_displaced = std::move(made);
@@ -260,6 +295,29 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
         r.DoLockColor(m_lockColour, render::RgbToColour(pen.rgb) ^ (pen.xorMode ? r.GetBkColor() : 0u));
     });
     m_displaced->shapes.Draw(ctx);
+    if (!m_displaced->listed.empty()) {
+        // The same moved origin places the lists' cells; what the texts and inserts draw from the model goes
+        // under the displacement as a transform, and a text's box below a pixel is its region moved in the view
+        // plane. Each is drawn as the list draw draws it, its attributes set first for what it draws from the
+        // model.
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        ctx.worldOffset = {dx, dy, to.z - from.z};
+        ctx.clipRect = MovedBack(ctx.clipRect, dx, dy);
+        SetDrawTransform(base, 1.0, 1.0, 1.0, 0.0, target);
+        const bool recording = DoEnableDisplayList(true);
+        displaylist::TDrawContext work = ctx;
+        for (const auto& [ent, shown] : m_displaced->listed) {
+            const bool highlight = shown->IsInsert() && shown->IsSelected();
+            const std::uint32_t word = visitor->GetWord();
+            visitor->SetEntAttributes(*ent, ent->GetLayer(), highlight, 0);
+            shown->Draw(work, highlight);
+            visitor->SetWord(word);
+            work = ctx;
+        }
+        DoEnableDisplayList(recording);
+        ResetDrawTransform();
+    }
     ForEachRendition([&](render::IRendition& r) { r.DoLockColor(false, 0); });
     return &m_displaced->fromModel;
 }

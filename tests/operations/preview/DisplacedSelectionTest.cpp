@@ -28,6 +28,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLtype.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
@@ -344,6 +345,84 @@ TEST_F(DisplacedSelection, InsertsSmallerThanAPixelShowAsTheModelDrawsThem)
     for (const krt::geom::VECTOR_3D& d : {krt::geom::VECTOR_3D{12.0, 1.0, 0.0}, krt::geom::VECTOR_3D{3.0, 4.0, 0.0}})
         ExpectShownAsDisplaced(d, true);
     ExpectShownAsDisplaced({10.43, 0.57, 0.0}, false);
+}
+
+// Texts and block inserts, which the preview draws again from what the view recorded of them: readable texts,
+// turned and upright; texts smaller than a pixel, inside one pixel and across pixel borders; inserts scaled,
+// turned and in arrays, of a block holding a line, a circle and a text of its own. Dragged by whole pixels they
+// light the very pixels the displaced entities light drawn from the model; by fractions, near and far, never a
+// pixel further from them.
+TEST_F(DisplacedSelection, TextsAndInsertsShowWhereTheModelDrawsThem)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    CStyle* standard = data.GetDataTables().GetStyleStandard();
+    const auto text = [&](const char* string, double height, const PNT_3D& at, double rotation) {
+        auto made = test::MakeEnt<CEntText>(data);
+        CTextContext context(string, height);
+        context.SetRotate(rotation);
+        made->SetText(TEXT_3D(context, standard, at));
+        Table().Add(made.get(), true);
+    };
+    text("Sezione A", 1.5, At(1, 2), 0.0);
+    text("Picchetto 14", 0.9, At(2, 6), 0.35);
+    text("q", 0.02, At(1.52, 9.53), 0.0);   // inside one pixel
+    text("q", 0.04, At(2.48, 9.98), 0.0);   // across the borders of four
+    text("q", 0.03, At(3.51, 9.52), 0.7);   // turned, inside one pixel
+    text("Quota", 0.25, At(4.5, 9.5), 0.0); // a box of a few pixels
+
+    CBlock* block = AddNewBlock(data, "POZZETTO");
+    auto side = test::MakeEnt<CEntLine>(data);
+    side->SetLine({-0.8, -0.8, 0}, {0.8, -0.8, 0});
+    block->AddEnt(side.get());
+    auto ring = test::MakeEnt<CEntCircle>(data);
+    ring->SetColor(color::ByBlock);
+    ring->SetCircle({0, 0, 0}, 0.6);
+    block->AddEnt(ring.get());
+    auto label = test::MakeEnt<CEntText>(data);
+    label->SetText(TEXT_3D(CTextContext("P", 0.5), standard, {-0.2, -0.25, 0}));
+    block->AddEnt(label.get());
+    const struct
+    {
+        PNT_3D at;
+        double scale;
+        double rotation;
+        std::uint16_t columns;
+        std::uint16_t rows;
+    } inserts[] = {
+        {At(10, 3), 1.0, 0.0, 1, 1},
+        {At(14.37, 3.81), 1.5, std::numbers::pi / 5, 1, 1},
+        {At(10.5, 8), 0.8, 0.2, 3, 2},
+    };
+    std::int16_t colour = 1;
+    for (const auto& [at, scale, rotation, columns, rows] : inserts) {
+        auto insert = test::MakeEnt<CEntInsert>(data);
+        TInsertPlacement placement;
+        placement.insertPnt = at;
+        placement.scaleX = placement.scaleY = placement.scaleZ = scale;
+        placement.rotation = rotation;
+        placement.columns = columns;
+        placement.rows = rows;
+        placement.columnSpacing = 2.2;
+        placement.rowSpacing = 2.4;
+        insert->SetInsert(block, placement);
+        insert->SetColor(colour++);
+        Table().Add(insert.get(), true);
+    }
+    RegenView(View());
+    SelectAll(Doc(), Entities());
+    ASSERT_EQ(GetSelectedEntCollection(Doc()).GetNoEnts(), 9u);
+
+    const struct
+    {
+        krt::geom::VECTOR_3D d;
+        bool exact;
+    } cases[] = {
+        {{0.0, 0.0, 0.0}, true},     {{7.0, -1.0, 0.0}, true},     {{19.3, 12.7, 0.0}, true}, // whole pixels
+        {{-0.95, 4.65, 0.0}, false}, {{18.26, 13.44, 0.0}, false}, {{0.33, 0.07, 0.0}, false},
+    };
+    for (const auto& [d, exact] : cases)
+        ExpectShownAsDisplaced(d, exact);
 }
 
 } // namespace

@@ -26,10 +26,12 @@ std::size_t HashOf(const IHandleObject* object, std::size_t mask) noexcept
 } // namespace
 
 CHandleObjectCollection::CHandleObjectCollection(const CHandleObjectCollection& other)
+    : m_slots(other.m_slots), m_index(other.m_index), m_count(other.m_count), m_tombstones(other.m_tombstones)
 {
-    for (IHandleObject* object : other.m_slots)
+    // The same slots and the same index: a copy of a large selection costs a reference per member, no hashing.
+    for (IHandleObject* object : m_slots)
         if (object)
-            Add(object);
+            object->AddReference();
 }
 
 CHandleObjectCollection::CHandleObjectCollection(CHandleObjectCollection&& other) noexcept

@@ -94,6 +94,13 @@ void CQuorSourceEvent::NotifySelectedEnt(CEnt& ent, bool selected)
 void CQuorSourceEvent::NotifySelectedEnts(const CEntCollection& ents, bool selected)
 {
     krt::CEventBracket bracket(*this);
+    // Nothing told the other way in this bracket, as when a whole selection is taken at once: the entities join
+    // their side in one go.
+    if ((selected ? m_deselected : m_selected).IsEmpty()) {
+        (selected ? m_selected : m_deselected).AddAll(ents);
+        (selected ? m_selectedCount : m_deselectedCount) += ents.GetNoEnts();
+        return;
+    }
     CEntCollection::Walk walk(ents);
     while (CEnt* ent = walk.GetNext())
         NotifySelectedEnt(*ent, selected);

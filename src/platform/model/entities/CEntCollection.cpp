@@ -35,6 +35,11 @@ std::vector<CEnt*> CEntCollection::Snapshot() const
 
 void CEntCollection::AddAll(const CEntCollection& other)
 {
+    // Into an empty collection: a copy, in the same order.
+    if (IsEmpty() && &other != this) {
+        m_set = other.m_set;
+        return;
+    }
     Walk walk(other);
     while (CEnt* ent = walk.GetNext())
         Add(ent);
