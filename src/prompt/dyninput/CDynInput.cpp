@@ -303,11 +303,16 @@ void CDynInput::UpdateState(bool showing)
         return;
     CPromptState& s = *m_state;
     const bool on = Vars().HasDynamicInput();
-    if (on) {
+    const IOperation* op = m_controller->GetActiveOperation();
+    const std::uint32_t current = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
+    const bool running = current != s.idleCommand;
+    // When the command line answered, it is refreshed after this prompt and writes its line itself: it still has
+    // to find the command that took the answer and whether the line is in the history.
+    const bool lineAnswers = !showing && CPromptInterface::GetInstance().HasCommandLine();
+    if (on && !lineAnswers) {
         const bool answeredCommand = s.IsCommandRunning(); // as on the command line
         s.lineText = PromptPart();
-        const IOperation* op = m_controller->GetActiveOperation();
-        s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
+        s.currentCommand = current;
         if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
             // Neither typed nor clicked (the right button, Enter in the view, the host): the fields, which only
             // followed the cursor, answered nothing, and the line is the prompt alone.
@@ -318,9 +323,11 @@ void CDynInput::UpdateState(bool showing)
                 m_clickAnswer->written = true;
         }
         s.lineInHistory = false;
+        if (running)
+            s.stateUnanswered = true;
     }
     if (!s.messageShown)
-        m_windows->SetMode(on, !s.IsCommandRunning(), true);
+        m_windows->SetMode(on, !running, true);
     if (on && IsEnabled())
         ShowState(false);
 }
