@@ -175,11 +175,11 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
     EXPECT_THAT(History(), testing::EndsWith("3,4\nSpecificare raggio del cerchio o [Diametro]: 2"));
 }
 
-// A click answers with what the fields show for the clicked point: the history gets that value once, though the
-// command has taken the point (it is already its last one, or the command is over) before the line is written.
-// At a number prompt the command measures the clicked point itself (a radius, an angle), so the line is the prompt
-// alone, as on the command line, and no number that the click did not give.
-TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
+// A click at a point prompt answers with the clicked point: the history gets it once, though the command has taken
+// the point (it is already its last one, or the command is over) before the line is written. At a number prompt
+// the command measures the clicked point itself (a radius, an angle), so the line is the prompt alone, as on the
+// command line, and no number that the click did not give.
+TEST_F(DynInput, AClickWritesTheClickedPoint)
 {
     struct Case
     {
@@ -196,7 +196,7 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
              MoveTo({13, 14, 0});
              Click({13, 14, 0});
          },
-         "Specificare raggio del cerchio o [Diametro]",
+         "Specificare raggio del cerchio", // with an earlier circle's radius as its default, or without
          {}},
         {"a first point",
          [&] {
@@ -204,7 +204,7 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
              Click({1, 1, 0});
          },
          "Specificare primo punto",
-         {1, 1}},
+         {1, 1, 0}},
         {"a further point, measured from the point before the click",
          [&] {
              MoveTo({4, 5, 0});
@@ -221,7 +221,7 @@ TEST_F(DynInput, AClickWritesTheValueTheFieldsShowed)
              Click({6, 2, 0});
          },
          "Specificare punto base",
-         {6, 2}},
+         {6, 2, 0}},
         {"an angle, measured from the base point",
          [&] {
              MoveTo({6, 5, 0});
@@ -324,7 +324,8 @@ TEST_F(DynInput, APromptLineFromTheHostKeepsItsKeywordsInTheAnswer)
     Dyn().SetEditText(line, length);
     EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare centro del cerchio o: ");
     Click({10, 10, 0});
-    EXPECT_THAT(History(), testing::EndsWith("\nSpecificare centro del cerchio o [3p/2p/No ucs 3p]: 10.000,10.000"));
+    EXPECT_THAT(History(), testing::EndsWith(
+                               "\nSpecificare centro del cerchio o [3p/2p/No ucs 3p]: 10.000000,10.000000,0.000000"));
 }
 
 // The fields and labels stand beside the cursor and, as it moves, under it: the mouse goes through them to the
@@ -452,11 +453,14 @@ TEST_F(DynInput, OptionListAnswers)
     Set().FirstEdit().SetText({});
     krt::String line;
     EXPECT_TRUE(Set().ComposeDynInputText(line));
-    EXPECT_EQ(line.str(), "Specificare punto o [Annulla/Chiudi] <1.000000 2.000000 0.000000>: ");
+    // The prompt's own default stands where the command line has it, before its keywords.
+    std::vector<TAction> actions = s.actions;
+    EXPECT_EQ(line, CPrompt::ComposePromptLine(actions, s.countRange, s.defaultOption));
+    EXPECT_EQ(line.str(), "Specificare punto <1.000000 2.000000 0.000000> o [Annulla/Chiudi]: ");
     Set().StepOption(1);
     line = {};
     Set().ComposeDynInputText(line);
-    EXPECT_EQ(line.str(), "Specificare punto o [Annulla/Chiudi] <1.000000 2.000000 0.000000>: Annulla");
+    EXPECT_EQ(line.str(), "Specificare punto <1.000000 2.000000 0.000000> o [Annulla/Chiudi]: Annulla");
     // A typed abbreviation that covers a keyword's capitals chooses it.
     Set().FirstEdit().SetText("ch");
     line = {};

@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/DocumentSettings.h"
 #include "core/api/PickZoomSelect.h"
 #include "operations/base/IOperation.h"
 #include "operations/grips/CGripHandler.h"
@@ -24,6 +25,22 @@ CDynInput* g_instance = nullptr;
 const CSystemVars& Vars()
 {
     return CSystemVars::GetInstance();
+}
+
+bool IsPointPrompt(const TShortRange& counts) noexcept
+{
+    const auto point = [](short n) { return n == 2 || n == 3; };
+    return point(counts.min) && point(counts.max);
+}
+
+// A clicked point as the line would hold it typed: absolute, in the current UCS, x and y, and z when the prompt
+// takes three coordinates.
+krt::String ClickedPointText(const krt::geom::PNT_3D& local, bool withZ)
+{
+    krt::String text = krt::String::ValueOf(local.x, 6) + "," + krt::String::ValueOf(local.y, 6);
+    if (withZ)
+        text += "," + krt::String::ValueOf(local.z, 6);
+    return text;
 }
 
 } // namespace
@@ -140,11 +157,19 @@ void CDynInput::TrackClick(krt::geom::PNT_3D& point)
         return;
     krt::String line = m_commandPrompt;
     set.ComposeDynInputText(line);
-    // A number prompt takes the click as a point that its command measures itself (a radius from the centre, an
-    // angle from the base point): the number in the field is not what the click answered, and the line is the
-    // prompt alone, as on the command line.
-    if (m_state->countRange.max < 2 && !m_state->messageShown)
+    const TShortRange counts = m_state->countRange;
+    if (IsPointPrompt(counts)) {
+        // The click gave the point itself: the fields only showed it, rounded, and relative to the last point
+        // (or, before there is one, from the origin), so the line holds the point, absolute in the current UCS,
+        // not their texts.
+        const krt::geom::PNT_3D local = GetCurUcsRefSys(*m_controller).ToRefSys(point);
+        line = PromptPart() + ClickedPointText(local, counts.max == 3);
+    } else if (counts.max < 2 && !m_state->messageShown) {
+        // A number prompt takes the click as a point that its command measures itself (a radius from the centre,
+        // an angle from the base point): the number in the field is not what the click answered, and the line
+        // is the prompt alone, as on the command line.
         line = line.Left(m_state->promptLength);
+    }
     m_clickAnswer = ClickAnswer{std::move(line)};
 }
 
@@ -303,11 +328,16 @@ void CDynInput::UpdateState(bool showing)
         return;
     CPromptState& s = *m_state;
     const bool on = Vars().HasDynamicInput();
-    if (on) {
+    const IOperation* op = m_controller->GetActiveOperation();
+    const std::uint32_t current = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
+    const bool running = current != s.idleCommand;
+    // When the command line answered, it is refreshed after this prompt and writes its line itself: it still has
+    // to find the command that took the answer and whether the line is in the history.
+    const bool lineAnswers = !showing && CPromptInterface::GetInstance().HasCommandLine();
+    if (on && !lineAnswers) {
         const bool answeredCommand = s.IsCommandRunning(); // as on the command line
         s.lineText = PromptPart();
-        const IOperation* op = m_controller->GetActiveOperation();
-        s.currentCommand = op ? static_cast<std::uint32_t>(op->GetNoOperation()) : s.idleCommand;
+        s.currentCommand = current;
         if (showing && !s.lineInHistory && !(m_clickAnswer && m_clickAnswer->written)) {
             // Neither typed nor clicked (the right button, Enter in the view, the host): the fields, which only
             // followed the cursor, answered nothing, and the line is the prompt alone.
@@ -318,9 +348,11 @@ void CDynInput::UpdateState(bool showing)
                 m_clickAnswer->written = true;
         }
         s.lineInHistory = false;
+        if (running)
+            s.stateUnanswered = true;
     }
     if (!s.messageShown)
-        m_windows->SetMode(on, !s.IsCommandRunning(), true);
+        m_windows->SetMode(on, !running, true);
     if (on && IsEnabled())
         ShowState(false);
 }

@@ -282,23 +282,39 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
     if (!entries.empty()) {
         if (line.view().ends_with(": "))
             line = krt::String(line.view().substr(0, line.view().size() - 2));
-        krt::String defaultText;
-        bool anyKeyword = false;
+        krt::String defaultValue;
+        krt::String defaultKeyword;
+        krt::String keywords;
         for (const CDynDlgListBox::Entry& entry : entries) {
             if (entry.data == -1) {
-                defaultText += entry.text;
+                defaultValue += entry.text;
                 continue;
             }
-            line += anyKeyword ? "/" : " [";
-            line += entry.text;
-            anyKeyword = true;
+            keywords += keywords.IsEmpty() ? " [" : "/";
+            keywords += entry.text;
             if (entry.data == s.defaultOption)
-                defaultText += krt::String(entry.text.view().substr(0, CPrompt::CapitalRun(entry.text.view())));
+                defaultKeyword += krt::String(entry.text.view().substr(0, CPrompt::CapitalRun(entry.text.view())));
         }
-        if (anyKeyword)
-            line += "]";
-        if (!defaultText.IsEmpty())
-            line += " <" + defaultText + ">";
+        if (!keywords.IsEmpty())
+            keywords += "]";
+        // The default value stands where the command line has it: a default of the prompt itself right after its
+        // text, before " o", one of the last keyword after the brackets; the default keyword comes last.
+        const bool promptDefault = !s.actions.empty() && s.actions.front().text.Find(" <") != std::string::npos;
+        if (!defaultValue.IsEmpty() && promptDefault) {
+            const bool orKeywords = line.view().ends_with(" o");
+            if (orKeywords)
+                line = krt::String(line.view().substr(0, line.view().size() - 2));
+            line += " <" + defaultValue + ">";
+            if (orKeywords)
+                line += " o";
+            line += keywords;
+        } else {
+            line += keywords;
+            if (!defaultValue.IsEmpty())
+                line += " <" + defaultValue + ">";
+        }
+        if (!defaultKeyword.IsEmpty())
+            line += " <" + defaultKeyword + ">";
         line += ": ";
     }
     s.lineText = line;

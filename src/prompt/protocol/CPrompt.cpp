@@ -173,6 +173,8 @@ void CPrompt::UpdateState(bool showing)
     if (showing && !s.lineInHistory)
         AddAnsweredLine(answeredCommand);
     s.lineInHistory = false;
+    if (s.IsCommandRunning())
+        s.stateUnanswered = true;
     if (IsEnabled())
         ShowState(false);
 }
@@ -523,6 +525,7 @@ bool CPrompt::OnEnter(krt::GWnd* edit, krt::String& line)
         return false;
     CPromptState& s = *m_state;
     s.newState = false;
+    s.stateUnanswered = false;
     ResetAnswerState();
     s.lineText = line;
     if (!m_controller)
@@ -691,7 +694,10 @@ void CPrompt::AddAnsweredLine(bool answeredCommand)
 {
     const CPromptState& s = *m_state;
     const bool running = s.IsCommandRunning();
-    if (!running && !answeredCommand)
+    // An ended command's line is written only when it still holds the answer that ended it: after an answer
+    // that the command wrote on its way out (it asked again, then ended), the line shows a prompt nobody saw
+    // answered.
+    if (!running && (!answeredCommand || s.stateUnanswered))
         return;
     krt::String typed;
     GetLineText(typed);

@@ -146,6 +146,9 @@ bool CPromptInterface::IsInputRejected() const
 bool CPromptInterface::SubmitTypedInput(bool submit)
 {
     CPrompt* prompt = GetActivePrompt();
+    // A click, or the command's own Enter, answers the state the line shows.
+    if (prompt && prompt->GetState())
+        prompt->GetState()->stateUnanswered = false;
     return prompt ? prompt->SubmitTypedInput(submit) : true;
 }
 

@@ -101,6 +101,10 @@ public:
     bool defaultOptionFresh = false;
     bool commandTyped = false;
     IDlgPromptUserPreParser* preParser = nullptr;
+    // The line shows a state that a running command asked after its last answer, and no answer (a submitted
+    // line, a click) has come since: when the command ends now, that prompt was never answered and stays out
+    // of the history.
+    bool stateUnanswered = false;
 
 private:
     CQUOR* m_owner;
