@@ -1147,6 +1147,17 @@ private:
         f.glDrawArrays(GL_LINES, 0, count);
     }
 
+    // The picture into the texture bound now, pixel for pixel (rows as the image lays them out).
+    static void FillPictureTexture(QOpenGLExtraFunctions& f, const QImage& picture)
+    {
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(picture.bytesPerLine() / 4));
+        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                       picture.constBits());
+        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+
     // Lays a picture of the window (premultiplied) over the framebuffer.
     void DrawPicture(gl::CGLContext& context, const QImage& picture)
     {
@@ -1154,12 +1165,7 @@ private:
         GLuint texture = 0;
         f.glGenTextures(1, &texture);
         f.glBindTexture(GL_TEXTURE_2D, texture);
-        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(picture.bytesPerLine() / 4));
-        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                       picture.constBits());
-        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        FillPictureTexture(f, picture);
         context.CountUpload(static_cast<std::uint64_t>(picture.sizeInBytes()));
         f.glDisable(GL_DEPTH_TEST);
         f.glEnable(GL_BLEND);
@@ -1193,12 +1199,7 @@ private:
                        layer.depth.data());
         f.glActiveTexture(GL_TEXTURE0);
         f.glBindTexture(GL_TEXTURE_2D, textures[0]);
-        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(picture.bytesPerLine() / 4));
-        f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                       picture.constBits());
-        f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        FillPictureTexture(f, picture);
         context.CountUpload(static_cast<std::uint64_t>(picture.sizeInBytes()) + layer.depth.size() * sizeof(float));
         // A view depth z lands at clip depth z m22 + m32 over w = z m23 + 1: the view's x and y add nothing to
         // either.
