@@ -57,6 +57,18 @@ protected:
         Click(point);
     }
     short State() const { return Doc().GetActiveOperation()->GetPhysicalState(); }
+    // A hatch of the first legacy pattern over the square (0, 0) to (10, 10).
+    qor::CEntHatch* AddSquareHatch()
+    {
+        auto* hatch = Add<qor::CEntHatch>();
+        qor::THatchDef def;
+        def.boundaries.AddNewBdry();
+        for (const krt::geom::PNT_2D& p : {krt::geom::PNT_2D{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+            def.boundaries.AddPolylinePntToCurBdry(p);
+        def.pattern = *qor::CHatchTypeProvider::GetInstance().GetLegacyHatchType(1);
+        hatch->SetDef(def, DrawingData()->GetObjectFactory());
+        return hatch;
+    }
 };
 
 // The example: a start typed, the end picked, the reopened dialog's derived values, then Cancel and OK.
@@ -211,13 +223,7 @@ TEST_F(PropertyCommand, HatchEditIsCoveredByTheMemento)
 {
     for (const int end : {krt::id::Cancel, krt::id::Ok}) {
         SCOPED_TRACE(end);
-        auto* hatch = Add<qor::CEntHatch>();
-        qor::THatchDef def;
-        def.boundaries.AddNewBdry();
-        for (const krt::geom::PNT_2D& p : {krt::geom::PNT_2D{0, 0}, {10, 0}, {10, 10}, {0, 10}})
-            def.boundaries.AddPolylinePntToCurBdry(p);
-        def.pattern = *qor::CHatchTypeProvider::GetInstance().GetLegacyHatchType(1);
-        hatch->SetDef(def, DrawingData()->GetObjectFactory());
+        qor::CEntHatch* hatch = AddSquareHatch();
         const std::size_t steps = UndoSteps();
         Answer(10269, [](krt::GDlg& dialog) {
             Press(dialog, 3080);
@@ -238,13 +244,7 @@ TEST_F(PropertyCommand, HatchEditIsCoveredByTheMemento)
 // again shows the colour chosen (and the dimension's text) instead of losing them.
 TEST_F(PropertyCommand, HandingOverKeepsWhatWasEdited)
 {
-    auto* hatch = Add<qor::CEntHatch>();
-    qor::THatchDef def;
-    def.boundaries.AddNewBdry();
-    for (const krt::geom::PNT_2D& p : {krt::geom::PNT_2D{0, 0}, {10, 0}, {10, 10}, {0, 10}})
-        def.boundaries.AddPolylinePntToCurBdry(p);
-    def.pattern = *qor::CHatchTypeProvider::GetInstance().GetLegacyHatchType(1);
-    hatch->SetDef(def, DrawingData()->GetObjectFactory());
+    qor::CEntHatch* hatch = AddSquareHatch();
     auto* dimension = Add<qor::CEntDimensionLinear>();
     dimension->SetDimension({0, 0, 0}, {4, 0, 0}, {0, 2, 0}, 0.0);
     const struct
