@@ -30,6 +30,7 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -52,6 +53,35 @@ void ReleaseOutdatedLists(CDisplayListManager& lists)
         lists.ReleaseAll();
 }
 
+// Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
+void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, std::vector<CDisplayEnt*>& order)
+{
+    if (order.size() < 2)
+        return;
+    // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order; its step
+    // comes from their count. Each of the part's entities takes the pass and the place the whole draw gives it.
+    std::unordered_map<const CDisplayEnt*, std::uint32_t> wanted;
+    wanted.reserve(order.size());
+    for (const CDisplayEnt* d : order)
+        wanted.emplace(d, 0u);
+    std::uint32_t candidates = 0;
+    for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
+        if (!d->GetRegion().intersect(wholeClip))
+            continue;
+        if (const auto it = wanted.find(d); it != wanted.end())
+            it->second = candidates;
+        ++candidates;
+    }
+    const std::uint32_t step = candidates < 16 ? std::max<std::uint32_t>(candidates, 1) : candidates >> 4;
+    if (step == 1)
+        return; // the whole draw walks its candidates in list order, as the part's are already
+    const auto key = [&](const CDisplayEnt* d) {
+        const std::uint32_t at = wanted.at(d);
+        return std::pair(at % step, at);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const CDisplayEnt* a, const CDisplayEnt* b) { return key(a) < key(b); });
+}
 } // namespace
 
 CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
@@ -736,11 +766,20 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         order.clear();
         at = {};
     }
-    if (order.empty())
+    // A part drawn again keeps the order in which the whole draw's interleaved passes draw its entities, so that
+    // where they overlap the same one ends on top; the order made is then walked in a single pass.
+    const bool asWhole = resumable && indexed && ctx.wholeClipRect.validRegion();
+    if (order.empty()) {
         fill(order);
+        if (asWhole)
+            OrderAsWholeDraw(list, ctx.wholeClipRect, order);
+    }
     const auto count = static_cast<std::uint32_t>(order.size());
     std::uint32_t step = 1, pass = 0, index = 0;
-    if (resumable) {
+    if (asWhole) {
+        pass = at.pass;
+        index = at.index;
+    } else if (resumable) {
         step = count < 16 ? std::max<std::uint32_t>(count, 1) : count >> 4;
         pass = at.pass;
         index = at.index;
