@@ -30,7 +30,6 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -58,29 +57,32 @@ void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, s
 {
     if (order.size() < 2)
         return;
-    // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order; its step
-    // comes from their count. Each of the part's entities takes the pass and the place the whole draw gives it.
-    std::unordered_map<const CDisplayEnt*, std::uint32_t> wanted;
-    wanted.reserve(order.size());
-    for (const CDisplayEnt* d : order)
-        wanted.emplace(d, 0u);
+    // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order, and its step
+    // comes from their count. The part's entities are among them in the same order: one walk gives each its
+    // place there.
+    std::vector<std::uint32_t> places(order.size());
+    std::size_t found = 0;
     std::uint32_t candidates = 0;
     for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
         if (!d->GetRegion().intersect(wholeClip))
             continue;
-        if (const auto it = wanted.find(d); it != wanted.end())
-            it->second = candidates;
+        if (found < order.size() && order[found] == d)
+            places[found++] = candidates;
         ++candidates;
     }
     const std::uint32_t step = candidates < 16 ? std::max<std::uint32_t>(candidates, 1) : candidates >> 4;
-    if (step == 1)
+    if (found != order.size() || step == 1)
         return; // the whole draw walks its candidates in list order, as the part's are already
-    const auto key = [&](const CDisplayEnt* d) {
-        const std::uint32_t at = wanted.at(d);
-        return std::pair(at % step, at);
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const CDisplayEnt* a, const CDisplayEnt* b) { return key(a) < key(b); });
+    // Pass by pass, each pass in list order: a stable count by the pass each place falls in.
+    std::vector<std::size_t> starts(step + 1, 0);
+    for (const std::uint32_t place : places)
+        ++starts[place % step + 1];
+    for (std::uint32_t pass = 0; pass < step; ++pass)
+        starts[pass + 1] += starts[pass];
+    std::vector<CDisplayEnt*> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted[starts[places[i] % step]++] = order[i];
+    order = std::move(sorted);
 }
 } // namespace
 
