@@ -52,6 +52,38 @@ void ReleaseOutdatedLists(CDisplayListManager& lists)
         lists.ReleaseAll();
 }
 
+// Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
+void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, std::vector<CDisplayEnt*>& order)
+{
+    if (order.size() < 2)
+        return;
+    // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order, and its step
+    // comes from their count. The part's entities are among them in the same order: one walk gives each its
+    // place there.
+    std::vector<std::uint32_t> places(order.size());
+    std::size_t found = 0;
+    std::uint32_t candidates = 0;
+    for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
+        if (!d->GetRegion().intersect(wholeClip))
+            continue;
+        if (found < order.size() && order[found] == d)
+            places[found++] = candidates;
+        ++candidates;
+    }
+    const std::uint32_t step = candidates < 16 ? std::max<std::uint32_t>(candidates, 1) : candidates >> 4;
+    if (found != order.size() || step == 1)
+        return; // the whole draw walks its candidates in list order, as the part's are already
+    // Pass by pass, each pass in list order: a stable count by the pass each place falls in.
+    std::vector<std::size_t> starts(step + 1, 0);
+    for (const std::uint32_t place : places)
+        ++starts[place % step + 1];
+    for (std::uint32_t pass = 0; pass < step; ++pass)
+        starts[pass + 1] += starts[pass];
+    std::vector<CDisplayEnt*> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted[starts[places[i] % step]++] = order[i];
+    order = std::move(sorted);
+}
 } // namespace
 
 CDisplayListManager::CDisplayListManager(CQUOR* quor, bool flat, double pixelSize, std::uint16_t shadeMode)
@@ -736,11 +768,20 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         order.clear();
         at = {};
     }
-    if (order.empty())
+    // A part drawn again keeps the order in which the whole draw's interleaved passes draw its entities, so that
+    // where they overlap the same one ends on top; the order made is then walked in a single pass.
+    const bool asWhole = resumable && indexed && ctx.wholeClipRect.validRegion();
+    if (order.empty()) {
         fill(order);
+        if (asWhole)
+            OrderAsWholeDraw(list, ctx.wholeClipRect, order);
+    }
     const auto count = static_cast<std::uint32_t>(order.size());
     std::uint32_t step = 1, pass = 0, index = 0;
-    if (resumable) {
+    if (asWhole) {
+        pass = at.pass;
+        index = at.index;
+    } else if (resumable) {
         step = count < 16 ? std::max<std::uint32_t>(count, 1) : count >> 4;
         pass = at.pass;
         index = at.index;

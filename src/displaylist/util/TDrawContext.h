@@ -49,6 +49,9 @@ struct TDrawContext
     std::uint64_t startUser = 0;                     // thread times at the start of the paint, 100 ns
     std::uint64_t startKernel = 0;
     std::int32_t countdown = 10000; // entities before the next time check; signed, tested at <= 0
+    // A part of the picture drawn again: the clip rectangle of the whole draw, whose drawing order the part keeps
+    // (not valid for any other draw).
+    krt::geom::RECT_2D wholeClipRect;
 };
 
 } // namespace displaylist

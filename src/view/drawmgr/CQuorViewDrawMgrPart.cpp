@@ -182,6 +182,7 @@ CQuorViewDrawMgr::PartDraw CQuorViewDrawMgr::BeginPartDraw(displaylist::TDrawCon
         m_renderer->AddClipRegion(*m_rendition, m_lastClipRect, true);
     if (firstSlice)
         m_renderer->Clear(*m_rendition, part.pixels);
+    ctx.wholeClipRect = ctx.clipRect;
     ctx.clipRect = part.cull;
     return PartDraw::Part;
 }

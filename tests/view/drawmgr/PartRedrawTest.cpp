@@ -12,6 +12,8 @@
 
 #include <QtGui/QImage>
 
+#include <string>
+
 namespace {
 
 class PartRedraw : public qor::test::Drafting
@@ -84,6 +86,22 @@ TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
     Click({12, 20.6, 0});
     ASSERT_EQ(Selection().size(), 1u);
     ExpectDrawnInPartAsWhole("a pick among wide lines");
+}
+
+// A list of 32 entities or more is drawn in interleaved passes: a red line along the second one but after it in
+// display order is drawn before it by a whole draw, so the second line's dashes lie over it there; the part drawn
+// again for the second line's selection must stack them the same way.
+TEST_F(PartRedraw, APartStacksOverlapsAsTheWholeDrawsInterleavedPassesDo)
+{
+    Type("_line⏎14,19.2⏎28,9.4⏎⏎");
+    Entities().back()->SetColor(1);
+    for (int i = 0; i < 36; ++i)
+        Type("_line⏎" + std::to_string(1 + i) + ",29⏎" + std::to_string(1 + i) + ".5,29⏎⏎");
+    qor::test::Regenerated(View());
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of a line under another drawn after it");
 }
 
 // What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
