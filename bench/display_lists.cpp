@@ -1,6 +1,7 @@
 // Display lists of a large drawing at map coordinates: the full build of a million entities, an edit of a few
 // of them applied in place, and a pick answered by the spatial index.
 #include "core/CQUOR.h"
+#include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/CLocalOriginStack.h"
@@ -15,6 +16,8 @@
 #include "platform/model/data/CObjectFactory.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/TableFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +37,8 @@ struct Document
 {
     explicit Document(int n)
     {
+        // Without a view, lists meant for OpenGL wait for the next build: these measure the lists that follow edits.
+        CSystemVars::GetInstance().SetUseOpenGL(false);
         quor.reset(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
         qor::CDrawingManager& drawings = quor->GetData()->GetDrawingManager();
         drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
@@ -125,5 +130,48 @@ void Pick(benchmark::State& state)
     }
 }
 BENCHMARK(Pick)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// 100 lines of a million taken out and put back before the entities that followed them, as an undo of an erase
+// does, in one change bracket each way. All but every (run + 1)-th line lie on a frozen layer: the shown lines
+// put back find their shown neighbours past runs of that many lines that show nothing.
+void PutBackInPlace(benchmark::State& state)
+{
+    Document doc(1'000'000);
+    const int run = static_cast<int>(state.range(0));
+    qor::CLayer* frozen = qor::AddNewLayer(*doc.quor->GetData(), "Gelato");
+    frozen->SetFrozen(true);
+    std::vector<qor::CEntLine*> shown;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i)
+        if (i % static_cast<std::size_t>(run + 1) != 0)
+            doc.lines[i]->SetLayer(frozen);
+        else
+            shown.push_back(doc.lines[i]);
+    doc.Build();
+    std::vector<krt::Ref<qor::CEnt>> back;
+    std::vector<qor::CEnt*> before;
+    for (std::size_t i = 0; i < 100; ++i) {
+        back.emplace_back(shown[(i * 997 + 1) % (shown.size() - 1)]);
+        before.push_back(nullptr);
+    }
+    qor::CEntTable& table = doc.drawing->GetEntTable();
+    for (auto _ : state) {
+        {
+            krt::CEventBracket bracket(doc.quor->GetQuorSourceEvent());
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                before[i] = qor::CEntTable::GetNext(back[i].get());
+                table.Remove(back[i].get());
+            }
+        }
+        {
+            krt::CEventBracket bracket(doc.quor->GetQuorSourceEvent());
+            for (std::size_t i = back.size(); i-- > 0;)
+                table.Add(back[i].get(), true, before[i]);
+        }
+        if (!doc.lists->IsValid())
+            state.SkipWithError("the edit was not applied in place");
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(PutBackInPlace)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

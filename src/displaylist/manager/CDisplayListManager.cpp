@@ -264,15 +264,37 @@ void CDisplayListManager::AddEnts(const qor::CEntCollection& ents, CDisplayListV
 
 void CDisplayListManager::KeepTableOrder(const qor::CEnt& ent, CDisplayEnt& created, CDisplayList& list)
 {
-    // An entity put back in the middle of its table (an undo) is drawn in its place, not on top. The look
-    // ahead is short: past entities that are not shown the new one simply stays last.
-    constexpr int kLookAhead = 16;
+    // An entity put back in the middle of its table (an undo) is drawn in its place, not on top: after the
+    // nearest shown entity before it or before the nearest one after it. Both sides are walked a step at a
+    // time, so that the walk costs the shorter run of entities not shown (a frozen layer, a hidden kind), and
+    // entities put back together find one another at once, in whichever order they come. Reaching an end of
+    // the table settles it too: nothing shown after means last, nothing shown before means first.
+    const auto shownOf = [this, &list, &created](const qor::CEnt* other) -> CDisplayEnt* {
+        CDisplayEnt* shown = m_entityMap.Find(other);
+        return shown && shown != &created && shown->GetOwnerList() == &list ? shown : nullptr;
+    };
     const qor::CEnt* next = qor::CEntTable::GetNext(&ent);
-    for (int i = 0; next && i < kLookAhead; ++i, next = qor::CEntTable::GetNext(next))
-        if (CDisplayEnt* shown = m_entityMap.Find(next); shown && shown->GetOwnerList() == &list) {
+    const qor::CEnt* prev = qor::CEntTable::GetPrev(&ent);
+    for (;;) {
+        if (!next)
+            return; // appended: already last
+        if (CDisplayEnt* shown = shownOf(next)) {
             list.MoveBefore(&created, shown);
             return;
         }
+        if (!prev) {
+            if (list.First() != &created)
+                list.MoveBefore(&created, list.First());
+            return;
+        }
+        if (CDisplayEnt* shown = shownOf(prev)) {
+            if (CDisplayEnt* after = shown->Next(); after && after != &created)
+                list.MoveBefore(&created, after);
+            return;
+        }
+        next = qor::CEntTable::GetNext(next);
+        prev = qor::CEntTable::GetPrev(prev);
+    }
 }
 
 bool CDisplayListManager::RemoveEnt(qor::CEnt* ent)

@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -94,6 +96,64 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->GetNoDisplayEnts(), 19u);
     EXPECT_EQ(lists->FindDisplayEnt(lines[13]), nullptr);
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
+}
+
+// An entity put back in its place (undo) between long runs of entities that show nothing is drawn in its place,
+// however far the nearest shown entity lies on either side, and whichever of two neighbours comes back first.
+TEST_F(Lists, AnEntityPutBackBetweenHiddenRunsTakesItsPlaceInTheList)
+{
+    struct TCase
+    {
+        const char* layout; // s: shown line, h: line on a frozen layer, X/Y: put back by one event
+        const char* order;  // which of X and Y are put back, in the event's order
+    };
+    const TCase cases[] = {
+        {"s hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh s", "X"},
+        {"hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh s", "X"},
+        {"s hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh", "X"},
+        {"hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh s s", "X"},
+        {"s hhhhhhhhhhhhhhhhhhhh X Y hhhhhhhhhhhhhhhhhhhh s", "YX"},
+        {"s hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh Y hhhhhhhhhhhhhhhhhhhh s", "XY"},
+        {"s hhhhhhhhhhhhhhhhhhhh X hhhhhhhhhhhhhhhhhhhh Y hhhhhhhhhhhhhhhhhhhh s", "YX"},
+    };
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
+    frozen->SetFrozen(true);
+    int drawn = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.layout + std::string(" / ") + c.order);
+        // Each case in a drawing of its own: the lists of the cases before stay as they are.
+        const std::string name = "Caso " + std::to_string(++drawn);
+        drawing = Data().GetDrawingManager().AddDrawing(0, name.c_str(), true, false, false, true);
+        lists->Invalidate();
+        std::map<char, krt::Ref<qor::CEnt>> back;
+        int x = 0;
+        for (const char* k = c.layout; *k; ++k) {
+            if (*k == ' ')
+                continue;
+            qor::CEntLine* line = AddLine(x, 0, x, 10);
+            ++x;
+            if (*k == 'h')
+                line->SetLayer(frozen);
+            else if (*k != 's')
+                back.emplace(*k, krt::Ref<qor::CEnt>(line));
+        }
+        // Taken out before the lists are built, each keeps the entity after it to be put back before.
+        std::map<char, qor::CEnt*> before;
+        for (auto& [which, ent] : back) {
+            before[which] = qor::CEntTable::GetNext(ent.get());
+            drawing->GetEntTable().Remove(ent.get());
+        }
+        Build();
+        {
+            krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+            for (const char* k = c.order; *k; ++k)
+                ASSERT_TRUE(drawing->GetEntTable().Add(back[*k].get(), true, before[*k]));
+        }
+        ASSERT_TRUE(lists->IsValid()) << "the additions are applied in place";
+        const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
+        Build(*fresh);
+        EXPECT_EQ(Rows(*lists), Rows(*fresh));
+    }
 }
 
 TEST_F(Lists, WithOpenGLChosenAndNoViewAnAdditionWaitsForTheNextBuild)
