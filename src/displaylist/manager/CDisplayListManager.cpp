@@ -52,6 +52,14 @@ void ReleaseOutdatedLists(CDisplayListManager& lists)
         lists.ReleaseAll();
 }
 
+// A resumable draw of count entities walks them in about this many interleaved passes, every step-th entity a
+// pass, so that a draw cut short shows the whole picture thinly rather than a part of it fully.
+constexpr std::uint32_t kInterleavedPasses = 16;
+std::uint32_t InterleaveStep(std::uint32_t count)
+{
+    return count < kInterleavedPasses ? std::max<std::uint32_t>(count, 1) : count / kInterleavedPasses;
+}
+
 // Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
 void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, std::vector<CDisplayEnt*>& order)
 {
@@ -70,7 +78,7 @@ void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, s
             places[found++] = candidates;
         ++candidates;
     }
-    const std::uint32_t step = candidates < 16 ? std::max<std::uint32_t>(candidates, 1) : candidates >> 4;
+    const std::uint32_t step = InterleaveStep(candidates);
     if (found != order.size() || step == 1)
         return; // the whole draw walks its candidates in list order, as the part's are already
     // Pass by pass, each pass in list order: a stable count by the pass each place falls in.
@@ -804,7 +812,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         pass = at.pass;
         index = at.index;
     } else if (resumable) {
-        step = count < 16 ? std::max<std::uint32_t>(count, 1) : count >> 4;
+        step = InterleaveStep(count);
         pass = at.pass;
         index = at.index;
     }
