@@ -609,8 +609,14 @@ std::string Monkey::CheckEnd()
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
                error.GetMessage().str();
     const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
-    if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty())
-        return "saving the loaded document gives another file: " + difference;
+    if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty()) {
+        const std::string savedFile = MonkeyRun().stepsFile.string() + ".saved.dxf";
+        const std::string againFile = MonkeyRun().stepsFile.string() + ".again.dxf";
+        std::ofstream(savedFile, std::ios::binary) << saved;
+        std::ofstream(againFile, std::ios::binary) << again;
+        return "saving the loaded document gives another file: " + difference + " (" + savedFile + ", " + againFile +
+               ")";
+    }
     return {};
 }
 

@@ -132,7 +132,7 @@ private:
         namespace k = dxf::xkey;
         return text == k::Kind || text == k::Drawing || text == k::Size || text == k::Filled || text == k::Flags ||
                text == k::Image || text == k::Placement || text == k::Part || text == k::RefPnt || text == k::DimVars ||
-               text == k::Width || text == k::Ellipse;
+               text == k::Width || text == k::Ellipse || text == k::InBlock;
     }
     struct Entry
     {
@@ -1974,6 +1974,7 @@ struct CDxfReader::Impl
         e->SetInsert(block, p);
         const VECTOR_3D n = Normal(r);
         const auto toBlock = FillInvertedInsertMatrix(block->GetBasePoint(), p, n);
+        const auto toWorld = FillInsertMatrix(block->GetBasePoint(), p, n);
         for (const Record& a : attribs) {
             krt::Ref<CEntAttrib> att = factory.Create<CEntAttrib>();
             Common(*att, a);
@@ -1986,10 +1987,30 @@ struct CDxfReader::Impl
             if (!normal.Normalize() || normal.z > 1.0 - 1e-12)
                 normal = VECTOR_3D::VctZAxis;
             att->SetExtrusion(normal);
+            const PNT_3D world = krt::geom::CEcs(fileNormal).ToWorld(text.GetBasePoint());
             text.SetBasePoint(normal == VECTOR_3D::VctZAxis ? inBlock : krt::geom::CEcs(normal).ToRefSys(inBlock));
-            text.Context().SetRotate(text.Context().GetRotate() - p.rotation);
+            const double fileRotation = text.Context().GetRotate();
+            const double fileHeight = text.Context().GetHeight();
+            text.Context().SetRotate(fileRotation - p.rotation);
             if (p.scaleY != 0.0)
-                text.Context().SetHeight(text.Context().GetHeight() / std::fabs(p.scaleY));
+                text.Context().SetHeight(fileHeight / std::fabs(p.scaleY));
+            // Our own values in the block, exact, while they still say what the file says.
+            if (const std::vector<Tag>* exact = OurXData(a).Get(dxf::xkey::InBlock); exact && exact->size() == 5) {
+                const PNT_3D q((*exact)[0].number, (*exact)[1].number, (*exact)[2].number);
+                const PNT_3D placed =
+                    toWorld.Transform(normal == VECTOR_3D::VctZAxis ? q : krt::geom::CEcs(normal).ToWorld(q));
+                const double reach = 1e-9 * std::max({1.0, std::fabs(world.x), std::fabs(world.y), std::fabs(world.z)});
+                const double rotation = (*exact)[3].number;
+                const double height = (*exact)[4].number;
+                if (std::fabs(placed.x - world.x) <= reach && std::fabs(placed.y - world.y) <= reach &&
+                    std::fabs(placed.z - world.z) <= reach &&
+                    std::fabs(std::remainder(rotation - text.Context().GetRotate(), 2 * std::numbers::pi)) <= 1e-9 &&
+                    std::fabs(height - text.Context().GetHeight()) <= 1e-9 * std::max(1.0, std::fabs(height))) {
+                    text.SetBasePoint(q);
+                    text.Context().SetRotate(rotation);
+                    text.Context().SetHeight(height);
+                }
+            }
             att->SetText(text);
             att->SetTag(Text(a.Str(2)));
             att->SetAttFlags(static_cast<std::uint32_t>(a.Int(70)) & 0xF);
@@ -2102,11 +2123,20 @@ struct CDxfReader::Impl
             placement.scaleX = std::hypot(p.u.x, p.u.y, p.u.z);
             placement.scaleY = std::hypot(p.v.x, p.v.y, p.v.z);
             placement.rotation = std::atan2(p.u.y, p.u.x);
+            // Axes that turn clockwise place a mirrored image: its rows go down.
+            if (p.u.x * p.v.y - p.u.y * p.v.x < 0.0)
+                placement.scaleY = -placement.scaleY;
             if (p.exact) {
-                const double tolerance = 1e-9 * std::max(1.0, placement.scaleX + placement.scaleY);
-                if (std::fabs(p.exact->scaleX - placement.scaleX) <= tolerance &&
-                    std::fabs(p.exact->scaleY - placement.scaleY) <= tolerance &&
-                    std::fabs(std::remainder(p.exact->rotation - placement.rotation, 2 * std::numbers::pi)) <= 1e-9)
+                // Our own values are taken while they give the file's axes: a mirrored image or a negative
+                // scale along its rows has other values than those the axes alone give back.
+                const double c = std::cos(p.exact->rotation), s = std::sin(p.exact->rotation);
+                const VECTOR_3D u(c * p.exact->scaleX, s * p.exact->scaleX, 0.0);
+                const VECTOR_3D v(-s * p.exact->scaleY, c * p.exact->scaleY, 0.0);
+                const double tolerance =
+                    1e-9 * std::max(1.0, std::fabs(placement.scaleX) + std::fabs(placement.scaleY));
+                if (std::fabs(u.x - p.u.x) <= tolerance && std::fabs(u.y - p.u.y) <= tolerance &&
+                    std::fabs(p.u.z) <= tolerance && std::fabs(v.x - p.v.x) <= tolerance &&
+                    std::fabs(v.y - p.v.y) <= tolerance && std::fabs(p.v.z) <= tolerance)
                     placement = *p.exact;
             }
             p.ent->SetVisible(p.visible);

@@ -53,6 +53,7 @@ using krt::geom::VECTOR_3D;
 namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Fixed handles of the objects every file has; the rest are handed out from kFirstFree on.
 namespace fixed {
@@ -1566,16 +1567,39 @@ void WriteInsert(Writer& w, const CEntBlockInsert& e, std::uint64_t owner, std::
     const PNT_3D base = e.GetBlock() ? e.GetBlock()->GetBasePoint() : PNT_3D();
     const auto toWorld = FillInsertMatrix(base, p, e.GetExtrusion());
     const krt::geom::CEcs ecs(e.GetExtrusion());
+    // What a reading of this insert makes of the attributes: the rotation comes back through degrees, and the
+    // normal normalised.
+    TInsertPlacement read = p;
+    read.rotation = p.rotation * kRadToDeg * kDegToRad;
+    VECTOR_3D readNormal = e.GetExtrusion();
+    if (!readNormal.Normalize())
+        readNormal = VECTOR_3D::VctZAxis;
+    const auto toBlock = FillInvertedInsertMatrix(base, read, readNormal);
+    const krt::geom::CEcs readEcs(readNormal);
+    const double heightScale = p.scaleY != 0.0 ? std::fabs(p.scaleY) : 1.0;
     for (std::uint32_t i = 0; i < e.GetNoAttribs(); ++i) {
         const CEntAttrib& a = *e.GetAttrib(i);
         const TEXT_3D& t = a.GetText();
         // Attributes are kept in the block's coordinates; the file places them in the drawing.
         const PNT_3D anchor = ecs.ToRefSys(toWorld.Transform(t.GetBasePoint()));
+        const double rotation = t.Context().GetRotate() + p.rotation;
+        const double height = t.Context().GetHeight() * heightScale;
         w.BeginEntity("ATTRIB", &a, h);
-        WriteTextBody(w, e, t, anchor, t.Context().GetRotate() + p.rotation,
-                      t.Context().GetHeight() * (p.scaleY != 0.0 ? std::fabs(p.scaleY) : 1.0), "AcDbAttribute", 74, {});
+        WriteTextBody(w, e, t, anchor, rotation, height, "AcDbAttribute", 74, {});
         w.out.Str(2, a.GetTag().view());
         w.out.Int(70, a.GetAttFlags());
+        // The way there and back is exact only within rounding: where a reading would not give the block's
+        // values back bit for bit, they ride along, so that the drawing saved again is the same file.
+        const bool exact = toBlock.Transform(readEcs.ToWorld(anchor)) == t.GetBasePoint() &&
+                           rotation * kRadToDeg * kDegToRad - read.rotation == t.Context().GetRotate() &&
+                           height / heightScale == t.Context().GetHeight();
+        if (!exact) {
+            const PNT_3D& q = t.GetBasePoint();
+            w.XData(0, {},
+                    {{dxf::xkey::InBlock,
+                      {XV{1040, q.x, {}}, XV{1040, q.y, {}}, XV{1040, q.z, {}}, XV{1040, t.Context().GetRotate(), {}},
+                       XV{1040, t.Context().GetHeight(), {}}}}});
+        }
     }
     w.BeginEntity("SEQEND", &e, h);
 }

@@ -29,6 +29,7 @@ inline constexpr std::string_view RefPnt = "REFPNT"; // 1010: a point cloud's re
 inline constexpr std::string_view DimVars =
     "DIMVARS"; // pairs 1070 code, 1040 value: style fields R12 lacks         // 1040: 3D polyline width
 inline constexpr std::string_view Ellipse = "ELLIPSE"; // 1040 x 8: centre, radii, rotation, parameters
+inline constexpr std::string_view InBlock = "INBLOCK"; // 1040 x 5: an attribute's point, rotation, height, exact
 } // namespace xkey
 
 // Values of xkey::Kind.

@@ -339,6 +339,66 @@ namespace qor::test {
 namespace {
 
 // Terrain models pass the 16-bit counts of a polyface mesh: they go in parts and come back whole.
+// Placements whose way through the file is exact only within rounding come back bit for bit, so that the drawing
+// saved again is the same file: images mirrored or turned over, and the attributes of a mirrored, turned insert
+// at map coordinates.
+TEST(DxfRoundTripValues, PlacementsThroughRoundingComeBackBitForBit)
+{
+    struct Case
+    {
+        double scaleX, scaleY, rotation;
+    };
+    const Case images[] = {{0.25, -0.25, 2.681322811353078}, {-0.25, 0.25, 0.1}, {-0.5, -0.125, -1.0}};
+    for (const Case& c : images) {
+        SCOPED_TRACE(c.scaleY);
+        krt::Ref<CData> original = DocumentWithEveryKind();
+        auto* image = const_cast<CEntImage*>(Nth<CEntImage>(*original));
+        TImagePlacement ip = image->GetImageParams();
+        ip.scaleX = c.scaleX;
+        ip.scaleY = c.scaleY;
+        ip.rotation = c.rotation;
+        image->SetImageInfo(image->GetImage(), ip);
+        auto* insert = const_cast<CEntInsert*>(Nth<CEntInsert>(*original));
+        ASSERT_EQ(insert->GetNoAttribs(), 1u);
+        TInsertPlacement p = insert->GetPlacementValues();
+        p.insertPnt = krt::geom::PNT_3D(-1410422.5808559216, 5568345.925683843, 0.0);
+        p.scaleX = -2.0;
+        p.scaleY = 2.0;
+        p.rotation = 309.35805855399224 / 180.0 * std::numbers::pi;
+        insert->SetPlacementValues(p);
+        const CEntAttrib& first = *insert->GetAttrib(0);
+        // Many attributes far from their insert: without their own values some of them drift by an ulp.
+        for (int i = 0; i < 200; ++i) {
+            krt::Ref<CEntAttrib> att = original->GetObjectFactory()->Create<CEntAttrib>();
+            att->SetLayer(first.GetLayer());
+            att->SetLtype(first.GetLtype());
+            TEXT_3D text = first.GetText();
+            text.SetBasePoint(krt::geom::PNT_3D(1368512.123456789 + i * 0.731, -2291221.987654321 - i * 1.37, 0.0));
+            text.Context().SetRotate(0.1 * i);
+            text.Context().SetHeight(0.3 + 0.01 * i);
+            att->SetText(text);
+            att->SetTag("NUMERO");
+            insert->AddAttrib(att.get());
+        }
+
+        const std::string saved = SaveText(*original, enumDxfVersion::dxf2018);
+        krt::Ref<CData> loaded = NewDocument();
+        CFileDXFReaderErrorDesc err;
+        ASSERT_TRUE(LoadText(*loaded, saved, err)) << err.GetMessage().str();
+        EXPECT_EQ(FirstDifference(SaveText(*loaded, enumDxfVersion::dxf2018), saved), "");
+        EXPECT_EQ(Nth<CEntImage>(*loaded)->GetImageParams(), ip);
+        const CEntInsert& back = *Nth<CEntInsert>(*loaded);
+        ASSERT_EQ(back.GetNoAttribs(), insert->GetNoAttribs());
+        for (std::uint32_t i = 0; i < back.GetNoAttribs(); ++i) {
+            const TEXT_3D& a = insert->GetAttrib(i)->GetText();
+            const TEXT_3D& b = back.GetAttrib(i)->GetText();
+            EXPECT_EQ(b.GetBasePoint(), a.GetBasePoint()) << i;
+            EXPECT_EQ(b.Context().GetRotate(), a.Context().GetRotate()) << i;
+            EXPECT_EQ(b.Context().GetHeight(), a.Context().GetHeight()) << i;
+        }
+    }
+}
+
 TEST(DxfRoundTripValues, ALargeTriangulationComesBackWhole)
 {
     constexpr std::uint32_t kSide = 200;
