@@ -61,7 +61,8 @@ std::uint32_t InterleaveStep(std::uint32_t count)
 }
 
 // Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
-void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, std::vector<CDisplayEnt*>& order)
+void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& wholeClip,
+                      std::vector<CDisplayEnt*>& order)
 {
     if (order.size() < 2)
         return;
@@ -72,7 +73,7 @@ void OrderAsWholeDraw(CDisplayList& list, const krt::geom::RECT_2D& wholeClip, s
     std::size_t found = 0;
     std::uint32_t candidates = 0;
     for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
-        if (!d->GetRegion().intersect(wholeClip))
+        if (!d->Intersects(pixelSize, wholeClip))
             continue;
         if (found < order.size() && order[found] == d)
             places[found++] = candidates;
@@ -534,6 +535,25 @@ void CDisplayListManager::Untrack(CDisplayEnt* ent)
         std::erase(m_fixedInserts, ent);
 }
 
+void CDisplayListManager::AddFixedInsertsMeeting(const CDisplayList& list, double pixelSize,
+                                                 const krt::geom::RECT_2D& rect, std::vector<CDisplayEnt*>& order) const
+{
+    // The index holds a fixed insert's region in pixels about its insertion point: what it answers for one says
+    // nothing of where it is drawn.
+    std::erase_if(order,
+                  [](const CDisplayEnt* d) { return d->IsInsert() && d->GetEnt() && IsFixedInsertEnt(*d->GetEnt()); });
+    const std::size_t found = order.size();
+    for (CDisplayEnt* fixed : m_fixedInserts)
+        if (fixed->GetOwnerList() == &list && fixed->Intersects(pixelSize, rect))
+            order.push_back(fixed);
+    if (order.size() == found)
+        return;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(found), order.end(),
+              [](const CDisplayEnt* a, const CDisplayEnt* b) { return a->GetRank() < b->GetRank(); });
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(found), order.end(),
+                       [](const CDisplayEnt* a, const CDisplayEnt* b) { return a->GetRank() < b->GetRank(); });
+}
+
 // --- block lists
 
 std::unique_ptr<CDisplayEnt> CDisplayListManager::MakeTextEnt(qor::CEnt& ent, const qor::TEXT_3D& text,
@@ -747,29 +767,26 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     const std::uint32_t position = nested ? m_lists.size() : GetListPosition(&list);
     const bool indexed = cull && position < m_lists.size();
     std::vector<CDisplayEnt*> candidates;
+    // The candidates are the list's entities that meet the clip rectangle, in list order, however they are found;
+    // a fixed insert meets it where it is drawn, not where its region in pixels about its insertion point lies.
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
             const CDisplayEntIndex& index = GetIndex();
             const krt::geom::RECT_2D bounds = index.Bounds();
-            if (bounds.inside(ctx.clipRect)) {
-                // Every region held lies in the clip rectangle: the index would answer the whole list, less the
-                // entities without a region, and the list is in display order already.
-                order.reserve(list.GetCount());
-                for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                    if (d->GetRegion().validRegion())
-                        order.push_back(d);
-                return;
-            }
             const krt::geom::RECT_2D shown = bounds.intersection(ctx.clipRect);
-            if (shown.width() * shown.height() * 4.0 < bounds.width() * bounds.height()) {
+            if (!bounds.inside(ctx.clipRect) &&
+                shown.width() * shown.height() * 4.0 < bounds.width() * bounds.height()) {
                 order = index.QueryList(position, ctx.clipRect);
+                if (!m_fixedInserts.empty())
+                    AddFixedInsertsMeeting(list, pixelSize, ctx.clipRect, order);
                 return;
             }
-            // A quarter of the drawing or more is shown: the list walked in its order and each region tested
-            // gives the index's answer without sorting a large part of the drawing back into display order.
+            // Every region held lies in the clip rectangle, or a quarter of the drawing or more is shown: the list
+            // walked in its order and each entity tested gives the index's answer without sorting a large part of
+            // the drawing back into display order.
             order.reserve(list.GetCount());
             for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                if (d->GetRegion().intersect(ctx.clipRect))
+                if (d->Intersects(pixelSize, ctx.clipRect))
                     order.push_back(d);
             return;
         }
@@ -804,7 +821,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     if (order.empty()) {
         fill(order);
         if (asWhole)
-            OrderAsWholeDraw(list, ctx.wholeClipRect, order);
+            OrderAsWholeDraw(list, pixelSize, ctx.wholeClipRect, order);
     }
     const auto count = static_cast<std::uint32_t>(order.size());
     std::uint32_t step = 1, pass = 0, index = 0;

@@ -1,10 +1,18 @@
 // A selection, a move and its undo draw the picture again only where they change it, over the picture kept; what
 // the view then shows is what a whole redraw shows, also where an entity under a selected one, or one drawn after
 // it, crosses it.
+#include "core/CQUOR.h"
 #include "core/api/DrawMgrApi.h"
+#include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntLine.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
+#include "support/ModelEntities.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 
@@ -102,6 +110,33 @@ TEST_F(PartRedraw, APartStacksOverlapsAsTheWholeDrawsInterleavedPassesDo)
     Click({12, 20.6, 0});
     ASSERT_EQ(Selection().size(), 1u);
     ExpectDrawnInPartAsWhole("a pick of a line under another drawn after it");
+}
+
+// A fixed insert keeps its size in pixels about its insertion point, and its region is kept so: where that box of
+// pixels, taken as world units, lies outside what is drawn, the insert is drawn all the same, by a whole draw and
+// by a part drawn again over it.
+TEST_F(PartRedraw, AFixedInsertIsDrawnWhereItStands)
+{
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("Simbolo");
+    qor::GetMainBlockTable(data)->Add(block.get());
+    krt::Ref<qor::CEntLine> stroke = data.GetObjectFactory()->Create<qor::CEntLine>();
+    stroke->SetLayer(data.GetLayer0());
+    stroke->SetLtype(data.GetLtypeByLayer());
+    stroke->SetColor(1);
+    stroke->SetLine({-8, -8, 0}, {-2, -2, 0}); // pixels below and left of the insertion point
+    block->GetEntTable().Add(stroke.get());
+    auto* fixed = qor::test::AddNewEnt<qor::CEntFixedInsert>(data, *data.GetDrawingManager().GetActiveDrawing(0));
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {27.5, 18.5, 0};
+    fixed->SetInsert(block.get(), placement);
+    const QImage whole = qor::test::Regenerated(View()).second;
+    EXPECT_EQ(whole.pixel(Pixel({27.0, 18.0, 0})), qRgb(255, 0, 0)) << "the whole draw";
+
+    Stamp();
+    Click({12, 20.6, 0}); // the second line, whose part holds the insert
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of a line under a fixed insert");
 }
 
 // What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
