@@ -114,10 +114,10 @@ std::string Describe(const qor::test::TDisplayRow& row)
 // The first row where the kept lists and the regenerated ones differ; regions count only when both were built at
 // one zoom (a curve's region is that of its chords).
 std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
-                            const std::vector<qor::test::TDisplayRow>& regenerated, bool sameZoom)
+                            const std::vector<qor::test::TDisplayRow>& regenerated, bool sameZoom, double pixelSize)
 {
-    const auto alike = [sameZoom](const qor::test::TDisplayRow& a, const qor::test::TDisplayRow& b) {
-        return sameZoom ? qor::test::SameButRounding(a, b) : a.ent == b.ent && a.word == b.word;
+    const auto alike = [sameZoom, pixelSize](const qor::test::TDisplayRow& a, const qor::test::TDisplayRow& b) {
+        return sameZoom ? qor::test::SameButRounding(a, b, pixelSize) : a.ent == b.ent && a.word == b.word;
     };
     for (std::size_t i = 0; i < std::max(kept.size(), regenerated.size()); ++i) {
         if (i < kept.size() && i < regenerated.size() && alike(kept[i], regenerated[i]))
@@ -570,7 +570,7 @@ std::string Monkey::CheckStep()
         const QImage shown = qor::test::ViewPicture(*view);
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
         const auto [rows, picture] = qor::test::Regenerated(*view);
-        if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom); !difference.empty())
+        if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
         if (builtAtThisZoom && shown != picture) {
             const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";

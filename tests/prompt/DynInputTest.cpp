@@ -29,6 +29,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -392,6 +393,23 @@ TEST_F(DynInput, LockedCoordinateIsThePlanes)
     EXPECT_NEAR(cursor.x, 1, 1e-9);
     EXPECT_NEAR(cursor.y, 4, 1e-9);
     EXPECT_NEAR(cursor.z, 0, 1e-9);
+}
+
+// A locked coordinate that is a number in the input plane but beyond the numbers in the world (the UCS's origin
+// adds to it) gives a click no point: the command still asks for its first one, and nothing is drawn.
+TEST_F(DynInput, LockedValuesBeyondTheNumbersGiveAClickNoPoint)
+{
+    SetCurUcs(Doc(), PNT_3D{std::numeric_limits<double>::max(), 0, 0}, krt::geom::VECTOR_3D{1, 0, 0},
+              krt::geom::VECTOR_3D{0, 1, 0});
+    Type("_line⏎1" + std::string(300, '0') + "\t"); // 1e300, in digits as the field takes them
+    ASSERT_TRUE(Set().FirstEdit().IsLocked());
+    const std::string asked = Line();
+    Click({10, 10, 0});
+    EXPECT_EQ(Line(), asked);
+    Esc();
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(History().find("nan"), std::string::npos) << History();
+    EXPECT_EQ(History().find("inf"), std::string::npos) << History();
 }
 
 // "#" marks a polar entry absolute for what is shown and for what is sent alike, also with relative entry set.

@@ -7,6 +7,7 @@
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/IBlockQuery.h"
 #include "platform/model/tables/CBlock.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,10 +38,21 @@ struct TDisplayRow
 // The same entity and colour word, and regions equal but for rounding: a region measured against the view (a
 // fixed insert's, in pixels about its insertion point) differs in its last digits when it was measured at
 // another window. A fixed insert's region is the difference of two map-sized coordinates divided by the pixel
-// size, so its rounding grows as the view zooms in; it is allowed a thousandth of a pixel, which moves no pick.
-inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b)
+// size, so its rounding grows as the view zooms in; it is allowed a thousandth of a pixel, which moves no pick, or
+// at a pixel size given, as many pixels as a few units in the last place of its insertion point's coordinates
+// make, where the view is zoomed in so far that those are more.
+inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b, double pixelSize = 0.0)
 {
-    const double pixels = a.ent && a.ent->GetType() == qor::EntType::FixedInsert ? 1e-3 : 0.0;
+    constexpr double kLastPlaces = 16.0;
+    double pixels = 0.0;
+    if (a.ent && a.ent->GetType() == qor::EntType::FixedInsert) {
+        pixels = 1e-3;
+        if (pixelSize > 0.0) {
+            const krt::geom::PNT_3D& p = static_cast<const qor::CEntBlockInsert*>(a.ent)->GetInsertPnt();
+            const double magnitude = std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+            pixels = std::max(pixels, kLastPlaces * std::numeric_limits<double>::epsilon() * magnitude / pixelSize);
+        }
+    }
     const auto close = [pixels](double x, double y) {
         return x == y || std::abs(x - y) <= std::max(pixels, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}));
     };

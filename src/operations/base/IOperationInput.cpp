@@ -267,8 +267,10 @@ void IOperation::InsertAdjustedPoint(const krt::geom::PNT_3D& position, std::uin
         if (!cursor.snapped && !CSystemVars::GetInstance().GetAcceptOSnapNone())
             return refuse();
     }
-    // The array holds four points; a fifth is refused, even while no command purges.
-    if (m_pickedCount >= kMaxPickedPoints)
+    // The array holds four points; a fifth is refused, even while no command purges. A point that snap, ortho or
+    // a locked value carried beyond the numbers is no point.
+    if (m_pickedCount >= kMaxPickedPoints || !std::isfinite(m_current.x) || !std::isfinite(m_current.y) ||
+        !std::isfinite(m_current.z))
         return refuse();
     if (!GetEventNotify().OnAcceptPoint(*this, m_current.x, m_current.y, m_current.z))
         return refuse();
