@@ -139,6 +139,39 @@ TEST_F(PartRedraw, AFixedInsertIsDrawnWhereItStands)
     ExpectDrawnInPartAsWhole("a pick of a line under a fixed insert");
 }
 
+// The places the whole draw's passes give are kept from one change to the next: once the first line, before the
+// second one in display order, has left the view, the second line and the red one along it fall in other passes
+// and stack the other way; once it is back, as before.
+TEST_F(PartRedraw, APartStacksAsTheWholeDrawOnceAnEntityLeftTheViewOrCameBack)
+{
+    Type("_line⏎14,19.2⏎28,9.4⏎⏎");
+    Entities().back()->SetColor(1);
+    for (int i = 0; i < 36; ++i)
+        Type("_line⏎" + std::to_string(1 + i) + ",29⏎" + std::to_string(1 + i) + ".5,29⏎⏎");
+    qor::test::Regenerated(View());
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Esc();
+    Click({12, 9.4, 0}); // the first line alone
+
+    Stamp();
+    Type("_move⏎0,0⏎500,0⏎");
+    ExpectDrawnInPartAsWhole("the first line moved out of the view");
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of the second line once the first left the view");
+    Esc();
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the first line back in the view");
+    Stamp();
+    Click({13, 19.9, 0}); // elsewhere than the last pick, which a click there would make a double click
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of the second line once the first came back");
+}
+
 // What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
 TEST_F(PartRedraw, AfterTheHostDrewOnThePictureAChangeIsDrawnWhole)
 {
