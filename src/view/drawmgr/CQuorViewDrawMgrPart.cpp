@@ -65,8 +65,11 @@ void CQuorViewDrawMgr::RepaintOverPicture()
 
 bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const view::TChangeDecision& decision)
 {
-    if (!decision.redraw || decision.backgroundChanged || decision.recolourSelection || decision.relight ||
-        (decision.regenerate && !decision.listsFollow))
+    // Lists that follow a large change redraw the view whether or not it had painted since its last change (a
+    // paint over the picture kept may be waiting, for a mark taken off): the picture kept decides, below.
+    const bool followed = decision.regenerate && decision.listsFollow;
+    if (!(decision.redraw || followed) || decision.backgroundChanged || decision.recolourSelection ||
+        decision.relight || (decision.regenerate && !decision.listsFollow))
         return false;
     // Only a raster view drawing wireframe from its own display lists keeps a picture that a part can be drawn
     // into exactly as the whole draw would draw it.
