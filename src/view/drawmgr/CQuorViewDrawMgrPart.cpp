@@ -111,8 +111,22 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
         }
         return true;
     };
-    if (!before(event.GetModifiedEnts()) || !before(event.GetRemovedEnts()) || !before(event.GetSelectedEnts()) ||
-        !before(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !after(event.GetModifiedEnts()))
+    // A selection of the very entities an earlier change of this part left behind it (an edit that clears its
+    // selection when it ends) adds nothing: their regions are measured when the part is resolved, and are the
+    // same now. Told in the same order, they are known without looking each one up.
+    const auto afterAlready = [&](const qor::CEntCollection& ents) {
+        const std::size_t count = ents.GetNoEnts();
+        if (count == 0 || count > part->after.size())
+            return false;
+        qor::CEntCollection::Walk walk(ents);
+        for (std::size_t i = part->after.size() - count; i < part->after.size(); ++i)
+            if (walk.GetNext() != part->after[i])
+                return false;
+        return true;
+    };
+    const auto selection = [&](const qor::CEntCollection& ents) { return afterAlready(ents) || before(ents); };
+    if (!before(event.GetModifiedEnts()) || !before(event.GetRemovedEnts()) || !selection(event.GetSelectedEnts()) ||
+        !selection(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !after(event.GetModifiedEnts()))
         return false;
     m_part = std::move(part);
     return true;
