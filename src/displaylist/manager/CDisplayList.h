@@ -38,9 +38,10 @@ public:
     // The regions of the nodes were computed again where they stand.
     void ForgetPlaces() noexcept { m_places.Forget(); }
 
-private:
     // Ranks leave room between neighbours for the nodes moved there; a full gap renumbers the list.
     static constexpr std::uint64_t kRankStep = std::uint64_t{1} << 20;
+
+private:
     void Renumber() noexcept;
 
     CDisplayEnt* m_first = nullptr;

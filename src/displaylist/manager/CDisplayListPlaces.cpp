@@ -31,6 +31,13 @@ void CDisplayListPlaces::Build(const CDisplayList& list, const krt::geom::RECT_2
 
 std::optional<std::size_t> CDisplayListPlaces::SlotOf(std::uint64_t rank) const
 {
+    if (m_ranks.empty())
+        return std::nullopt;
+    // A list appended to in order, or numbered again, has ranks one step apart: the slot is guessed first, so that
+    // an edit of many entities does not search the whole array for each.
+    const std::uint64_t guess = (rank - std::min(rank, m_ranks.front())) / CDisplayList::kRankStep;
+    if (guess < m_ranks.size() && m_ranks[guess] == rank)
+        return static_cast<std::size_t>(guess);
     const auto at = std::lower_bound(m_ranks.begin(), m_ranks.end(), rank);
     if (at == m_ranks.end() || *at != rank)
         return std::nullopt;
