@@ -89,7 +89,8 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
     std::unique_ptr<TPartRedraw> part = m_part ? std::move(m_part) : std::make_unique<TPartRedraw>();
     // A fixed insert's region is measured about its insertion point in pixels, not where it is drawn; an
     // insert whose region is not computed yet is drawn wherever it lies.
-    const auto before = [&](const qor::CEntCollection& ents) {
+    // Entities edited count before and after the change: one walk takes both.
+    const auto before = [&](const qor::CEntCollection& ents, bool andAfter = false) {
         qor::CEntCollection::Walk walk(ents);
         while (const qor::CEnt* ent = walk.GetNext()) {
             if (IsFixedInsert(*ent))
@@ -99,6 +100,8 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
                     return false;
                 part->before.updateRegion(shown->GetRegion());
             }
+            if (andAfter)
+                part->after.push_back(ent);
         }
         return true;
     };
@@ -125,8 +128,8 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
         return true;
     };
     const auto selection = [&](const qor::CEntCollection& ents) { return afterAlready(ents) || before(ents); };
-    if (!before(event.GetModifiedEnts()) || !before(event.GetRemovedEnts()) || !selection(event.GetSelectedEnts()) ||
-        !selection(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !after(event.GetModifiedEnts()))
+    if (!before(event.GetRemovedEnts()) || !selection(event.GetSelectedEnts()) ||
+        !selection(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !before(event.GetModifiedEnts(), true))
         return false;
     m_part = std::move(part);
     return true;
