@@ -1,4 +1,6 @@
 #pragma once
+#include "displaylist/manager/CDisplayListPlaces.h"
+
 #include <cstdint>
 
 class CDisplayEnt;
@@ -30,13 +32,21 @@ public:
     CDisplayEnt* Last() const noexcept { return m_last; }
     std::uint32_t GetCount() const noexcept { return m_count; }
 
-private:
+    // The places of the nodes among those meeting the rectangle at the pixel size, walked again only when the list
+    // did more since than replace and unlink nodes, or the rectangle or the pixel size is another.
+    const CDisplayListPlaces& PlacesMeeting(const krt::geom::RECT_2D& rect, double pixelSize);
+    // The regions of the nodes were computed again where they stand.
+    void ForgetPlaces() noexcept { m_places.Forget(); }
+
     // Ranks leave room between neighbours for the nodes moved there; a full gap renumbers the list.
     static constexpr std::uint64_t kRankStep = std::uint64_t{1} << 20;
+
+private:
     void Renumber() noexcept;
 
     CDisplayEnt* m_first = nullptr;
     CDisplayEnt* m_last = nullptr;
     std::uint32_t m_count = 0;
     std::uint64_t m_nextRank = 0;
+    CDisplayListPlaces m_places;
 };

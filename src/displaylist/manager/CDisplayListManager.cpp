@@ -30,6 +30,7 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,26 +62,43 @@ std::uint32_t InterleaveStep(std::uint32_t count)
 }
 
 // Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
-void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& wholeClip,
+// A fixed insert meets a rectangle where the last draw located it, which no edit of the list tells: a list that
+// holds one is walked, as the whole draw tests it.
+void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& wholeClip, bool walk,
                       std::vector<CDisplayEnt*>& order)
 {
     if (order.size() < 2)
         return;
     // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order, and its step
-    // comes from their count. The part's entities are among them in the same order: one walk gives each its
-    // place there.
+    // comes from their count. The part's entities are among them in the same order.
     std::vector<std::uint32_t> places(order.size());
-    std::size_t found = 0;
     std::uint32_t candidates = 0;
-    for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
-        if (!d->Intersects(pixelSize, wholeClip))
-            continue;
-        if (found < order.size() && order[found] == d)
-            places[found++] = candidates;
-        ++candidates;
+    if (walk) {
+        std::size_t found = 0;
+        for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
+            if (!d->Intersects(pixelSize, wholeClip))
+                continue;
+            if (found < order.size() && order[found] == d)
+                places[found++] = candidates;
+            ++candidates;
+        }
+        if (found != order.size())
+            return; // not all among the whole draw's candidates: left in list order
+    } else {
+        // The list keeps their places there from one change to the next.
+        const CDisplayListPlaces& kept = list.PlacesMeeting(wholeClip, pixelSize);
+        candidates = kept.GetCount();
+        std::vector<std::uint64_t> ranks(order.size());
+        std::transform(order.begin(), order.end(), ranks.begin(), [](const CDisplayEnt* d) { return d->GetRank(); });
+        const std::vector<std::optional<std::uint32_t>> found = kept.PlacesOf(ranks);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (!found[i])
+                return;
+            places[i] = *found[i];
+        }
     }
     const std::uint32_t step = InterleaveStep(candidates);
-    if (found != order.size() || step == 1)
+    if (step == 1)
         return; // the whole draw walks its candidates in list order, as the part's are already
     // Pass by pass, each pass in list order: a stable count by the pass each place falls in.
     std::vector<std::size_t> starts(step + 1, 0);
@@ -490,9 +508,11 @@ void CDisplayListManager::RecalcRegions()
                                 false);
     EnsureBuilt(visitor);
     CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
-    for (const TDisplayListPair& pair : m_lists)
+    for (const TDisplayListPair& pair : m_lists) {
         for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             ent->RecalcRegion(computer);
+        pair.list->ForgetPlaces();
+    }
     m_index.Invalidate();
 }
 
@@ -821,7 +841,10 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     if (order.empty()) {
         fill(order);
         if (asWhole)
-            OrderAsWholeDraw(list, pixelSize, ctx.wholeClipRect, order);
+            OrderAsWholeDraw(list, pixelSize, ctx.wholeClipRect,
+                             std::any_of(m_fixedInserts.begin(), m_fixedInserts.end(),
+                                         [&](const CDisplayEnt* fixed) { return fixed->GetOwnerList() == &list; }),
+                             order);
     }
     const auto count = static_cast<std::uint32_t>(order.size());
     std::uint32_t step = 1, pass = 0, index = 0;

@@ -70,6 +70,7 @@ public:
     // An item made by the caller; holdsEntities when it draws entities.
     void AddSubEnt(std::unique_ptr<ISubEntity> sub, bool holdsEntities);
     bool HasElements() const noexcept { return !m_subs.empty(); }
+    bool HoldsEntities() const noexcept { return m_holdsEntities; }
     const std::vector<std::unique_ptr<ISubEntity>>& GetSubEntities() const noexcept { return m_subs; }
     std::uint32_t GetColour() const noexcept { return m_colour; }
 

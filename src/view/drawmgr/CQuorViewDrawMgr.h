@@ -101,6 +101,8 @@ public:
     // The window paints again over the picture kept, when that is the model's whole picture (what was drawn
     // over it, a mark, goes); otherwise the view is redrawn.
     void RepaintOverPicture();
+    // A raster picture complete and true, to paint over or draw a part of again.
+    bool KeepsPicture() const;
     // The display lists built again from the model at their next use (those of a master view, which its slaves
     // share), and a full redraw; with listsFollow the lists have applied the change already and stay.
     void RegenerateLists(bool listsFollow = false);
@@ -425,8 +427,6 @@ private:
         render::TPixelRect pixels;
         krt::geom::RECT_2D cull;
     };
-    // A raster picture complete and true, to paint over or draw a part of again.
-    bool KeepsPicture() const;
     // The part of the picture a change alters, merged into the one waiting for the paint; false when the
     // picture is to be drawn whole.
     bool PlanPartRedraw(const qor::CQuorSourceEvent& event, const view::TChangeDecision& decision);

@@ -65,8 +65,11 @@ void CQuorViewDrawMgr::RepaintOverPicture()
 
 bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const view::TChangeDecision& decision)
 {
-    if (!decision.redraw || decision.backgroundChanged || decision.recolourSelection || decision.relight ||
-        (decision.regenerate && !decision.listsFollow))
+    // Lists that follow a large change redraw the view whether or not it had painted since its last change (a
+    // paint over the picture kept may be waiting, for a mark taken off): the picture kept decides, below.
+    const bool followed = decision.regenerate && decision.listsFollow;
+    if (!(decision.redraw || followed) || decision.backgroundChanged || decision.recolourSelection ||
+        decision.relight || (decision.regenerate && !decision.listsFollow))
         return false;
     // Only a raster view drawing wireframe from its own display lists keeps a picture that a part can be drawn
     // into exactly as the whole draw would draw it.
@@ -86,7 +89,8 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
     std::unique_ptr<TPartRedraw> part = m_part ? std::move(m_part) : std::make_unique<TPartRedraw>();
     // A fixed insert's region is measured about its insertion point in pixels, not where it is drawn; an
     // insert whose region is not computed yet is drawn wherever it lies.
-    const auto before = [&](const qor::CEntCollection& ents) {
+    // Entities edited count before and after the change: one walk takes both.
+    const auto before = [&](const qor::CEntCollection& ents, bool andAfter = false) {
         qor::CEntCollection::Walk walk(ents);
         while (const qor::CEnt* ent = walk.GetNext()) {
             if (IsFixedInsert(*ent))
@@ -96,6 +100,8 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
                     return false;
                 part->before.updateRegion(shown->GetRegion());
             }
+            if (andAfter)
+                part->after.push_back(ent);
         }
         return true;
     };
@@ -108,8 +114,22 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
         }
         return true;
     };
-    if (!before(event.GetModifiedEnts()) || !before(event.GetRemovedEnts()) || !before(event.GetSelectedEnts()) ||
-        !before(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !after(event.GetModifiedEnts()))
+    // A selection of the very entities an earlier change of this part left behind it (an edit that clears its
+    // selection when it ends) adds nothing: their regions are measured when the part is resolved, and are the
+    // same now. Told in the same order, they are known without looking each one up.
+    const auto afterAlready = [&](const qor::CEntCollection& ents) {
+        const std::size_t count = ents.GetNoEnts();
+        if (count == 0 || count > part->after.size())
+            return false;
+        qor::CEntCollection::Walk walk(ents);
+        for (std::size_t i = part->after.size() - count; i < part->after.size(); ++i)
+            if (walk.GetNext() != part->after[i])
+                return false;
+        return true;
+    };
+    const auto selection = [&](const qor::CEntCollection& ents) { return afterAlready(ents) || before(ents); };
+    if (!before(event.GetRemovedEnts()) || !selection(event.GetSelectedEnts()) ||
+        !selection(event.GetDeselectedEnts()) || !after(event.GetAddedEnts()) || !before(event.GetModifiedEnts(), true))
         return false;
     m_part = std::move(part);
     return true;

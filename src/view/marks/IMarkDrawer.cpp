@@ -1,5 +1,6 @@
 #include "view/marks/IMarkDrawer.h"
 
+#include "operations/preview/COperationSkeletonMark.h"
 #include "view/CQUORView.h"
 #include "view/IMark.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -16,6 +17,13 @@ bool IsInvertible(std::uint32_t flags)
 bool IsErasable(std::uint32_t flags)
 {
     return (flags & MarkFlag::ErasableInPlace) != 0;
+}
+
+// A preview that draws entities (a dragged selection) costs what drawing them costs, each time it is drawn.
+bool HoldsEntities(const IMark& mark)
+{
+    const auto* preview = dynamic_cast<const COperationSkeletonMark*>(&mark);
+    return preview != nullptr && preview->HoldsEntities();
 }
 
 // One immediate drawing pass of the view's drawing manager.
@@ -119,8 +127,15 @@ void IMarkDrawer::Remove(IMark* mark)
                 m_view->RedrawView();
         }
     } else {
-        if (validated)
-            m_entries[i].mark->Draw(m_view, f);
+        if (validated) {
+            // Painting over the picture kept takes such a preview off for the price of a copy, where inverting it
+            // again would draw all its entities once more; the marks that stay are drawn again by that paint.
+            CQuorViewDrawMgr* drawMgr = m_view->GetViewDrawMgr();
+            if (drawMgr && drawMgr->KeepsPicture() && HoldsEntities(*m_entries[i].mark))
+                drawMgr->RepaintOverPicture();
+            else
+                m_entries[i].mark->Draw(m_view, f);
+        }
         --m_invertible;
     }
     // The entry is gone before the mark is released: its destructor may reach the drawer again.

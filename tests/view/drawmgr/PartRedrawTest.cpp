@@ -8,6 +8,7 @@
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPnt.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
@@ -137,6 +138,86 @@ TEST_F(PartRedraw, AFixedInsertIsDrawnWhereItStands)
     Click({12, 20.6, 0}); // the second line, whose part holds the insert
     ASSERT_EQ(Selection().size(), 1u);
     ExpectDrawnInPartAsWhole("a pick of a line under a fixed insert");
+}
+
+// The places the whole draw's passes give are kept from one change to the next: once the first line, before the
+// second one in display order, has left the view, the second line and the red one along it fall in other passes
+// and stack the other way; once it is back, as before.
+TEST_F(PartRedraw, APartStacksAsTheWholeDrawOnceAnEntityLeftTheViewOrCameBack)
+{
+    Type("_line⏎14,19.2⏎28,9.4⏎⏎");
+    Entities().back()->SetColor(1);
+    for (int i = 0; i < 36; ++i)
+        Type("_line⏎" + std::to_string(1 + i) + ",29⏎" + std::to_string(1 + i) + ".5,29⏎⏎");
+    qor::test::Regenerated(View());
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Esc();
+    Click({12, 9.4, 0}); // the first line alone
+
+    Stamp();
+    Type("_move⏎0,0⏎500,0⏎");
+    ExpectDrawnInPartAsWhole("the first line moved out of the view");
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of the second line once the first left the view");
+    Esc();
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the first line back in the view");
+    Stamp();
+    Click({13, 19.9, 0}); // elsewhere than the last pick, which a click there would make a double click
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of the second line once the first came back");
+}
+
+// The dragged selection, taken off by painting over the picture kept, leaves nothing behind: after a few moves
+// the view shows what one move straight there shows, and once the command ends, what a whole redraw shows.
+TEST_F(PartRedraw, ADraggedSelectionLeavesNothingBehind)
+{
+    const auto dragged = [&](std::initializer_list<krt::geom::PNT_3D> moves) {
+        Click({12, 20.6, 0});
+        Type("_move⏎");
+        Click({20, 15, 0});
+        for (const krt::geom::PNT_3D& to : moves) {
+            MoveTo(to);
+            View().UpdateWindow();
+        }
+        QImage shown = View().Surface().Front().copy();
+        Esc();
+        Esc();
+        View().UpdateWindow();
+        EXPECT_EQ(View().Surface().Front(), qor::test::ViewPicture(View()));
+        return shown;
+    };
+    const QImage straight = dragged({{27, 11, 0}});
+    const QImage stepped = dragged({{21, 17, 0}, {24, 12, 0}, {27, 11, 0}});
+    EXPECT_EQ(stepped, straight);
+    EXPECT_NE(stepped, qor::test::ViewPicture(View())); // the preview did show
+}
+
+// A move of more than a hundredth of a large drawing is followed by the lists; the preview taken off at its second
+// point leaves a paint over the picture kept waiting, and the move is still drawn in part, as a whole redraw
+// would draw it.
+TEST_F(PartRedraw, ALargeMoveAfterItsPreviewIsDrawnInPart)
+{
+    qor::CData& data = *Doc().GetData();
+    for (int i = 0; i < 100000; ++i) {
+        const krt::Ref<qor::CEntPnt> point = qor::test::MakeEnt<qor::CEntPnt>(data);
+        point->SetPnt({1.0 + (i % 500) * 0.07, 2.0 + (i / 500) * 0.02, 0});
+        Table().Add(point.get(), true);
+    }
+    qor::test::Regenerated(View());
+    Click({2.05, 0.5, 0});
+    Click({4.95, 6.5, 0}); // a window round 8,000 points
+    ASSERT_GT(Selection().size(), 1000u);
+    View().UpdateWindow();
+
+    Stamp();
+    Type("_move⏎0,0⏎0.3,0.2⏎");
+    ExpectDrawnInPartAsWhole("the move");
 }
 
 // What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
