@@ -37,17 +37,30 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
     Clear();
+    // The entities to pack, list after list, and where each list's run begins: an entry is made from them when
+    // the packing reads it, so that a million regions and keys are not held twice over while the tree is built.
     std::size_t count = 0;
     for (const CDisplayList* list : lists)
         count += list ? list->GetCount() : 0;
-    m_packed.BulkLoadFrom(count, [&](auto&& add) {
-        for (std::uint32_t position = 0; position < lists.size(); ++position) {
-            if (!lists[position])
-                continue;
+    std::vector<CDisplayEnt*> ents;
+    ents.reserve(count);
+    std::vector<std::size_t> runStarts(lists.size() + 1, 0);
+    for (std::uint32_t position = 0; position < lists.size(); ++position) {
+        runStarts[position] = ents.size();
+        if (lists[position])
             for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
-                add(ent->GetRegion(), TKey{ent, position, 0});
-        }
-    });
+                if (ent->GetRegion().validRegion())
+                    ents.push_back(ent);
+    }
+    runStarts[lists.size()] = ents.size();
+    const auto entry = [&](std::size_t i) {
+        // The list whose run holds i: the last one starting at or before it (lists without entries start where
+        // the next one does).
+        const auto after = std::upper_bound(runStarts.begin(), runStarts.end() - 1, i);
+        const auto position = static_cast<std::uint32_t>(after - runStarts.begin() - 1);
+        return Tree::Entry(ents[i]->GetRegion(), TKey{ents[i], position, 0});
+    };
+    m_packed.BulkLoadAt(ents.size(), entry);
     m_packedSize = m_packed.Size();
     m_valid = true;
 }
