@@ -65,6 +65,51 @@ void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
     m_valid = true;
 }
 
+namespace {
+
+std::vector<CDisplayEnt*> WithRegions(std::span<CDisplayEnt* const> ents)
+{
+    std::vector<CDisplayEnt*> held;
+    held.reserve(ents.size());
+    for (CDisplayEnt* ent : ents)
+        if (ent && ent->GetRegion().validRegion())
+            held.push_back(ent);
+    return held;
+}
+
+} // namespace
+
+CDisplayEntIndex::CPacked CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition)
+{
+    const std::vector<CDisplayEnt*> held = WithRegions(ents);
+    CPacked packed;
+    packed.tree.BulkLoadAt(held.size(), [&](std::size_t i) {
+        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, 0});
+    });
+    return packed;
+}
+
+void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition)
+{
+    Clear();
+    m_packed = std::move(packed.tree);
+    m_packedSize = m_packed.Size();
+    m_valid = true;
+    // What Insert and Settle would make of them, at once: a serial each and the second tree packed.
+    const std::vector<CDisplayEnt*> held = WithRegions(others);
+    std::vector<std::uint32_t> serials(held.size());
+    m_since.reserve(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (++m_nextSerial == 0)
+            ++m_nextSerial;
+        serials[i] = m_nextSerial;
+        m_since.insert_or_assign(held[i], m_nextSerial);
+    }
+    m_added.BulkLoadAt(held.size(), [&](std::size_t i) {
+        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, serials[i]});
+    });
+}
+
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
     if (!m_valid || !ent->GetRegion().validRegion())

@@ -32,6 +32,8 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -139,12 +141,13 @@ bool IsShownEnt(const qor::CEnt& ent, const qor::CLayer* layer, const CEntDispla
     return ent.IsInserted() || visitor.AcceptsNonInserted() || visitor.GetOutermostInsert();
 }
 
-// The display entities of the kinds built apart, at their places in the table (null for the other kinds and
-// where nothing is drawn); ents gets the table in its order.
+// The display entities of the kinds built apart, at their places in the table (null for the other kinds, for
+// entities that the visitor building the lists does not show and where nothing is drawn); ents gets the table in
+// its order.
 std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manager,
                                                      const render::C3DRndProjector& projector,
                                                      displaylist::CLocalOriginStack* window, double pixelSize,
-                                                     const qor::CEntTable& table, const krt::geom::CWndVpt* viewport,
+                                                     const qor::CEntTable& table, const CDisplayListVisitor& shownBy,
                                                      std::vector<qor::CEnt*>& ents)
 {
     ents.reserve(table.GetNoEnts());
@@ -158,10 +161,11 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
                        own->Set(projector);
                        CWFDisplayEntFactory factory(own.get(), window, pixelSize);
                        factory.SetTarget(nullptr, nullptr);
-                       CDisplayListVisitor visitor(&manager, viewport, own.get(), false, true, &factory, false);
+                       CDisplayListVisitor visitor(&manager, shownBy.GetWndVpt(), own.get(), false, true, &factory,
+                                                   false);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
-                           if (!IsBuiltApart(ent))
+                           if (!IsBuiltApart(ent) || !IsShownEnt(ent, nullptr, nullptr, shownBy))
                                continue;
                            visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
                            visitor.VisitEnt(ent);
@@ -298,27 +302,64 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     if (drawing->GetEntTable().GetNoEnts() >= kBuiltApart && m_factory == m_wireFactory.get() &&
         !visitor.GetDrawMgr() && visitor.IsBuildMode() && visitor.GetTarget() == m_factory &&
         !visitor.GetOutermostInsert() && m_byBlockColour == 0)
-        made = BuildApart(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, drawing->GetEntTable(),
-                          visitor.GetWndVpt(), ents);
+        made = BuildApart(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, drawing->GetEntTable(), visitor,
+                          ents);
     if (made.empty()) {
         for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
             AddEnt(*ent, nullptr, visitor);
-    } else {
-        // In table order, as one thread would: what was made apart is linked (or dropped where the entity is
-        // not shown), the rest is made here.
-        for (std::size_t i = 0; i < ents.size(); ++i) {
-            qor::CEnt& ent = *ents[i];
-            if (!IsBuiltApart(ent)) {
-                AddEnt(ent, nullptr, visitor);
-            } else if (IsShownEnt(ent, nullptr, &m_entityMap, visitor) && made[i]) {
-                CDisplayEnt* created = made[i].release();
-                list->Append(created);
-                m_entityMap.Set(&ent, created);
+        SwapTarget(saved);
+        m_index.Invalidate();
+        return;
+    }
+    // The only list: the spatial index packs what was made apart on another thread while the rest is made here,
+    // and the rest into a second tree after it, as entities inserted since. Its answers are put back into display
+    // order, so they are those of one packing of the whole list.
+    const bool indexed = m_lists.size() == 1;
+    std::vector<CDisplayEnt*> apart;
+    if (indexed) {
+        apart.reserve(made.size());
+        for (const std::unique_ptr<CDisplayEnt>& ent : made)
+            if (ent)
+                apart.push_back(ent.get());
+    }
+    CDisplayEntIndex::CPacked packed;
+    std::exception_ptr packFailure;
+    std::jthread packing;
+    if (indexed)
+        packing = std::jthread([&] {
+            try {
+                packed = CDisplayEntIndex::Pack(apart, 0);
+            } catch (...) {
+                packFailure = std::current_exception();
             }
+        });
+    // In table order, as one thread would: what was made apart is linked (or dropped where the entity is not
+    // shown), the rest is made here.
+    std::vector<CDisplayEnt*> dropped, here;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        qor::CEnt& ent = *ents[i];
+        if (!IsBuiltApart(ent)) {
+            if (AddEnt(ent, nullptr, visitor) && indexed)
+                if (CDisplayEnt* created = m_entityMap.Find(&ent); created && created->GetOwnerList() == list)
+                    here.push_back(created);
+        } else if (made[i] && IsShownEnt(ent, nullptr, &m_entityMap, visitor)) {
+            CDisplayEnt* created = made[i].release();
+            list->Append(created);
+            m_entityMap.Set(&ent, created);
+        } else if (made[i]) {
+            dropped.push_back(made[i].get());
         }
     }
     SwapTarget(saved);
     m_index.Invalidate();
+    if (!indexed)
+        return;
+    packing.join();
+    if (packFailure)
+        return; // packed again at the first query
+    m_index.Install(std::move(packed), here, 0);
+    for (CDisplayEnt* ent : dropped)
+        m_index.Remove(ent);
 }
 
 bool CDisplayListManager::AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayListVisitor& visitor)

@@ -59,4 +59,39 @@ TEST(DisplayEntIndex, APackedIndexAnswersEachEntityFromItsOwnListInDisplayOrder)
     EXPECT_TRUE(none.Query(all).empty());
 }
 
+// A list packed in two parts, one on another thread while the other was made, answers as a rebuild of the list
+// does, and goes on doing so through removals from either part and new entities.
+TEST(DisplayEntIndex, AListPackedInTwoPartsAnswersAsARebuildThroughEdits)
+{
+    CDisplayList list;
+    std::vector<CDisplayEnt*> apart, others{nullptr};
+    for (int i = 0; i < 40; ++i)
+        (i % 3 == 0 ? others : apart).push_back(Add(list, Square(i * 7 % 50, i)));
+    others.push_back(Add(list, {}));
+
+    CDisplayEntIndex rebuilt, installed;
+    rebuilt.Rebuild({&list});
+    installed.Install(CDisplayEntIndex::Pack(apart, 0), others, 0);
+    const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 100, kNorth + 100);
+    const krt::geom::RECT_2D part(kEast + 10, kNorth + 5, kEast + 30, kNorth + 25);
+    const auto same = [&](const char* when) {
+        EXPECT_EQ(installed.Query(all), rebuilt.Query(all)) << when;
+        EXPECT_EQ(installed.Query(part), rebuilt.Query(part)) << when;
+        EXPECT_EQ(installed.QueryInside(part), rebuilt.QueryInside(part)) << when;
+        EXPECT_EQ(installed.Bounds(), rebuilt.Bounds()) << when;
+    };
+    same("as packed");
+    ASSERT_EQ(installed.Query(all).size(), 40u);
+
+    CDisplayEnt* added = Add(list, Square(20, 20));
+    for (CDisplayEntIndex* index : {&rebuilt, &installed}) {
+        index->Remove(apart[4]);
+        index->Remove(others[2]);
+        index->Insert(added, 0);
+        index->Settle();
+    }
+    same("after edits");
+    EXPECT_EQ(installed.Query(all).size(), 39u);
+}
+
 } // namespace

@@ -169,6 +169,17 @@ TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
         for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             kinds.push_back(&typeid(*ent));
     ASSERT_GT(built.size(), 60'000u);
+    // The spatial index, packed beside the build, answers as the list does.
+    const auto walked = [&](const krt::geom::RECT_2D& rect) {
+        std::vector<const qor::CEnt*> ents;
+        for (const CDisplayEnt* ent = lists->FindList(drawing)->First(); ent; ent = ent->Next())
+            if (ent->GetRegion().intersect(rect))
+                ents.push_back(ent->GetEnt());
+        return ents;
+    };
+    for (const krt::geom::RECT_2D& rect :
+         {krt::geom::RECT_2D(10, 10, 12, 13), krt::geom::RECT_2D(-30, 40, 5, 41), krt::geom::RECT_2D(0, 0, 100, 100)})
+        EXPECT_EQ(EntsOf(lists->FindDisplayEnts(rect)), walked(rect));
 
     // Each entity made again, alone, on this thread, in its place.
     CDisplayListVisitor visitor(lists.get(), &lists->GetWndVpt(), lists->GetProjector(), false, true,
