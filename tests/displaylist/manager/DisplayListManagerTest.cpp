@@ -11,7 +11,10 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntSolid.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CStyle.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
@@ -104,12 +107,15 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
 }
 
 // A large drawing's lines, points, arcs and thin polylines are made on several threads and linked in table order
-// among the rest: each display entity is the one the calling thread makes for its entity, in the same place,
-// also where the window cuts it, a layer is frozen or an entity rises in walls.
+// among the rest, texts and wide polylines made here: each display entity is the one the calling thread makes for its
+// entity, in the same place, also where the window cuts it, a layer is frozen or an entity rises in walls.
 TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
 {
     qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
     frozen->SetFrozen(true);
+    qor::CData::CStyleIterator styles(Data());
+    qor::CStyle* style = styles.GetNext();
+    ASSERT_NE(style, nullptr);
     std::mt19937 random(19);
     std::uniform_real_distribution<double> at(-20.0, 120.0), size(0.5, 30.0);
     for (int i = 0; i < 70'000; ++i) {
@@ -149,6 +155,13 @@ TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
             chain->SetCtrlPnts({qor::CVertex3D::Create({x, y, 0}), qor::CVertex3D::Create({x + d, y - d, 5}),
                                 qor::CVertex3D::Create({x - d, y - d, 2})});
             ent = chain;
+            break;
+        }
+        case 5: {
+            auto* text = Add<qor::CEntText>();
+            text->SetText(
+                qor::TEXT_3D(qor::CTextContext(i % 2 ? "12.50" : "Q", d / 4, 0.0, 1.0, i * 0.1), style, {x, y, 0}));
+            ent = text;
             break;
         }
         default:
