@@ -26,9 +26,13 @@ constexpr double kDetailMagnification = 8.0;
 
 void FitDrawing(CQUORView& view)
 {
-    // A drawing with nothing in it yet has no extents to fit: it shows its limits, the sheet it is drawn on.
     // The extents visit every entity: they are taken once and zoomed to, as a zoom to extents would.
-    const krt::geom::RECT_2D extents = GetExtentRect(view);
+    FitDrawing(view, GetExtentRect(view));
+}
+
+void FitDrawing(CQUORView& view, const krt::geom::RECT_2D& extents)
+{
+    // A drawing with nothing in it yet has no extents to fit: it shows its limits, the sheet it is drawn on.
     if (extents.validRegion())
         ZoomRegion(view, extents);
     else
@@ -44,6 +48,7 @@ CDocumentPage::CDocumentPage(std::unique_ptr<CHostDocument> document, QWidget* p
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_document.get(), &CHostDocument::changed, this, [this] { m_fitExtents.reset(); });
 }
 
 CDocumentPage::~CDocumentPage()
@@ -131,12 +136,12 @@ bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
             // After the view has taken its new size itself.
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_fitting && m_view && !m_view->size().isEmpty())
-                        FitDrawing(*m_view);
-                },
-                Qt::QueuedConnection);
+                this, [this] { FitToNewSize(); }, Qt::QueuedConnection);
+            break;
+        case QEvent::Paint:
+            // A window that took its final size after the fit was queued is fitted before its first picture,
+            // so that no complete picture is drawn at a zoom the fit leaves at once.
+            FitToNewSize();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
@@ -148,6 +153,16 @@ bool CDocumentPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CDocumentPage::FitToNewSize()
+{
+    if (!m_fitting || !m_view || m_view->size().isEmpty() || m_view->size() == m_fittedSize)
+        return;
+    m_fittedSize = m_view->size();
+    if (!m_fitExtents)
+        m_fitExtents = GetExtentRect(*m_view);
+    FitDrawing(*m_view, *m_fitExtents);
 }
 
 void CDocumentPage::CloseViews()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <platform/geometry/Rect.h>
+
+#include <QtCore/QSize>
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 
 class CQUORView;
 class QSplitter;
@@ -13,6 +17,8 @@ class CHostDocument;
 
 // The view zoomed to the drawing's extents, or to its limits while the drawing is empty.
 void FitDrawing(CQUORView& view);
+// The same with the extents already taken (an invalid rectangle: the drawing is empty).
+void FitDrawing(CQUORView& view, const krt::geom::RECT_2D& extents);
 
 // The tab of one document: the area its views fill. It owns the document, and its views go before it.
 class CDocumentPage final : public QWidget
@@ -38,6 +44,8 @@ protected:
 
 private:
     void CloseViews();
+    // Fits the view to the drawing when it has a size it was not fitted at yet.
+    void FitToNewSize();
     void CentreDetailView(double x, double y);
 
     std::unique_ptr<CHostDocument> m_document;
@@ -45,6 +53,10 @@ private:
     CQUORView* m_detail = nullptr;
     QSplitter* m_split = nullptr;
     bool m_fitting = false; // fitted to the drawing at each resize until first used
+    QSize m_fittedSize;     // the size the view was last fitted at
+    // The extents taken for the first fit serve the next ones until the document changes: on a large drawing
+    // they visit every entity, and the window takes several sizes as it opens.
+    std::optional<krt::geom::RECT_2D> m_fitExtents;
 };
 
 } // namespace host

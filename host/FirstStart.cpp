@@ -4,6 +4,7 @@
 #include <core/CSystemVars.h>
 #include <platform/kit/SpecialFolders.h>
 
+#include <QtCore/QProcess>
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
@@ -36,17 +37,37 @@ bool IsSoftwareRenderer(const QString& renderer)
     return renderer.isEmpty();
 }
 
-bool HasHardwareOpenGL()
+QString OpenGLRendererName()
 {
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
     if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return false;
+        return {};
     const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    const bool hardware = !IsSoftwareRenderer(QString::fromLatin1(renderer ? renderer : ""));
+    const QString name = QString::fromLatin1(renderer ? renderer : "");
     context.doneCurrent();
-    return hardware;
+    return name;
+}
+
+bool HasHardwareOpenGL(const QString& program, const QStringList& arguments)
+{
+    // A driver that hangs is not waited for at every first start.
+    constexpr int kProbeMilliseconds = 20000;
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kOpenGLProbeVariable), QStringLiteral("1"));
+    probe.setProcessEnvironment(environment);
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(program, arguments);
+    if (!probe.waitForFinished(kProbeMilliseconds)) {
+        probe.kill();
+        probe.waitForFinished();
+        return false;
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return false;
+    return !IsSoftwareRenderer(QString::fromUtf8(probe.readAllStandardOutput()).trimmed());
 }
 
 } // namespace host

@@ -12,6 +12,7 @@
 #include <platform/window/MessageBox.h>
 
 #include <QtCore/QSocketNotifier>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
@@ -55,6 +56,12 @@ std::unique_ptr<QSocketNotifier> WatchEndSignals()
 
 int main(int argc, char** argv)
 {
+    // Asked by a first start whether OpenGL runs in hardware: the driver is loaded here, not in the host.
+    if (qEnvironmentVariableIsSet(host::kOpenGLProbeVariable)) {
+        const QGuiApplication application(argc, argv);
+        std::fputs(host::OpenGLRendererName().toUtf8().constData(), stdout);
+        return 0;
+    }
     Q_INIT_RESOURCE(icons);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -83,7 +90,8 @@ int main(int argc, char** argv)
         QApplication::setApplicationVersion(QStringLiteral(QUOR_VERSION));
         krt::InstallQtItalianTranslations();
         if (firstStart)
-            host::ApplyFirstStartSettings(CSystemVars::GetInstance(), host::HasHardwareOpenGL());
+            host::ApplyFirstStartSettings(CSystemVars::GetInstance(),
+                                          host::HasHardwareOpenGL(QCoreApplication::applicationFilePath()));
         host::RegisterTypedCommands();
         const std::unique_ptr<QSocketNotifier> endSignals = WatchEndSignals();
 

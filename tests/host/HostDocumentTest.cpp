@@ -34,6 +34,7 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
@@ -349,6 +350,30 @@ TEST(HostDocument, ANewDrawingShowsItsLimitsAndAFullOneItsExtents)
     settle();
     const krt::geom::RECT_2D fitted = GetViewWndVpt(*view).GetWindowRect();
     EXPECT_TRUE(krt::geom::RECT_2D(0, 0, 10, 0).inside(fitted));
+    EXPECT_LT(fitted.xmax - fitted.xmin, 20.0);
+}
+
+// The window may take its final size after the fit of its size before was queued: the view is fitted at the
+// size it has before it draws, so that no complete picture is drawn at a zoom the fit leaves at once.
+TEST(HostDocument, AViewResizedJustBeforeItDrawsIsFittedAtItsNewSizeFirst)
+{
+    test::App();
+    CMainFrame frame;
+    frame.resize(1200, 800);
+    frame.show();
+    frame.OpenAtStart({});
+    AddLine(*frame.ActiveDocument());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    CQUORView* view = frame.ActiveDocument()->Cad().GetActiveView();
+    ASSERT_NE(view, nullptr);
+
+    view->resize(view->width() / 3, view->height());
+    QPaintEvent paint(view->rect());
+    QCoreApplication::sendEvent(view, &paint);
+    const krt::geom::RECT_2D fitted = GetViewWndVpt(*view).GetWindowRect();
+    EXPECT_TRUE(krt::geom::RECT_2D(0, 0, 10, 0).inside(fitted))
+        << fitted.xmin << " " << fitted.ymin << " " << fitted.xmax << " " << fitted.ymax;
     EXPECT_LT(fitted.xmax - fitted.xmin, 20.0);
 }
 

@@ -44,4 +44,28 @@ TEST(HostFirstStart, KeepsOpenGLOnlyInHardware)
         EXPECT_FALSE(host::IsSoftwareRenderer(QString::fromLatin1(hardware))) << hardware;
 }
 
+// The first start asks a process of its own which renderer it gets: only a hardware one that answered whole
+// keeps OpenGL on.
+TEST(HostFirstStart, AsksAnotherProcessWhetherOpenGLRunsInHardware)
+{
+    const struct
+    {
+        const char* script;
+        bool hardware;
+    } answers[] = {
+        {"printf 'AMD Radeon RX 6600 (radeonsi)'", true},
+        {"echo \"llvmpipe (LLVM 15.0.6, 256 bits)\"", false},
+        {"true", false},                                // no renderer
+        {"printf 'AMD Radeon RX 6600'; exit 1", false}, // failed after all
+        {"kill -9 $$", false},                          // crashed
+        {"test \"$QUOR_OPENGL_PROBE\" = 1 && printf radeonsi", true},
+    };
+    for (const auto& answer : answers)
+        EXPECT_EQ(host::HasHardwareOpenGL(QStringLiteral("/bin/sh"),
+                                          {QStringLiteral("-c"), QString::fromUtf8(answer.script)}),
+                  answer.hardware)
+            << answer.script;
+    EXPECT_FALSE(host::HasHardwareOpenGL(QStringLiteral("/nonexistent/quor")));
+}
+
 } // namespace

@@ -117,13 +117,20 @@ std::vector<std::vector<TPixelPoint>> CWFDisplayEntFactory::ProjectPoints(std::s
         WorldToPixelPoint(*m_window, ca, start);
         WorldToPixelPoint(*m_window, cb, end);
         if (!joined || start.x != lastEnd.x || start.y != lastEnd.y) {
-            runs.emplace_back();
+            // Room for the rest of the chain: a run that is not cut takes it all, and the cells the display
+            // entity keeps are not left in an array of up to twice their size. A run that was cut gives back
+            // what it did not take.
+            if (!runs.empty())
+                runs.back().shrink_to_fit();
+            runs.emplace_back().reserve(points.size() - i + 1);
             runs.back().push_back(start);
         }
         runs.back().push_back(end);
         lastEnd = end;
         joined = true;
     }
+    if (!joined && !runs.empty())
+        runs.back().shrink_to_fit();
     return runs;
 }
 

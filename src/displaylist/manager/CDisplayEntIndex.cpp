@@ -37,19 +37,77 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
     Clear();
+    // The entities to pack, list after list, and where each list's run begins: an entry is made from them when
+    // the packing reads it, so that a million regions and keys are not held twice over while the tree is built.
     std::size_t count = 0;
     for (const CDisplayList* list : lists)
         count += list ? list->GetCount() : 0;
-    m_packed.BulkLoadFrom(count, [&](auto&& add) {
-        for (std::uint32_t position = 0; position < lists.size(); ++position) {
-            if (!lists[position])
-                continue;
+    std::vector<CDisplayEnt*> ents;
+    ents.reserve(count);
+    std::vector<std::size_t> runStarts(lists.size() + 1, 0);
+    for (std::uint32_t position = 0; position < lists.size(); ++position) {
+        runStarts[position] = ents.size();
+        if (lists[position])
             for (CDisplayEnt* ent = lists[position]->First(); ent; ent = ent->Next())
-                add(ent->GetRegion(), TKey{ent, position, 0});
-        }
-    });
+                if (ent->GetRegion().validRegion())
+                    ents.push_back(ent);
+    }
+    runStarts[lists.size()] = ents.size();
+    const auto entry = [&](std::size_t i) {
+        // The list whose run holds i: the last one starting at or before it (lists without entries start where
+        // the next one does).
+        const auto after = std::upper_bound(runStarts.begin(), runStarts.end() - 1, i);
+        const auto position = static_cast<std::uint32_t>(after - runStarts.begin() - 1);
+        return Tree::Entry(ents[i]->GetRegion(), TKey{ents[i], position, 0});
+    };
+    m_packed.BulkLoadAt(ents.size(), entry);
     m_packedSize = m_packed.Size();
     m_valid = true;
+}
+
+namespace {
+
+std::vector<CDisplayEnt*> WithRegions(std::span<CDisplayEnt* const> ents)
+{
+    std::vector<CDisplayEnt*> held;
+    held.reserve(ents.size());
+    for (CDisplayEnt* ent : ents)
+        if (ent && ent->GetRegion().validRegion())
+            held.push_back(ent);
+    return held;
+}
+
+} // namespace
+
+CDisplayEntIndex::CPacked CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition)
+{
+    const std::vector<CDisplayEnt*> held = WithRegions(ents);
+    CPacked packed;
+    packed.tree.BulkLoadAt(held.size(), [&](std::size_t i) {
+        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, 0});
+    });
+    return packed;
+}
+
+void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition)
+{
+    Clear();
+    m_packed = std::move(packed.tree);
+    m_packedSize = m_packed.Size();
+    m_valid = true;
+    // What Insert and Settle would make of them, at once: a serial each and the second tree packed.
+    const std::vector<CDisplayEnt*> held = WithRegions(others);
+    std::vector<std::uint32_t> serials(held.size());
+    m_since.reserve(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (++m_nextSerial == 0)
+            ++m_nextSerial;
+        serials[i] = m_nextSerial;
+        m_since.insert_or_assign(held[i], m_nextSerial);
+    }
+    m_added.BulkLoadAt(held.size(), [&](std::size_t i) {
+        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, serials[i]});
+    });
 }
 
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)

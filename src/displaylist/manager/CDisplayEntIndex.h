@@ -4,6 +4,7 @@
 #include "platform/kit/TFlatMap.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CDisplayEnt;
@@ -20,9 +21,20 @@ class CDisplayList;
 // for a dead one). When what changed outweighs the packed tree, the manager rebuilds.
 class CDisplayEntIndex
 {
+    struct TKey;
+
 public:
+    // The tree of a rebuild packed apart, on another thread, from entities whose regions no longer change.
+    class CPacked;
+
     // The lists in the manager's order; an entity's list position is its index here.
     void Rebuild(const std::vector<const CDisplayList*>& lists);
+    // Packs entities of one list (null ones skipped) without reading anything of them but their regions, so that
+    // another thread may link them into their list meanwhile.
+    static CPacked Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition);
+    // Takes a packed tree as a rebuild of the lists it was packed from would leave the index, with the list's
+    // other entities (null ones skipped) as if inserted after it and settled.
+    void Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition);
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
     // ent must be held (packed by the last rebuild or inserted since).
     void Remove(CDisplayEnt* ent);
@@ -57,6 +69,14 @@ private:
     };
     using Tree = krt::geom::CSpatialIndex<TKey>;
 
+public:
+    class CPacked
+    {
+        friend class CDisplayEntIndex;
+        Tree tree;
+    };
+
+private:
     bool IsLive(const TKey& key) const
     {
         return key.serial == 0 ? m_deadPacked.empty() || !m_deadPacked.contains(key.ent)

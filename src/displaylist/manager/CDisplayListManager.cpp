@@ -13,12 +13,14 @@
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/util/ThreadCpuTime.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
+#include "platform/kit/Parallel.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
@@ -30,11 +32,13 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <thread>
 
 namespace {
 
-// Variables whose change redraws everything (Part of the per-document settings).
+// Variables whose change redraws everything (part of the per-document settings).
 constexpr std::uint32_t kVarBackgroundColour = 4;
 constexpr std::uint32_t kVarLights = 116;
 
@@ -110,6 +114,84 @@ void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::REC
     for (std::size_t i = 0; i < order.size(); ++i)
         sorted[starts[places[i] % step]++] = order[i];
     order = std::move(sorted);
+}
+
+// Kinds whose display entity reads nothing but the entity, its layer and linetype and the projection: a large
+// drawing makes them on several threads, each with a projector and a factory of its own, and links them into
+// the list here in table order. Texts, inserts and the rest reach fonts, blocks and caches shared by all.
+bool IsBuiltApart(const qor::CEnt& ent)
+{
+    if (ent.IsEntFixed() || ent.GetGroup() != nullptr)
+        return false;
+    switch (ent.GetType()) {
+    case qor::EntType::Line:
+    case qor::EntType::Point:
+    case qor::EntType::Circle:
+    case qor::EntType::Arc:
+    case qor::EntType::Polyline3D:
+        return true;
+    case qor::EntType::Polyline2D:
+        return !static_cast<const qor::CEntPolyline2D&>(ent).IsWide();
+    default:
+        return false;
+    }
+}
+
+// Below this many entities in a drawing one thread builds them all; entities to a range of the others.
+constexpr std::size_t kBuiltApart = 65536;
+constexpr std::size_t kBuildGrain = 16384;
+constexpr unsigned kBuildThreads = 8;
+
+// Whether the entity gets a display entity at all: not one already, on a layer that is not frozen, and in the
+// drawing (or taken as it is).
+bool IsShownEnt(const qor::CEnt& ent, const qor::CLayer* layer, const CEntDisplayMap* map,
+                const CDisplayListVisitor& visitor)
+{
+    if (map && map->Contains(&ent))
+        return false;
+    if (ent.GetGroup() == nullptr) {
+        const qor::CLayer* tested = ent.GetLayer();
+        const qor::CDrawing* drawing = ent.GetDrawing();
+        if ((!drawing || drawing->IsVisible()) && tested && tested->IsLayer0() && layer)
+            tested = layer;
+        if (tested && !tested->IsThawed())
+            return false;
+    }
+    return ent.IsInserted() || visitor.AcceptsNonInserted() || visitor.GetOutermostInsert();
+}
+
+// The display entities of the kinds built apart, at their places in the table (null for the other kinds, for
+// entities that the visitor building the lists does not show and where nothing is drawn); ents gets the table in
+// its order.
+std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manager,
+                                                     const render::C3DRndProjector& projector,
+                                                     displaylist::CLocalOriginStack* window, double pixelSize,
+                                                     const qor::CEntTable& table, const CDisplayListVisitor& shownBy,
+                                                     std::vector<qor::CEnt*>& ents)
+{
+    ents.reserve(table.GetNoEnts());
+    for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+        ents.push_back(ent);
+    std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
+    krt::ForRanges(ents.size(), kBuildGrain, krt::UsableThreads(kBuildThreads),
+                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                       // A model matrix pushed for an entity's own system stays on this range's projector.
+                       const auto own = krt::MakeRef<render::C3DRndProjector>();
+                       own->Set(projector);
+                       CWFDisplayEntFactory factory(own.get(), window, pixelSize);
+                       factory.SetTarget(nullptr, nullptr);
+                       CDisplayListVisitor visitor(&manager, shownBy.GetWndVpt(), own.get(), false, true, &factory,
+                                                   false);
+                       for (std::size_t i = begin; i < end; ++i) {
+                           qor::CEnt& ent = *ents[i];
+                           if (!IsBuiltApart(ent) || !IsShownEnt(ent, nullptr, nullptr, shownBy))
+                               continue;
+                           visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
+                           visitor.VisitEnt(ent);
+                           made[i] = factory.TakeLastCreated();
+                       }
+                   });
+    return made;
 }
 } // namespace
 
@@ -233,27 +315,77 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     if (!list)
         return;
     const TTarget saved = SwapTarget({list, &m_entityMap});
-    for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
-        AddEnt(*ent, nullptr, visitor);
+    // The wireframe lists of a large drawing, built at the top level as a whole build is.
+    std::vector<qor::CEnt*> ents;
+    std::vector<std::unique_ptr<CDisplayEnt>> made;
+    if (drawing->GetEntTable().GetNoEnts() >= kBuiltApart && m_factory == m_wireFactory.get() &&
+        !visitor.GetDrawMgr() && visitor.IsBuildMode() && visitor.GetTarget() == m_factory &&
+        !visitor.GetOutermostInsert() && m_byBlockColour == 0)
+        made = BuildApart(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, drawing->GetEntTable(), visitor,
+                          ents);
+    if (made.empty()) {
+        for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+            AddEnt(*ent, nullptr, visitor);
+        SwapTarget(saved);
+        m_index.Invalidate();
+        return;
+    }
+    // The only list: the spatial index packs what was made apart on another thread while the rest is made here,
+    // and the rest into a second tree after it, as entities inserted since. Its answers are put back into display
+    // order, so they are those of one packing of the whole list.
+    const bool indexed = m_lists.size() == 1;
+    std::vector<CDisplayEnt*> apart;
+    if (indexed) {
+        apart.reserve(made.size());
+        for (const std::unique_ptr<CDisplayEnt>& ent : made)
+            if (ent)
+                apart.push_back(ent.get());
+    }
+    CDisplayEntIndex::CPacked packed;
+    std::exception_ptr packFailure;
+    std::jthread packing;
+    if (indexed)
+        packing = std::jthread([&] {
+            try {
+                packed = CDisplayEntIndex::Pack(apart, 0);
+            } catch (...) {
+                packFailure = std::current_exception();
+            }
+        });
+    // In table order, as one thread would: what was made apart is linked (or dropped where the entity is not
+    // shown), the rest is made here.
+    std::vector<CDisplayEnt*> dropped, here;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        qor::CEnt& ent = *ents[i];
+        if (!IsBuiltApart(ent)) {
+            if (AddEnt(ent, nullptr, visitor) && indexed)
+                if (CDisplayEnt* created = m_entityMap.Find(&ent); created && created->GetOwnerList() == list)
+                    here.push_back(created);
+        } else if (made[i] && IsShownEnt(ent, nullptr, &m_entityMap, visitor)) {
+            CDisplayEnt* created = made[i].release();
+            list->Append(created);
+            m_entityMap.Set(&ent, created);
+        } else if (made[i]) {
+            dropped.push_back(made[i].get());
+        }
+    }
     SwapTarget(saved);
     m_index.Invalidate();
+    if (!indexed)
+        return;
+    packing.join();
+    if (packFailure)
+        return; // packed again at the first query
+    m_index.Install(std::move(packed), here, 0);
+    for (CDisplayEnt* ent : dropped)
+        m_index.Remove(ent);
 }
 
 bool CDisplayListManager::AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayListVisitor& visitor)
 {
-    if (m_target.map && m_target.map->Contains(&ent))
+    if (!IsShownEnt(ent, layer, m_target.map, visitor))
         return false;
     const bool group = ent.GetGroup() != nullptr;
-    if (!group) {
-        qor::CLayer* tested = ent.GetLayer();
-        const qor::CDrawing* drawing = ent.GetDrawing();
-        if ((!drawing || drawing->IsVisible()) && tested && tested->IsLayer0() && layer)
-            tested = layer;
-        if (tested && !tested->IsThawed())
-            return false;
-    }
-    if (!ent.IsInserted() && !visitor.AcceptsNonInserted() && !visitor.GetOutermostInsert())
-        return false;
     const std::uint32_t word = visitor.GetWord();
     const std::uint16_t byBlock = m_byBlockColour;
     if (group)

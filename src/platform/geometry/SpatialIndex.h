@@ -7,7 +7,9 @@
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include <compare>
 #include <cstddef>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,26 +33,23 @@ public:
     // Replaces the contents by the entries (empty rectangles among them are skipped).
     void BulkLoad(const std::vector<Entry>& entries)
     {
-        BulkLoadFrom(entries.size(), [&](auto&& add) {
-            for (const Entry& e : entries)
-                add(e.first, e.second);
-        });
-    }
-    // The same for entries handed one by one to add(box, payload) by fill, at most count of them: no list of
-    // entries is held beside the tree's own while it is packed.
-    template <class Fill>
-    void BulkLoadFrom(std::size_t count, Fill fill)
-    {
         m_tree.clear();
         std::vector<Value> values;
-        values.reserve(count);
-        fill([&](const RECT_2D& box, const Payload& payload) {
-            if (box.validRegion())
-                values.emplace_back(ToBox(box), payload);
-        });
+        values.reserve(entries.size());
+        for (const Entry& e : entries)
+            if (e.first.validRegion())
+                values.emplace_back(ToBox(e.first), e.second);
         m_tree = Tree(values.begin(), values.end());
     }
-
+    // The same for count entries made on demand by at(i), i from 0 to count - 1, each with a valid box: no list
+    // of entries is held beside the tree while it is packed (the packing reads each entry twice, once to place it
+    // and once to copy it into its node), so a million entries cost the tree and the packing's own order only.
+    template <class At>
+    void BulkLoadAt(std::size_t count, const At& at)
+    {
+        m_tree.clear();
+        m_tree = Tree(MadeIterator<At>(at, 0), MadeIterator<At>(at, count));
+    }
     bool Insert(const RECT_2D& box, const Payload& payload)
     {
         if (!box.validRegion())
@@ -123,6 +122,43 @@ private:
     using Box = boost::geometry::model::box<Point>;
     using Value = std::pair<Box, Payload>;
     using Tree = boost::geometry::index::rtree<Value, boost::geometry::index::rstar<16>>;
+
+    // A random-access iterator over entries made by at(i) when read.
+    template <class At>
+    class MadeIterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Value;
+        using difference_type = std::ptrdiff_t;
+        using reference = Value;
+        using pointer = void;
+
+        MadeIterator() = default;
+        MadeIterator(const At& at, std::size_t i) : m_at(&at), m_i(static_cast<difference_type>(i)) {}
+        Value operator*() const
+        {
+            const Entry entry = (*m_at)(static_cast<std::size_t>(m_i));
+            return Value(ToBox(entry.first), entry.second);
+        }
+        Value operator[](difference_type n) const { return *(*this + n); }
+        MadeIterator& operator++() { return ++m_i, *this; }
+        MadeIterator& operator--() { return --m_i, *this; }
+        MadeIterator operator++(int) { return MadeIterator(*m_at, static_cast<std::size_t>(m_i++)); }
+        MadeIterator operator--(int) { return MadeIterator(*m_at, static_cast<std::size_t>(m_i--)); }
+        MadeIterator& operator+=(difference_type n) { return m_i += n, *this; }
+        MadeIterator& operator-=(difference_type n) { return m_i -= n, *this; }
+        friend MadeIterator operator+(MadeIterator it, difference_type n) { return it += n; }
+        friend MadeIterator operator+(difference_type n, MadeIterator it) { return it += n; }
+        friend MadeIterator operator-(MadeIterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const MadeIterator& a, const MadeIterator& b) { return a.m_i - b.m_i; }
+        friend bool operator==(const MadeIterator& a, const MadeIterator& b) { return a.m_i == b.m_i; }
+        friend auto operator<=>(const MadeIterator& a, const MadeIterator& b) { return a.m_i <=> b.m_i; }
+
+    private:
+        const At* m_at = nullptr;
+        difference_type m_i = 0;
+    };
 
     static Box ToBox(const RECT_2D& r) { return Box(Point(r.xmin, r.ymin), Point(r.xmax, r.ymax)); }
     static RECT_2D FromBox(const Box& b)

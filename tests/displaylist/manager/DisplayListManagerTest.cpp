@@ -5,17 +5,25 @@
 
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/iter/IDisplayEntIterator.h"
+#include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntSolid.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CStyle.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
+#include <typeinfo>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -96,6 +104,108 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->GetNoDisplayEnts(), 19u);
     EXPECT_EQ(lists->FindDisplayEnt(lines[13]), nullptr);
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
+}
+
+// A large drawing's lines, points, arcs and thin polylines are made on several threads and linked in table order
+// among the rest, texts and wide polylines made here: each display entity is the one the calling thread makes for its
+// entity, in the same place, also where the window cuts it, a layer is frozen or an entity rises in walls.
+TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
+{
+    qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
+    frozen->SetFrozen(true);
+    qor::CData::CStyleIterator styles(Data());
+    qor::CStyle* style = styles.GetNext();
+    ASSERT_NE(style, nullptr);
+    std::mt19937 random(19);
+    std::uniform_real_distribution<double> at(-20.0, 120.0), size(0.5, 30.0);
+    for (int i = 0; i < 70'000; ++i) {
+        const double x = at(random), y = at(random), d = size(random);
+        qor::CEnt* ent = nullptr;
+        switch (i % 9) {
+        case 0: {
+            auto* circle = Add<qor::CEntCircle>();
+            circle->SetCircle({x, y, 0}, d);
+            ent = circle;
+            break;
+        }
+        case 1: {
+            auto* arc = Add<qor::CEntArc>();
+            arc->SetArc({x, y, 0}, d, 0.3, 4.0);
+            ent = arc;
+            break;
+        }
+        case 2: {
+            auto* point = Add<qor::CEntPnt>();
+            point->SetPnt({x, y, 0});
+            ent = point;
+            break;
+        }
+        case 3: {
+            auto* outline = Add<qor::CEntPolyline2D>();
+            outline->SetCtrlPnts({qor::CVertex2D::Create({x, y}, 0.4), qor::CVertex2D::Create({x + d, y}),
+                                  qor::CVertex2D::Create({x + d, y + d})});
+            outline->Close(true);
+            if (i % 4 == 0)
+                outline->SetConstantWidth(2.0); // wide: made on the calling thread
+            ent = outline;
+            break;
+        }
+        case 4: {
+            auto* chain = Add<qor::CEntPolyline3D>();
+            chain->SetCtrlPnts({qor::CVertex3D::Create({x, y, 0}), qor::CVertex3D::Create({x + d, y - d, 5}),
+                                qor::CVertex3D::Create({x - d, y - d, 2})});
+            ent = chain;
+            break;
+        }
+        case 5: {
+            auto* text = Add<qor::CEntText>();
+            text->SetText(
+                qor::TEXT_3D(qor::CTextContext(i % 2 ? "12.50" : "Q", d / 4, 0.0, 1.0, i * 0.1), style, {x, y, 0}));
+            ent = text;
+            break;
+        }
+        default:
+            ent = AddLine(x, y, x + d, y - d / 2);
+            break;
+        }
+        if (i % 11 == 0)
+            ent->SetColor(static_cast<std::int16_t>(1 + i % 7));
+        if (i % 97 == 0)
+            ent->SetLayer(frozen);
+        if (i % 89 == 0)
+            ent->SetThickness(3.0);
+    }
+    Build();
+    const std::vector<TRow> built = Rows(*lists);
+    std::vector<const std::type_info*> kinds;
+    for (const TDisplayListPair& pair : lists->GetLists())
+        for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            kinds.push_back(&typeid(*ent));
+    ASSERT_GT(built.size(), 60'000u);
+    // The spatial index, packed beside the build, answers as the list does.
+    const auto walked = [&](const krt::geom::RECT_2D& rect) {
+        std::vector<const qor::CEnt*> ents;
+        for (const CDisplayEnt* ent = lists->FindList(drawing)->First(); ent; ent = ent->Next())
+            if (ent->GetRegion().intersect(rect))
+                ents.push_back(ent->GetEnt());
+        return ents;
+    };
+    for (const krt::geom::RECT_2D& rect :
+         {krt::geom::RECT_2D(10, 10, 12, 13), krt::geom::RECT_2D(-30, 40, 5, 41), krt::geom::RECT_2D(0, 0, 100, 100)})
+        EXPECT_EQ(EntsOf(lists->FindDisplayEnts(rect)), walked(rect));
+
+    // Each entity made again, alone, on this thread, in its place.
+    CDisplayListVisitor visitor(lists.get(), &lists->GetWndVpt(), lists->GetProjector(), false, true,
+                                lists->GetFactory(), false);
+    for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+        lists->UpdateEnt(*ent, visitor);
+    EXPECT_EQ(Rows(*lists), built);
+    std::vector<const std::type_info*> again;
+    for (const TDisplayListPair& pair : lists->GetLists())
+        for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            again.push_back(&typeid(*ent));
+    EXPECT_TRUE(std::equal(kinds.begin(), kinds.end(), again.begin(), again.end(),
+                           [](const std::type_info* a, const std::type_info* b) { return *a == *b; }));
 }
 
 // An entity put back in its place (undo) between long runs of entities that show nothing is drawn in its place,

@@ -31,6 +31,8 @@ TEST(SpatialIndex, AgreesWithABruteForceScan)
     for (int i = 0; i < 5000; ++i)
         entries.push_back({Box(pos(rng), pos(rng), size(rng), i % 7 == 0 ? 0.0 : size(rng)), i});
     CSpatialIndex<int> bulk(entries);
+    CSpatialIndex<int> made; // its entries made as the packing reads them
+    made.BulkLoadAt(entries.size(), [&](std::size_t i) { return entries[i]; });
     CSpatialIndex<int> grown;
     for (const auto& [box, id] : entries)
         ASSERT_TRUE(grown.Insert(box, id));
@@ -42,6 +44,7 @@ TEST(SpatialIndex, AgreesWithABruteForceScan)
     for (std::size_t i = 0; i < order.size() / 3; ++i) {
         const auto& [box, id] = entries[static_cast<std::size_t>(order[i])];
         ASSERT_TRUE(bulk.Remove(box, id));
+        ASSERT_TRUE(made.Remove(box, id));
         ASSERT_TRUE(grown.Remove(box, id));
         removed.insert(id);
     }
@@ -59,6 +62,7 @@ TEST(SpatialIndex, AgreesWithABruteForceScan)
             }
         EXPECT_EQ(Sorted(bulk.Query(region)), want);
         EXPECT_EQ(Sorted(grown.Query(region)), want);
+        EXPECT_EQ(Sorted(made.Query(region)), want);
         EXPECT_EQ(Sorted(bulk.QueryInside(region)), wantInside);
     }
 }

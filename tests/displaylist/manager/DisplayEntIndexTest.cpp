@@ -1,0 +1,97 @@
+// The spatial index of a manager's lists packed at once: every entity with a region answers from its own list's
+// place, in display order, whatever lists come before it (none, empty, or holding entities without a region).
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayEntIndex.h"
+#include "displaylist/manager/CDisplayList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr double kEast = 512'000.0, kNorth = 4'830'000.0;
+
+// A display entity with a region of its own (empty: it was never drawn).
+class CPlacedEnt final : public CDisplayEnt
+{
+public:
+    explicit CPlacedEnt(const krt::geom::RECT_2D& region) : CDisplayEnt(nullptr, 0) { m_region = region; }
+};
+
+krt::geom::RECT_2D Square(double x, double y)
+{
+    return {kEast + x, kNorth + y, kEast + x + 1, kNorth + y + 1};
+}
+
+CDisplayEnt* Add(CDisplayList& list, const krt::geom::RECT_2D& region)
+{
+    auto* ent = new CPlacedEnt(region);
+    list.Append(ent);
+    return ent;
+}
+
+TEST(DisplayEntIndex, APackedIndexAnswersEachEntityFromItsOwnListInDisplayOrder)
+{
+    CDisplayList first, empty, last;
+    CDisplayEnt* a = Add(first, Square(50, 50));
+    Add(first, {}); // no region: in no tree
+    CDisplayEnt* b = Add(first, Square(0, 0));
+    CDisplayEnt* c = Add(last, Square(60, 60));
+    CDisplayEnt* d = Add(last, Square(10, 10));
+    Add(last, {});
+
+    CDisplayEntIndex index;
+    index.Rebuild({&first, nullptr, &empty, &last});
+    ASSERT_TRUE(index.IsValid());
+    const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 100, kNorth + 100);
+    EXPECT_EQ(index.Query(all), (std::vector<CDisplayEnt*>{a, b, c, d}));
+    EXPECT_EQ(index.Query(Square(0, 0)), (std::vector<CDisplayEnt*>{b}));
+    EXPECT_EQ(index.QueryList(0, all), (std::vector<CDisplayEnt*>{a, b}));
+    EXPECT_TRUE(index.QueryList(1, all).empty());
+    EXPECT_TRUE(index.QueryList(2, all).empty());
+    EXPECT_EQ(index.QueryList(3, all), (std::vector<CDisplayEnt*>{c, d}));
+    EXPECT_EQ(index.Bounds(), krt::geom::RECT_2D(kEast, kNorth, kEast + 61, kNorth + 61));
+
+    // An index of lists with nothing to pack answers nothing.
+    CDisplayEntIndex none;
+    none.Rebuild({nullptr, &empty});
+    EXPECT_TRUE(none.Query(all).empty());
+}
+
+// A list packed in two parts, one on another thread while the other was made, answers as a rebuild of the list
+// does, and goes on doing so through removals from either part and new entities.
+TEST(DisplayEntIndex, AListPackedInTwoPartsAnswersAsARebuildThroughEdits)
+{
+    CDisplayList list;
+    std::vector<CDisplayEnt*> apart, others{nullptr};
+    for (int i = 0; i < 40; ++i)
+        (i % 3 == 0 ? others : apart).push_back(Add(list, Square(i * 7 % 50, i)));
+    others.push_back(Add(list, {}));
+
+    CDisplayEntIndex rebuilt, installed;
+    rebuilt.Rebuild({&list});
+    installed.Install(CDisplayEntIndex::Pack(apart, 0), others, 0);
+    const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 100, kNorth + 100);
+    const krt::geom::RECT_2D part(kEast + 10, kNorth + 5, kEast + 30, kNorth + 25);
+    const auto same = [&](const char* when) {
+        EXPECT_EQ(installed.Query(all), rebuilt.Query(all)) << when;
+        EXPECT_EQ(installed.Query(part), rebuilt.Query(part)) << when;
+        EXPECT_EQ(installed.QueryInside(part), rebuilt.QueryInside(part)) << when;
+        EXPECT_EQ(installed.Bounds(), rebuilt.Bounds()) << when;
+    };
+    same("as packed");
+    ASSERT_EQ(installed.Query(all).size(), 40u);
+
+    CDisplayEnt* added = Add(list, Square(20, 20));
+    for (CDisplayEntIndex* index : {&rebuilt, &installed}) {
+        index->Remove(apart[4]);
+        index->Remove(others[2]);
+        index->Insert(added, 0);
+        index->Settle();
+    }
+    same("after edits");
+    EXPECT_EQ(installed.Query(all).size(), 39u);
+}
+
+} // namespace
