@@ -76,6 +76,25 @@ displaylist::TThreadTimes SlicingClock()
     return {now, 0};
 }
 
+// A thread clock that stands still: no draw runs out of time, however slow the build.
+displaylist::TThreadTimes StillClock()
+{
+    return {};
+}
+
+// Installs a thread clock for its scope.
+class CClockScope
+{
+public:
+    explicit CClockScope(displaylist::ThreadTimesClock clock) : m_old(displaylist::SetThreadTimesClock(clock)) {}
+    ~CClockScope() { displaylist::SetThreadTimesClock(m_old); }
+    CClockScope(const CClockScope&) = delete;
+    CClockScope& operator=(const CClockScope&) = delete;
+
+private:
+    displaylist::ThreadTimesClock m_old;
+};
+
 // Typed numbers: ordinary ones, zero, the absurd and what is no number at all.
 constexpr std::array<const char*, 14> kNumbers = {"0",      "1",     "2.5",     "-3", "90",  "1e30", "-1e30",
                                                   "1e-300", "1e308", "5000000", "-0", "nan", "inf",  "x"};
@@ -569,7 +588,12 @@ std::string Monkey::CheckStep()
         // A view builds its lists at its first paint: what it keeps is read once it has drawn.
         const QImage shown = qor::test::ViewPicture(*view);
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
-        const auto [rows, picture] = qor::test::Regenerated(*view);
+        // The regeneration is drawn at once, the kept picture as the view draws it: cut into slices wherever
+        // the time budget (or --sliced) cuts it, it must still end on the same picture.
+        const auto [rows, picture] = [&] {
+            const CClockScope still(&StillClock);
+            return qor::test::Regenerated(*view);
+        }();
         if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
         if (builtAtThisZoom && shown != picture) {

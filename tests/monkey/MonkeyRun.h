@@ -16,7 +16,8 @@ struct TMonkeyRun
     int steps = 1000;
     std::vector<TMonkeyStep> replay; // when not empty, these steps instead of random ones
     std::filesystem::path stepsFile;
-    // Every redraw stops at each of its time checks and resumes at the next paint, however fast the build.
+    // Every redraw stops at each of its time checks and resumes at the next paint, however fast the build (the
+    // regeneration that the kept picture is compared with is drawn at once all the same).
     bool sliced = false;
 };
 

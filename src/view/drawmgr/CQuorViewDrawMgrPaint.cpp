@@ -137,7 +137,13 @@ void CQuorViewDrawMgr::BeginRender(bool direct, const render::TPixelRect* /*rect
         return;
     renderer->SetLightsManager(m_lights);
     const krt::geom::RECT_2D region = direct ? m_rendition->GetWndVpt()->GetWindowRect() : clip;
-    renderer->BeginPass(*m_rendition, {});
+    // A draw that resumes where its last slice stopped goes on in the pass that slice began: a new pass would
+    // clear the depths of what is drawn already, and a shaded entity drawn after the cut would then cover a
+    // nearer one drawn before it, unlike in a draw made at once.
+    if (!direct && m_resumeDrawing != -1)
+        renderer->ClearClipRegions(*m_rendition);
+    else
+        renderer->BeginPass(*m_rendition, {});
     if (region.validRegion())
         renderer->AddClipRegion(*m_rendition, region, true);
 }

@@ -31,6 +31,7 @@
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 #include "view/print/OffscreenImages.h"
+#include "view/strategy/IQUORViewStrategy.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,36 @@ TEST_F(Pictures, ASlicedDrawEndsOnTheWholePicture)
         for (int x = 0; x < whole.width(); ++x)
             differing += whole.pixel(x, y) != sliced.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
+}
+
+// In a shaded view the depth buffer, not the order of drawing, decides what shows where entities cross: a draw
+// cut into slices goes on with the depths its first slice left, so that what lies behind stays hidden behind
+// what was drawn before the cut.
+TEST_F(Pictures, ASlicedShadedDrawHidesWhatLiesBehindWhatItDrewBeforeTheCut)
+{
+    SetViewShadeMode(*view, static_cast<std::uint16_t>(ShadeMode::Flat));
+    // Near rows in the first drawing, whose time check passes; far columns across them in the second, whose
+    // check fails with 2000 of its 12000 still to draw.
+    for (int i = 0; i < 10000; ++i)
+        AddLine(Data().GetLayer0(), 1, {0, 20.0 + 2 * (i % 30), 10}, {100, 20.0 + 2 * (i % 30), 10});
+    drawing = Data().GetDrawingManager().AddDrawing(0, "Strato 2", true, false, false, true);
+    for (int i = 0; i < 12000; ++i)
+        AddLine(Data().GetLayer0(), 3, {i % 100 + 0.0, 0, -10}, {i % 100 + 0.0, 100, -10});
+    std::optional<CClockScope> clock(std::in_place, &StillClock);
+    const QImage whole = ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *view->GetViewDrawMgr();
+    ASSERT_FALSE(drawMgr.IsDrawInterrupted());
+    ASSERT_EQ(whole.pixel(50, 50), Palette(1)) << "a near row over the far columns";
+    ASSERT_EQ(whole.pixel(50, 90), Palette(3)) << "a far column alone";
+
+    clock.emplace(&SteppingClock);
+    view->RedrawView();
+    view->UpdateWindow();
+    ASSERT_TRUE(drawMgr.IsDrawInterrupted());
+    view->UpdateWindow();
+    EXPECT_FALSE(drawMgr.IsDrawInterrupted());
+    EXPECT_EQ(Count(view->Surface().Front(), Palette(3), 0, 20, 100, 78), Count(whole, Palette(3), 0, 20, 100, 78));
+    EXPECT_TRUE(view->Surface().Front() == whole);
 }
 
 // A draw that waits to resume holds the order of its list's display entities. Lists built again meanwhile (the
