@@ -110,6 +110,8 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
     });
 }
 
+// A display entity is inserted once, when it is made: an entry packed by the last rebuild cannot be told from a
+// new one without a walk of the tree, and a second entry would outlive the Remove that comes before it is freed.
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
     if (!m_valid || !ent->GetRegion().validRegion())

@@ -410,13 +410,19 @@ void CDisplayListManager::AddEnts(const qor::CEntCollection& ents, CDisplayListV
         if (!ent->GetDrawing())
             continue; // an entity of a block definition has no list of its own
         CDisplayList* list = GetEntList(*ent);
+        // An entity may be shown already: the lists were built after it joined its drawing, within the change
+        // that announces it (a pick or a paint in the bracket). Its display entity keeps its place and its one
+        // entry in the index; a second entry would outlive the display entity the next edit frees.
+        const CDisplayEnt* shown = m_entityMap.Find(ent);
         const TTarget saved = SwapTarget({list, m_target.map});
         AddEnt(*ent, nullptr, visitor);
         SwapTarget(saved);
         CDisplayEnt* created = m_entityMap.Find(ent);
-        if (created && list && created->GetOwnerList() == list)
+        if (!created || created == shown)
+            continue;
+        if (list && created->GetOwnerList() == list)
             KeepTableOrder(*ent, *created, *list);
-        if (created && m_index.IsValid())
+        if (m_index.IsValid())
             m_index.Insert(created, GetListPosition(list));
     }
 }

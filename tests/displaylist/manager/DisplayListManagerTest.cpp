@@ -399,6 +399,29 @@ TEST_F(Lists, IndexFollowsTheSameEntitiesMovedAgainAndAgain)
     EXPECT_EQ(EntsOf(lists->FindDisplayEnts(below)), odd);
 }
 
+TEST_F(Lists, AnEntityShownBeforeItsAdditionIsHeardIsIndexedOnce)
+{
+    // A pick inside the bracket that adds a line builds the lists, the line among them, and packs the index;
+    // the addition heard when the bracket ends finds the line shown already. Its display entity, freed by the
+    // next edits, must leave the index with it.
+    qor::CEntLine* kept = AddLine(0, 0, 10, 10);
+    const krt::geom::RECT_2D all{-1, -1, 101, 101}, first{45, 45, 65, 65};
+    lists->Invalidate();
+    qor::CEntLine* line = nullptr;
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        line = AddLine(50, 50, 60, 60);
+        ASSERT_THAT(EntsOf(lists->FindDisplayEnts(all)), ElementsAre(kept, line));
+    }
+    EXPECT_THAT(EntsOf(lists->FindDisplayEnts(all)), ElementsAre(kept, line));
+    line->SetLine({80, 80, 0}, {90, 90, 0});
+    EXPECT_TRUE(lists->FindDisplayEnts(first).empty()) << "nothing is left where it was";
+    line->SetLine({20, 80, 0}, {30, 90, 0});
+    EXPECT_THAT(EntsOf(lists->FindDisplayEnts(all)), ElementsAre(kept, line));
+    drawing->GetEntTable().Remove(line);
+    EXPECT_THAT(EntsOf(lists->FindDisplayEnts(all)), ElementsAre(kept));
+}
+
 TEST_F(Lists, ChangesOnEitherSideOfOnePercentAreAppliedInPlace)
 {
     // Above 100,000 display entities a change of 1% or more is applied in place too (the spatial index is
