@@ -1,9 +1,12 @@
 #include "core/undo/CPasteCmdExecuted.h"
 
+#include "core/VarId.h"
+
 #include "core/CQUOR.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -156,6 +159,8 @@ void CPasteCmdExecuted::SwapLights()
     krt::Ref<krt::IMemento> now = lights->CreateMemento();
     lights->SetMemento(*m_lights);
     m_lights = std::move(now);
+    // Shaded views colour their faces by the lights: they hear of them as of the lights command.
+    GetQUOR()->GetQuorSourceEvent()->NotifyVarChanged(static_cast<std::uint32_t>(VarId::Lights));
 }
 
 void CPasteCmdExecuted::DoCADUndo()

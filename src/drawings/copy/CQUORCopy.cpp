@@ -1,6 +1,7 @@
 #include "drawings/copy/CQUORCopy.h"
 
 #include "core/CQUOR.h"
+#include "core/VarId.h"
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/QuorModule.h"
@@ -185,6 +186,8 @@ void CQUORCopy::copyTableLights()
     to->SetCameraLightColor(from->GetCameraLightColor());
     to->EnablesCameraLight(from->IsCameraLightEnabled());
     to->SetCameraLightIntensity(from->GetCameraLightIntensity());
+    // Shaded views colour their faces by the lights: they hear of them as of the lights command.
+    m_destination->GetQuorSourceEvent()->NotifyVarChanged(static_cast<std::uint32_t>(VarId::Lights));
     if (!m_addPointLights)
         return;
     for (std::uint32_t i = 0; i < from->GetNoLights(); ++i)

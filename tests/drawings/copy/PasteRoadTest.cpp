@@ -1,4 +1,5 @@
 #include "CopyFixture.h"
+#include "core/VarId.h"
 #include "core/api/DocumentSettings.h"
 #include "core/io/DrawingFiles.h"
 #include "core/undo/CPasteCmdExecuted.h"
@@ -7,6 +8,7 @@
 #include "drawings/clipboard/CClipboardCadReader.h"
 #include "drawings/copy/CQUORCopy.h"
 #include "platform/exchange/DwgEntryPoints.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/window/ModalSeam.h"
 #include "support/QtApplication.h"
@@ -22,6 +24,26 @@ using krt::geom::PNT_3D;
 using testing::HasSubstr;
 
 namespace {
+
+// How often the lights were announced while it listens.
+class LightsWatch final : public krt::CSourceEvent::IEvent
+{
+public:
+    explicit LightsWatch(qor::CQuorSourceEvent& event) : m_event(event) { event.Register(this); }
+    ~LightsWatch() override { m_event.Unregister(this); }
+    LightsWatch(const LightsWatch&) = delete;
+    LightsWatch& operator=(const LightsWatch&) = delete;
+    void OnBegin(krt::CSourceEvent*) override {}
+    void OnEnd(krt::CSourceEvent*) override
+    {
+        if (m_event.IsQUORVarChanged(static_cast<std::uint32_t>(VarId::Lights)))
+            ++told;
+    }
+    int told = 0;
+
+private:
+    qor::CQuorSourceEvent& m_event;
+};
 
 class Paste : public TwoDocuments
 {
@@ -76,12 +98,19 @@ TEST_F(Paste, UndoPutsBackWhatTheCopyOverwroteAndAdded)
     AddLine(*source, {0, 5e6, 0}, {7, 5e6, 0});
     source->GetLightModel()->AddNewPointLight("Lampione", 0xFFFFFF, 0.5, {1, 2, 3}, 1);
 
-    PasteSource();
+    {
+        LightsWatch lights(*destination->GetQuorSourceEvent());
+        PasteSource();
+        EXPECT_EQ(lights.told, 1) << "the paste itself";
+    }
     ASSERT_EQ(mine->GetColor(), 5);
     ASSERT_EQ(GetCurLayer(*destination), mine);
     ASSERT_EQ(pozzetto->GetBasePoint(), PNT_3D(2, 0, 0));
 
+    // Shaded views colour their faces by the lights: undo and redo tell them the lights changed.
+    LightsWatch lights(*destination->GetQuorSourceEvent());
     ASSERT_TRUE(transactions.Undo());
+    EXPECT_EQ(lights.told, 1);
     EXPECT_EQ(mine->GetColor(), 1);
     EXPECT_EQ(GetCurLayer(*destination), to.GetLayer0());
     EXPECT_FALSE(qor::FindLayer(to, "Nuovo"));
@@ -92,6 +121,7 @@ TEST_F(Paste, UndoPutsBackWhatTheCopyOverwroteAndAdded)
     EXPECT_EQ(destination->GetLightModel()->GetNoLights(), 0u);
 
     ASSERT_TRUE(transactions.Redo());
+    EXPECT_EQ(lights.told, 2);
     EXPECT_EQ(mine->GetColor(), 5);
     EXPECT_EQ(GetCurLayer(*destination), mine);
     EXPECT_TRUE(qor::FindLayer(to, "Nuovo"));
