@@ -10,6 +10,7 @@
 #include "displaylist/util/CLocalOriginStack.h"
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/KindsApart.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/util/ThreadCpuTime.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
@@ -20,7 +21,6 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCollection.h"
-#include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CLayer.h"
@@ -116,31 +116,11 @@ void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::REC
     order = std::move(sorted);
 }
 
-// Kinds whose display entity reads nothing but the entity, its layer and linetype and the projection: a large
-// drawing makes them on several threads, each with a projector and a factory of its own, and links them into
-// the list here in table order. Texts, inserts and the rest reach fonts, blocks and caches shared by all.
+// A grouped entity is built with its group.
 bool IsBuiltApart(const qor::CEnt& ent)
 {
-    if (ent.IsEntFixed() || ent.GetGroup() != nullptr)
-        return false;
-    switch (ent.GetType()) {
-    case qor::EntType::Line:
-    case qor::EntType::Point:
-    case qor::EntType::Circle:
-    case qor::EntType::Arc:
-    case qor::EntType::Polyline3D:
-        return true;
-    case qor::EntType::Polyline2D:
-        return !static_cast<const qor::CEntPolyline2D&>(ent).IsWide();
-    default:
-        return false;
-    }
+    return ent.GetGroup() == nullptr && displaylist::IsHandledApart(ent);
 }
-
-// Below this many entities in a drawing one thread builds them all; entities to a range of the others.
-constexpr std::size_t kBuiltApart = 65536;
-constexpr std::size_t kBuildGrain = 16384;
-constexpr unsigned kBuildThreads = 8;
 
 // Whether the entity gets a display entity at all: not one already, on a layer that is not frozen, and in the
 // drawing (or taken as it is).
@@ -173,7 +153,7 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
     for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
         ents.push_back(ent);
     std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
-    krt::ForRanges(ents.size(), kBuildGrain, krt::UsableThreads(kBuildThreads),
+    krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
                    [&](std::size_t, std::size_t begin, std::size_t end) {
                        // A model matrix pushed for an entity's own system stays on this range's projector.
                        const auto own = krt::MakeRef<render::C3DRndProjector>();
@@ -318,7 +298,7 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     // The wireframe lists of a large drawing, built at the top level as a whole build is.
     std::vector<qor::CEnt*> ents;
     std::vector<std::unique_ptr<CDisplayEnt>> made;
-    if (drawing->GetEntTable().GetNoEnts() >= kBuiltApart && m_factory == m_wireFactory.get() &&
+    if (drawing->GetEntTable().GetNoEnts() >= displaylist::kHandledApart && m_factory == m_wireFactory.get() &&
         !visitor.GetDrawMgr() && visitor.IsBuildMode() && visitor.GetTarget() == m_factory &&
         !visitor.GetOutermostInsert() && m_byBlockColour == 0)
         made = BuildApart(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, drawing->GetEntTable(), visitor,

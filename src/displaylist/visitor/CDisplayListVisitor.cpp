@@ -10,6 +10,7 @@
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/FaceEdges.h"
 #include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/KindsApart.h"
 #include "displaylist/util/Tessellation.h"
 #include "platform/geometry/Arc.h"
 #include "platform/geometry/WndVpt.h"
@@ -209,34 +210,6 @@ double CDisplayListVisitor::GetTessellationScale() const
     return std::sqrt(length(0) * length(1));
 }
 
-namespace {
-
-// Entities whose measure reads nothing but their own values: a large drawing measures them on all cores.
-bool IsMeasuredApart(const qor::CEnt& ent)
-{
-    if (ent.IsEntFixed())
-        return false;
-    switch (ent.GetType()) {
-    case qor::EntType::Line:
-    case qor::EntType::Point:
-    case qor::EntType::Circle:
-    case qor::EntType::Arc:
-    case qor::EntType::Polyline3D:
-        return true;
-    case qor::EntType::Polyline2D:
-        return !static_cast<const qor::CEntPolyline2D&>(ent).IsWide();
-    default:
-        return false;
-    }
-}
-
-// Below this many entities one thread measures them all; entities to a range of the others.
-constexpr std::size_t kMeasuredApart = 65536;
-constexpr std::size_t kMeasureGrain = 16384;
-constexpr unsigned kMeasureThreads = 8;
-
-} // namespace
-
 krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
 {
     krt::geom::RECT_2D extent;
@@ -251,12 +224,12 @@ krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
     // on other threads, each range with a computer of its own; texts, inserts and the rest here, since their
     // measures may reach fonts and blocks shared by all.
     std::vector<const qor::CEnt*> apart;
-    if (count >= kMeasuredApart)
+    if (count >= displaylist::kHandledApart)
         apart.reserve(count);
     for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
         for (const qor::CEnt* ent = drawings.GetDrawingAtPos(i)->GetEntTable().GetFirst(); ent;
              ent = qor::CEntTable::GetNext(ent)) {
-            if (count >= kMeasuredApart && IsMeasuredApart(*ent)) {
+            if (count >= displaylist::kHandledApart && displaylist::IsHandledApart(*ent)) {
                 apart.push_back(ent);
                 continue;
             }
@@ -265,8 +238,8 @@ krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
         }
     if (apart.empty())
         return extent;
-    std::vector<krt::geom::RECT_2D> ranges(krt::RangeCount(apart.size(), kMeasureGrain));
-    krt::ForRanges(apart.size(), kMeasureGrain, krt::UsableThreads(kMeasureThreads),
+    std::vector<krt::geom::RECT_2D> ranges(krt::RangeCount(apart.size(), displaylist::kApartGrain));
+    krt::ForRanges(apart.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
                    [&](std::size_t range, std::size_t begin, std::size_t end) {
                        CCalcEntBdryVisitor3D::CEntBdryComputer own(m_projector->GetProjSys(), m_viewport);
                        for (std::size_t i = begin; i < end; ++i) {
