@@ -45,7 +45,7 @@ QString OpenGLRendererName()
     if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
         return {};
     const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    const QString name = QString::fromLatin1(renderer ? renderer : "");
+    QString name = QString::fromLatin1(renderer ? renderer : "");
     context.doneCurrent();
     return name;
 }

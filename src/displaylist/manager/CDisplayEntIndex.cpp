@@ -79,20 +79,18 @@ std::vector<CDisplayEnt*> WithRegions(std::span<CDisplayEnt* const> ents)
 
 } // namespace
 
-CDisplayEntIndex::CPacked CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition)
+void CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition, CPacked& packed)
 {
     const std::vector<CDisplayEnt*> held = WithRegions(ents);
-    CPacked packed;
     packed.tree.BulkLoadAt(held.size(), [&](std::size_t i) {
         return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, 0});
     });
-    return packed;
 }
 
 void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition)
 {
     Clear();
-    m_packed = std::move(packed.tree);
+    m_packed.Swap(packed.tree);
     m_packedSize = m_packed.Size();
     m_valid = true;
     // What Insert and Settle would make of them, at once: a serial each and the second tree packed.

@@ -29,9 +29,9 @@ public:
 
     // The lists in the manager's order; an entity's list position is its index here.
     void Rebuild(const std::vector<const CDisplayList*>& lists);
-    // Packs entities of one list (null ones skipped) without reading anything of them but their regions, so that
-    // another thread may link them into their list meanwhile.
-    static CPacked Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition);
+    // Packs entities of one list (null ones skipped) into an empty packed tree without reading anything of them
+    // but their regions, so that another thread may link them into their list meanwhile.
+    static void Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition, CPacked& packed);
     // Takes a packed tree as a rebuild of the lists it was packed from would leave the index, with the list's
     // other entities (null ones skipped) as if inserted after it and settled.
     void Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition);

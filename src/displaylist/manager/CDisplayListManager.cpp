@@ -327,7 +327,7 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     if (indexed)
         packing = std::jthread([&] {
             try {
-                packed = CDisplayEntIndex::Pack(apart, 0);
+                CDisplayEntIndex::Pack(apart, 0, packed);
             } catch (...) {
                 packFailure = std::current_exception();
             }

@@ -50,6 +50,8 @@ public:
         m_tree.clear();
         m_tree = Tree(MadeIterator<At>(at, 0), MadeIterator<At>(at, count));
     }
+    // Exchanges the contents of two indexes without copying a node.
+    void Swap(CSpatialIndex& other) noexcept { m_tree.swap(other.m_tree); }
     bool Insert(const RECT_2D& box, const Payload& payload)
     {
         if (!box.validRegion())

@@ -71,7 +71,9 @@ TEST(DisplayEntIndex, AListPackedInTwoPartsAnswersAsARebuildThroughEdits)
 
     CDisplayEntIndex rebuilt, installed;
     rebuilt.Rebuild({&list});
-    installed.Install(CDisplayEntIndex::Pack(apart, 0), others, 0);
+    CDisplayEntIndex::CPacked packed;
+    CDisplayEntIndex::Pack(apart, 0, packed);
+    installed.Install(std::move(packed), others, 0);
     const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 100, kNorth + 100);
     const krt::geom::RECT_2D part(kEast + 10, kNorth + 5, kEast + 30, kNorth + 25);
     const auto same = [&](const char* when) {
