@@ -1995,7 +1995,8 @@ struct CDxfReader::Impl
             if (p.scaleY != 0.0)
                 text.Context().SetHeight(fileHeight / std::fabs(p.scaleY));
             // Our own values in the block, exact, while they still say what the file says.
-            if (const std::vector<Tag>* exact = OurXData(a).Get(dxf::xkey::InBlock); exact && exact->size() == 5) {
+            const OurXData own(a);
+            if (const std::vector<Tag>* exact = own.Get(dxf::xkey::InBlock); exact && exact->size() == 5) {
                 const PNT_3D q((*exact)[0].number, (*exact)[1].number, (*exact)[2].number);
                 const PNT_3D placed =
                     toWorld.Transform(normal == VECTOR_3D::VctZAxis ? q : krt::geom::CEcs(normal).ToWorld(q));
