@@ -3,6 +3,7 @@
 // it, crosses it.
 #include "core/CQUOR.h"
 #include "core/api/DrawMgrApi.h"
+#include "displaylist/util/ThreadCpuTime.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -27,6 +28,14 @@
 #include <string>
 
 namespace {
+
+// A thread clock past the redraw budget at every reading: a draw stops at each of its time checks.
+displaylist::TThreadTimes SlicingClock()
+{
+    static std::uint64_t now = 0;
+    now += 10'000u * (displaylist::CDrawSlice::kBudgetMs + 1);
+    return {now, 0};
+}
 
 class PartRedraw : public qor::test::Drafting
 {
@@ -273,6 +282,36 @@ TEST_F(PartRedraw, AfterTheHostDrewOnThePictureAChangeIsDrawnWhole)
     DoBeginDraw(drawer, false, false, false);
     DoDrawLine(drawer, 2, 2, 5, 2);
     DoEndDraw(drawer);
+    Stamp();
+    Click({12, 20.6, 0});
+    View().UpdateWindow();
+    EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
+}
+
+// The same when the host drew while a sliced draw waited to resume: the draw goes on over what the host drew, and
+// the picture it ends on is not the model's alone.
+TEST_F(PartRedraw, AfterTheHostDrewBetweenTheSlicesOfADrawAChangeIsDrawnWhole)
+{
+    qor::CData& data = *Doc().GetData();
+    for (std::uint32_t i = 0; i < 2 * displaylist::CDrawSlice::kEntitiesPerCheck; ++i) {
+        const krt::Ref<qor::CEntPnt> point = qor::test::MakeEnt<qor::CEntPnt>(data);
+        point->SetPnt({35, 27, 0});
+        Table().Add(point.get(), true);
+    }
+    qor::test::ViewPicture(View());
+    CQuorViewDrawMgr& drawer = *View().GetViewDrawMgr();
+    const displaylist::ThreadTimesClock previous = displaylist::SetThreadTimesClock(&SlicingClock);
+    View().RedrawView();
+    View().UpdateWindow();
+    const bool cut = drawer.IsDrawInterrupted();
+    DoBeginDraw(drawer, false, false, false);
+    DoDrawLine(drawer, 2, 2, 5, 2);
+    DoEndDraw(drawer);
+    for (int paints = 0; drawer.IsDrawInterrupted() && paints < 100; ++paints)
+        View().UpdateWindow();
+    displaylist::SetThreadTimesClock(previous);
+    ASSERT_TRUE(cut);
+    ASSERT_FALSE(drawer.IsDrawInterrupted());
     Stamp();
     Click({12, 20.6, 0});
     View().UpdateWindow();
