@@ -533,14 +533,14 @@ void CWFDisplayEntDrawer::CreatePntCldEnt(qor::CEnt* ent, std::uint32_t word)
 {
     PenOf(*this, ent, word);
     if (m_host)
-        m_host->DrawPntCld(ent);
+        m_host->DrawPntCld(ent, m_renderer);
 }
 
 void CWFDisplayEntDrawer::CreateTrisEnt(qor::CEnt* ent, std::uint32_t, std::uint32_t word)
 {
     PenOf(*this, ent, word);
     if (m_host)
-        m_host->DrawTris(ent);
+        m_host->DrawTris(ent, m_renderer);
 }
 
 void CWFDisplayEntDrawer::DrawComplexPolyline(qor::CEnt* ent, std::span<const PNT_3D> points, std::uint8_t linetypeFlag,

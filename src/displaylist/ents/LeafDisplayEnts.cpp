@@ -310,7 +310,7 @@ void CDisplayEntPntCld::Draw(TDrawContext& ctx, bool highlight)
         return;
     CDisplayEnt::Draw(ctx, highlight);
     if (ctx.host)
-        ctx.host->DrawPntCld(GetEnt());
+        ctx.host->DrawPntCld(GetEnt(), ctx.renderer);
 }
 
 namespace {
@@ -345,7 +345,7 @@ void CDisplayTris::Draw(TDrawContext& ctx, bool highlight)
         return;
     CDisplayEnt::Draw(ctx, highlight);
     if (ctx.host)
-        ctx.host->DrawTris(GetEnt());
+        ctx.host->DrawTris(GetEnt(), ctx.renderer);
 }
 
 bool CDisplayTris::Intersects(double pixelSize, const krt::geom::RECT_2D& rect)

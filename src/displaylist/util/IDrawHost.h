@@ -14,6 +14,9 @@ namespace qor {
 class CEnt;
 class TEXT_3D;
 } // namespace qor
+namespace render {
+class IRenderer;
+} // namespace render
 
 namespace displaylist {
 
@@ -46,8 +49,10 @@ public:
     virtual void DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<const krt::geom::PNT_3D> points,
                                         std::uint8_t linetypeFlag, bool highlight, CDisplayListVisitor* visitor) = 0;
     virtual void DrawImageInView(const qor::CEnt* imageEntity, bool xorMode) = 0;
-    virtual void DrawPntCld(qor::CEnt* cloud) = 0;
-    virtual void DrawTris(qor::CEnt* tris) = 0;
+    // Through the renderer the caller draws with (the host's current one when null): a preview's cloud or surface
+    // goes where the rest of the preview goes, never into the picture the view keeps.
+    virtual void DrawPntCld(qor::CEnt* cloud, render::IRenderer* renderer) = 0;
+    virtual void DrawTris(qor::CEnt* tris, render::IRenderer* renderer) = 0;
     // The fixed inserts of a drawing that the fixed-insert pass draws after the lists.
     virtual void AddFixedInserts(const std::vector<qor::CEnt*>& inserts) = 0;
 

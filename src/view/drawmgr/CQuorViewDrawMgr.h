@@ -282,8 +282,8 @@ public:
     void DrawText(qor::CEnt* textEnt, const qor::TEXT_3D& text, CDisplayListVisitor* visitor, bool highlight) override;
     void DrawDecomposedEnt(qor::CEnt* insert, std::int32_t word, CDisplayListVisitor* visitor,
                            qor::CLayer* byBlockLayer);
-    void DrawPntCld(qor::CEnt* cloud) override;
-    void DrawTris(qor::CEnt* tris) override;
+    void DrawPntCld(qor::CEnt* cloud, render::IRenderer* renderer) override;
+    void DrawTris(qor::CEnt* tris, render::IRenderer* renderer) override;
     void DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight) override;
     // The polyline's world points through the visitor target's complex-polyline operation.
     void DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<const krt::geom::PNT_3D> points,

@@ -410,10 +410,11 @@ void CQuorViewDrawMgr::DrawDecomposedEnt(qor::CEnt* insert, std::int32_t word, C
         m_renderer->SetFixedInsertMode(false);
 }
 
-void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
+void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud, render::IRenderer* renderer)
 {
     auto* ent = dynamic_cast<qor::CEntPntCld*>(cloud);
-    if (ent == nullptr || ent->GetPntCld() == nullptr || m_renderer == nullptr || m_rendition == nullptr)
+    render::IRenderer* r = renderer != nullptr ? renderer : m_renderer;
+    if (ent == nullptr || ent->GetPntCld() == nullptr || r == nullptr || m_rendition == nullptr)
         return;
     // The entity being recorded is the caller's (the cloud itself, or the insert whose block holds it).
     const qor::CDrawing* drawing = cloud->GetDrawing();
@@ -423,13 +424,14 @@ void CQuorViewDrawMgr::DrawPntCld(qor::CEnt* cloud)
         force && quor != nullptr ? GetClrNo(*quor, static_cast<long>(drawing->GetColor())).Ref() : 0;
     // Points picked for erasing show in the colour of selected entities.
     const std::uint32_t selected = quor != nullptr ? GetClrEntSelected(*quor).Ref() : 0x000000FF;
-    m_renderer->DrawPointCloud(*m_rendition, {ent->GetPntCld(), selected}, force, colour);
+    r->DrawPointCloud(*m_rendition, {ent->GetPntCld(), selected}, force, colour);
 }
 
-void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
+void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris, render::IRenderer* renderer)
 {
     auto* ent = dynamic_cast<qor::CEntTris*>(tris);
-    if (ent == nullptr || m_renderer == nullptr || m_rendition == nullptr)
+    render::IRenderer* r = renderer != nullptr ? renderer : m_renderer;
+    if (ent == nullptr || r == nullptr || m_rendition == nullptr)
         return;
     const qor::CTris& surface = ent->GetTris();
     std::vector<krt::geom::PNT_3D> vertices;
@@ -443,8 +445,8 @@ void CQuorViewDrawMgr::DrawTris(qor::CEnt* tris)
         if (!t.deleted)
             triangles.insert(triangles.end(), t.v.begin(), t.v.end());
     }
-    m_renderer->SetLightsManager(m_lights);
-    m_renderer->DrawTriangulation(*m_rendition, {vertices, triangles});
+    r->SetLightsManager(m_lights);
+    r->DrawTriangulation(*m_rendition, {vertices, triangles});
 }
 
 void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* visitor, bool highlight)

@@ -303,6 +303,11 @@ void CQuorViewDrawMgr::DrawView()
         return;
     }
     const bool part = drawn == PartDraw::Part;
+    // A whole draw begins on a cleared picture, which holds nothing of the host's until the host draws on it again:
+    // what a host pass (or a mark's image) puts on it between the slices of a sliced draw stays in it after the
+    // last slice, so the picture is the model's alone only if nothing did.
+    if (!part && m_resumeDrawing == -1)
+        m_pictureKept = !UsesOpenGL();
 
     if (m_resumeDrawing == -1 && m_view != nullptr) {
         const bool previous = m_renderer->EnableDisplayList(*m_rendition, true);
@@ -341,10 +346,8 @@ void CQuorViewDrawMgr::DrawView()
         DrawUcsIcon(m_renderer, m_rendition, m_view, m_rendition->GetProjSys());
     if (part)
         EndPartDraw();
-    if (m_resumeDrawing == -1) {
+    if (m_resumeDrawing == -1)
         m_part.reset();
-        m_pictureKept = !UsesOpenGL();
-    }
     // An OpenGL draw is never cut short: every visible drawing is in the buffers now.
     // Hidden graphics recorded nothing: the buffers wait for the graphics to be shown.
     const bool graphVisible = m_view == nullptr || m_view->IsGraphVisible();

@@ -61,8 +61,8 @@ public:
                                 CDisplayListVisitor*) override
     {}
     void DrawImageInView(const qor::CEnt*, bool) override {}
-    void DrawPntCld(qor::CEnt*) override {}
-    void DrawTris(qor::CEnt*) override {}
+    void DrawPntCld(qor::CEnt*, render::IRenderer*) override {}
+    void DrawTris(qor::CEnt*, render::IRenderer*) override {}
     void AddFixedInserts(const std::vector<qor::CEnt*>&) override {}
 
     TResumePosition position;

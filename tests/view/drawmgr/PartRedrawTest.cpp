@@ -3,12 +3,16 @@
 // it, crosses it.
 #include "core/CQUOR.h"
 #include "core/api/DrawMgrApi.h"
+#include "displaylist/util/ThreadCpuTime.h"
+#include "platform/geometry/PntCld.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
+#include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
@@ -24,6 +28,14 @@
 #include <string>
 
 namespace {
+
+// A thread clock past the redraw budget at every reading: a draw stops at each of its time checks.
+displaylist::TThreadTimes SlicingClock()
+{
+    static std::uint64_t now = 0;
+    now += 10'000u * (displaylist::CDrawSlice::kBudgetMs + 1);
+    return {now, 0};
+}
 
 class PartRedraw : public qor::test::Drafting
 {
@@ -189,13 +201,56 @@ TEST_F(PartRedraw, ADraggedSelectionLeavesNothingBehind)
         Esc();
         Esc();
         View().UpdateWindow();
-        EXPECT_EQ(View().Surface().Front(), qor::test::ViewPicture(View()));
+        const QImage left = View().Surface().Front().copy(); // before the whole redraw below paints over it
+        EXPECT_EQ(left, qor::test::ViewPicture(View()));
         return shown;
     };
     const QImage straight = dragged({{27, 11, 0}});
     const QImage stepped = dragged({{21, 17, 0}, {24, 12, 0}, {27, 11, 0}});
     EXPECT_EQ(stepped, straight);
     EXPECT_NE(stepped, qor::test::ViewPicture(View())); // the preview did show
+}
+
+// A point cloud and a triangulated surface, which the drawer visiting them hands to the view to draw, go over the
+// picture shown with the rest of a dragged preview, never into the picture kept: painting over that picture takes
+// them off.
+TEST_F(PartRedraw, ADraggedCloudOrSurfaceLeavesNothingBehind)
+{
+    qor::CData& data = *Doc().GetData();
+    const krt::Ref<qor::CEntPntCld> cloud = qor::test::MakeEnt<qor::CEntPntCld>(data);
+    const krt::Ref<krt::CPntCld> points = krt::MakeRef<krt::CPntCld>(krt::geom::PNT_3D(3, 25, 0));
+    for (const krt::geom::PNT_3D& p : {krt::geom::PNT_3D(3, 25, 0), {4, 27, 0}, {6, 26, 0}})
+        points->AddPnt(p, 0xFFFFFF);
+    points->ComputeTree();
+    cloud->SetPntCld(points);
+    const krt::Ref<qor::CEntTris> surface = qor::test::MakeEnt<qor::CEntTris>(data);
+    qor::CTris triangles;
+    for (const krt::geom::PNT_3D& p : {krt::geom::PNT_3D(2, 23, 0), {7, 23, 0}, {7, 28, 0}})
+        triangles.AddVertex(p);
+    triangles.AddTriangle(0, 1, 2);
+    surface->SetTris(triangles);
+    for (qor::CEnt* ent : {static_cast<qor::CEnt*>(cloud.get()), static_cast<qor::CEnt*>(surface.get())}) {
+        SCOPED_TRACE(ent == cloud.get() ? "the point cloud" : "the surface");
+        Table().Add(ent, true);
+        for (int moves = 1; moves <= 2; ++moves) {
+            SCOPED_TRACE(moves);
+            Click({1, 21, 0});
+            Click({8.5, 29, 0});
+            ASSERT_EQ(Selection().size(), 1u);
+            Type("_copy⏎");
+            Click({4, 25, 0});
+            for (int i = 1; i <= moves; ++i) {
+                MoveTo({4.0 + 5 * i, 25.0 - 0.5 * i, 0});
+                View().UpdateWindow();
+            }
+            Esc();
+            Esc();
+            View().UpdateWindow();
+            const QImage left = View().Surface().Front().copy();
+            EXPECT_EQ(left, qor::test::ViewPicture(View()));
+        }
+        Table().Remove(ent);
+    }
 }
 
 // A move of more than a hundredth of a large drawing is followed by the lists; the preview taken off at its second
@@ -227,6 +282,36 @@ TEST_F(PartRedraw, AfterTheHostDrewOnThePictureAChangeIsDrawnWhole)
     DoBeginDraw(drawer, false, false, false);
     DoDrawLine(drawer, 2, 2, 5, 2);
     DoEndDraw(drawer);
+    Stamp();
+    Click({12, 20.6, 0});
+    View().UpdateWindow();
+    EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
+}
+
+// The same when the host drew while a sliced draw waited to resume: the draw goes on over what the host drew, and
+// the picture it ends on is not the model's alone.
+TEST_F(PartRedraw, AfterTheHostDrewBetweenTheSlicesOfADrawAChangeIsDrawnWhole)
+{
+    qor::CData& data = *Doc().GetData();
+    for (std::uint32_t i = 0; i < 2 * displaylist::CDrawSlice::kEntitiesPerCheck; ++i) {
+        const krt::Ref<qor::CEntPnt> point = qor::test::MakeEnt<qor::CEntPnt>(data);
+        point->SetPnt({35, 27, 0});
+        Table().Add(point.get(), true);
+    }
+    qor::test::ViewPicture(View());
+    CQuorViewDrawMgr& drawer = *View().GetViewDrawMgr();
+    const displaylist::ThreadTimesClock previous = displaylist::SetThreadTimesClock(&SlicingClock);
+    View().RedrawView();
+    View().UpdateWindow();
+    const bool cut = drawer.IsDrawInterrupted();
+    DoBeginDraw(drawer, false, false, false);
+    DoDrawLine(drawer, 2, 2, 5, 2);
+    DoEndDraw(drawer);
+    for (int paints = 0; drawer.IsDrawInterrupted() && paints < 100; ++paints)
+        View().UpdateWindow();
+    displaylist::SetThreadTimesClock(previous);
+    ASSERT_TRUE(cut);
+    ASSERT_FALSE(drawer.IsDrawInterrupted());
     Stamp();
     Click({12, 20.6, 0});
     View().UpdateWindow();
