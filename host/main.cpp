@@ -3,6 +3,7 @@
 // are gone.
 #include "Arguments.h"
 #include "CMainFrame.h"
+#include "COpenGLProbe.h"
 #include "CommandTable.h"
 #include "FirstStart.h"
 
@@ -89,14 +90,23 @@ int main(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("quor"));
         QApplication::setApplicationVersion(QStringLiteral(QUOR_VERSION));
         krt::InstallQtItalianTranslations();
-        if (firstStart)
-            host::ApplyFirstStartSettings(CSystemVars::GetInstance(),
-                                          host::HasHardwareOpenGL(QCoreApplication::applicationFilePath()));
+        // A first start asks whether OpenGL runs in hardware while it reads its drawings; until the answer the
+        // setting stays off, and no view is made before it.
+        std::unique_ptr<host::COpenGLProbe> probe;
+        if (firstStart) {
+            host::ApplyFirstStartSettings(CSystemVars::GetInstance(), false);
+            probe = std::make_unique<host::COpenGLProbe>(QCoreApplication::applicationFilePath());
+        }
         host::RegisterTypedCommands();
         const std::unique_ptr<QSocketNotifier> endSignals = WatchEndSignals();
 
         {
             host::CMainFrame frame;
+            if (probe)
+                frame.BeforeFirstView([&probe] {
+                    CSystemVars::GetInstance().SetUseOpenGL(probe->HasHardware());
+                    probe.reset();
+                });
             frame.OpenAtStart(request.files);
             // Without a window manager nothing maximizes the window: it takes the screen's work area itself.
             frame.setGeometry(frame.screen()->availableGeometry());
