@@ -59,16 +59,23 @@ struct CloseOnExit
 constexpr std::size_t kReadPieceBytes = std::size_t(1) << 23;
 constexpr unsigned kReadThreads = 4;
 
-// Asks for the room of a large file in huge pages, so that it is not touched in 30,000 small faults. Advice
-// only: where it is refused the room is the same.
-void PreferHugePages(char* data, std::size_t size) noexcept
+// Asks for the room of a large file in huge pages, and has the system map it on several threads, so that it is
+// not touched in 30,000 small faults one after the other. Advice only: where it is refused the room is the same.
+void PrepareRoom(char* data, std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHuge = std::uintptr_t(1) << 21;
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (end <= begin)
+        return;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    ForRanges(end - begin, kReadPieceBytes, UsableThreads(kReadThreads),
+              [&](std::size_t, std::size_t from, std::size_t to) {
+                  ::madvise(reinterpret_cast<void*>(begin + from), to - from, MADV_POPULATE_WRITE);
+              });
+#endif
 #else
     (void)data;
     (void)size;
@@ -221,8 +228,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, FileResult* failu
         if (size > maxBytes)
             return fail(std::make_error_code(std::errc::file_too_large), "too large:");
         content.reserve(size);
-        if (size >= kReadPieceBytes)
-            PreferHugePages(content.data(), size);
+        if (size >= 2 * kReadPieceBytes)
+            PrepareRoom(content.data(), size);
         content.resize(size);
         int error = 0;
         have = ReadPieces(fd, content.data(), size, error);
