@@ -335,7 +335,12 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     // In table order, as one thread would: what was made apart is linked (or dropped where the entity is not
     // shown), the rest is made here.
     std::vector<CDisplayEnt*> dropped, here;
+    m_entityMap.Reserve(m_entityMap.Size() + ents.size());
+    // The map's slots of entities made one after the other lie apart: each is asked for a few entities ahead.
+    constexpr std::size_t kPrefetchAhead = 8;
     for (std::size_t i = 0; i < ents.size(); ++i) {
+        if (i + kPrefetchAhead < ents.size())
+            m_entityMap.Prefetch(ents[i + kPrefetchAhead]);
         qor::CEnt& ent = *ents[i];
         if (!IsBuiltApart(ent)) {
             if (AddEnt(ent, nullptr, visitor) && indexed)
