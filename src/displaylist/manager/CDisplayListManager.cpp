@@ -980,11 +980,30 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         index = at.index;
     }
     ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+    // Interleaved passes stride through the list, each draw far from the one before: the display entity drawn a
+    // few draws later, and its place in the order before that, are asked for ahead.
+    const auto later = [&](std::uint32_t from, std::uint32_t inPass, std::uint32_t draws) {
+        for (; draws > 0 && inPass < step; --draws) {
+            from += step;
+            if (from >= count)
+                from = ++inPass;
+        }
+        return inPass < step ? from : count;
+    };
+    constexpr std::uint32_t kEntityAhead = 4, kPlaceAhead = 8;
     bool going = true;
     for (; going && pass < step; ++pass) {
         std::uint32_t i = index != 0 ? index : pass;
         index = 0;
         for (; going && i < count; i += step) {
+#if defined(__GNUC__)
+            if (step > 1) {
+                if (const std::uint32_t place = later(i, pass, kPlaceAhead); place < count)
+                    __builtin_prefetch(&order[place]);
+                if (const std::uint32_t ahead = later(i, pass, kEntityAhead); ahead < count)
+                    __builtin_prefetch(order[ahead]);
+            }
+#endif
             CDisplayEnt* d = order[i];
             if (passes(d))
                 drawOne(d, work, false);
