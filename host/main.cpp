@@ -21,6 +21,9 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -53,6 +56,18 @@ std::unique_ptr<QSocketNotifier> WatchEndSignals()
     return notifier;
 }
 
+// A large drawing is read and built on several threads that allocate millions of small objects: the allocator
+// grows its heaps in steps of this size rather than of 128 kB, so that the threads do not queue for the address
+// space at every step. Setting it also keeps the allocator's threshold for mapping large blocks apart fixed, so
+// that the reader's large buffers go back to the system when freed and do not raise the peak.
+void TuneAllocator()
+{
+#ifdef __GLIBC__
+    constexpr int kHeapStep = 16 << 20;
+    mallopt(M_TOP_PAD, kHeapStep);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +78,7 @@ int main(int argc, char** argv)
         std::fputs(host::OpenGLRendererName().toUtf8().constData(), stdout);
         return 0;
     }
+    TuneAllocator();
     Q_INIT_RESOURCE(icons);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
