@@ -51,6 +51,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace host {
 
@@ -395,6 +396,8 @@ CHostDocument& CMainFrame::AddDocument(std::unique_ptr<CHostDocument> document)
             UpdateActions();
         }
     });
+    if (m_beforeFirstView)
+        std::exchange(m_beforeFirstView, nullptr)();
     auto* page = new CDocumentPage(std::move(document));
     const int index = m_tabs->addTab(page, MarkedTitle(made.DisplayName(), made.IsModified()));
     m_tabs->setCurrentIndex(index);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
     // Opens each file in a tab; a name that does not exist yet starts a new drawing to be saved there. Without
     // files, one new drawing.
     void OpenAtStart(const QStringList& files);
+    // A step run once, before the first document's page makes its view (a first start's OpenGL answer).
+    void BeforeFirstView(std::function<void()> step) { m_beforeFirstView = std::move(step); }
 
     // --- the command routing of the main window
     bool IsCommandEnabled(std::uint32_t id) const;
@@ -86,6 +89,7 @@ private:
     QDockWidget* m_paletteDock = nullptr;
     std::map<std::uint32_t, QAction*> m_actions;
     bool m_updatingLayers = false;
+    std::function<void()> m_beforeFirstView;
 };
 
 } // namespace host

@@ -1,10 +1,11 @@
 #include "FirstStart.h"
 
+#include "COpenGLProbe.h"
+
 #include <core/CQuorIniFile.h>
 #include <core/CSystemVars.h>
 #include <platform/kit/SpecialFolders.h>
 
-#include <QtCore/QProcess>
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
@@ -52,22 +53,7 @@ QString OpenGLRendererName()
 
 bool HasHardwareOpenGL(const QString& program, const QStringList& arguments)
 {
-    // A driver that hangs is not waited for at every first start.
-    constexpr int kProbeMilliseconds = 20000;
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kOpenGLProbeVariable), QStringLiteral("1"));
-    probe.setProcessEnvironment(environment);
-    probe.setStandardErrorFile(QProcess::nullDevice());
-    probe.start(program, arguments);
-    if (!probe.waitForFinished(kProbeMilliseconds)) {
-        probe.kill();
-        probe.waitForFinished();
-        return false;
-    }
-    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return false;
-    return !IsSoftwareRenderer(QString::fromUtf8(probe.readAllStandardOutput()).trimmed());
+    return COpenGLProbe(program, arguments).HasHardware();
 }
 
 } // namespace host

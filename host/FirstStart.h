@@ -19,9 +19,8 @@ inline constexpr char kOpenGLProbeVariable[] = "QUOR_OPENGL_PROBE";
 // The name of the OpenGL renderer this process gets; empty without a screen or a driver. Needs the application
 // object, and leaves the driver loaded in the process.
 QString OpenGLRendererName();
-// Whether OpenGL runs in hardware here, as the program (run with the probe variable set and the arguments) says:
-// a process of its own loads the driver to answer, so that a software rasteriser, tens of megabytes, does not
-// stay in the memory of a host that will not use it. False when the program cannot answer.
+// Whether OpenGL runs in hardware here, as the program (run with the probe variable set and the arguments) says,
+// waiting for its answer (see COpenGLProbe). False when the program cannot answer.
 bool HasHardwareOpenGL(const QString& program, const QStringList& arguments = {});
 // Whether an OpenGL renderer's name is one of the software rasterisers.
 bool IsSoftwareRenderer(const QString& renderer);

@@ -3,6 +3,7 @@
 // are gone.
 #include "Arguments.h"
 #include "CMainFrame.h"
+#include "COpenGLProbe.h"
 #include "CommandTable.h"
 #include "FirstStart.h"
 
@@ -20,6 +21,9 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -52,6 +56,18 @@ std::unique_ptr<QSocketNotifier> WatchEndSignals()
     return notifier;
 }
 
+// A large drawing is read and built on several threads that allocate millions of small objects: the allocator
+// grows its heaps in steps of this size rather than of 128 kB, so that the threads do not queue for the address
+// space at every step. Setting it also keeps the allocator's threshold for mapping large blocks apart fixed, so
+// that the reader's large buffers go back to the system when freed and do not raise the peak.
+void TuneAllocator()
+{
+#ifdef __GLIBC__
+    constexpr int kHeapStep = 16 << 20;
+    mallopt(M_TOP_PAD, kHeapStep);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +78,7 @@ int main(int argc, char** argv)
         std::fputs(host::OpenGLRendererName().toUtf8().constData(), stdout);
         return 0;
     }
+    TuneAllocator();
     Q_INIT_RESOURCE(icons);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -89,14 +106,23 @@ int main(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("quor"));
         QApplication::setApplicationVersion(QStringLiteral(QUOR_VERSION));
         krt::InstallQtItalianTranslations();
-        if (firstStart)
-            host::ApplyFirstStartSettings(CSystemVars::GetInstance(),
-                                          host::HasHardwareOpenGL(QCoreApplication::applicationFilePath()));
+        // A first start asks whether OpenGL runs in hardware while it reads its drawings; until the answer the
+        // setting stays off, and no view is made before it.
+        std::unique_ptr<host::COpenGLProbe> probe;
+        if (firstStart) {
+            host::ApplyFirstStartSettings(CSystemVars::GetInstance(), false);
+            probe = std::make_unique<host::COpenGLProbe>(QCoreApplication::applicationFilePath());
+        }
         host::RegisterTypedCommands();
         const std::unique_ptr<QSocketNotifier> endSignals = WatchEndSignals();
 
         {
             host::CMainFrame frame;
+            if (probe)
+                frame.BeforeFirstView([&probe] {
+                    CSystemVars::GetInstance().SetUseOpenGL(probe->HasHardware());
+                    probe.reset();
+                });
             frame.OpenAtStart(request.files);
             // Without a window manager nothing maximizes the window: it takes the screen's work area itself.
             frame.setGeometry(frame.screen()->availableGeometry());

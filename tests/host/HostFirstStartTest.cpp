@@ -1,4 +1,6 @@
+#include "CMainFrame.h"
 #include "FirstStart.h"
+#include "HostTestApp.h"
 
 #include <core/CQuorIniFile.h>
 #include <core/CSystemVars.h>
@@ -66,6 +68,26 @@ TEST(HostFirstStart, AsksAnotherProcessWhetherOpenGLRunsInHardware)
                   answer.hardware)
             << answer.script;
     EXPECT_FALSE(host::HasHardwareOpenGL(QStringLiteral("/nonexistent/quor")));
+}
+
+// The OpenGL answer of a first start is waited for only when the first view is about to be made, and once.
+TEST(HostFirstStart, TakesTheOpenGLAnswerOnceBeforeTheFirstView)
+{
+    host::test::App();
+    host::CMainFrame frame;
+    int steps = 0;
+    int documentsThen = -1;
+    frame.BeforeFirstView([&] {
+        ++steps;
+        documentsThen = frame.DocumentCount();
+    });
+    EXPECT_EQ(steps, 0);
+    frame.OpenAtStart({});
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(documentsThen, 0);
+    frame.OnCommand(host::CommandIdOfAction(host::Action::New));
+    EXPECT_EQ(frame.DocumentCount(), 2);
+    EXPECT_EQ(steps, 1);
 }
 
 } // namespace

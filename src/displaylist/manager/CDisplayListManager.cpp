@@ -335,7 +335,12 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     // In table order, as one thread would: what was made apart is linked (or dropped where the entity is not
     // shown), the rest is made here.
     std::vector<CDisplayEnt*> dropped, here;
+    m_entityMap.Reserve(m_entityMap.Size() + ents.size());
+    // The map's slots of entities made one after the other lie apart: each is asked for a few entities ahead.
+    constexpr std::size_t kPrefetchAhead = 8;
     for (std::size_t i = 0; i < ents.size(); ++i) {
+        if (i + kPrefetchAhead < ents.size())
+            m_entityMap.Prefetch(ents[i + kPrefetchAhead]);
         qor::CEnt& ent = *ents[i];
         if (!IsBuiltApart(ent)) {
             if (AddEnt(ent, nullptr, visitor) && indexed)
@@ -975,11 +980,30 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         index = at.index;
     }
     ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+    // Interleaved passes stride through the list, each draw far from the one before: the display entity drawn a
+    // few draws later, and its place in the order before that, are asked for ahead.
+    const auto later = [&](std::uint32_t from, std::uint32_t inPass, std::uint32_t draws) {
+        for (; draws > 0 && inPass < step; --draws) {
+            from += step;
+            if (from >= count)
+                from = ++inPass;
+        }
+        return inPass < step ? from : count;
+    };
+    constexpr std::uint32_t kEntityAhead = 4, kPlaceAhead = 8;
     bool going = true;
     for (; going && pass < step; ++pass) {
         std::uint32_t i = index != 0 ? index : pass;
         index = 0;
         for (; going && i < count; i += step) {
+#if defined(__GNUC__)
+            if (step > 1) {
+                if (const std::uint32_t place = later(i, pass, kPlaceAhead); place < count)
+                    __builtin_prefetch(&order[place]);
+                if (const std::uint32_t ahead = later(i, pass, kEntityAhead); ahead < count)
+                    __builtin_prefetch(order[ahead]);
+            }
+#endif
             CDisplayEnt* d = order[i];
             if (passes(d))
                 drawOne(d, work, false);

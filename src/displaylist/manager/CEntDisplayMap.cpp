@@ -73,10 +73,24 @@ void CEntDisplayMap::Clear() noexcept
     m_size = 0;
 }
 
+void CEntDisplayMap::Reserve(std::size_t entries)
+{
+    std::size_t size = std::max(kFirstSize, m_slots.size());
+    while (size < entries * 2)
+        size *= 2;
+    if (size > m_slots.size())
+        Rehash(size);
+}
+
 void CEntDisplayMap::Grow()
 {
+    Rehash(std::max(kFirstSize, m_slots.size() * 2));
+}
+
+void CEntDisplayMap::Rehash(std::size_t size)
+{
     std::vector<TSlot> old = std::move(m_slots);
-    m_slots.assign(std::max(kFirstSize, old.size() * 2), TSlot{});
+    m_slots.assign(size, TSlot{});
     m_size = 0;
     for (const TSlot& slot : old) {
         if (slot.ent == nullptr)

@@ -21,7 +21,23 @@ public:
     void Erase(const qor::CEnt* ent);
     // Forgets every entry; the array is kept for the next build.
     void Clear() noexcept;
-    std::size_t Size() const noexcept { return m_size; }
+    // Room for entries in all without growing again, taken at once before a whole build.
+    void Reserve(std::size_t entries);
+    // Asks for the slot of an entity to be brought near, a few entities before a walk in table order reaches
+    // it: the slots of entities made one after the other lie apart in the array.
+    void Prefetch(const qor::CEnt* ent) const noexcept
+    {
+#if defined(__GNUC__)
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(ent)]);
+#else
+        (void)ent;
+#endif
+    }
+    std::size_t Size() const noexcept
+    {
+        return m_size;
+    }
 
 private:
     struct TSlot
@@ -34,6 +50,7 @@ private:
     std::size_t SlotOf(const qor::CEnt* ent) const noexcept;
     std::size_t Home(const qor::CEnt* ent) const noexcept;
     void Grow();
+    void Rehash(std::size_t size);
 
     std::vector<TSlot> m_slots; // empty, or a power of two in size
     std::size_t m_size = 0;

@@ -38,12 +38,15 @@
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/render/C3DRndProjector.h"
 #include "platform/render/StandardTables.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
+#include "view/fonts/CFontVect.h"
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using krt::geom::PNT_3D;
@@ -57,6 +60,26 @@ constexpr std::uint32_t kFaceTriangleFlag = 0x80;
 bool IsOffZ(const VECTOR_3D& extrusion)
 {
     return extrusion.z < 1.0;
+}
+
+// The styles of a drawing's texts, each with whether its font is a stroke font: few, so a list.
+using StrokeStyles = std::vector<std::pair<const qor::CStyle*, bool>>;
+
+// A text whose style has a stroke font: its box is measured from the font's tables alone, which nothing changes
+// while the extents are taken.
+bool IsStrokeText(const qor::CEnt& ent, StrokeStyles& styles)
+{
+    if (ent.GetType() != qor::EntType::Text || ent.IsEntFixed())
+        return false;
+    const qor::CStyle* style = static_cast<const qor::CEntText&>(ent).GetText().GetStyle();
+    if (!style)
+        return false;
+    for (const auto& [known, stroke] : styles)
+        if (known == style)
+            return stroke;
+    const bool stroke = dynamic_cast<const view::CFontVect*>(style->GetFont()) != nullptr;
+    styles.emplace_back(style, stroke);
+    return stroke;
 }
 
 } // namespace
@@ -220,16 +243,18 @@ krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
     std::size_t count = 0;
     for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
         count += drawings.GetDrawingAtPos(i)->GetEntTable().GetNoEnts();
-    // The extents are a union of boxes, the same in any order: the plain kinds of a large drawing are measured
-    // on other threads, each range with a computer of its own; texts, inserts and the rest here, since their
-    // measures may reach fonts and blocks shared by all.
+    // The extents are a union of boxes, the same in any order: the plain kinds of a large drawing and its texts
+    // in stroke fonts are measured on other threads, each range with a computer of its own; inserts, texts in
+    // other fonts and the rest here, since their measures walk blocks and may reach the window system's fonts.
     std::vector<const qor::CEnt*> apart;
     if (count >= displaylist::kHandledApart)
         apart.reserve(count);
+    StrokeStyles strokeStyles;
     for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
         for (const qor::CEnt* ent = drawings.GetDrawingAtPos(i)->GetEntTable().GetFirst(); ent;
              ent = qor::CEntTable::GetNext(ent)) {
-            if (count >= displaylist::kHandledApart && displaylist::IsHandledApart(*ent)) {
+            if (count >= displaylist::kHandledApart &&
+                (displaylist::IsHandledApart(*ent) || IsStrokeText(*ent, strokeStyles))) {
                 apart.push_back(ent);
                 continue;
             }

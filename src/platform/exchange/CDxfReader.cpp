@@ -163,6 +163,118 @@ struct Staged
     }
 };
 
+// The kind of curve a POLYLINE's flags and smoothing say.
+PolyCurve CurveOf(const Record& r)
+{
+    const std::int64_t flags = r.Int(70);
+    if ((flags & 4) != 0)
+        return r.Int(75) == 5 ? PolyCurve::QuadSpline : PolyCurve::CubicSpline;
+    return (flags & 2) != 0 ? PolyCurve::Fit : PolyCurve::None;
+}
+
+// Vertices the curve generated (flag 1 fit, 8 spline) are the curve's, not control points.
+bool IsControlVertex(const Record& vertex, PolyCurve curve)
+{
+    const std::int64_t vf = vertex.Int(70);
+    if (curve == PolyCurve::QuadSpline || curve == PolyCurve::CubicSpline)
+        return (vf & 16) != 0 || (vf & 8) == 0;
+    return (vf & 1) == 0 && (vf & 8) == 0;
+}
+
+// The entities of the common kinds are made from their records alone, with their geometry only: the handle,
+// the layer, the linetype and the colours, which come from the document and the file's tables, are given by
+// the reader afterwards. So they may be made on the threads that read the file.
+template <class T>
+krt::Ref<T> Blank()
+{
+    return krt::Ref<T>::Adopt(CObjectFactory::MakeEnt<T>());
+}
+
+krt::Ref<CEnt> LineOf(const Record& r)
+{
+    auto e = Blank<CEntLine>();
+    e->SetLine(r.Pnt(10), r.Pnt(11));
+    return e;
+}
+
+krt::Ref<CEnt> PointOf(const Record& r)
+{
+    auto e = Blank<CEntPnt>();
+    e->SetPnt(r.Pnt(10));
+    return e;
+}
+
+krt::Ref<CEnt> CircleOf(const Record& r)
+{
+    auto e = Blank<CEntCircle>();
+    e->SetCircle(r.Pnt(10), std::fabs(r.Dbl(40)));
+    return e;
+}
+
+krt::Ref<CEnt> ArcOf(const Record& r)
+{
+    auto e = Blank<CEntArc>();
+    e->SetArc(r.Pnt(10), std::fabs(r.Dbl(40)), r.Dbl(50) * kDegToRad, r.Dbl(51) * kDegToRad);
+    return e;
+}
+
+// A flat POLYLINE of its control vertices; none when it has none.
+krt::Ref<CEnt> FlatPolylineOf(const Record& r, Records seq)
+{
+    const std::int64_t flags = r.Int(70);
+    const PolyCurve curve = CurveOf(r);
+    std::vector<CVertex2D> v;
+    v.reserve(seq.size());
+    const double sw = r.Dbl(40), ew = r.Dbl(41);
+    for (const Record& vr : seq)
+        if (IsControlVertex(vr, curve))
+            v.push_back(CVertex2D::Create(vr.Pnt(10).xy(), vr.Dbl(42), vr.Dbl(40, sw), vr.Dbl(41, ew)));
+    if (v.empty())
+        return {};
+    auto e = Blank<CEntPolyline2D>();
+    bool constant = sw == ew && sw != 0.0;
+    for (const CVertex2D& c : v)
+        constant = constant && c.startWidth == sw && c.endWidth == sw;
+    if (constant)
+        for (CVertex2D& c : v)
+            c.startWidth = c.endWidth = 0.0;
+    e->SetCtrlPnts(std::move(v));
+    e->SetElevation(r.Dbl(30));
+    if (constant)
+        e->SetConstantWidth(sw);
+    e->SetCurve(curve);
+    e->Close((flags & 1) != 0);
+    e->SetLtGen((flags & 128) != 0);
+    return e;
+}
+
+// Whether a record of the model is one of the common kinds made ahead: without extended data, which may make
+// it another kind, and in model space.
+bool IsMadeAhead(const Record& r)
+{
+    if (r.xdataBegin < r.tags.size() || r.Int(67) != 0)
+        return false;
+    const std::string_view t = r.type;
+    if (t == "POLYLINE")
+        return (r.Int(70) & (8 | 16 | 64)) == 0;
+    return t == "LINE" || t == "3DLINE" || t == "POINT" || t == "CIRCLE" || t == "ARC";
+}
+
+// The entity of a record made ahead; none for a polyline without vertices.
+krt::Ref<CEnt> MakeAhead(const Record& r, Records seq)
+{
+    const std::string_view t = r.type;
+    if (t == "POLYLINE")
+        return FlatPolylineOf(r, seq);
+    if (t == "POINT")
+        return PointOf(r);
+    if (t == "CIRCLE")
+        return CircleOf(r);
+    if (t == "ARC")
+        return ArcOf(r);
+    return LineOf(r);
+}
+
 struct DrawingInfo
 {
     krt::String name;
@@ -764,11 +876,19 @@ struct CDxfReader::Impl
         const unsigned threads = dxf::CDxfEntityChunks::ThreadsFor(t.Size() - t.Position(), pieceBytes);
         if (threads == 0)
             return false;
-        dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads);
+        // The common kinds are made on the reading threads; their handles and table items are given here, in
+        // file order.
+        const auto makeAhead = [](dxf::EntityChunk& read) {
+            read.made.resize(read.entities.size());
+            for (std::size_t i = 0; i < read.entities.size(); ++i)
+                if (IsMadeAhead(read.entities[i].record))
+                    read.made[i] = MakeAhead(read.entities[i].record, read.Sequence(read.entities[i]));
+        };
+        dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads, makeAhead);
         dxf::EntityChunk chunk;
         while (pieces.Next(chunk)) {
-            for (const dxf::EntityRecords& entity : chunk.entities)
-                AddEntity(entity.record, chunk.Sequence(entity), nullptr, false);
+            for (std::size_t i = 0; i < chunk.entities.size(); ++i)
+                AddEntity(chunk.entities[i].record, chunk.Sequence(chunk.entities[i]), nullptr, false, &chunk.made[i]);
             logger.OnProgress(static_cast<std::uint32_t>(chunk.parsedTo >> 8),
                               static_cast<std::uint32_t>(t.Size() >> 8));
             SetLastWhere(chunk.lastWhere);
@@ -793,7 +913,8 @@ struct CDxfReader::Impl
         AddEntity(r, member ? Records(m_sequence) : Records(), block, discard);
     }
 
-    void AddEntity(const Record& r, Records sequence, CBlock* block, bool discard)
+    // ahead: what a reading thread made of the record, where it is one of the kinds made ahead.
+    void AddEntity(const Record& r, Records sequence, CBlock* block, bool discard, krt::Ref<CEnt>* ahead = nullptr)
     {
         if (discard) {
             if (m_discardCount)
@@ -805,7 +926,10 @@ struct CDxfReader::Impl
             return;
         }
         std::vector<krt::Ref<CEnt>> made;
-        Convert(r, sequence, made);
+        if (ahead && IsMadeAhead(r))
+            Take(r, std::move(*ahead), made);
+        else
+            Convert(r, sequence, made);
         const OurXData x(r);
         std::uint32_t drawing = 0;
         if (const std::vector<Tag>* d = x.Get(dxf::xkey::Drawing); d && !d->empty())
@@ -939,28 +1063,31 @@ struct CDxfReader::Impl
 
     using Out = std::vector<krt::Ref<CEnt>>;
 
+    // An entity made from its record's geometry alone joins the reading: its handle, in file order, and what
+    // the record says of layer, linetype and colours.
+    void Take(const Record& r, krt::Ref<CEnt> ent, Out& out)
+    {
+        if (!ent)
+            return;
+        factory.Register(*ent);
+        Common(*ent, r);
+        out.push_back(std::move(ent));
+    }
+
     void Convert(const Record& r, Records seq, Out& out)
     {
         const std::string_view t = r.type;
         const OurXData x(r);
         if (t == "LINE" || t == "3DLINE") {
-            auto e = Make<CEntLine>(r);
-            e->SetLine(r.Pnt(10), r.Pnt(11));
-            out.push_back(e);
+            Take(r, LineOf(r), out);
         } else if (t == "POINT") {
-            auto e = Make<CEntPnt>(r);
-            e->SetPnt(r.Pnt(10));
-            out.push_back(e);
+            Take(r, PointOf(r), out);
         } else if (t == "CIRCLE") {
             if (x.Kind() == dxf::xkind::Image && ImageFromXData(r, x, out))
                 return;
-            auto e = Make<CEntCircle>(r);
-            e->SetCircle(r.Pnt(10), std::fabs(r.Dbl(40)));
-            out.push_back(e);
+            Take(r, CircleOf(r), out);
         } else if (t == "ARC") {
-            auto e = Make<CEntArc>(r);
-            e->SetArc(r.Pnt(10), std::fabs(r.Dbl(40)), r.Dbl(50) * kDegToRad, r.Dbl(51) * kDegToRad);
-            out.push_back(e);
+            Take(r, ArcOf(r), out);
         } else if (t == "ELLIPSE") {
             Ellipse(r, x, out);
         } else if (t == "SOLID" || t == "TRACE") {
@@ -1656,19 +1783,8 @@ struct CDxfReader::Impl
             PolygonMesh(r, seq, out);
             return;
         }
-        const std::int64_t smooth = r.Int(75);
-        PolyCurve curve = PolyCurve::None;
-        if ((flags & 4) != 0)
-            curve = smooth == 5 ? PolyCurve::QuadSpline : PolyCurve::CubicSpline;
-        else if ((flags & 2) != 0)
-            curve = PolyCurve::Fit;
-        // Vertices the curve generated (flag 1 fit, 8 spline) are the curve's, not control points.
-        auto isControl = [&](const Record& vr) {
-            const std::int64_t vf = vr.Int(70);
-            if (curve == PolyCurve::QuadSpline || curve == PolyCurve::CubicSpline)
-                return (vf & 16) != 0 || (vf & 8) == 0;
-            return (vf & 1) == 0 && (vf & 8) == 0;
-        };
+        const PolyCurve curve = CurveOf(r);
+        auto isControl = [&](const Record& vr) { return IsControlVertex(vr, curve); };
         if ((flags & 8) != 0) {
             if (x.Kind() == dxf::xkind::Polygon) {
                 if (ImageFromXData(r, x, out))
@@ -1712,28 +1828,7 @@ struct CDxfReader::Impl
             out.push_back(e);
             return;
         }
-        std::vector<CVertex2D> v;
-        const double sw = r.Dbl(40), ew = r.Dbl(41);
-        for (const Record& vr : seq)
-            if (isControl(vr))
-                v.push_back(CVertex2D::Create(vr.Pnt(10).xy(), vr.Dbl(42), vr.Dbl(40, sw), vr.Dbl(41, ew)));
-        if (v.empty())
-            return;
-        auto e = Make<CEntPolyline2D>(r);
-        bool constant = sw == ew && sw != 0.0;
-        for (const CVertex2D& c : v)
-            constant = constant && c.startWidth == sw && c.endWidth == sw;
-        if (constant)
-            for (CVertex2D& c : v)
-                c.startWidth = c.endWidth = 0.0;
-        e->SetCtrlPnts(std::move(v));
-        e->SetElevation(r.Dbl(30));
-        if (constant)
-            e->SetConstantWidth(sw);
-        e->SetCurve(curve);
-        e->Close(closed);
-        e->SetLtGen((flags & 128) != 0);
-        out.push_back(e);
+        Take(r, FlatPolylineOf(r, seq), out);
     }
 
     // A triangulation written in parts, joined again: vertices shared by parts are one vertex.

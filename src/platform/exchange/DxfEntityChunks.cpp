@@ -28,8 +28,9 @@ unsigned CDxfEntityChunks::ThreadsFor(std::size_t bytes, std::size_t pieceBytes)
 }
 
 CDxfEntityChunks::CDxfEntityChunks(std::string_view file, std::size_t begin, std::uint64_t linesBefore,
-                                   std::uint64_t lastWhere, std::size_t pieceBytes, unsigned threads)
-    : m_file(file), m_sectionLines(linesBefore), m_lastWhereBefore(lastWhere), m_ahead(threads + 1)
+                                   std::uint64_t lastWhere, std::size_t pieceBytes, unsigned threads, Maker maker)
+    : m_file(file), m_maker(std::move(maker)), m_sectionLines(linesBefore), m_lastWhereBefore(lastWhere),
+      m_ahead(threads + 1)
 {
     pieceBytes = std::max<std::size_t>(pieceBytes, 1);
     m_pieces.push_back({begin, linesBefore});
@@ -111,6 +112,7 @@ void EntityChunk::Clear()
     groups.Clear();
     entities.clear();
     sequences.clear();
+    made.clear();
     error.reset();
     sectionEnded = false;
     endPos = parsedTo = 0;
@@ -130,6 +132,8 @@ CDxfEntityChunks::Slot CDxfEntityChunks::ReadSlot(std::size_t k)
     slot.chunk.Clear();
     try {
         ReadPiece(k, slot.chunk);
+        if (m_maker)
+            m_maker(slot.chunk);
     } catch (...) {
         slot.failure = std::current_exception();
     }

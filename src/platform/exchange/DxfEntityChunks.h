@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/exchange/DxfRecords.h"
+#include "platform/kit/Ref.h"
+#include "platform/model/entities/CEnt.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -20,6 +23,7 @@ struct EntityChunk
     CTagPool groups; // what the records hold
     std::vector<EntityRecords> entities;
     std::vector<Record> sequences;    // the vertices and attributes of the entities, one after the other
+    std::vector<krt::Ref<CEnt>> made; // with a maker: for each entity what it made on the reading thread
     std::optional<ReadError> error;   // where the file was refused, after the entities before it
     bool sectionEnded = false;        // the piece reached the section's ENDSEC
     std::size_t endPos = 0;           // then: where the file goes on after the ENDSEC group
@@ -43,10 +47,13 @@ struct EntityChunk
 class CDxfEntityChunks
 {
 public:
+    // Run on the thread that read a piece, once its records are read: it may fill the piece's made entities.
+    using Maker = std::function<void(EntityChunk&)>;
+
     // The section's groups start at begin, with linesBefore lines before it and the group read last at line
     // lastWhere; pieces of about pieceBytes.
     CDxfEntityChunks(std::string_view file, std::size_t begin, std::uint64_t linesBefore, std::uint64_t lastWhere,
-                     std::size_t pieceBytes, unsigned threads);
+                     std::size_t pieceBytes, unsigned threads, Maker maker = {});
     ~CDxfEntityChunks();
     CDxfEntityChunks(const CDxfEntityChunks&) = delete;
     CDxfEntityChunks& operator=(const CDxfEntityChunks&) = delete;
@@ -70,6 +77,7 @@ private:
     void Work();
 
     std::string_view m_file;
+    Maker m_maker;
     std::uint64_t m_sectionLines; // the parity of code lines
     std::uint64_t m_lastWhereBefore;
     std::vector<Piece> m_pieces; // cut at line starts, one after the other to the end of the file

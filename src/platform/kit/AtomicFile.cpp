@@ -1,10 +1,15 @@
 #include "platform/kit/AtomicFile.h"
 
+#include "platform/kit/Parallel.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
-#include <fstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace krt {
 
@@ -41,6 +46,74 @@ void SyncFolder(const fs::path& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+struct CloseOnExit
+{
+    int fd;
+    ~CloseOnExit() { ::close(fd); }
+};
+
+// A file this large is read in pieces of this size on several threads: the copy out of the system's cache and
+// the first touch of the room it goes to are what reading a large drawing costs.
+constexpr std::size_t kReadPieceBytes = std::size_t(1) << 23;
+constexpr unsigned kReadThreads = 4;
+
+// Asks for the room of a large file in huge pages, and has the system map it on several threads, so that it is
+// not touched in 30,000 small faults one after the other. Advice only: where it is refused the room is the same.
+void PrepareRoom(char* data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(1) << 21;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end <= begin)
+        return;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    ForRanges(end - begin, kReadPieceBytes, UsableThreads(kReadThreads),
+              [&](std::size_t, std::size_t from, std::size_t to) {
+                  ::madvise(reinterpret_cast<void*>(begin + from), to - from, MADV_POPULATE_WRITE);
+              });
+#endif
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// Reads [0, size) of a plain file into data, pieces on several threads; returns how much was read before the
+// first piece the file ended in (it may have shrunk meanwhile), with error set where a read failed.
+std::size_t ReadPieces(int fd, char* data, std::size_t size, int& error)
+{
+    std::vector<std::size_t> got(RangeCount(size, kReadPieceBytes), 0);
+    std::vector<int> errors(got.size(), 0);
+    const unsigned threads = size >= 2 * kReadPieceBytes ? UsableThreads(kReadThreads) : 1;
+    ForRanges(size, kReadPieceBytes, threads, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        std::size_t at = begin;
+        while (at < end) {
+            const ssize_t n = ::pread(fd, data + at, end - at, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                errors[piece] = errno;
+            if (n <= 0)
+                break;
+            at += static_cast<std::size_t>(n);
+        }
+        got[piece] = at - begin;
+    });
+    std::size_t have = 0;
+    for (std::size_t piece = 0; piece < got.size(); ++piece) {
+        if (errors[piece] != 0) {
+            error = errors[piece];
+            return have;
+        }
+        have += got[piece];
+        if (have < std::min(size, (piece + 1) * kReadPieceBytes))
+            break;
+    }
+    return have;
 }
 
 } // namespace
@@ -136,21 +209,50 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, FileResult* failu
             *failure = Fail(error, what, path);
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(fs::exists(path) ? std::make_error_code(std::errc::permission_denied)
-                                     : std::make_error_code(std::errc::no_such_file_or_directory),
-                    "cannot open");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(LastError(), "cannot open");
+    const CloseOnExit closing{fd};
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0)
+        return fail(LastError(), "cannot read");
+    if (S_ISDIR(info.st_mode))
+        return fail(std::make_error_code(std::errc::is_a_directory), "cannot read");
     std::string content;
+    std::size_t have = 0;
+    // A plain file is read at its size said at once; a pipe, a device or a file that grows meanwhile is read
+    // on to its end below.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        if (size > maxBytes)
+            return fail(std::make_error_code(std::errc::file_too_large), "too large:");
+        content.reserve(size);
+        if (size >= 2 * kReadPieceBytes)
+            PrepareRoom(content.data(), size);
+        content.resize(size);
+        int error = 0;
+        have = ReadPieces(fd, content.data(), size, error);
+        if (error != 0)
+            return fail(std::error_code(error, std::generic_category()), "cannot read");
+        content.resize(have);
+    }
     char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (content.size() > maxBytes)
+    for (;;) {
+        const ssize_t got = S_ISREG(info.st_mode) ? ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(have))
+                                                  : ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(LastError(), "cannot read");
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
+        if (have > maxBytes)
             return fail(std::make_error_code(std::errc::file_too_large), "too large:");
     }
-    if (in.bad())
-        return fail(std::make_error_code(std::errc::io_error), "cannot read");
     return content;
 }
 

@@ -1,5 +1,5 @@
 // The entity map against a standard map through a long run of sets and erases, so that erasing from the middle
-// of colliding runs and growing the array keep every entry findable.
+// of colliding runs, growing the array and reserving room in it keep every entry findable.
 #include "displaylist/manager/CEntDisplayMap.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +23,14 @@ CDisplayEnt* Display(std::uint64_t i)
 TEST(EntDisplayMap, AgreesWithAStandardMapThroughSetsAndErases)
 {
     CEntDisplayMap map;
+    map.Prefetch(Ent(1)); // nothing to bring near yet
     std::unordered_map<const qor::CEnt*, CDisplayEnt*> expected;
     std::mt19937 random(7);
     std::uniform_int_distribution<std::uint64_t> key(0, 3000);
     for (int step = 0; step < 40000; ++step) {
         const std::uint64_t k = key(random);
+        if (step == 20000)
+            map.Reserve(map.Size() + 5000); // room taken before a build, in the middle of the run
         switch (random() % 4) {
         case 0:
             map.Erase(Ent(k));

@@ -15,14 +15,20 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
 #include "view/CQUORView.h"
+#include "view/fonts/CFontVect.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <QtGui/QImage>
 
@@ -121,8 +127,8 @@ TEST_F(ListsInView, WidePolylinesAreFilledBands)
     EXPECT_NE(picture.pixel(Pixel({12, 7, 0})), white);
 }
 
-// A large drawing is measured in ranges on several threads, its plain kinds apart from the rest: the extents
-// still take every entity, those at the ends of the ranges and those measured on this thread alike.
+// A large drawing is measured in ranges on several threads, its plain kinds and stroke texts apart from the rest:
+// the extents still take every entity, those at the ends of the ranges and those measured on this thread alike.
 TEST_F(ListsInView, TheExtentsOfALargeDrawingTakeEveryEntity)
 {
     qor::CData& data = *Doc().GetData();
@@ -133,6 +139,7 @@ TEST_F(ListsInView, TheExtentsOfALargeDrawingTakeEveryEntity)
         e->SetLine({x, y, 0}, {x + 0.5, y + 0.5, 0});
         Table().Add(e.get());
     };
+    const qor::CEntText* northText = nullptr;
     for (int i = 0; i < kCount; ++i) {
         switch (i) {
         case 0: { // the first entity: the west
@@ -147,6 +154,14 @@ TEST_F(ListsInView, TheExtentsOfALargeDrawingTakeEveryEntity)
         case 16'384:
             line(120, kNorth + 10);
             break;
+        case 30'000: { // a text in a stroke font, measured apart: the north
+            krt::Ref<qor::CEntText> text = qor::test::MakeEnt<qor::CEntText>(data);
+            text->SetText(qor::TEXT_3D(qor::CTextContext("Quota 12,5", 3.0), data.GetDataTables().GetStyleStandard(),
+                                       {60, kNorth + 90, 0}));
+            Table().Add(text.get());
+            northText = text.get();
+            break;
+        }
         case 40'000: { // measured here, not apart: the south
             krt::Ref<qor::CEntPolyline2D> wide = qor::test::MakeEnt<qor::CEntPolyline2D>(data);
             wide->SetCtrlPnts({qor::CVertex2D::Create({20, kNorth - 40}), qor::CVertex2D::Create({30, kNorth - 40})});
@@ -164,11 +179,16 @@ TEST_F(ListsInView, TheExtentsOfALargeDrawingTakeEveryEntity)
             line(i % 100, kNorth + (i / 100) % 50);
         }
     }
+    ASSERT_TRUE(dynamic_cast<const view::CFontVect*>(northText->GetText().GetStyle()->GetFont()));
+    double x[4], y[4];
+    northText->GetText().GetExtremes(x, y);
+    const double top = *std::max_element(std::begin(y), std::end(y));
+    ASSERT_GT(top, kNorth + 90.5);
     const krt::geom::RECT_2D extents = View().GetExtentBdry();
     EXPECT_DOUBLE_EQ(extents.xmin, -30.0);
     EXPECT_DOUBLE_EQ(extents.xmax, 145.0);
     EXPECT_DOUBLE_EQ(extents.ymin, kNorth - 41.0);
-    EXPECT_DOUBLE_EQ(extents.ymax, kNorth + 80.5);
+    EXPECT_DOUBLE_EQ(extents.ymax, top);
 }
 
 } // namespace

@@ -117,6 +117,41 @@ TEST(DxfPieces, ADrawingReadInPiecesIsTheDrawingReadInOneGo)
         ExpectSameAsOneReading(SaveText(*DocumentWithEveryKind(), version));
 }
 
+// The common kinds are made on the reading threads and given their handles and table items in file order; what
+// the record says besides its geometry, and what makes it another kind or no entity, is as in one reading.
+TEST(DxfPieces, TheKindsMadeOnTheReadingThreadsAreThoseOfOneReading)
+{
+    std::string body;
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string layer = "STRATO" + std::to_string(i % 7); // new layers, made in the order they come
+        body += "  0\nLINE\n  5\n" + std::to_string(0x400 + i) + "\n  8\n" + layer + "\n 62\n" + std::to_string(i % 9) +
+                "\n 10\n" + n + "\n 20\n0\n 30\n0\n 11\n" + n + ".5\n 21\n1\n 31\n0\n";
+        body += "  0\nCIRCLE\n  8\n" + layer + "\n  6\nTRATTO" + n + "\n370\n35\n 10\n" + n +
+                "\n 20\n5\n 30\n0\n 40\n-2.5\n";
+        body += "  0\nARC\n  8\n0\n 39\n2\n 48\n0.5\n 10\n" + n + "\n 20\n6\n 30\n0\n 40\n3\n 50\n10\n 51\n200\n";
+        body += "  0\nPOINT\n  8\nPUNTI\n420\n" + std::to_string(0x102030 + i) + "\n 10\n" + n + "\n 20\n4\n 30\n1\n";
+        body += "  0\n3DLINE\n  8\n0\n210\n0\n220\n1\n230\n0\n 10\n" + n + "\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n1\n";
+        body += "  0\nLINE\n 67\n1\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n"; // paper space
+        body += "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n"
+                "1001\nALTRO\n1000\nx\n";
+        // A fitted polyline whose only vertex is the curve's: no entity. Then one wide, with bulges and a curve.
+        body += "  0\nPOLYLINE\n  8\nCURVE\n 66\n1\n 70\n2\n  0\nVERTEX\n  8\nCURVE\n 10\n1\n 20\n1\n 30\n0\n"
+                " 70\n1\n  0\nSEQEND\n";
+        body += "  0\nPOLYLINE\n  8\nCURVE\n 66\n1\n 70\n" + std::to_string(i % 2 == 0 ? 1 : 132) +
+                "\n 30\n7\n 40\n0.5\n 41\n0.5\n";
+        for (int v = 0; v < 4; ++v)
+            body += "  0\nVERTEX\n  8\nCURVE\n 10\n" + std::to_string(i + v) + "\n 20\n" + std::to_string(v) +
+                    "\n 30\n0\n 42\n0." + std::to_string(v) + "\n";
+        body += "  0\nSEQEND\n";
+    }
+    const std::string text = Entities(body);
+    const Outcome whole = Read(text, 0);
+    ASSERT_TRUE(whole.ok) << whole.reason.str();
+    EXPECT_EQ(whole.entities.size(), 30u * 7);
+    ExpectSameAsOneReading(text);
+}
+
 TEST(DxfPieces, DamageInALaterPieceIsRefusedAtItsLine)
 {
     const std::string body = Survey(40);

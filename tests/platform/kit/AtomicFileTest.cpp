@@ -101,6 +101,31 @@ TEST_F(AtomicFile, ReadingRefusesMissingAndOversizedFiles)
     EXPECT_FALSE(krt::ReadWholeFile(m_folder / "big", &failure, 99));
     EXPECT_EQ(failure.error, std::errc::file_too_large);
     EXPECT_EQ(krt::ReadWholeFile(m_folder / "big", nullptr, 100)->size(), 100u);
+    EXPECT_FALSE(krt::ReadWholeFile(m_folder / "big", &failure, 0));
+    EXPECT_EQ(failure.error, std::errc::file_too_large);
+}
+
+TEST_F(AtomicFile, ReadsALargeFileWholeInItsOrder)
+{
+    // Large enough to be read in several pieces at once, and not a whole number of them.
+    std::string bytes((std::size_t(41) << 20) + 5, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 131 + (i >> 20)) % 251);
+    ASSERT_TRUE(krt::WriteFileAtomically(m_folder / "large", bytes));
+    const std::optional<std::string> read = krt::ReadWholeFile(m_folder / "large");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == bytes);
+    krt::FileResult failure;
+    EXPECT_FALSE(krt::ReadWholeFile(m_folder / "large", &failure, bytes.size() - 1));
+    EXPECT_EQ(failure.error, std::errc::file_too_large);
+}
+
+TEST_F(AtomicFile, ReadsAFileThatTellsNoSize)
+{
+    // Files of the system report no size and are read to their end all the same.
+    const std::optional<std::string> status = krt::ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->starts_with("Name:")) << *status;
 }
 
 } // namespace
