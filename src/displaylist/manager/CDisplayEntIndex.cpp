@@ -4,6 +4,7 @@
 #include "displaylist/manager/CDisplayList.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -114,10 +115,15 @@ void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
     if (!m_valid || !ent->GetRegion().validRegion())
         return;
+    if (m_nextSerial == std::numeric_limits<std::uint32_t>::max())
+        Settle(); // the serials waiting stay consecutive
     if (++m_nextSerial == 0)
         ++m_nextSerial; // 0 marks the packed tree's entries
+    if (m_pending.empty())
+        m_pendingFirst = m_nextSerial;
     m_since.insert_or_assign(ent, m_nextSerial);
-    m_pending.try_emplace(m_nextSerial, ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
+    m_pending.emplace_back(ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
+    ++m_pendingLive;
 }
 
 void CDisplayEntIndex::Remove(CDisplayEnt* ent)
@@ -126,8 +132,14 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
         return;
     if (const std::uint32_t* since = m_since.find(ent)) {
         const std::uint32_t serial = *since;
-        if (!m_pending.erase(serial))
+        // Below the first serial waiting (the difference wraps round), it was settled into the second tree.
+        const std::uint32_t waiting = serial - m_pendingFirst;
+        if (waiting < m_pending.size() && m_pending[waiting].second.ent == ent) {
+            m_pending[waiting].second.ent = nullptr;
+            --m_pendingLive;
+        } else {
             m_deadAdded.try_emplace(serial, true);
+        }
         m_since.erase(ent);
         return;
     }
@@ -153,21 +165,24 @@ void CDisplayEntIndex::Settle()
     // Every entry of the second tree gone (the entities it held were edited again, as an undo does): nothing of
     // it is walked or kept.
     const bool keep = m_deadAdded.size() < m_added.Size();
-    entries.reserve((keep ? m_added.Size() : 0) + m_pending.size());
+    entries.reserve((keep ? m_added.Size() : 0) + m_pendingLive);
     if (keep)
         m_added.Query(m_added.Bounds(), [&](const krt::geom::RECT_2D& box, const TKey& key) {
             if (IsLive(key))
                 entries.emplace_back(box, key);
         });
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { entries.push_back(entry); });
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent)
+            entries.push_back(entry);
     m_pending.clear();
+    m_pendingLive = 0;
     m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
     m_added.BulkLoad(entries);
 }
 
 bool CDisplayEntIndex::IsWorthRebuilding() const noexcept
 {
-    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pending.size();
+    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pendingLive;
     return changed > m_packedSize / 2 && changed > 1000;
 }
 
@@ -177,7 +192,8 @@ void CDisplayEntIndex::Clear()
     m_packedSize = 0;
     m_deadPacked.clear();
     m_added.Clear();
-    m_pending.clear();
+    std::vector<Tree::Entry>().swap(m_pending);
+    m_pendingLive = 0;
     m_since.clear();
     m_deadAdded.clear();
     m_valid = false;
@@ -188,7 +204,9 @@ krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
     krt::geom::RECT_2D bounds = m_packed.Bounds();
     if (!m_added.IsEmpty())
         bounds.updateRegion(m_added.Bounds());
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { bounds.updateRegion(entry.first); });
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent)
+            bounds.updateRegion(entry.first);
     return bounds;
 }
 
@@ -204,10 +222,9 @@ std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::
     // A second tree whose entries have all gone answers nothing.
     if (m_deadAdded.size() < m_added.Size())
         collect(m_added);
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) {
-        if (inside ? entry.first.inside(rect) : entry.first.intersect(rect))
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent && (inside ? entry.first.inside(rect) : entry.first.intersect(rect)))
             keys.push_back(entry.second);
-    });
     return keys;
 }
 

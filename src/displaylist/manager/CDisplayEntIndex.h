@@ -85,11 +85,16 @@ private:
     // The live keys of both trees whose boxes meet the rectangle (inside: lie wholly inside it).
     std::vector<TKey> LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const;
 
-    Tree m_packed;                                            // the last rebuild's regions
-    std::size_t m_packedSize = 0;                             // entries packed by it
-    krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked;     // removed from it since
-    Tree m_added;                                             // inserted since, as of the last settle
-    krt::TFlatMap<std::uint32_t, Tree::Entry> m_pending;      // inserted since the last settle, by serial
+    Tree m_packed;                                        // the last rebuild's regions
+    std::size_t m_packedSize = 0;                         // entries packed by it
+    krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked; // removed from it since
+    Tree m_added;                                         // inserted since, as of the last settle
+    // Inserted since the last settle, in the order of their serials from m_pendingFirst on (a settle never
+    // lets them wrap): an insertion appends, and a removal finds its entry without a lookup. One removed again
+    // keeps its place with a null entity.
+    std::vector<Tree::Entry> m_pending;
+    std::uint32_t m_pendingFirst = 0;
+    std::size_t m_pendingLive = 0;
     krt::TFlatMap<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
     krt::TFlatMap<std::uint32_t, bool> m_deadAdded;           // serials removed from the second tree
     std::uint32_t m_nextSerial = 0;
