@@ -37,6 +37,7 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
+    Join();
     Clear();
     // The entities to pack, list after list, and where each list's run begins: an entry is made from them when
     // the packing reads it, so that a million regions and keys are not held twice over while the tree is built.
@@ -90,6 +91,7 @@ void CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t li
 
 void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition)
 {
+    Join();
     Clear();
     m_packed.Swap(packed.tree);
     m_packedSize = m_packed.Size();
@@ -113,6 +115,7 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
 // new one without a walk of the tree, and a second entry would outlive the Remove that comes before it is freed.
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
+    Join();
     if (!m_valid || !ent->GetRegion().validRegion())
         return;
     if (m_nextSerial == std::numeric_limits<std::uint32_t>::max())
@@ -128,6 +131,7 @@ void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 
 void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 {
+    Join();
     if (!m_valid)
         return;
     if (const std::uint32_t* since = m_since.find(ent)) {
@@ -150,6 +154,7 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 
 void CDisplayEntIndex::Reserve(std::size_t replaced)
 {
+    Join();
     if (!m_valid || replaced < 64)
         return;
     m_since.reserve(m_since.size() + replaced);
@@ -159,8 +164,47 @@ void CDisplayEntIndex::Reserve(std::size_t replaced)
 
 void CDisplayEntIndex::Settle()
 {
+    Join();
     if (m_pending.empty())
         return;
+    m_added.BulkLoad(TakeSettled());
+}
+
+// Below this many entries waiting, packing them at the next query costs less than a thread.
+constexpr std::size_t kSettledAhead = 4096;
+
+void CDisplayEntIndex::SettleAhead()
+{
+    Join();
+    if (!m_valid || m_pendingLive < kSettledAhead)
+        return;
+    auto ahead = std::make_unique<TPackingAhead>();
+    ahead->entries = TakeSettled();
+    TPackingAhead* job = ahead.get();
+    m_ahead = std::move(ahead);
+    m_packing = std::jthread([job] {
+        try {
+            job->tree.BulkLoad(job->entries);
+        } catch (...) {
+            job->failure = std::current_exception();
+        }
+    });
+}
+
+void CDisplayEntIndex::Join() const
+{
+    if (!m_ahead)
+        return;
+    m_packing.join();
+    const std::unique_ptr<TPackingAhead> ahead = std::move(m_ahead);
+    if (ahead->failure)
+        m_added.BulkLoad(ahead->entries);
+    else
+        m_added.Swap(ahead->tree);
+}
+
+std::vector<CDisplayEntIndex::Tree::Entry> CDisplayEntIndex::TakeSettled()
+{
     std::vector<Tree::Entry> entries;
     // Every entry of the second tree gone (the entities it held were edited again, as an undo does): nothing of
     // it is walked or kept.
@@ -177,17 +221,19 @@ void CDisplayEntIndex::Settle()
     m_pending.clear();
     m_pendingLive = 0;
     m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
-    m_added.BulkLoad(entries);
+    return entries;
 }
 
-bool CDisplayEntIndex::IsWorthRebuilding() const noexcept
+bool CDisplayEntIndex::IsWorthRebuilding() const
 {
+    Join();
     const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pendingLive;
     return changed > m_packedSize / 2 && changed > 1000;
 }
 
 void CDisplayEntIndex::Clear()
 {
+    Join();
     m_packed.Clear();
     m_packedSize = 0;
     m_deadPacked.clear();
@@ -201,6 +247,7 @@ void CDisplayEntIndex::Clear()
 
 krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
 {
+    Join();
     krt::geom::RECT_2D bounds = m_packed.Bounds();
     if (!m_added.IsEmpty())
         bounds.updateRegion(m_added.Bounds());
@@ -212,6 +259,7 @@ krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
 
 std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const
 {
+    Join();
     std::vector<TKey> keys;
     const auto collect = [&](const Tree& tree) {
         for (const TKey& key : inside ? tree.QueryInside(rect) : tree.Query(rect))

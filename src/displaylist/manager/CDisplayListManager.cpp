@@ -1167,4 +1167,8 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
                 }
         m_index.Invalidate();
     }
+    // What a large change inserted into the spatial index is packed while the change's other listeners and the
+    // command go on; the next query waits for it.
+    if (m_index.IsValid() && !m_index.IsWorthRebuilding())
+        m_index.SettleAhead();
 }

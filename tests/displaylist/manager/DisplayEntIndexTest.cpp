@@ -141,6 +141,17 @@ TEST(DisplayEntIndex, EntitiesInsertedAndRemovedAgainAnswerAsARebuild)
         index.Settle();
     }
     same("each removed before its settle");
+
+    // Enough waiting to be packed on another thread: edits made before anything waits for it see it packed.
+    std::vector<CDisplayEnt*> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(insert(Square(i % 70, i % 50 + 0.5)));
+    index.SettleAhead();
+    remove(many[17]);
+    insert(Square(450, 450));
+    same("edited while packed ahead");
+    index.SettleAhead();
+    same("packed ahead again");
 }
 
 } // namespace
