@@ -574,7 +574,7 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
             UpdateEnt(*ent, visitor, nullptr);
     } else {
         for (std::size_t i = 0; i < order.size(); ++i)
-            UpdateEnt(*order[i], visitor, IsBuiltApart(*order[i]) && IsRebuiltByUpdate(*order[i]) ? &made[i] : nullptr);
+            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr);
     }
     SwapTarget(saved);
 }
@@ -683,11 +683,38 @@ void CDisplayListManager::SyncSelection()
 
 void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
 {
+    std::vector<const qor::CEnt*> ents;
+    ents.reserve(changed.GetNoEnts());
     qor::CEntCollection::Walk walk(changed);
     while (const qor::CEnt* ent = walk.GetNext())
-        if (CDisplayEnt* displayEnt = m_entityMap.Find(ent);
-            displayEnt && displayEnt->IsSelected() != ent->IsSelected())
-            displayEnt->SetSelected(ent->IsSelected());
+        ents.push_back(ent);
+    // The display entities of a large change are looked up on several threads, and whether each must change. A
+    // display entity in a list is changed by nobody else; one outside the lists (a part of an insert) may be
+    // changed by its insert before its turn, so whether it must change is asked then, as one walk would ask it.
+    enum class Sync : std::uint8_t
+    {
+        None,
+        Change,
+        AskInTurn
+    };
+    std::vector<CDisplayEnt*> shown(ents.size(), nullptr);
+    std::vector<Sync> sync(ents.size(), Sync::None);
+    krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
+                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                       for (std::size_t i = begin; i < end; ++i) {
+                           CDisplayEnt* displayEnt = m_entityMap.Find(ents[i]);
+                           if (!displayEnt)
+                               continue;
+                           shown[i] = displayEnt;
+                           if (!displayEnt->GetOwnerList())
+                               sync[i] = Sync::AskInTurn;
+                           else if (displayEnt->IsSelected() != ents[i]->IsSelected())
+                               sync[i] = Sync::Change;
+                       }
+                   });
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        if (sync[i] == Sync::Change || (sync[i] == Sync::AskInTurn && shown[i]->IsSelected() != ents[i]->IsSelected()))
+            shown[i]->SetSelected(ents[i]->IsSelected());
 }
 
 void CDisplayListManager::ReleaseAll()
