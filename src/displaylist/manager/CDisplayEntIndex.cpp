@@ -2,11 +2,16 @@
 
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayList.h"
+#include "platform/kit/Parallel.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// A large answer reads its ranks in ranges of this many, on up to this many threads.
+constexpr std::size_t kRanksGrain = 16384;
+constexpr unsigned kRanksThreads = 8;
 
 // Each rank is read once, before the sort: a comparison that reached into the display entities would miss the
 // cache at every step on a large answer.
@@ -15,14 +20,16 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 {
     struct TPlace
     {
-        std::uint32_t listPosition;
-        std::uint64_t rank;
-        CDisplayEnt* ent;
+        std::uint32_t listPosition = 0;
+        std::uint64_t rank = 0;
+        CDisplayEnt* ent = nullptr;
     };
-    std::vector<TPlace> places;
-    places.reserve(keys.size());
-    for (const Key& key : keys)
-        places.push_back({key.listPosition, key.ent->GetRank(), key.ent});
+    std::vector<TPlace> places(keys.size());
+    krt::ForRanges(keys.size(), kRanksGrain, krt::UsableThreads(kRanksThreads),
+                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                       for (std::size_t i = begin; i < end; ++i)
+                           places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
+                   });
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
     });
