@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -188,14 +189,19 @@ void CDisplayEntIndex::SettleAhead()
     auto ahead = std::make_unique<TPackingAhead>();
     ahead->entries = TakeSettled();
     TPackingAhead* job = ahead.get();
+    try {
+        m_packing = std::jthread([job] {
+            try {
+                job->tree.BulkLoad(job->entries);
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        m_added.BulkLoad(ahead->entries); // no thread to be had: packed here
+        return;
+    }
     m_ahead = std::move(ahead);
-    m_packing = std::jthread([job] {
-        try {
-            job->tree.BulkLoad(job->entries);
-        } catch (...) {
-            job->failure = std::current_exception();
-        }
-    });
 }
 
 void CDisplayEntIndex::Join() const
