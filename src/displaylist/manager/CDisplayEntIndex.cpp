@@ -173,8 +173,11 @@ void CDisplayEntIndex::Reserve(std::size_t replaced)
 void CDisplayEntIndex::Settle()
 {
     Join();
-    if (m_pending.empty())
+    // Entities inserted and removed again before the settle leave the second tree as it was.
+    if (m_pendingLive == 0) {
+        m_pending.clear();
         return;
+    }
     m_added.BulkLoad(TakeSettled());
 }
 
