@@ -2,10 +2,17 @@
 
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayList.h"
+#include "platform/kit/Parallel.h"
 
 #include <algorithm>
+#include <limits>
+#include <system_error>
 
 namespace {
+
+// A large answer reads its ranks in ranges of this many, on up to this many threads.
+constexpr std::size_t kRanksGrain = 16384;
+constexpr unsigned kRanksThreads = 8;
 
 // Each rank is read once, before the sort: a comparison that reached into the display entities would miss the
 // cache at every step on a large answer.
@@ -14,14 +21,16 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 {
     struct TPlace
     {
-        std::uint32_t listPosition;
-        std::uint64_t rank;
-        CDisplayEnt* ent;
+        std::uint32_t listPosition = 0;
+        std::uint64_t rank = 0;
+        CDisplayEnt* ent = nullptr;
     };
-    std::vector<TPlace> places;
-    places.reserve(keys.size());
-    for (const Key& key : keys)
-        places.push_back({key.listPosition, key.ent->GetRank(), key.ent});
+    std::vector<TPlace> places(keys.size());
+    krt::ForRanges(keys.size(), kRanksGrain, krt::UsableThreads(kRanksThreads),
+                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                       for (std::size_t i = begin; i < end; ++i)
+                           places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
+                   });
     std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
     });
@@ -36,6 +45,7 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
+    Join();
     Clear();
     // The entities to pack, list after list, and where each list's run begins: an entry is made from them when
     // the packing reads it, so that a million regions and keys are not held twice over while the tree is built.
@@ -89,6 +99,7 @@ void CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t li
 
 void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition)
 {
+    Join();
     Clear();
     m_packed.Swap(packed.tree);
     m_packedSize = m_packed.Size();
@@ -112,22 +123,35 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
 // new one without a walk of the tree, and a second entry would outlive the Remove that comes before it is freed.
 void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
 {
+    Join();
     if (!m_valid || !ent->GetRegion().validRegion())
         return;
+    if (m_nextSerial == std::numeric_limits<std::uint32_t>::max())
+        Settle(); // the serials waiting stay consecutive
     if (++m_nextSerial == 0)
         ++m_nextSerial; // 0 marks the packed tree's entries
+    if (m_pending.empty())
+        m_pendingFirst = m_nextSerial;
     m_since.insert_or_assign(ent, m_nextSerial);
-    m_pending.try_emplace(m_nextSerial, ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
+    m_pending.emplace_back(ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
+    ++m_pendingLive;
 }
 
 void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 {
+    Join();
     if (!m_valid)
         return;
     if (const std::uint32_t* since = m_since.find(ent)) {
         const std::uint32_t serial = *since;
-        if (!m_pending.erase(serial))
+        // Below the first serial waiting (the difference wraps round), it was settled into the second tree.
+        const std::uint32_t waiting = serial - m_pendingFirst;
+        if (waiting < m_pending.size() && m_pending[waiting].second.ent == ent) {
+            m_pending[waiting].second.ent = nullptr;
+            --m_pendingLive;
+        } else {
             m_deadAdded.try_emplace(serial, true);
+        }
         m_since.erase(ent);
         return;
     }
@@ -138,6 +162,7 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
 
 void CDisplayEntIndex::Reserve(std::size_t replaced)
 {
+    Join();
     if (!m_valid || replaced < 64)
         return;
     m_since.reserve(m_since.size() + replaced);
@@ -147,37 +172,90 @@ void CDisplayEntIndex::Reserve(std::size_t replaced)
 
 void CDisplayEntIndex::Settle()
 {
-    if (m_pending.empty())
+    Join();
+    // Entities inserted and removed again before the settle leave the second tree as it was.
+    if (m_pendingLive == 0) {
+        m_pending.clear();
         return;
+    }
+    m_added.BulkLoad(TakeSettled());
+}
+
+// Below this many entries waiting, packing them at the next query costs less than a thread.
+constexpr std::size_t kSettledAhead = 4096;
+
+void CDisplayEntIndex::SettleAhead()
+{
+    Join();
+    if (!m_valid || m_pendingLive < kSettledAhead)
+        return;
+    auto ahead = std::make_unique<TPackingAhead>();
+    ahead->entries = TakeSettled();
+    TPackingAhead* job = ahead.get();
+    try {
+        m_packing = std::jthread([job] {
+            try {
+                job->tree.BulkLoad(job->entries);
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        m_added.BulkLoad(ahead->entries); // no thread to be had: packed here
+        return;
+    }
+    m_ahead = std::move(ahead);
+}
+
+void CDisplayEntIndex::Join() const
+{
+    if (!m_ahead)
+        return;
+    m_packing.join();
+    const std::unique_ptr<TPackingAhead> ahead = std::move(m_ahead);
+    if (ahead->failure)
+        m_added.BulkLoad(ahead->entries);
+    else
+        m_added.Swap(ahead->tree);
+}
+
+std::vector<CDisplayEntIndex::Tree::Entry> CDisplayEntIndex::TakeSettled()
+{
     std::vector<Tree::Entry> entries;
     // Every entry of the second tree gone (the entities it held were edited again, as an undo does): nothing of
     // it is walked or kept.
     const bool keep = m_deadAdded.size() < m_added.Size();
-    entries.reserve((keep ? m_added.Size() : 0) + m_pending.size());
+    entries.reserve((keep ? m_added.Size() : 0) + m_pendingLive);
     if (keep)
         m_added.Query(m_added.Bounds(), [&](const krt::geom::RECT_2D& box, const TKey& key) {
             if (IsLive(key))
                 entries.emplace_back(box, key);
         });
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { entries.push_back(entry); });
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent)
+            entries.push_back(entry);
     m_pending.clear();
+    m_pendingLive = 0;
     m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
-    m_added.BulkLoad(entries);
+    return entries;
 }
 
-bool CDisplayEntIndex::IsWorthRebuilding() const noexcept
+bool CDisplayEntIndex::IsWorthRebuilding() const
 {
-    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pending.size();
+    Join();
+    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pendingLive;
     return changed > m_packedSize / 2 && changed > 1000;
 }
 
 void CDisplayEntIndex::Clear()
 {
+    Join();
     m_packed.Clear();
     m_packedSize = 0;
     m_deadPacked.clear();
     m_added.Clear();
-    m_pending.clear();
+    std::vector<Tree::Entry>().swap(m_pending);
+    m_pendingLive = 0;
     m_since.clear();
     m_deadAdded.clear();
     m_valid = false;
@@ -185,15 +263,19 @@ void CDisplayEntIndex::Clear()
 
 krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
 {
+    Join();
     krt::geom::RECT_2D bounds = m_packed.Bounds();
     if (!m_added.IsEmpty())
         bounds.updateRegion(m_added.Bounds());
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) { bounds.updateRegion(entry.first); });
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent)
+            bounds.updateRegion(entry.first);
     return bounds;
 }
 
 std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const
 {
+    Join();
     std::vector<TKey> keys;
     const auto collect = [&](const Tree& tree) {
         for (const TKey& key : inside ? tree.QueryInside(rect) : tree.Query(rect))
@@ -204,10 +286,9 @@ std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::
     // A second tree whose entries have all gone answers nothing.
     if (m_deadAdded.size() < m_added.Size())
         collect(m_added);
-    m_pending.ForEach([&](std::uint32_t, const Tree::Entry& entry) {
-        if (inside ? entry.first.inside(rect) : entry.first.intersect(rect))
+    for (const Tree::Entry& entry : m_pending)
+        if (entry.second.ent && (inside ? entry.first.inside(rect) : entry.first.intersect(rect)))
             keys.push_back(entry.second);
-    });
     return keys;
 }
 

@@ -4,7 +4,10 @@
 #include "platform/kit/TFlatMap.h"
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 class CDisplayEnt;
@@ -43,8 +46,11 @@ public:
     void Clear();
     // Packs what was inserted since the last settle, before queries.
     void Settle();
+    // Begins packing a large number inserted since the last settle on another thread, while the caller goes on
+    // with what follows a change; the next use of the index waits for it.
+    void SettleAhead();
     // Whether the entries changed since the last rebuild outweigh the packed tree.
-    bool IsWorthRebuilding() const noexcept;
+    bool IsWorthRebuilding() const;
 
     // The display entities whose regions meet the rectangle, in display order.
     std::vector<CDisplayEnt*> Query(const krt::geom::RECT_2D& rect) const;
@@ -84,14 +90,33 @@ private:
     }
     // The live keys of both trees whose boxes meet the rectangle (inside: lie wholly inside it).
     std::vector<TKey> LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const;
+    // The entries the second tree is packed from at a settle; the pending ones and the dead marks are taken.
+    std::vector<Tree::Entry> TakeSettled();
+    // Waits for a packing begun ahead and puts its tree in place (packed here when the thread failed).
+    void Join() const;
 
-    Tree m_packed;                                            // the last rebuild's regions
-    std::size_t m_packedSize = 0;                             // entries packed by it
-    krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked;     // removed from it since
-    Tree m_added;                                             // inserted since, as of the last settle
-    krt::TFlatMap<std::uint32_t, Tree::Entry> m_pending;      // inserted since the last settle, by serial
+    Tree m_packed;                                        // the last rebuild's regions
+    std::size_t m_packedSize = 0;                         // entries packed by it
+    krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked; // removed from it since
+    mutable Tree m_added; // inserted since, as of the last settle (put in place by a join)
+    // Inserted since the last settle, in the order of their serials from m_pendingFirst on (a settle never
+    // lets them wrap): an insertion appends, and a removal finds its entry without a lookup. One removed again
+    // keeps its place with a null entity.
+    std::vector<Tree::Entry> m_pending;
+    std::uint32_t m_pendingFirst = 0;
+    std::size_t m_pendingLive = 0;
     krt::TFlatMap<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
     krt::TFlatMap<std::uint32_t, bool> m_deadAdded;           // serials removed from the second tree
     std::uint32_t m_nextSerial = 0;
     bool m_valid = false;
+    // A packing of the second tree begun ahead: its entries and the tree it makes belong to the thread until the
+    // join. The thread is the last member, so that it ends before what it works on is destroyed.
+    struct TPackingAhead
+    {
+        std::vector<Tree::Entry> entries;
+        Tree tree;
+        std::exception_ptr failure;
+    };
+    mutable std::unique_ptr<TPackingAhead> m_ahead;
+    mutable std::jthread m_packing;
 };

@@ -140,18 +140,14 @@ bool IsShownEnt(const qor::CEnt& ent, const qor::CLayer* layer, const CEntDispla
     return ent.IsInserted() || visitor.AcceptsNonInserted() || visitor.GetOutermostInsert();
 }
 
-// The display entities of the kinds built apart, at their places in the table (null for the other kinds, for
-// entities that the visitor building the lists does not show and where nothing is drawn); ents gets the table in
-// its order.
-std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manager,
-                                                     const render::C3DRndProjector& projector,
-                                                     displaylist::CLocalOriginStack* window, double pixelSize,
-                                                     const qor::CEntTable& table, const CDisplayListVisitor& shownBy,
-                                                     std::vector<qor::CEnt*>& ents)
+// The display entities of those of ents that wanted(ent) accepts, each built as the visitor building the lists
+// would build it at the top level, at their places (null for the others and where nothing is drawn).
+template <class Wanted>
+std::vector<std::unique_ptr<CDisplayEnt>>
+BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projector,
+             displaylist::CLocalOriginStack* window, double pixelSize, const CDisplayListVisitor& shownBy,
+             const std::vector<qor::CEnt*>& ents, const Wanted& wanted)
 {
-    ents.reserve(table.GetNoEnts());
-    for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
-        ents.push_back(ent);
     std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
     krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
                    [&](std::size_t, std::size_t begin, std::size_t end) {
@@ -164,7 +160,7 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
                                                    false);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
-                           if (!IsBuiltApart(ent) || !IsShownEnt(ent, nullptr, nullptr, shownBy))
+                           if (!wanted(ent))
                                continue;
                            visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
                            visitor.VisitEnt(ent);
@@ -172,6 +168,30 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
                        }
                    });
     return made;
+}
+
+// The display entities of the kinds built apart, at their places in the table (null for the other kinds, for
+// entities that the visitor building the lists does not show and where nothing is drawn); ents gets the table in
+// its order.
+std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manager,
+                                                     const render::C3DRndProjector& projector,
+                                                     displaylist::CLocalOriginStack* window, double pixelSize,
+                                                     const qor::CEntTable& table, const CDisplayListVisitor& shownBy,
+                                                     std::vector<qor::CEnt*>& ents)
+{
+    ents.reserve(table.GetNoEnts());
+    for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+        ents.push_back(ent);
+    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents, [&](const qor::CEnt& ent) {
+        return IsBuiltApart(ent) && IsShownEnt(ent, nullptr, nullptr, shownBy);
+    });
+}
+
+// Whether an update reaches the build of the entity's new display entity: it is in a drawing and, unless
+// grouped, not on a frozen layer.
+bool IsRebuiltByUpdate(const qor::CEnt& ent)
+{
+    return ent.GetDrawing() && (ent.GetGroup() || !ent.GetLayer() || ent.GetLayer()->IsThawed());
 }
 } // namespace
 
@@ -511,11 +531,11 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         DestroyDisplayEnt(old);
 }
 
-void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor)
+void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built)
 {
     if (!ent.GetDrawing())
         return;
-    if (!ent.GetGroup() && ent.GetLayer() && !ent.GetLayer()->IsThawed()) {
+    if (!IsRebuiltByUpdate(ent)) {
         RemoveEnt(&ent);
         return;
     }
@@ -524,7 +544,7 @@ void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor
         m_entityMap.Erase(&ent);
         return;
     }
-    std::unique_ptr<CDisplayEnt> created = BuildOne(ent, visitor);
+    std::unique_ptr<CDisplayEnt> created = built ? std::move(*built) : BuildOne(ent, visitor);
     // An entity that draws nothing, before as after (a point in a mode that shows none), has nothing to replace.
     if (!old && !created)
         return;
@@ -539,9 +559,28 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
 {
     const TTarget saved = SwapTarget({nullptr, m_target.map});
     m_index.Reserve(ents.GetNoEnts());
-    qor::CEntCollection::Walk walk(ents);
-    while (qor::CEnt* ent = walk.GetNext())
-        UpdateEnt(*ent, visitor);
+    // A large change builds the display entities of the kinds built apart on several threads first, as a whole
+    // build of a large drawing does; they are then put in place one by one, in the collection's order.
+    std::vector<qor::CEnt*> order;
+    std::vector<std::unique_ptr<CDisplayEnt>> made;
+    if (ents.GetNoEnts() >= 2 * displaylist::kApartGrain && m_factory == m_wireFactory.get() && !visitor.GetDrawMgr() &&
+        visitor.IsBuildMode() && visitor.GetTarget() == m_factory && !visitor.GetOutermostInsert() &&
+        m_byBlockColour == 0) {
+        order.reserve(ents.GetNoEnts());
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext())
+            order.push_back(ent);
+        made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
+                            [](const qor::CEnt& ent) { return IsBuiltApart(ent) && IsRebuiltByUpdate(ent); });
+    }
+    if (made.empty()) {
+        qor::CEntCollection::Walk walk(ents);
+        while (qor::CEnt* ent = walk.GetNext())
+            UpdateEnt(*ent, visitor, nullptr);
+    } else {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr);
+    }
     SwapTarget(saved);
 }
 
@@ -649,11 +688,38 @@ void CDisplayListManager::SyncSelection()
 
 void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
 {
+    std::vector<const qor::CEnt*> ents;
+    ents.reserve(changed.GetNoEnts());
     qor::CEntCollection::Walk walk(changed);
     while (const qor::CEnt* ent = walk.GetNext())
-        if (CDisplayEnt* displayEnt = m_entityMap.Find(ent);
-            displayEnt && displayEnt->IsSelected() != ent->IsSelected())
-            displayEnt->SetSelected(ent->IsSelected());
+        ents.push_back(ent);
+    // The display entities of a large change are looked up on several threads, and whether each must change. A
+    // display entity in a list is changed by nobody else; one outside the lists (a part of an insert) may be
+    // changed by its insert before its turn, so whether it must change is asked then, as one walk would ask it.
+    enum class Sync : std::uint8_t
+    {
+        None,
+        Change,
+        AskInTurn
+    };
+    std::vector<CDisplayEnt*> shown(ents.size(), nullptr);
+    std::vector<Sync> sync(ents.size(), Sync::None);
+    krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
+                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                       for (std::size_t i = begin; i < end; ++i) {
+                           CDisplayEnt* displayEnt = m_entityMap.Find(ents[i]);
+                           if (!displayEnt)
+                               continue;
+                           shown[i] = displayEnt;
+                           if (!displayEnt->GetOwnerList())
+                               sync[i] = Sync::AskInTurn;
+                           else if (displayEnt->IsSelected() != ents[i]->IsSelected())
+                               sync[i] = Sync::Change;
+                       }
+                   });
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        if (sync[i] == Sync::Change || (sync[i] == Sync::AskInTurn && shown[i]->IsSelected() != ents[i]->IsSelected()))
+            shown[i]->SetSelected(ents[i]->IsSelected());
 }
 
 void CDisplayListManager::ReleaseAll()
@@ -1152,4 +1218,8 @@ void CDisplayListManager::OnSourceEvent(qor::CQuorSourceEvent& event)
                 }
         m_index.Invalidate();
     }
+    // What a large change inserted into the spatial index is packed while the change's other listeners and the
+    // command go on; the next query waits for it.
+    if (m_index.IsValid() && !m_index.IsWorthRebuilding())
+        m_index.SettleAhead();
 }

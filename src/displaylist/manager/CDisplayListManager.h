@@ -83,7 +83,7 @@ public:
     bool AddEnt(qor::CEnt& ent, qor::CLayer* layer, CDisplayListVisitor& visitor);
     bool RemoveEnt(qor::CEnt* ent);
     void UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor);
-    void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor);
+    void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor) { UpdateEnt(ent, visitor, nullptr); }
     void ApplyChanges(const qor::CEntCollection& added, const qor::CEntCollection& removed,
                       const qor::CEntCollection& modified, CDisplayListVisitor& visitor);
     // Rebuilds the given display entities in place; false when it cannot (the caller rebuilds everything).
@@ -175,6 +175,8 @@ protected:
 private:
     // The new display entity of one entity, built with its own layer and not linked anywhere.
     std::unique_ptr<CDisplayEnt> BuildOne(qor::CEnt& ent, CDisplayListVisitor& visitor);
+    // built, when given, holds what BuildOne would make of the entity, made beforehand.
+    void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built);
     // old's place (when list is where the entity's drawing draws) or the end of the entity's list, then old
     // destroyed; the map and the index follow.
     void ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list);

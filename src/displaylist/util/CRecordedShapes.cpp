@@ -26,6 +26,17 @@ void CRecordedShapes::AddPolyline(std::span<const render::TPixelPoint> cells, bo
     m_cells.insert(m_cells.end(), cells.begin(), cells.end());
 }
 
+void CRecordedShapes::Append(const CRecordedShapes& other)
+{
+    const auto offset = static_cast<std::uint32_t>(m_cells.size());
+    m_shapes.reserve(m_shapes.size() + other.m_shapes.size());
+    for (TShape shape : other.m_shapes) {
+        shape.first += offset;
+        m_shapes.push_back(shape);
+    }
+    m_cells.insert(m_cells.end(), other.m_cells.begin(), other.m_cells.end());
+}
+
 CRecordedShapes::TSummary CRecordedShapes::Summarise() const
 {
     TSummary summary;

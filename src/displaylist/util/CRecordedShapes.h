@@ -34,6 +34,8 @@ public:
 
     void AddPoint(const render::TPixelPoint& cell, std::uint32_t word, bool forcedWidth);
     void AddPolyline(std::span<const render::TPixelPoint> cells, bool closed, std::uint32_t word, bool forcedWidth);
+    // The other's shapes after these, in their order.
+    void Append(const CRecordedShapes& other);
     // Every shape with the pen its display entity sets, its cells mapped through the context.
     void Draw(const TDrawContext& ctx) const;
     bool IsEmpty() const noexcept { return m_shapes.empty(); }

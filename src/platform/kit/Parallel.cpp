@@ -16,7 +16,10 @@ std::size_t RangeCount(std::size_t count, std::size_t grain) noexcept
 
 unsigned UsableThreads(unsigned most) noexcept
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
+    // Asked once: the library reads the number of processors from the system each time, and a small edit that asks
+    // whether it is worth spreading should not pay for that.
+    static const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, std::max(most, 1u));
 }
 
 void ForRanges(std::size_t count, std::size_t grain, unsigned threads,

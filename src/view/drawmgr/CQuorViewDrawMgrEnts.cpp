@@ -21,6 +21,7 @@
 #include "platform/geometry/PntCld.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/CSourceEvent.h"
+#include "platform/kit/Parallel.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -76,6 +77,10 @@ bool ReplaysAsProjected(const qor::CEnt& ent)
         return false;
     }
 }
+
+// A selection dragged is copied out of the lists in ranges of this many entities, on up to this many threads.
+constexpr std::size_t kCopiedGrain = 8192;
+constexpr unsigned kCopiedThreads = 8;
 
 // Texts and block inserts drawn again from the lists under a displacement: a text as its box below a pixel, else
 // from the model under the displacement as a transform; an insert as its block's list, placed by its array
@@ -265,19 +270,43 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
         made->cellWidth = cellWidth;
         made->cellHeight = cellHeight;
         made->projection = m_lists->GetProjector()->GetMatProjection();
+        std::vector<qor::CEnt*> order;
+        order.reserve(ents.GetNoEnts());
         qor::CEntCollection::Walk walk(ents);
-        while (qor::CEnt* ent = walk.GetNext()) {
-            made->ents.push_back(ent);
-            CDisplayEnt* shown = m_lists->FindDisplayEnt(ent);
-            if (shown != nullptr && ReplaysFromLists(*ent, *shown)) {
-                made->listed.emplace_back(ent, shown);
-                continue;
-            }
-            // Linetypes, images, curves, fills and what is not recorded are drawn from the model, under the
-            // displacement as a transform.
-            if (shown == nullptr || !ReplaysAsProjected(*ent) || shown->DrawsFromModel() ||
-                !shown->CopyCells(made->shapes))
-                made->fromModel.push_back(ent);
+        while (qor::CEnt* ent = walk.GetNext())
+            order.push_back(ent);
+        made->ents.assign(order.begin(), order.end());
+        // A large selection is copied range by range on several threads (nothing but the lists and the entities
+        // is read, and nothing changes meanwhile); the ranges are joined in the selection's order.
+        struct TCopied
+        {
+            displaylist::CRecordedShapes shapes;
+            std::vector<std::pair<qor::CEnt*, CDisplayEnt*>> listed;
+            std::vector<qor::CEnt*> fromModel;
+        };
+        std::vector<TCopied> copied(krt::RangeCount(order.size(), kCopiedGrain));
+        const CDisplayListManager& lists = *m_lists;
+        krt::ForRanges(order.size(), kCopiedGrain, krt::UsableThreads(kCopiedThreads),
+                       [&](std::size_t range, std::size_t begin, std::size_t end) {
+                           TCopied& out = copied[range];
+                           for (std::size_t i = begin; i < end; ++i) {
+                               qor::CEnt* ent = order[i];
+                               CDisplayEnt* shown = lists.FindDisplayEnt(ent);
+                               if (shown != nullptr && ReplaysFromLists(*ent, *shown)) {
+                                   out.listed.emplace_back(ent, shown);
+                                   continue;
+                               }
+                               // Linetypes, images, curves, fills and what is not recorded are drawn from the
+                               // model, under the displacement as a transform.
+                               if (shown == nullptr || !ReplaysAsProjected(*ent) || shown->DrawsFromModel() ||
+                                   !shown->CopyCells(out.shapes))
+                                   out.fromModel.push_back(ent);
+                           }
+                       });
+        for (const TCopied& range : copied) {
+            made->shapes.Append(range.shapes);
+            made->listed.insert(made->listed.end(), range.listed.begin(), range.listed.end());
+            made->fromModel.insert(made->fromModel.end(), range.fromModel.begin(), range.fromModel.end());
         }
         m_displaced = std::move(made);
     }

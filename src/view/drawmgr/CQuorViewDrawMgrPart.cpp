@@ -6,6 +6,7 @@
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/TDrawContext.h"
+#include "platform/kit/Parallel.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
@@ -27,10 +28,51 @@ constexpr std::uint32_t kWidestLineWidthCode = 23;
 constexpr int kEdgePixels = 3;
 // A part larger than this share of the view costs about what the whole picture costs: it is drawn whole.
 constexpr double kLargestPartShare = 0.5;
+// The regions of many entities are looked up in ranges of this many, on up to this many threads.
+constexpr std::size_t kRegionsGrain = 16384;
+constexpr unsigned kRegionsThreads = 8;
 
 bool IsFixedInsert(const qor::CEnt& ent)
 {
     return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
+}
+
+// Grows the region by those of the entities' display entities (an entity without one adds nothing); false when
+// one of them has no region computed or, when they are refused, is a fixed insert. The pointers are only keys
+// unless fixed inserts are refused. Nothing but the lists is read, so a large number is measured range by range
+// on several threads; a union comes out the same in any order.
+bool GrowByShownRegions(const CDisplayListManager& lists, const std::vector<const qor::CEnt*>& ents, bool refuseFixed,
+                        krt::geom::RECT_2D& region)
+{
+    struct TRange
+    {
+        bool ok = true;
+        krt::geom::RECT_2D region;
+    };
+    std::vector<TRange> ranges(krt::RangeCount(ents.size(), kRegionsGrain));
+    krt::ForRanges(ents.size(), kRegionsGrain, krt::UsableThreads(kRegionsThreads),
+                   [&](std::size_t range, std::size_t begin, std::size_t end) {
+                       TRange& out = ranges[range];
+                       for (std::size_t i = begin; i < end; ++i) {
+                           if (refuseFixed && IsFixedInsert(*ents[i])) {
+                               out.ok = false;
+                               return;
+                           }
+                           if (const CDisplayEnt* shown = lists.FindDisplayEnt(ents[i])) {
+                               if (!shown->GetRegion().validRegion()) {
+                                   out.ok = false;
+                                   return;
+                               }
+                               out.region.updateRegion(shown->GetRegion());
+                           }
+                       }
+                   });
+    for (const TRange& range : ranges) {
+        if (!range.ok)
+            return false;
+        region.updateRegion(range.region);
+    }
+    return true;
 }
 
 // How far outside its region an entity may light pixels, at the line-width scale of the screen.
@@ -91,18 +133,15 @@ bool CQuorViewDrawMgr::PlanPartRedraw(const qor::CQuorSourceEvent& event, const 
     // insert whose region is not computed yet is drawn wherever it lies.
     // Entities edited count before and after the change: one walk takes both.
     const auto before = [&](const qor::CEntCollection& ents, bool andAfter = false) {
+        std::vector<const qor::CEnt*> order;
+        order.reserve(ents.GetNoEnts());
         qor::CEntCollection::Walk walk(ents);
-        while (const qor::CEnt* ent = walk.GetNext()) {
-            if (IsFixedInsert(*ent))
-                return false;
-            if (const CDisplayEnt* shown = m_lists->FindDisplayEnt(ent)) {
-                if (!shown->GetRegion().validRegion())
-                    return false;
-                part->before.updateRegion(shown->GetRegion());
-            }
-            if (andAfter)
-                part->after.push_back(ent);
-        }
+        while (const qor::CEnt* ent = walk.GetNext())
+            order.push_back(ent);
+        if (!GrowByShownRegions(*m_lists, order, true, part->before))
+            return false;
+        if (andAfter)
+            part->after.insert(part->after.end(), order.begin(), order.end());
         return true;
     };
     const auto after = [&](const qor::CEntCollection& ents) {
@@ -143,15 +182,9 @@ CQuorViewDrawMgr::PartDraw CQuorViewDrawMgr::BeginPartDraw(displaylist::TDrawCon
         // Lists rebuilt since the change (a block definition changed with it) hold other display entities.
         bool whole = !m_lists->IsValid();
         krt::geom::RECT_2D region = part.before;
-        for (const qor::CEnt* ent : part.after) {
-            if (whole)
-                break;
-            // The pointer is a key only: an entity gone since has no display entity.
-            if (const CDisplayEnt* shown = m_lists->FindDisplayEnt(ent)) {
-                whole = !shown->GetRegion().validRegion();
-                region.updateRegion(shown->GetRegion());
-            }
-        }
+        // The pointers are keys only: an entity gone since has no display entity.
+        if (!whole)
+            whole = !GrowByShownRegions(*m_lists, part.after, false, region);
         part.after.clear();
         const krt::geom::CWndVpt& viewport = *m_rendition->GetWndVpt();
         int width = 0;

@@ -96,4 +96,62 @@ TEST(DisplayEntIndex, AListPackedInTwoPartsAnswersAsARebuildThroughEdits)
     EXPECT_EQ(installed.Query(all).size(), 39u);
 }
 
+// Entities inserted since the build and removed again, before the next settle or after it, leave nothing behind:
+// every query and the bounds answer as a rebuild of what the list holds then.
+TEST(DisplayEntIndex, EntitiesInsertedAndRemovedAgainAnswerAsARebuild)
+{
+    CDisplayList list;
+    for (int i = 0; i < 20; ++i)
+        Add(list, Square(i * 3 % 40, i));
+    CDisplayEntIndex index;
+    index.Rebuild({&list});
+    const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 500, kNorth + 500);
+    const auto same = [&](const char* when) {
+        CDisplayEntIndex rebuilt;
+        rebuilt.Rebuild({&list});
+        EXPECT_EQ(index.Query(all), rebuilt.Query(all)) << when;
+        EXPECT_EQ(index.QueryInside(Square(5, 5)), rebuilt.QueryInside(Square(5, 5))) << when;
+        EXPECT_EQ(index.Bounds(), rebuilt.Bounds()) << when;
+    };
+    const auto insert = [&](const krt::geom::RECT_2D& region) {
+        CDisplayEnt* ent = Add(list, region);
+        index.Insert(ent, 0);
+        return ent;
+    };
+    const auto remove = [&](CDisplayEnt* ent) {
+        index.Remove(ent);
+        list.Unlink(ent);
+        delete ent;
+    };
+
+    CDisplayEnt* a = insert(Square(5, 5));
+    CDisplayEnt* far = insert(Square(400, 400)); // the bounds shrink back when it goes
+    CDisplayEnt* c = insert(Square(6, 4));
+    remove(far);
+    same("one of three waiting removed");
+    index.Settle();
+    same("settled");
+    remove(a);
+    CDisplayEnt* d = insert(Square(5, 6));
+    remove(c);
+    same("one settled and one waiting removed");
+    remove(d);
+    for (int round = 0; round < 3; ++round) {
+        remove(insert(Square(300, 300)));
+        index.Settle();
+    }
+    same("each removed before its settle");
+
+    // Enough waiting to be packed on another thread: edits made before anything waits for it see it packed.
+    std::vector<CDisplayEnt*> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(insert(Square(i % 70, i % 50 + 0.5)));
+    index.SettleAhead();
+    remove(many[17]);
+    insert(Square(450, 450));
+    same("edited while packed ahead");
+    index.SettleAhead();
+    same("packed ahead again");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "displaylist/factory/CFlatDisplayEntFactory.h"
 #include "displaylist/iter/IDisplayEntIterator.h"
+#include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPnt.h"
@@ -206,6 +207,26 @@ TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
             again.push_back(&typeid(*ent));
     EXPECT_TRUE(std::equal(kinds.begin(), kinds.end(), again.begin(), again.end(),
                            [](const std::type_info* a, const std::type_info* b) { return *a == *b; }));
+
+    // All of them moved in one change, made again on several threads: the lists and the index of a fresh build.
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        qor::CEntMoveVisitor move({7.25, -3.5, 0.0}, Data().GetObjectFactory());
+        for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+            ent->Accept(move);
+    }
+    ASSERT_TRUE(lists->IsValid()) << "applied in place";
+    const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
+    Build(*fresh);
+    EXPECT_EQ(Rows(*lists), Rows(*fresh));
+    std::vector<const std::type_info*> moved;
+    for (const TDisplayListPair& pair : lists->GetLists())
+        for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
+            moved.push_back(&typeid(*ent));
+    EXPECT_TRUE(std::equal(kinds.begin(), kinds.end(), moved.begin(), moved.end(),
+                           [](const std::type_info* a, const std::type_info* b) { return *a == *b; }));
+    for (const krt::geom::RECT_2D& rect : {krt::geom::RECT_2D(17, 6, 19, 9), krt::geom::RECT_2D(0, 0, 100, 100)})
+        EXPECT_EQ(EntsOf(lists->FindDisplayEnts(rect)), walked(rect));
 }
 
 // An entity put back in its place (undo) between long runs of entities that show nothing is drawn in its place,

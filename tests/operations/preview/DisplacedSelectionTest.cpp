@@ -264,6 +264,50 @@ TEST_F(DisplacedSelection, EveryKindShowsAsTheDisplacedEntitiesWould)
         ExpectShownAsDisplaced(d, exact);
 }
 
+// A selection of tens of thousands, copied out of the lists in ranges on several threads, shows every entity of
+// each range: lines, points and texts of the lists and circles of the model, in colours of their own.
+TEST_F(DisplacedSelection, ALargeSelectionShowsAsItsDisplacedEntities)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    for (int i = 0; i < 30'000; ++i) {
+        const double x = 1.023 + (i % 173) * 0.1, y = 1.037 + (i / 173) * 0.1;
+        krt::Ref<CEnt> ent;
+        switch (i % 4) {
+        case 0: {
+            auto point = test::MakeEnt<CEntPnt>(data);
+            point->SetPnt(At(x, y));
+            ent = point;
+            break;
+        }
+        case 1: {
+            auto circle = test::MakeEnt<CEntCircle>(data);
+            circle->SetCircle(At(x, y), 0.04 + (i % 5) * 0.01);
+            ent = circle;
+            break;
+        }
+        case 2: {
+            auto text = test::MakeEnt<CEntText>(data);
+            text->SetText(TEXT_3D(CTextContext("7", 0.05), data.GetDataTables().GetStyleStandard(), At(x, y)));
+            ent = text;
+            break;
+        }
+        default: {
+            auto line = test::MakeEnt<CEntLine>(data);
+            line->SetLine(At(x, y), At(x + 0.07, y + 0.03 * (i % 3)));
+            ent = line;
+            break;
+        }
+        }
+        ent->SetColor(static_cast<std::int16_t>(1 + i % 7));
+        Table().Add(ent.get(), true);
+    }
+    RegenView(View());
+    SelectAll(Doc(), Entities());
+    ASSERT_EQ(GetSelectedEntCollection(Doc()).GetNoEnts(), 30'000u);
+    ExpectShownAsDisplaced({19.0, 1.0, 0.0}, true);
+}
+
 // The preview is drawn at every move from one copy of what the lists recorded; it follows what changes between
 // two moves: an entity of the selection edited, the selection itself, the view zoomed.
 TEST_F(DisplacedSelection, FollowsEditsTheSelectionAndTheView)

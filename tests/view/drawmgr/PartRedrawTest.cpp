@@ -255,7 +255,8 @@ TEST_F(PartRedraw, ADraggedCloudOrSurfaceLeavesNothingBehind)
 
 // A move of more than a hundredth of a large drawing is followed by the lists; the preview taken off at its second
 // point leaves a paint over the picture kept waiting, and the move is still drawn in part, as a whole redraw
-// would draw it.
+// would draw it: a few thousand points, and tens of thousands, which are measured, built and copied on several
+// threads.
 TEST_F(PartRedraw, ALargeMoveAfterItsPreviewIsDrawnInPart)
 {
     qor::CData& data = *Doc().GetData();
@@ -265,14 +266,27 @@ TEST_F(PartRedraw, ALargeMoveAfterItsPreviewIsDrawnInPart)
         Table().Add(point.get(), true);
     }
     qor::test::Regenerated(View());
-    Click({2.05, 0.5, 0});
-    Click({4.95, 6.5, 0}); // a window round 8,000 points
-    ASSERT_GT(Selection().size(), 1000u);
-    View().UpdateWindow();
+    const struct
+    {
+        krt::geom::PNT_3D corner;
+        std::size_t atLeast;
+    } windows[] = {
+        {{4.95, 6.5, 0}, 1'000},   // a window round 8,000 points
+        {{14.95, 6.5, 0}, 36'000}, // round 37,000
+    };
+    for (const auto& [corner, atLeast] : windows) {
+        Click({2.05, 0.5, 0});
+        Click(corner);
+        ASSERT_GT(Selection().size(), atLeast);
+        View().UpdateWindow();
 
-    Stamp();
-    Type("_move⏎0,0⏎0.3,0.2⏎");
-    ExpectDrawnInPartAsWhole("the move");
+        Stamp();
+        Type("_move⏎0,0⏎0.3,0.2⏎");
+        ExpectDrawnInPartAsWhole("the move");
+        Stamp();
+        ASSERT_TRUE(Undo());
+        ExpectDrawnInPartAsWhole("its undo");
+    }
 }
 
 // What the host draws on the back picture stays there until a whole draw: the next change is drawn whole.
