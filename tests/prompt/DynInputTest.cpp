@@ -8,6 +8,7 @@
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/GFocus.h"
+#include "platform/window/GInput.h"
 #include "platform/window/GWnd.h"
 #include "prompt/cmdline/CDlgPrompt.h"
 #include "prompt/cmdline/CEditCommand.h"
@@ -24,6 +25,7 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QWidget>
 
@@ -54,6 +56,21 @@ protected:
     static CDynInput& Dyn() { return *CDynInput::GetInstance(); }
     static CDynWindowSet& Set() { return Dyn().Windows(); }
     CPromptState& State() const { return Doc().GetDlgPromptState(); }
+
+    // The user clicks into the command line, after its text: the focus given for the click, as Qt gives it, then
+    // the press and the release on the edit. The press is what marks the keyboard as the user's: the focus alone
+    // tells the edit nothing while the frame is not the active window, as it may not be on a display shared with
+    // other clients.
+    void ClickIntoCommandLine() const
+    {
+        QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
+        QTextCursor end = edit.textCursor();
+        end.movePosition(QTextCursor::End);
+        const QPoint at = edit.cursorRect(end).center() * edit.devicePixelRatioF();
+        edit.setFocus(Qt::MouseFocusReason);
+        krt::GInput::Click(*edit.viewport(), at);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(DynInput, TakesOverOnceArrangedAndTheHostMayWithdrawIt)
@@ -647,9 +664,8 @@ TEST_F(DynInputAtStart, TextTypedIntoTheCommandLineIsTheCommandLines)
     Click({1, 1, 0});
     MoveTo({3, 2, 0});
     // The user clicks into the command line: it takes the keyboard.
-    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
-    edit.setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(krt::GFocus::Current(), &edit);
+    ClickIntoCommandLine();
+    ASSERT_EQ(krt::GFocus::Current(), &CommandLine().GetCommandEdit()->Field());
     Type("5,4");
     EXPECT_EQ(Line(), "Specificare punto successivo o [Annulla]: 5,4");
     Type("⏎");
@@ -669,14 +685,13 @@ TEST_F(DynInputAtStart, TextTypedIntoTheCommandLineIsTheCommandLines)
 // or into the command line, with the dynamic input on or off; its name stays in the history.
 TEST_F(DynInputAtStart, ACommandThatEndsAtOnceLeavesTheCommandPrompt)
 {
-    QPlainTextEdit& edit = CommandLine().GetCommandEdit()->Field();
     for (const bool on : {true, false}) {
         CSystemVars::GetInstance().SetDynamicInput(on);
         QCoreApplication::processEvents();
         for (const bool intoCommandLine : {false, true}) {
             SCOPED_TRACE(testing::Message() << "dynamic input " << on << ", command line " << intoCommandLine);
             if (intoCommandLine)
-                edit.setFocus(Qt::MouseFocusReason);
+                ClickIntoCommandLine();
             else
                 View().SetKeyboardFocus();
             const std::size_t before = History().size();
