@@ -153,8 +153,8 @@ void COperationCima::Corner(qor::CEntLine& second)
         return;
     }
     auto* record = new CEntAutoCmdExecuted(&quor);
-    DoDeselectEnt(quor, first.get());
-    DoDeselectEnt(quor, &second);
+    NtfyDeselectedEnt(quor, first.get());
+    NtfyDeselectedEnt(quor, &second);
     first->SetLine(lines->first.p1, lines->first.p2);
     second.SetLine(lines->second.p1, lines->second.p2);
     AddAutoCmdExecuted(record);
@@ -327,8 +327,9 @@ void COperationFillet::SecondPicked()
         return;
     }
     {
+        // Announced, so that the views and the palette stop showing the refused line as picked.
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
-        DoDeselectEnt(quor, second);
+        NtfyDeselectedEnt(quor, second);
     }
     CPromptInterface::GetInstance().ShowMessage(static_cast<std::uint32_t>(
         error == corner::FilletError::NotCoplanar ? qor::Str::EntsNotCoplanar : qor::Str::LinesDoNotIntersect));
@@ -365,8 +366,8 @@ bool COperationFillet::Compute()
     const krt::Ref<qor::CEntLine> keepSecond(second);
     {
         const krt::CEventBracket change(quor.GetQuorSourceEvent());
-        DoDeselectEnt(quor, first);
-        DoDeselectEnt(quor, second);
+        NtfyDeselectedEnt(quor, first);
+        NtfyDeselectedEnt(quor, second);
         auto* record = new CEntAutoCmdExecuted(&quor);
         if (corner.firstEndMoves)
             first->SetEndPnt(fillet->firstEnd);

@@ -6,6 +6,7 @@
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntLine.h"
+#include "support/KeptLists.h"
 
 #include <array>
 #include <cmath>
@@ -189,6 +190,58 @@ TEST_F(Fillet, LinesThatCrossKeepTheirPickedSides)
     // The crossing is (4, 3); the lines meet at about 36.87 degrees, so the tangent points lie 3 from it.
     EXPECT_THAT(across, IsLine(PNT_3D{7, 3, 0}, PNT_3D{12, 3, 0}));
     EXPECT_THAT(above, IsLine(PNT_3D{6.4, 4.8, 0}, PNT_3D{8, 6, 0}));
+}
+
+// A refused pair must leave the view showing the selection the drawing holds: each display entity highlighted
+// exactly when its entity is selected, and the picture that of lists built anew.
+TEST_F(Fillet, ARefusedPairLeavesTheViewShowingTheSelectionItHolds)
+{
+    const auto viewAgrees = [this]() -> testing::AssertionResult {
+        for (const TDisplayListPair& pair : View().GetDisplayListManager()->GetLists())
+            for (const CDisplayEnt* shown = pair.list->First(); shown; shown = shown->Next())
+                if (shown->IsSelected() != shown->GetEnt()->IsSelected())
+                    return testing::AssertionFailure()
+                           << "a display entity " << (shown->IsSelected() ? "highlighted" : "plain")
+                           << " for an entity " << (shown->GetEnt()->IsSelected() ? "selected" : "not selected");
+        const QImage kept = qor::test::ViewPicture(View());
+        if (kept != qor::test::Regenerated(View()).second)
+            return testing::AssertionFailure() << "the picture differs from a whole redraw";
+        return testing::AssertionSuccess();
+    };
+    struct Case
+    {
+        const char* name;
+        bool preselect;
+        const char* before; // typed before the first pick
+    };
+    const Case cases[] = {
+        {"plain picks", false, ""},
+        {"with a pre-selection", true, ""},
+        {"after a stray keyword", false, "r⏎"},
+    };
+    qor::CEntLine* rising = AddLine({1, -5, 2}, {1, 5, 4});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::test::ViewPicture(View());
+        if (c.preselect)
+            Preselect({rising, above});
+        Type("_fillet⏎");
+        Type(c.before);
+        Click({4, -3, 0});
+        Click({1, 4, 0});
+        EXPECT_THAT(History(), HasSubstr("Le entità selezionate non giacciono su uno stesso piano!"));
+        EXPECT_THAT(Selection(), ElementsAre(below));
+        EXPECT_TRUE(viewAgrees());
+        // Another refusal, then the way out.
+        Click({1, -2, 0});
+        EXPECT_THAT(Selection(), ElementsAre(below));
+        EXPECT_TRUE(viewAgrees());
+        Esc();
+        EXPECT_TRUE(Doc().isCurOpDefault());
+        EXPECT_THAT(Selection(), testing::IsEmpty());
+        EXPECT_TRUE(viewAgrees());
+        EXPECT_THAT(rising, IsLine(PNT_3D{1, -5, 2}, PNT_3D{1, 5, 4}));
+    }
 }
 
 } // namespace
