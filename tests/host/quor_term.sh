@@ -13,6 +13,13 @@ for _ in $(seq 100); do
 done
 sleep 1
 [ -z "$(find "$work" -name quor.gei)" ] || { echo "the settings were written before the end"; exit 1; }
+if ! kill -0 "$pid" 2>/dev/null; then
+    status=0
+    wait "$pid" || status=$?
+    echo "the program ended by itself before the request (status $status)"
+    cat "$work/quor.log"
+    exit 1
+fi
 kill -TERM "$pid"
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
