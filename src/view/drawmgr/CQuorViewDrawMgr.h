@@ -334,6 +334,11 @@ private:
     render::IRenderer* FillRenderer() const;
     // The draw state a pen takes: the direct renderer's inside an immediate pass, else the current renderer's.
     std::uint32_t PenState() const;
+    // Inside an immediate pass: the innermost pass begun is one.
+    bool InDirectPass() const noexcept { return !m_passes.empty() && m_passes.back().direct; }
+    // Ends the innermost pass; the direct renderer takes the mode and clipping of the immediate pass around it,
+    // or draws clipped again when none is left.
+    void EndPass();
     // The off-screen set-up: lists, renderers and drawers on the picture; answers the direct-drawing visitor.
     std::unique_ptr<CDisplayListVisitor> InitDibDrawer(CQUOR& quor, CQUORView* view, QImage& dib,
                                                        const krt::geom::CWndVpt& viewport,
@@ -518,7 +523,15 @@ private:
     std::vector<CDisplayEnt*> m_orderVector;
     TResumePosition m_resume;
     bool m_interrupted = false;
-    bool m_directPass = false; // between DoBeginDraw and DoEndDraw of an immediate pass
+    // The passes begun and not yet ended, the innermost last: a mark's own immediate pass opens inside the pass a
+    // mouse move holds for the operation's marks, and its end gives the outer pass back its mode and clipping.
+    struct TPass
+    {
+        bool direct;
+        bool xorMode;
+        bool clipOff;
+    };
+    std::vector<TPass> m_passes;
     bool m_flushPending = false;
     bool m_fixedInsertPass = false;
     bool m_regionsStale = false;

@@ -32,7 +32,7 @@ constexpr std::uint16_t kDefaultColour = 7;
 std::uint32_t CQuorViewDrawMgr::PenState() const
 {
     // Inside an immediate pass the pen is for the direct renderer, which holds the pass's exclusive-or mode.
-    const render::IRenderer* renderer = m_directPass ? FamilyDirectRenderer() : m_renderer;
+    const render::IRenderer* renderer = InDirectPass() ? FamilyDirectRenderer() : m_renderer;
     return renderer != nullptr ? renderer->GetDrawState() : 0;
 }
 
@@ -74,10 +74,11 @@ void CQuorViewDrawMgr::SetBackgroundFillColor(std::uint32_t rgb)
 
 void CQuorViewDrawMgr::DoBeginDraw(bool xorMode, bool clipOff, bool direct)
 {
+    // Counted even without a rendition, so that its end closes this pass and not the one around it.
+    m_passes.push_back({direct, xorMode, clipOff});
     if (m_rendition == nullptr)
         return;
     BeginRender(direct, nullptr);
-    m_directPass = direct;
     // What the host draws on the back picture stays there until the next whole draw.
     if (!direct)
         m_pictureKept = false;
@@ -94,28 +95,45 @@ render::IRenderer* CQuorViewDrawMgr::PassRenderer(bool direct) const
     return m_direct ? FamilyRenderer() : m_renderer;
 }
 
-void CQuorViewDrawMgr::DoEndDraw(bool direct)
+void CQuorViewDrawMgr::EndPass()
 {
-    if (direct)
-        m_directPass = false;
-    render::IRenderer* renderer = PassRenderer(direct);
+    if (!m_passes.empty())
+        m_passes.pop_back();
+    render::IRenderer* renderer = FamilyDirectRenderer();
     if (renderer == nullptr || m_rendition == nullptr)
         return;
-    renderer->FinishBuffer(*m_rendition, {});
-    renderer->PresentBuffer(*m_rendition, {});
-    if (direct)
+    if (InDirectPass()) {
+        renderer->SetMode(m_passes.back().xorMode);
+        renderer->SetClippingOff(m_passes.back().clipOff);
+    } else {
         renderer->SetClippingOff(false);
+    }
+}
+
+void CQuorViewDrawMgr::DoEndDraw(bool direct)
+{
+    render::IRenderer* renderer = PassRenderer(direct);
+    if (renderer != nullptr && m_rendition != nullptr) {
+        renderer->FinishBuffer(*m_rendition, {});
+        renderer->PresentBuffer(*m_rendition, {});
+    }
+    if (direct)
+        EndPass();
+    else if (!m_passes.empty())
+        m_passes.pop_back();
 }
 
 void CQuorViewDrawMgr::DoEndDrawRect(const render::TPixelRect& rect, bool restoreClip)
 {
     render::IRenderer* renderer = PassRenderer(false);
-    if (renderer == nullptr || m_rendition == nullptr)
-        return;
-    renderer->FinishBuffer(*m_rendition, rect);
-    renderer->PresentBuffer(*m_rendition, rect);
-    if (restoreClip && FamilyDirectRenderer() != nullptr)
-        FamilyDirectRenderer()->SetClippingOff(false);
+    if (renderer != nullptr && m_rendition != nullptr) {
+        renderer->FinishBuffer(*m_rendition, rect);
+        renderer->PresentBuffer(*m_rendition, rect);
+    }
+    if (restoreClip)
+        EndPass();
+    else if (!m_passes.empty())
+        m_passes.pop_back();
 }
 
 void CQuorViewDrawMgr::DoDisableClipping()
@@ -327,7 +345,7 @@ bool CQuorViewDrawMgr::DoDrawImage(const render::TPixelRect& bounds, const krt::
     if (renderer == nullptr)
         return false;
     // An image that a mark puts up on the back picture stays there until the next whole draw.
-    if (renderer == m_renderer && m_directPass)
+    if (renderer == m_renderer && InDirectPass())
         m_pictureKept = false;
     const krt::geom::CProjSys& projection = m_lists && m_lists->IsDrawingList() ? m_rendition->GetProjSys() : proj;
     // An image entity places its image itself; an image of the drawing's own list lies where its system puts it.

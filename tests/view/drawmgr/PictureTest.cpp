@@ -636,6 +636,24 @@ TEST_F(Pictures, AnEntityDrawnInAColourShowsItOnAnyBackground)
     }
 }
 
+// A mark's own pass opened inside another immediate pass (as in a mouse move) gives the outer pass back its
+// mode at its end: what the outer pass draws after it is drawn plainly, and a second draw does not take it away.
+TEST_F(Pictures, AnImmediatePassInsideAnotherGivesItsModeBack)
+{
+    krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(Data());
+    line->SetLine({10, 50, 0}, {90, 50, 0});
+    SetClrGrphWndBkGrnd(*quor, krt::GColor(0, 0, 0));
+    ViewPicture();
+    CQuorViewDrawMgr& drawMgr = *GetViewDrawMgr(*view);
+    DoBeginDraw(drawMgr, false, true, true);
+    DoBeginDraw(drawMgr, true, true, true);
+    DoEndDraw(drawMgr);
+    for (int i = 0; i < 2; ++i)
+        drawMgr.DrawEntWithColor(line.get(), GetClrNo(*quor, 1).Ref(), nullptr);
+    DoEndDraw(drawMgr);
+    EXPECT_EQ(view->Surface().Front().pixel(50, 50), Palette(1));
+}
+
 // An image lies below the drawing, placed by its geo-reference, on both roads.
 TEST_F(Pictures, ImagesShowWhereTheirGeoReferencePlacesThem)
 {
