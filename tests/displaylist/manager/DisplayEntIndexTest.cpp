@@ -152,6 +152,13 @@ TEST(DisplayEntIndex, EntitiesInsertedAndRemovedAgainAnswerAsARebuild)
     same("edited while packed ahead");
     index.SettleAhead();
     same("packed ahead again");
+
+    // Rebuilt, the index holds them all in its packed tree: the serials they were inserted with are forgotten.
+    CDisplayEnt* inserted = insert(Square(30, 30));
+    index.Rebuild({&list});
+    remove(inserted);
+    remove(many[18]);
+    same("removed after a rebuild");
 }
 
 } // namespace
