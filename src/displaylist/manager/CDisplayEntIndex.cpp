@@ -26,15 +26,33 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
         std::uint64_t rank = 0;
         CDisplayEnt* ent = nullptr;
     };
-    std::vector<TPlace> places(keys.size());
-    krt::ForRanges(keys.size(), kRanksGrain, krt::UsableThreads(kRanksThreads),
-                   [&](std::size_t, std::size_t begin, std::size_t end) {
-                       for (std::size_t i = begin; i < end; ++i)
-                           places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
-                   });
-    std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+    const std::size_t count = keys.size();
+    const unsigned threads = krt::UsableThreads(kRanksThreads);
+    std::vector<TPlace> places(count);
+    // Ranks are unique within a list, so the order is total: sorted range by range on several threads and the
+    // sorted runs merged pairwise, it comes out as one sort of the whole would give it.
+    const auto before = [](const TPlace& a, const TPlace& b) {
         return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
+    };
+    krt::ForRanges(count, kRanksGrain, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
+        std::sort(places.begin() + begin, places.begin() + end, before);
     });
+    if (count > kRanksGrain) {
+        std::vector<TPlace> merged(count);
+        for (std::size_t run = kRanksGrain; run < count; run *= 2) {
+            krt::ForRanges(krt::RangeCount(count, 2 * run), 1, threads,
+                           [&](std::size_t pair, std::size_t, std::size_t) {
+                               const std::size_t first = pair * 2 * run;
+                               const std::size_t middle = std::min(first + run, count);
+                               const std::size_t last = std::min(first + 2 * run, count);
+                               std::merge(places.begin() + first, places.begin() + middle, places.begin() + middle,
+                                          places.begin() + last, merged.begin() + first, before);
+                           });
+            places.swap(merged);
+        }
+    }
     std::vector<CDisplayEnt*> out;
     out.reserve(places.size());
     for (const TPlace& place : places)
