@@ -14,6 +14,9 @@
 #include "platform/model/entities/CEntTable.h"
 #include "prompt/protocol/CPromptInterface.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 using State = COperationBaseTool::State;
@@ -232,8 +235,19 @@ void COperationMove::ApplyToSelection()
     qor::CEntMoveVisitor move(GetCurrentPoint() - GetPntSelected(0), quor.GetData()->GetObjectFactory());
     IEventNotify& host = quor.GetEventNotify();
     const qor::CEntCollection ents = WorkingSet(quor);
+    std::vector<qor::CEnt*> order;
+    order.reserve(ents.GetNoEnts());
     qor::CEntCollection::Walk walk(ents);
-    while (qor::CEnt* ent = walk.GetNext()) {
+    while (qor::CEnt* ent = walk.GetNext())
+        order.push_back(ent);
+    // The entities of a large selection lie apart: each is asked for a few entities before it is moved.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < order.size())
+            __builtin_prefetch(order[i + kAhead]);
+#endif
+        qor::CEnt* ent = order[i];
         if (!host.entityModify(*this, *ent))
             continue;
         ent->Accept(move);

@@ -28,6 +28,19 @@ CEntAutoCmdExecuted::~CEntAutoCmdExecuted()
 {
     if (m_recording && m_event)
         m_event->UnregisterSyncListener(this);
+    // Let go in the order the vector would, each entity and memento asked for a few entries ahead: a record of a
+    // large edit reaches into as many objects lying apart.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < m_modified.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < m_modified.size()) {
+            __builtin_prefetch(m_modified[i + kAhead].ent.get());
+            __builtin_prefetch(m_modified[i + kAhead].memento.get());
+        }
+#endif
+        m_modified[i].memento.reset();
+        m_modified[i].ent.reset();
+    }
 }
 
 void CEntAutoCmdExecuted::StopRecording()

@@ -71,6 +71,7 @@ protected:
 
 private:
     friend class CDisplayList;
+    friend class CDisplayEntIndex;
 
     CDisplayEnt* m_next = nullptr;
     CDisplayEnt* m_previous = nullptr;
@@ -81,4 +82,9 @@ private:
     qor::CEnt* m_ent; // not owned
     CDisplayList* m_owner = nullptr;
     std::uint64_t m_rank = 0;
+    // The serial the spatial index gave it when it was inserted after the index's last rebuild, and which
+    // packing of which index that was: anything else means the rebuild's tree holds it, or none does. Kept here,
+    // a removal finds its entry without a lookup.
+    std::uint32_t m_indexSerial = 0;
+    std::uint32_t m_indexEpoch = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/kit/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <system_error>
 
@@ -25,15 +26,33 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
         std::uint64_t rank = 0;
         CDisplayEnt* ent = nullptr;
     };
-    std::vector<TPlace> places(keys.size());
-    krt::ForRanges(keys.size(), kRanksGrain, krt::UsableThreads(kRanksThreads),
-                   [&](std::size_t, std::size_t begin, std::size_t end) {
-                       for (std::size_t i = begin; i < end; ++i)
-                           places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
-                   });
-    std::sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+    const std::size_t count = keys.size();
+    const unsigned threads = krt::UsableThreads(kRanksThreads);
+    std::vector<TPlace> places(count);
+    // Ranks are unique within a list, so the order is total: sorted range by range on several threads and the
+    // sorted runs merged pairwise, it comes out as one sort of the whole would give it.
+    const auto before = [](const TPlace& a, const TPlace& b) {
         return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
+    };
+    krt::ForRanges(count, kRanksGrain, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
+        std::sort(places.begin() + begin, places.begin() + end, before);
     });
+    if (count > kRanksGrain) {
+        std::vector<TPlace> merged(count);
+        for (std::size_t run = kRanksGrain; run < count; run *= 2) {
+            krt::ForRanges(krt::RangeCount(count, 2 * run), 1, threads,
+                           [&](std::size_t pair, std::size_t, std::size_t) {
+                               const std::size_t first = pair * 2 * run;
+                               const std::size_t middle = std::min(first + run, count);
+                               const std::size_t last = std::min(first + 2 * run, count);
+                               std::merge(places.begin() + first, places.begin() + middle, places.begin() + middle,
+                                          places.begin() + last, merged.begin() + first, before);
+                           });
+            places.swap(merged);
+        }
+    }
     std::vector<CDisplayEnt*> out;
     out.reserve(places.size());
     for (const TPlace& place : places)
@@ -42,6 +61,16 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
 }
 
 } // namespace
+
+std::uint32_t CDisplayEntIndex::NewEpoch() noexcept
+{
+    // Shared by every index, so that a serial one index gave is never taken for another's; 0 is no index's.
+    static std::atomic<std::uint32_t> last{0};
+    std::uint32_t epoch = ++last;
+    while (epoch == 0)
+        epoch = ++last;
+    return epoch;
+}
 
 void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
 {
@@ -106,16 +135,14 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
     m_valid = true;
     // What Insert and Settle would make of them, at once: a serial each and the second tree packed.
     const std::vector<CDisplayEnt*> held = WithRegions(others);
-    std::vector<std::uint32_t> serials(held.size());
-    m_since.reserve(held.size());
-    for (std::size_t i = 0; i < held.size(); ++i) {
+    for (CDisplayEnt* ent : held) {
         if (++m_nextSerial == 0)
             ++m_nextSerial;
-        serials[i] = m_nextSerial;
-        m_since.insert_or_assign(held[i], m_nextSerial);
+        ent->m_indexSerial = m_nextSerial;
+        ent->m_indexEpoch = m_epoch;
     }
     m_added.BulkLoadAt(held.size(), [&](std::size_t i) {
-        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, serials[i]});
+        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, held[i]->m_indexSerial});
     });
 }
 
@@ -132,7 +159,8 @@ void CDisplayEntIndex::Insert(CDisplayEnt* ent, std::uint32_t listPosition)
         ++m_nextSerial; // 0 marks the packed tree's entries
     if (m_pending.empty())
         m_pendingFirst = m_nextSerial;
-    m_since.insert_or_assign(ent, m_nextSerial);
+    ent->m_indexSerial = m_nextSerial;
+    ent->m_indexEpoch = m_epoch;
     m_pending.emplace_back(ent->GetRegion(), TKey{ent, listPosition, m_nextSerial});
     ++m_pendingLive;
 }
@@ -142,8 +170,7 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
     Join();
     if (!m_valid)
         return;
-    if (const std::uint32_t* since = m_since.find(ent)) {
-        const std::uint32_t serial = *since;
+    if (const std::uint32_t serial = ent->m_indexSerial; serial != 0 && ent->m_indexEpoch == m_epoch) {
         // Below the first serial waiting (the difference wraps round), it was settled into the second tree.
         const std::uint32_t waiting = serial - m_pendingFirst;
         if (waiting < m_pending.size() && m_pending[waiting].second.ent == ent) {
@@ -152,7 +179,7 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
         } else {
             m_deadAdded.try_emplace(serial, true);
         }
-        m_since.erase(ent);
+        ent->m_indexSerial = 0;
         return;
     }
     // Not inserted since the rebuild: packed by it (an entity without a region is in neither tree, and marking
@@ -165,7 +192,6 @@ void CDisplayEntIndex::Reserve(std::size_t replaced)
     Join();
     if (!m_valid || replaced < 64)
         return;
-    m_since.reserve(m_since.size() + replaced);
     m_pending.reserve(m_pending.size() + replaced);
     m_deadPacked.reserve(m_deadPacked.size() + replaced);
 }
@@ -256,8 +282,8 @@ void CDisplayEntIndex::Clear()
     m_added.Clear();
     std::vector<Tree::Entry>().swap(m_pending);
     m_pendingLive = 0;
-    m_since.clear();
     m_deadAdded.clear();
+    m_epoch = NewEpoch(); // the serials entities keep from before are no longer this index's
     m_valid = false;
 }
 

@@ -38,6 +38,7 @@ public:
     // Takes a packed tree as a rebuild of the lists it was packed from would leave the index, with the list's
     // other entities (null ones skipped) as if inserted after it and settled.
     void Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition);
+    // A display entity is inserted into one index at a time: its serial is kept in it.
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
     // ent must be held (packed by the last rebuild or inserted since).
     void Remove(CDisplayEnt* ent);
@@ -94,6 +95,7 @@ private:
     std::vector<Tree::Entry> TakeSettled();
     // Waits for a packing begun ahead and puts its tree in place (packed here when the thread failed).
     void Join() const;
+    static std::uint32_t NewEpoch() noexcept;
 
     Tree m_packed;                                        // the last rebuild's regions
     std::size_t m_packedSize = 0;                         // entries packed by it
@@ -105,9 +107,10 @@ private:
     std::vector<Tree::Entry> m_pending;
     std::uint32_t m_pendingFirst = 0;
     std::size_t m_pendingLive = 0;
-    krt::TFlatMap<const CDisplayEnt*, std::uint32_t> m_since; // serial of each entity inserted since
-    krt::TFlatMap<std::uint32_t, bool> m_deadAdded;           // serials removed from the second tree
+    krt::TFlatMap<std::uint32_t, bool> m_deadAdded; // serials removed from the second tree
     std::uint32_t m_nextSerial = 0;
+    // Marks the serials given since the last clear in the entities that carry them.
+    std::uint32_t m_epoch = NewEpoch();
     bool m_valid = false;
     // A packing of the second tree begun ahead: its entries and the tree it makes belong to the thread until the
     // join. The thread is the last member, so that it ends before what it works on is destroyed.

@@ -578,8 +578,21 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         while (qor::CEnt* ent = walk.GetNext())
             UpdateEnt(*ent, visitor, nullptr);
     } else {
-        for (std::size_t i = 0; i < order.size(); ++i)
+        // Each entity, its slot in the map and its display entity lie apart from the last one's: they are asked
+        // for a few entities ahead, the display entity once its slot has come.
+        constexpr std::size_t kSlotAhead = 16, kShownAhead = 8;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+#if defined(__GNUC__)
+            if (i + kSlotAhead < order.size()) {
+                __builtin_prefetch(order[i + kSlotAhead]);
+                m_entityMap.Prefetch(order[i + kSlotAhead]);
+            }
+            if (i + kShownAhead < order.size())
+                if (const CDisplayEnt* shown = m_entityMap.Find(order[i + kShownAhead]))
+                    __builtin_prefetch(shown);
+#endif
             UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr);
+        }
     }
     SwapTarget(saved);
 }
@@ -1047,7 +1060,8 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     }
     ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
     // Interleaved passes stride through the list, each draw far from the one before: the display entity drawn a
-    // few draws later, and its place in the order before that, are asked for ahead.
+    // few draws later, and its place in the order before that, are asked for ahead. So does a part drawn in the
+    // whole draw's order, in one pass that jumps about the list as much.
     const auto later = [&](std::uint32_t from, std::uint32_t inPass, std::uint32_t draws) {
         for (; draws > 0 && inPass < step; --draws) {
             from += step;
@@ -1063,7 +1077,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         index = 0;
         for (; going && i < count; i += step) {
 #if defined(__GNUC__)
-            if (step > 1) {
+            if (step > 1 || asWhole) {
                 if (const std::uint32_t place = later(i, pass, kPlaceAhead); place < count)
                     __builtin_prefetch(&order[place]);
                 if (const std::uint32_t ahead = later(i, pass, kEntityAhead); ahead < count)

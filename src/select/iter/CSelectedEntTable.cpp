@@ -2,6 +2,9 @@
 
 #include "platform/model/entities/CEnt.h"
 
+#include <cstddef>
+#include <vector>
+
 bool CSelectedEntTable::Add(qor::CEnt* ent)
 {
     if (!qor::CEntCollection::Add(ent))
@@ -20,8 +23,19 @@ bool CSelectedEntTable::Remove(qor::CEnt* ent)
 
 void CSelectedEntTable::RemoveAll()
 {
+    std::vector<qor::CEnt*> ents;
+    ents.reserve(GetNoEnts());
     Walk walk(*this);
     while (qor::CEnt* ent = walk.GetNext())
-        ent->Select(false);
+        ents.push_back(ent);
+    // The entities of a large selection lie apart: each is asked for a few entities before it is reached.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < ents.size())
+            __builtin_prefetch(ents[i + kAhead]);
+#endif
+        ents[i]->Select(false);
+    }
     qor::CEntCollection::RemoveAll();
 }

@@ -417,6 +417,9 @@ private:
         displaylist::CRecordedShapes shapes;
         std::vector<std::pair<qor::CEnt*, CDisplayEnt*>> listed;
         std::vector<qor::CEnt*> fromModel;
+        // The union of the entities' regions, when each of them has one that tells where it is drawn.
+        krt::geom::RECT_2D region;
+        bool bounded = false;
     };
     std::unique_ptr<TDisplacedCopy> m_displaced;
 

@@ -103,6 +103,26 @@ krt::geom::RECT_2D MovedBack(const krt::geom::RECT_2D& r, double dx, double dy)
         return r;
     return {r.xmin - dx, r.ymin - dy, r.xmax - dx, r.ymax - dy};
 }
+
+// Whether a display entity's region tells where it is drawn: a fixed insert's is measured about its insertion
+// point in pixels.
+bool RegionPlacesIt(const qor::CEnt& ent, const CDisplayEnt* shown)
+{
+    return shown != nullptr && shown->GetRegion().validRegion() &&
+           !(ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert);
+}
+
+// Whether entities within the region, moved by the displacement, may light anything in the window: beyond a
+// margin of the window's own size nothing they draw reaches it, whatever its pens and marks.
+bool MovedNearWindow(const krt::geom::RECT_2D& region, double dx, double dy, const krt::geom::RECT_2D& window)
+{
+    if (!window.validRegion())
+        return true;
+    const double margin = std::max(window.width(), window.height());
+    const krt::geom::RECT_2D moved(region.xmin + dx - margin, region.ymin + dy - margin, region.xmax + dx + margin,
+                                   region.ymax + dy + margin);
+    return moved.intersect(window);
+}
 } // namespace
 
 // --- immediate drawing
@@ -283,6 +303,8 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
             displaylist::CRecordedShapes shapes;
             std::vector<std::pair<qor::CEnt*, CDisplayEnt*>> listed;
             std::vector<qor::CEnt*> fromModel;
+            krt::geom::RECT_2D region;
+            bool bounded = true;
         };
         std::vector<TCopied> copied(krt::RangeCount(order.size(), kCopiedGrain));
         const CDisplayListManager& lists = *m_lists;
@@ -292,6 +314,10 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
                            for (std::size_t i = begin; i < end; ++i) {
                                qor::CEnt* ent = order[i];
                                CDisplayEnt* shown = lists.FindDisplayEnt(ent);
+                               if (RegionPlacesIt(*ent, shown))
+                                   out.region.updateRegion(shown->GetRegion());
+                               else
+                                   out.bounded = false;
                                if (shown != nullptr && ReplaysFromLists(*ent, *shown)) {
                                    out.listed.emplace_back(ent, shown);
                                    continue;
@@ -303,7 +329,10 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
                                    out.fromModel.push_back(ent);
                            }
                        });
+        made->bounded = true;
         for (const TCopied& range : copied) {
+            made->bounded = made->bounded && range.bounded;
+            made->region.updateRegion(range.region);
             made->shapes.Append(range.shapes);
             made->listed.insert(made->listed.end(), range.listed.begin(), range.listed.end());
             made->fromModel.insert(made->fromModel.end(), range.fromModel.begin(), range.fromModel.end());
@@ -314,6 +343,12 @@ const std::vector<qor::CEnt*>* CQuorViewDrawMgr::DrawDisplacedFromLists(const qo
     displaylist::CPixelPointBuffer points;
     displaylist::TDrawContext ctx;
     FillDrawContext(ctx, *visitor, points);
+    // Displaced far out of the window (a base point typed far from the entities), the selection shows nothing:
+    // neither the copy nor what the model draws is drawn.
+    static const std::vector<qor::CEnt*> kNothing;
+    if (m_displaced->bounded && m_displaced->region.validRegion() &&
+        !MovedNearWindow(m_displaced->region, to.x - from.x, to.y - from.y, ctx.clipRect))
+        return &kNothing;
     ctx.renderer = renderer;
     ctx.pixelOriginX -= (to.x - from.x) / cellWidth;
     ctx.pixelOriginY -= (to.y - from.y) / cellHeight;

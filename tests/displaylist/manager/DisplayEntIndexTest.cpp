@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -152,6 +153,45 @@ TEST(DisplayEntIndex, EntitiesInsertedAndRemovedAgainAnswerAsARebuild)
     same("edited while packed ahead");
     index.SettleAhead();
     same("packed ahead again");
+
+    // Rebuilt, the index holds them all in its packed tree: the serials they were inserted with are forgotten.
+    CDisplayEnt* inserted = insert(Square(30, 30));
+    index.Rebuild({&list});
+    remove(inserted);
+    remove(many[18]);
+    same("removed after a rebuild");
+}
+
+// An answer larger than a range of ranks is sorted on several threads and merged: it comes back in display
+// order, lists first, from the packed tree, the second tree and the entries waiting alike.
+TEST(DisplayEntIndex, ALargeAnswerComesBackInDisplayOrder)
+{
+    CDisplayList first, second;
+    // Scattered so that no tree walks its entries in list order.
+    const auto scattered = [](std::int64_t i) {
+        return Square(static_cast<double>(i * 7919 % 997) / 10.0, static_cast<double>(i * 104729 % 991) / 10.0);
+    };
+    for (int i = 0; i < 30000; ++i)
+        Add(i % 3 == 0 ? second : first, scattered(i));
+    CDisplayEntIndex index;
+    index.Rebuild({&first, &second});
+    for (int i = 0; i < 25000; ++i)
+        index.Insert(Add(first, scattered(i + 50000)), 0);
+    index.Settle();
+    for (int i = 0; i < 9000; ++i)
+        index.Insert(Add(second, scattered(i + 90000)), 1);
+
+    const auto inOrder = [](const CDisplayList& list) {
+        std::vector<CDisplayEnt*> ents;
+        for (CDisplayEnt* ent = list.First(); ent; ent = ent->Next())
+            ents.push_back(ent);
+        return ents;
+    };
+    std::vector<CDisplayEnt*> expected = inOrder(first);
+    const std::vector<CDisplayEnt*> ofSecond = inOrder(second);
+    EXPECT_EQ(index.QueryList(1, krt::geom::RECT_2D(kEast - 1, kNorth - 1, kEast + 101, kNorth + 101)), ofSecond);
+    expected.insert(expected.end(), ofSecond.begin(), ofSecond.end());
+    EXPECT_EQ(index.Query(krt::geom::RECT_2D(kEast - 1, kNorth - 1, kEast + 101, kNorth + 101)), expected);
 }
 
 } // namespace

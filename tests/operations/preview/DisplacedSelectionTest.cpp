@@ -334,6 +334,25 @@ TEST_F(DisplacedSelection, FollowsEditsTheSelectionAndTheView)
     ExpectShownAsDisplaced({12.0, 1.0, 0.0}, true);
 }
 
+// Entities out of the window show where a displacement brings them into it; displaced far out of it, as a base
+// point typed far from them puts them, they show nothing.
+TEST_F(DisplacedSelection, ShowsWhatADisplacementBringsIntoTheWindow)
+{
+    AddEveryKind();
+    SelectAll(Doc(), Entities());
+    const double shift = 300.0;
+    const krt::geom::RECT_2D window = Window();
+    SetViewWindowRect(View(), krt::geom::RECT_2D(window.xmin + shift, window.ymin, window.xmax + shift, window.ymax));
+    for (const krt::geom::VECTOR_3D& d :
+         {krt::geom::VECTOR_3D{shift, 0.0, 0.0}, krt::geom::VECTOR_3D{shift + 12.0, 1.0, 0.0}})
+        ExpectShownAsDisplaced(d, true);
+
+    const QImage before = Picture();
+    const krt::Ref<COperationSkeletonMark> far = COperationSkeletonMark::Create(0x00FF00);
+    far->AddTransfEntity(At(5, 5), {0.0, 0.0, 0.0}, 1.0, 0.0, GetSelectedEntCollection(Doc()));
+    EXPECT_TRUE(WithMark(*far, before) == before);
+}
+
 // Survey marks far smaller than a pixel: inserts of a block of short lines and a point, in the block's colour
 // or in colours of their own, single and in arrays packed in one pixel or spread over several, upright and
 // turned. The view's lists light what the model lights, and so does the dragged selection.

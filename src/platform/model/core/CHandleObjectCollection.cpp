@@ -157,9 +157,16 @@ void CHandleObjectCollection::RemoveAll()
     m_tombstones = 0;
     if (m_walks > 0)
         m_slots.assign(members.size(), nullptr); // running walks see only gaps
-    for (IHandleObject* member : members)
-        if (member)
-            member->SubReference();
+    // Members of a large collection lie apart: each is asked for a few members before it is let go.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < members.size() && members[i + kAhead])
+            __builtin_prefetch(members[i + kAhead]);
+#endif
+        if (members[i])
+            members[i]->SubReference();
+    }
 }
 
 bool CHandleObjectCollection::IsInserted(const IHandleObject* object) const
