@@ -886,7 +886,15 @@ struct CDxfReader::Impl
         };
         dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads, makeAhead);
         dxf::EntityChunk chunk;
+        const std::size_t sectionBegin = t.Position();
         while (pieces.Next(chunk)) {
+            // The model's entities grow to about what the part of the section read so far promises for all of
+            // it, rather than doubling a million times over with every entity moved at each step.
+            if (const std::size_t wanted = modelEnts.size() + chunk.entities.size(); wanted > modelEnts.capacity()) {
+                const double read = static_cast<double>(std::max(chunk.parsedTo, sectionBegin + 1) - sectionBegin);
+                const double whole = static_cast<double>(t.Size() - sectionBegin);
+                modelEnts.reserve(std::max(wanted, static_cast<std::size_t>(1.05 * wanted * whole / read)));
+            }
             for (std::size_t i = 0; i < chunk.entities.size(); ++i)
                 AddEntity(chunk.entities[i].record, chunk.Sequence(chunk.entities[i]), nullptr, false, &chunk.made[i]);
             logger.OnProgress(static_cast<std::uint32_t>(chunk.parsedTo >> 8),
@@ -904,6 +912,7 @@ struct CDxfReader::Impl
     }
 
     std::vector<Record> m_sequence;
+    std::vector<krt::Ref<CEnt>> m_madeSpare; // the room of the entities made of the last record, emptied
 
     void ReadEntity(const Record& r, CBlock* block, bool discard)
     {
@@ -925,7 +934,9 @@ struct CDxfReader::Impl
             Count("entità dello spazio carta");
             return;
         }
-        std::vector<krt::Ref<CEnt>> made;
+        // The room of the last entity's list is taken again: most records make one entity each.
+        Out made = std::move(m_madeSpare);
+        made.clear();
         if (ahead && IsMadeAhead(r))
             Take(r, std::move(*ahead), made);
         else
@@ -954,6 +965,8 @@ struct CDxfReader::Impl
                 modelEnts.emplace_back(std::move(ent), drawing);
             }
         }
+        made.clear();
+        m_madeSpare = std::move(made);
     }
 
     // Entities come in runs on one layer: the last one found is kept by its name in the file.
