@@ -969,14 +969,27 @@ struct CDxfReader::Impl
         m_madeSpare = std::move(made);
     }
 
-    // Entities come in runs on one layer: the last one found is kept by its name in the file.
+    // Entities come in runs on one layer, and a survey's go from one of a few layers to another at every few
+    // entities: the last one found is kept by its name in the file, and every one found before by its name too,
+    // so that a change of layer neither decodes nor folds the name again.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, CLayer*, NameHash, std::equal_to<>> layerOfName;
     std::string_view lastLayerName;
     CLayer* lastLayer = nullptr;
     CLayer* EntityLayer(const Record& r)
     {
         const std::string_view name = r.Str(8);
         if (!lastLayer || name != lastLayerName) {
-            lastLayer = LayerByName(Text(name));
+            if (const auto found = layerOfName.find(name); found != layerOfName.end()) {
+                lastLayer = found->second;
+            } else {
+                lastLayer = LayerByName(Text(name));
+                layerOfName.emplace(std::string(name), lastLayer);
+            }
             lastLayerName = name;
         }
         return lastLayer;
