@@ -2507,14 +2507,24 @@ struct CDxfReader::Impl
         CDrawing* fallback = manager.GetActiveDrawing(0);
         if (!fallback && !modelEnts.empty())
             fallback = targets.empty() ? manager.AddDrawing(0, "Disegno", true, false, true, false) : targets.front();
-        for (auto& [ent, index] : modelEnts) {
+        // The entities lie apart in memory, made on several threads: each is asked for a few entities ahead, and
+        // the reading's reference is given up while the entity is at hand rather than in a second walk.
+        constexpr std::size_t kPrefetchAhead = 8;
+        for (std::size_t i = 0; i < modelEnts.size(); ++i) {
+#if defined(__GNUC__)
+            if (i + kPrefetchAhead < modelEnts.size())
+                __builtin_prefetch(modelEnts[i + kPrefetchAhead].first.get());
+#endif
+            auto& [ent, index] = modelEnts[i];
             CDrawing* d = index < targets.size() ? targets[index] : fallback;
             d->GetEntTable().Add(ent.get(), false);
             // The drawing's images are those it can show and calibrate: a file not found has no pixels.
             if (ent->GetType() == EntType::Image)
                 if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage(); image && image->HasPixels())
                     data.AddImage(*d, image);
+            ent.reset();
         }
+        std::vector<std::pair<krt::Ref<CEnt>, std::uint32_t>>().swap(modelEnts);
         data.GetSourceEvent()->NotifyEverythingChanged();
         data.GetSourceEvent()->NotifyRegenerateAll();
     }
