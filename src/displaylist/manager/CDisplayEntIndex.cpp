@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
+#include <numeric>
 #include <system_error>
 
 namespace {
@@ -60,6 +62,61 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
     return out;
 }
 
+// From this many entries on the regions are packed into trees side by side, one for each part of them cut
+// across the east, on up to this many threads (a power of two).
+constexpr std::size_t kSideBySideFrom = 65536;
+constexpr unsigned kPackThreads = 8;
+constexpr std::size_t kCentresGrain = 65536;
+
+// Packs the entries entry(i), i from 0 to count - 1, those with a valid region, into trees of neighbouring
+// regions: the entries are ordered across the east only as far as cutting them into as many parts of the same
+// size takes, and each part is packed on a thread of its own. A query of a part of the drawing meets the bounds
+// of the few trees that hold it; none holds an entry twice.
+template <class Tree, class EntryAt>
+std::vector<Tree> PackSideBySide(std::size_t count, const EntryAt& entry)
+{
+    // An entry's east, or NaN for one without a region, and where it is: a comparison reads nothing else.
+    struct TSlot
+    {
+        float east;
+        std::uint32_t i;
+    };
+    const bool many = count >= kSideBySideFrom;
+    const unsigned threads = many ? krt::UsableThreads(kPackThreads) : 1;
+    std::vector<TSlot> slots(count);
+    krt::ForRanges(count, kCentresGrain, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const krt::geom::RECT_2D region = entry(i).first;
+            slots[i] = {region.validRegion() ? static_cast<float>((region.xmin + region.xmax) / 2)
+                                             : std::numeric_limits<float>::quiet_NaN(),
+                        static_cast<std::uint32_t>(i)};
+        }
+    });
+    const auto held =
+        std::stable_partition(slots.begin(), slots.end(), [](const TSlot& s) { return !std::isnan(s.east); });
+    const auto n = static_cast<std::size_t>(held - slots.begin());
+    if (n == 0)
+        return {};
+    std::size_t parts = 1;
+    while (parts * 2 <= threads && n / (parts * 2) >= kSideBySideFrom / 2)
+        parts *= 2;
+    // Each cut halves the parts made so far, all of them at once.
+    const auto cut = [&](std::size_t part, std::size_t of) { return n * part / of; };
+    for (std::size_t made = 1; made < parts; made *= 2)
+        krt::ForRanges(made, 1, static_cast<unsigned>(made), [&](std::size_t k, std::size_t, std::size_t) {
+            const auto first = slots.begin() + static_cast<std::ptrdiff_t>(cut(k, made));
+            const auto last = slots.begin() + static_cast<std::ptrdiff_t>(cut(k + 1, made));
+            const auto middle = slots.begin() + static_cast<std::ptrdiff_t>(cut(2 * k + 1, 2 * made));
+            std::nth_element(first, middle, last, [](const TSlot& a, const TSlot& b) { return a.east < b.east; });
+        });
+    std::vector<Tree> trees(parts);
+    krt::ForRanges(trees.size(), 1, static_cast<unsigned>(trees.size()), [&](std::size_t k, std::size_t, std::size_t) {
+        const std::size_t first = cut(k, parts);
+        trees[k].BulkLoadAt(cut(k + 1, parts) - first, [&](std::size_t j) { return entry(slots[first + j].i); });
+    });
+    return trees;
+}
+
 } // namespace
 
 std::uint32_t CDisplayEntIndex::NewEpoch() noexcept
@@ -99,8 +156,8 @@ void CDisplayEntIndex::Rebuild(const std::vector<const CDisplayList*>& lists)
         const auto position = static_cast<std::uint32_t>(after - runStarts.begin() - 1);
         return Tree::Entry(ents[i]->GetRegion(), TKey{ents[i], position, 0});
     };
-    m_packed.BulkLoadAt(ents.size(), entry);
-    m_packedSize = m_packed.Size();
+    m_packed = PackSideBySide<Tree>(ents.size(), entry);
+    m_packedSize = ents.size();
     m_valid = true;
 }
 
@@ -116,13 +173,20 @@ std::vector<CDisplayEnt*> WithRegions(std::span<CDisplayEnt* const> ents)
     return held;
 }
 
+template <class Tree>
+std::size_t SizeOf(const std::vector<Tree>& trees)
+{
+    return std::accumulate(trees.begin(), trees.end(), std::size_t(0),
+                           [](std::size_t sum, const Tree& tree) { return sum + tree.Size(); });
+}
+
 } // namespace
 
 void CDisplayEntIndex::Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition, CPacked& packed)
 {
-    const std::vector<CDisplayEnt*> held = WithRegions(ents);
-    packed.tree.BulkLoadAt(held.size(), [&](std::size_t i) {
-        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, 0});
+    packed.trees = PackSideBySide<Tree>(ents.size(), [&](std::size_t i) {
+        CDisplayEnt* ent = ents[i];
+        return ent ? Tree::Entry(ent->GetRegion(), TKey{ent, listPosition, 0}) : Tree::Entry();
     });
 }
 
@@ -130,20 +194,29 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
 {
     Join();
     Clear();
-    m_packed.Swap(packed.tree);
-    m_packedSize = m_packed.Size();
+    m_packed = std::move(packed.trees);
+    m_packedSize = SizeOf(m_packed);
     m_valid = true;
-    // What Insert and Settle would make of them, at once: a serial each and the second tree packed.
-    const std::vector<CDisplayEnt*> held = WithRegions(others);
-    for (CDisplayEnt* ent : held) {
+    // What Insert and Settle would make of them, at once: a serial each and the second tree packed, here on
+    // another thread, so that a first picture that walks the lists is drawn meanwhile.
+    auto ahead = std::make_unique<TPackingAhead>();
+    std::vector<CDisplayEnt*> held = WithRegions(others);
+    std::vector<std::uint32_t> serials(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
         if (++m_nextSerial == 0)
             ++m_nextSerial;
-        ent->m_indexSerial = m_nextSerial;
-        ent->m_indexEpoch = m_epoch;
+        serials[i] = m_nextSerial;
+        held[i]->m_indexSerial = m_nextSerial;
+        held[i]->m_indexEpoch = m_epoch;
+        ahead->bounds.updateRegion(held[i]->GetRegion());
     }
-    m_added.BulkLoadAt(held.size(), [&](std::size_t i) {
-        return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, held[i]->m_indexSerial});
-    });
+    ahead->size = held.size();
+    ahead->pack = [held = std::move(held), serials = std::move(serials), listPosition](Tree& tree) {
+        tree.BulkLoadAt(held.size(), [&](std::size_t i) {
+            return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, serials[i]});
+        });
+    };
+    PackAhead(std::move(ahead));
 }
 
 // A display entity is inserted once, when it is made: an entry packed by the last rebuild cannot be told from a
@@ -198,12 +271,13 @@ void CDisplayEntIndex::Reserve(std::size_t replaced)
 
 void CDisplayEntIndex::Settle()
 {
-    Join();
-    // Entities inserted and removed again before the settle leave the second tree as it was.
+    // Entities inserted and removed again before the settle leave the second tree as it was (and a packing of
+    // it begun ahead goes on until a query needs it).
     if (m_pendingLive == 0) {
         m_pending.clear();
         return;
     }
+    Join();
     m_added.BulkLoad(TakeSettled());
 }
 
@@ -216,18 +290,27 @@ void CDisplayEntIndex::SettleAhead()
     if (!m_valid || m_pendingLive < kSettledAhead)
         return;
     auto ahead = std::make_unique<TPackingAhead>();
-    ahead->entries = TakeSettled();
+    std::vector<Tree::Entry> entries = TakeSettled();
+    for (const Tree::Entry& entry : entries)
+        ahead->bounds.updateRegion(entry.first);
+    ahead->size = entries.size();
+    ahead->pack = [entries = std::move(entries)](Tree& tree) { tree.BulkLoad(entries); };
+    PackAhead(std::move(ahead));
+}
+
+void CDisplayEntIndex::PackAhead(std::unique_ptr<TPackingAhead> ahead)
+{
     TPackingAhead* job = ahead.get();
     try {
         m_packing = std::jthread([job] {
             try {
-                job->tree.BulkLoad(job->entries);
+                job->pack(job->tree);
             } catch (...) {
                 job->failure = std::current_exception();
             }
         });
     } catch (const std::system_error&) {
-        m_added.BulkLoad(ahead->entries); // no thread to be had: packed here
+        ahead->pack(m_added); // no thread to be had: packed here
         return;
     }
     m_ahead = std::move(ahead);
@@ -240,7 +323,7 @@ void CDisplayEntIndex::Join() const
     m_packing.join();
     const std::unique_ptr<TPackingAhead> ahead = std::move(m_ahead);
     if (ahead->failure)
-        m_added.BulkLoad(ahead->entries);
+        ahead->pack(m_added);
     else
         m_added.Swap(ahead->tree);
 }
@@ -268,15 +351,16 @@ std::vector<CDisplayEntIndex::Tree::Entry> CDisplayEntIndex::TakeSettled()
 
 bool CDisplayEntIndex::IsWorthRebuilding() const
 {
-    Join();
-    const std::size_t changed = m_deadPacked.size() + m_added.Size() + m_pendingLive;
+    // A second tree being packed ahead will hold as many entries as it was given.
+    const std::size_t added = m_ahead ? m_ahead->size : m_added.Size();
+    const std::size_t changed = m_deadPacked.size() + added + m_pendingLive;
     return changed > m_packedSize / 2 && changed > 1000;
 }
 
 void CDisplayEntIndex::Clear()
 {
     Join();
-    m_packed.Clear();
+    m_packed.clear();
     m_packedSize = 0;
     m_deadPacked.clear();
     m_added.Clear();
@@ -289,10 +373,17 @@ void CDisplayEntIndex::Clear()
 
 krt::geom::RECT_2D CDisplayEntIndex::Bounds() const
 {
-    Join();
-    krt::geom::RECT_2D bounds = m_packed.Bounds();
-    if (!m_added.IsEmpty())
+    // Without waiting for a second tree being packed ahead: the union of what it was given is known.
+    krt::geom::RECT_2D bounds;
+    for (const Tree& tree : m_packed)
+        if (!tree.IsEmpty())
+            bounds.updateRegion(tree.Bounds());
+    if (m_ahead) {
+        if (m_ahead->bounds.validRegion())
+            bounds.updateRegion(m_ahead->bounds);
+    } else if (!m_added.IsEmpty()) {
         bounds.updateRegion(m_added.Bounds());
+    }
     for (const Tree::Entry& entry : m_pending)
         if (entry.second.ent)
             bounds.updateRegion(entry.first);
@@ -308,7 +399,8 @@ std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::
             if (IsLive(key))
                 keys.push_back(key);
     };
-    collect(m_packed);
+    for (const Tree& tree : m_packed)
+        collect(tree);
     // A second tree whose entries have all gone answers nothing.
     if (m_deadAdded.size() < m_added.Size())
         collect(m_added);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <thread>
@@ -17,7 +18,9 @@ class CDisplayList;
 // window selection, a snap and a culled redraw ask it for what meets a rectangle instead of walking every list;
 // the answers come back in display order (list position, then rank in the list), which decides ties.
 //
-// The regions of the last rebuild are packed in one tree, and what changes after it costs a few hash operations
+// The regions of the last rebuild are packed in a few trees of neighbouring regions, side by side on several
+// threads when they are many (the answers are put back into display order, so they are those of one tree), and
+// what changes after it costs a few hash operations
 // per entity rather than an update of that tree: an entry removed from it is only marked dead, an entry inserted
 // waits in a pending set and is packed with the others inserted since into a second, smaller tree at the next
 // settle (entries there carry a serial number, so that a new display entity at a freed address is never taken
@@ -36,7 +39,8 @@ public:
     // but their regions, so that another thread may link them into their list meanwhile.
     static void Pack(std::span<CDisplayEnt* const> ents, std::uint32_t listPosition, CPacked& packed);
     // Takes a packed tree as a rebuild of the lists it was packed from would leave the index, with the list's
-    // other entities (null ones skipped) as if inserted after it and settled.
+    // other entities (null ones skipped) as if inserted after it and settled: their tree is packed on another
+    // thread while the caller goes on, and the first query waits for it.
     void Install(CPacked&& packed, std::span<CDisplayEnt* const> others, std::uint32_t listPosition);
     // A display entity is inserted into one index at a time: its serial is kept in it.
     void Insert(CDisplayEnt* ent, std::uint32_t listPosition);
@@ -80,7 +84,7 @@ public:
     class CPacked
     {
         friend class CDisplayEntIndex;
-        Tree tree;
+        std::vector<Tree> trees;
     };
 
 private:
@@ -97,7 +101,7 @@ private:
     void Join() const;
     static std::uint32_t NewEpoch() noexcept;
 
-    Tree m_packed;                                        // the last rebuild's regions
+    std::vector<Tree> m_packed;                           // the last rebuild's regions
     std::size_t m_packedSize = 0;                         // entries packed by it
     krt::TFlatMap<const CDisplayEnt*, bool> m_deadPacked; // removed from it since
     mutable Tree m_added; // inserted since, as of the last settle (put in place by a join)
@@ -112,14 +116,19 @@ private:
     // Marks the serials given since the last clear in the entities that carry them.
     std::uint32_t m_epoch = NewEpoch();
     bool m_valid = false;
-    // A packing of the second tree begun ahead: its entries and the tree it makes belong to the thread until the
-    // join. The thread is the last member, so that it ends before what it works on is destroyed.
+    // A packing of the second tree begun ahead: what it packs from and the tree it makes belong to the thread
+    // until the join; how many entries it packs and their bounds are known before, so that neither waits for it.
+    // The thread is the last member, so that it ends before what it works on is destroyed.
     struct TPackingAhead
     {
-        std::vector<Tree::Entry> entries;
+        std::function<void(Tree&)> pack; // run on the thread, and here again when the thread failed
+        std::size_t size = 0;
+        krt::geom::RECT_2D bounds;
         Tree tree;
         std::exception_ptr failure;
     };
+    // Starts a packing ahead on another thread (packs here when no thread is to be had).
+    void PackAhead(std::unique_ptr<TPackingAhead> ahead);
     mutable std::unique_ptr<TPackingAhead> m_ahead;
     mutable std::jthread m_packing;
 };

@@ -160,7 +160,7 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
                                                    false);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
-                           if (!wanted(ent))
+                           if (!wanted(i, ent))
                                continue;
                            visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
                            visitor.VisitEnt(ent);
@@ -172,18 +172,23 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
 
 // The display entities of the kinds built apart, at their places in the table (null for the other kinds, for
 // entities that the visitor building the lists does not show and where nothing is drawn); ents gets the table in
-// its order.
+// its order, and apart whether each is of a kind built apart. A whole build makes the texts in stroke fonts
+// apart as well: they are most of what was left to the calling thread.
 std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manager,
                                                      const render::C3DRndProjector& projector,
                                                      displaylist::CLocalOriginStack* window, double pixelSize,
                                                      const qor::CEntTable& table, const CDisplayListVisitor& shownBy,
-                                                     std::vector<qor::CEnt*>& ents)
+                                                     std::vector<qor::CEnt*>& ents, std::vector<bool>& apart)
 {
     ents.reserve(table.GetNoEnts());
-    for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
+    apart.reserve(table.GetNoEnts());
+    displaylist::StrokeStyles strokeStyles;
+    for (qor::CEnt* ent = table.GetFirst(); ent; ent = qor::CEntTable::GetNext(ent)) {
         ents.push_back(ent);
-    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents, [&](const qor::CEnt& ent) {
-        return IsBuiltApart(ent) && IsShownEnt(ent, nullptr, nullptr, shownBy);
+        apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && displaylist::IsStrokeText(*ent, strokeStyles)));
+    }
+    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents, [&](std::size_t i, const qor::CEnt& ent) {
+        return apart[i] && IsShownEnt(ent, nullptr, nullptr, shownBy);
     });
 }
 
@@ -317,12 +322,13 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     const TTarget saved = SwapTarget({list, &m_entityMap});
     // The wireframe lists of a large drawing, built at the top level as a whole build is.
     std::vector<qor::CEnt*> ents;
+    std::vector<bool> apart;
     std::vector<std::unique_ptr<CDisplayEnt>> made;
     if (drawing->GetEntTable().GetNoEnts() >= displaylist::kHandledApart && m_factory == m_wireFactory.get() &&
         !visitor.GetDrawMgr() && visitor.IsBuildMode() && visitor.GetTarget() == m_factory &&
         !visitor.GetOutermostInsert() && m_byBlockColour == 0)
         made = BuildApart(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, drawing->GetEntTable(), visitor,
-                          ents);
+                          ents, apart);
     if (made.empty()) {
         for (qor::CEnt* ent = drawing->GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent))
             AddEnt(*ent, nullptr, visitor);
@@ -334,12 +340,12 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     // and the rest into a second tree after it, as entities inserted since. Its answers are put back into display
     // order, so they are those of one packing of the whole list.
     const bool indexed = m_lists.size() == 1;
-    std::vector<CDisplayEnt*> apart;
+    std::vector<CDisplayEnt*> madeApart;
     if (indexed) {
-        apart.reserve(made.size());
+        madeApart.reserve(made.size());
         for (const std::unique_ptr<CDisplayEnt>& ent : made)
             if (ent)
-                apart.push_back(ent.get());
+                madeApart.push_back(ent.get());
     }
     CDisplayEntIndex::CPacked packed;
     std::exception_ptr packFailure;
@@ -347,7 +353,7 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
     if (indexed)
         packing = std::jthread([&] {
             try {
-                CDisplayEntIndex::Pack(apart, 0, packed);
+                CDisplayEntIndex::Pack(madeApart, 0, packed);
             } catch (...) {
                 packFailure = std::current_exception();
             }
@@ -362,11 +368,13 @@ void CDisplayListManager::BuildDrawing(qor::CDrawing* drawing, CDisplayListVisit
         if (i + kPrefetchAhead < ents.size())
             m_entityMap.Prefetch(ents[i + kPrefetchAhead]);
         qor::CEnt& ent = *ents[i];
-        if (!IsBuiltApart(ent)) {
+        if (!apart[i]) {
             if (AddEnt(ent, nullptr, visitor) && indexed)
                 if (CDisplayEnt* created = m_entityMap.Find(&ent); created && created->GetOwnerList() == list)
                     here.push_back(created);
-        } else if (made[i] && IsShownEnt(ent, nullptr, &m_entityMap, visitor)) {
+        } else if (made[i] && !m_entityMap.Contains(&ent)) {
+            // Made only where the visitor shows the entity, as its thread found: what is left to ask is whether it
+            // has a display entity already, without reaching into the entity again.
             CDisplayEnt* created = made[i].release();
             list->Append(created);
             m_entityMap.Set(&ent, created);
@@ -570,8 +578,9 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         qor::CEntCollection::Walk walk(ents);
         while (qor::CEnt* ent = walk.GetNext())
             order.push_back(ent);
-        made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
-                            [](const qor::CEnt& ent) { return IsBuiltApart(ent) && IsRebuiltByUpdate(ent); });
+        made =
+            BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
+                         [](std::size_t, const qor::CEnt& ent) { return IsBuiltApart(ent) && IsRebuiltByUpdate(ent); });
     }
     if (made.empty()) {
         qor::CEntCollection::Walk walk(ents);
@@ -781,7 +790,10 @@ void CDisplayListManager::AddFixedInsertsMeeting(const CDisplayList& list, doubl
 std::unique_ptr<CDisplayEnt> CDisplayListManager::MakeTextEnt(qor::CEnt& ent, const qor::TEXT_3D& text,
                                                               CDisplayListVisitor& visitor, bool highlight, bool link)
 {
-    m_factory->SetPen(visitor.GetWord(), highlight, ent.IsForcedLwVis());
+    // A building visitor's factory is this manager's, but for a text built apart on another thread, which has a
+    // factory of its own there.
+    IDisplayEntFactory* factory = visitor.IsBuildMode() && visitor.GetTarget() ? visitor.GetTarget() : m_factory;
+    factory->SetPen(visitor.GetWord(), highlight, ent.IsForcedLwVis());
     std::uint32_t word = visitor.GetWord();
     displaylist::SetDisplayEntSelected(highlight, &word);
     double x[4], y[4];
@@ -789,8 +801,8 @@ std::unique_ptr<CDisplayEnt> CDisplayListManager::MakeTextEnt(qor::CEnt& ent, co
     std::array<krt::geom::PNT_3D, 4> corners;
     for (int i = 0; i < 4; ++i)
         corners[i] = {x[i], y[i], text.GetBasePoint().z};
-    m_factory->CreateTextEnt(&ent, word, corners, link);
-    return link ? nullptr : m_factory->TakeLastCreated();
+    factory->CreateTextEnt(&ent, word, corners, link);
+    return link ? nullptr : factory->TakeLastCreated();
 }
 
 krt::Ref<CDisplayBlock> CDisplayListManager::BuildInsertContent(qor::CEnt& insert,

@@ -2,6 +2,9 @@
 
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntText.h"
+#include "platform/model/tables/CStyle.h"
+#include "view/fonts/CFontVect.h"
 
 namespace displaylist {
 
@@ -21,6 +24,21 @@ bool IsHandledApart(const qor::CEnt& ent)
     default:
         return false;
     }
+}
+
+bool IsStrokeText(const qor::CEnt& ent, StrokeStyles& styles)
+{
+    if (ent.GetType() != qor::EntType::Text || ent.IsEntFixed())
+        return false;
+    const qor::CStyle* style = static_cast<const qor::CEntText&>(ent).GetText().GetStyle();
+    if (!style)
+        return false;
+    for (const auto& [known, stroke] : styles)
+        if (known == style)
+            return stroke;
+    const bool stroke = dynamic_cast<const view::CFontVect*>(style->GetFont()) != nullptr;
+    styles.emplace_back(style, stroke);
+    return stroke;
 }
 
 } // namespace displaylist

@@ -63,25 +63,6 @@ bool IsOffZ(const VECTOR_3D& extrusion)
 }
 
 // The styles of a drawing's texts, each with whether its font is a stroke font: few, so a list.
-using StrokeStyles = std::vector<std::pair<const qor::CStyle*, bool>>;
-
-// A text whose style has a stroke font: its box is measured from the font's tables alone, which nothing changes
-// while the extents are taken.
-bool IsStrokeText(const qor::CEnt& ent, StrokeStyles& styles)
-{
-    if (ent.GetType() != qor::EntType::Text || ent.IsEntFixed())
-        return false;
-    const qor::CStyle* style = static_cast<const qor::CEntText&>(ent).GetText().GetStyle();
-    if (!style)
-        return false;
-    for (const auto& [known, stroke] : styles)
-        if (known == style)
-            return stroke;
-    const bool stroke = dynamic_cast<const view::CFontVect*>(style->GetFont()) != nullptr;
-    styles.emplace_back(style, stroke);
-    return stroke;
-}
-
 } // namespace
 
 CDisplayListVisitor::CDisplayListVisitor(CDisplayListManager* manager, const krt::geom::CWndVpt* viewport,
@@ -249,12 +230,12 @@ krt::geom::RECT_2D CDisplayListVisitor::GetExtentBdry() const
     std::vector<const qor::CEnt*> apart;
     if (count >= displaylist::kHandledApart)
         apart.reserve(count);
-    StrokeStyles strokeStyles;
+    displaylist::StrokeStyles strokeStyles;
     for (std::uint32_t i = 0; i < drawings.GetNoDrawings(); ++i)
         for (const qor::CEnt* ent = drawings.GetDrawingAtPos(i)->GetEntTable().GetFirst(); ent;
              ent = qor::CEntTable::GetNext(ent)) {
             if (count >= displaylist::kHandledApart &&
-                (displaylist::IsHandledApart(*ent) || IsStrokeText(*ent, strokeStyles))) {
+                (displaylist::IsHandledApart(*ent) || displaylist::IsStrokeText(*ent, strokeStyles))) {
                 apart.push_back(ent);
                 continue;
             }

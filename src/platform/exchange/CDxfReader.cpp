@@ -886,7 +886,15 @@ struct CDxfReader::Impl
         };
         dxf::CDxfEntityChunks pieces(file, t.Position(), t.Line(), LastWhere(), pieceBytes, threads, makeAhead);
         dxf::EntityChunk chunk;
+        const std::size_t sectionBegin = t.Position();
         while (pieces.Next(chunk)) {
+            // The model's entities grow to about what the part of the section read so far promises for all of
+            // it, rather than doubling a million times over with every entity moved at each step.
+            if (const std::size_t wanted = modelEnts.size() + chunk.entities.size(); wanted > modelEnts.capacity()) {
+                const double read = static_cast<double>(std::max(chunk.parsedTo, sectionBegin + 1) - sectionBegin);
+                const double whole = static_cast<double>(t.Size() - sectionBegin);
+                modelEnts.reserve(std::max(wanted, static_cast<std::size_t>(1.05 * wanted * whole / read)));
+            }
             for (std::size_t i = 0; i < chunk.entities.size(); ++i)
                 AddEntity(chunk.entities[i].record, chunk.Sequence(chunk.entities[i]), nullptr, false, &chunk.made[i]);
             logger.OnProgress(static_cast<std::uint32_t>(chunk.parsedTo >> 8),
@@ -904,6 +912,7 @@ struct CDxfReader::Impl
     }
 
     std::vector<Record> m_sequence;
+    std::vector<krt::Ref<CEnt>> m_madeSpare; // the room of the entities made of the last record, emptied
 
     void ReadEntity(const Record& r, CBlock* block, bool discard)
     {
@@ -925,7 +934,9 @@ struct CDxfReader::Impl
             Count("entità dello spazio carta");
             return;
         }
-        std::vector<krt::Ref<CEnt>> made;
+        // The room of the last entity's list is taken again: most records make one entity each.
+        Out made = std::move(m_madeSpare);
+        made.clear();
         if (ahead && IsMadeAhead(r))
             Take(r, std::move(*ahead), made);
         else
@@ -954,16 +965,31 @@ struct CDxfReader::Impl
                 modelEnts.emplace_back(std::move(ent), drawing);
             }
         }
+        made.clear();
+        m_madeSpare = std::move(made);
     }
 
-    // Entities come in runs on one layer: the last one found is kept by its name in the file.
+    // Entities come in runs on one layer, and a survey's go from one of a few layers to another at every few
+    // entities: the last one found is kept by its name in the file, and every one found before by its name too,
+    // so that a change of layer neither decodes nor folds the name again.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, CLayer*, NameHash, std::equal_to<>> layerOfName;
     std::string_view lastLayerName;
     CLayer* lastLayer = nullptr;
     CLayer* EntityLayer(const Record& r)
     {
         const std::string_view name = r.Str(8);
         if (!lastLayer || name != lastLayerName) {
-            lastLayer = LayerByName(Text(name));
+            if (const auto found = layerOfName.find(name); found != layerOfName.end()) {
+                lastLayer = found->second;
+            } else {
+                lastLayer = LayerByName(Text(name));
+                layerOfName.emplace(std::string(name), lastLayer);
+            }
             lastLayerName = name;
         }
         return lastLayer;
@@ -2481,14 +2507,24 @@ struct CDxfReader::Impl
         CDrawing* fallback = manager.GetActiveDrawing(0);
         if (!fallback && !modelEnts.empty())
             fallback = targets.empty() ? manager.AddDrawing(0, "Disegno", true, false, true, false) : targets.front();
-        for (auto& [ent, index] : modelEnts) {
+        // The entities lie apart in memory, made on several threads: each is asked for a few entities ahead, and
+        // the reading's reference is given up while the entity is at hand rather than in a second walk.
+        constexpr std::size_t kPrefetchAhead = 8;
+        for (std::size_t i = 0; i < modelEnts.size(); ++i) {
+#if defined(__GNUC__)
+            if (i + kPrefetchAhead < modelEnts.size())
+                __builtin_prefetch(modelEnts[i + kPrefetchAhead].first.get());
+#endif
+            auto& [ent, index] = modelEnts[i];
             CDrawing* d = index < targets.size() ? targets[index] : fallback;
             d->GetEntTable().Add(ent.get(), false);
             // The drawing's images are those it can show and calibrate: a file not found has no pixels.
             if (ent->GetType() == EntType::Image)
                 if (CRasterImage* image = static_cast<CEntImage*>(ent.get())->GetImage(); image && image->HasPixels())
                     data.AddImage(*d, image);
+            ent.reset();
         }
+        std::vector<std::pair<krt::Ref<CEnt>, std::uint32_t>>().swap(modelEnts);
         data.GetSourceEvent()->NotifyEverythingChanged();
         data.GetSourceEvent()->NotifyRegenerateAll();
     }

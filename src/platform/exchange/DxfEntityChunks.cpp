@@ -27,10 +27,16 @@ unsigned CDxfEntityChunks::ThreadsFor(std::size_t bytes, std::size_t pieceBytes)
     return cores < 2 ? 0 : std::min(cores - 1, kMostThreads);
 }
 
+// A reader takes about three times as long over a piece as the calling thread takes to make it into entities,
+// and a reader woken when a piece is taken may wait for a core for longer than that on a loaded machine: with a
+// window of one piece more than the readers, they and the calling thread took turns waiting for one another.
+// Five pieces a reader keep them all busy through such a wait, for a few megabytes of records.
+constexpr std::size_t kPiecesAheadPerReader = 5;
+
 CDxfEntityChunks::CDxfEntityChunks(std::string_view file, std::size_t begin, std::uint64_t linesBefore,
                                    std::uint64_t lastWhere, std::size_t pieceBytes, unsigned threads, Maker maker)
     : m_file(file), m_maker(std::move(maker)), m_sectionLines(linesBefore), m_lastWhereBefore(lastWhere),
-      m_ahead(threads + 1)
+      m_ahead(kPiecesAheadPerReader * threads + 1)
 {
     pieceBytes = std::max<std::size_t>(pieceBytes, 1);
     m_pieces.push_back({begin, linesBefore});

@@ -194,4 +194,58 @@ TEST(DisplayEntIndex, ALargeAnswerComesBackInDisplayOrder)
     EXPECT_EQ(index.Query(krt::geom::RECT_2D(kEast - 1, kNorth - 1, kEast + 101, kNorth + 101)), expected);
 }
 
+// A list large enough to be packed in trees side by side answers every query as a walk of the list does, in
+// list order, whether rebuilt or packed in two parts: nothing is lost or doubled where the trees are cut, and
+// entities without a region (or null ones given to the packing) are in none of them.
+TEST(DisplayEntIndex, AListPackedSideBySideAnswersAsAWalkOfTheList)
+{
+    constexpr int kCount = 300'000;
+    CDisplayList list;
+    std::vector<CDisplayEnt*> apart, others;
+    for (int i = 0; i < kCount; ++i) {
+        // A thousand columns of squares, with one square in seven long across the east and every 97th empty.
+        const double x = (i % 1000 * 7919) % 1000, y = i / 1000;
+        krt::geom::RECT_2D region = Square(x, y);
+        if (i % 7 == 0)
+            region.xmax += 40;
+        CDisplayEnt* ent = Add(list, i % 97 == 0 ? krt::geom::RECT_2D() : region);
+        (i % 5 == 0 ? others : apart).push_back(ent);
+        if (i % 1000 == 0)
+            apart.push_back(nullptr);
+    }
+    const auto walked = [&](const krt::geom::RECT_2D& rect, bool inside) {
+        std::vector<CDisplayEnt*> found;
+        for (CDisplayEnt* d = list.First(); d; d = d->Next())
+            if (d->GetRegion().validRegion() && (inside ? d->GetRegion().inside(rect) : d->GetRegion().intersect(rect)))
+                found.push_back(d);
+        return found;
+    };
+    const krt::geom::RECT_2D whole(kEast - 1, kNorth - 1, kEast + 2000, kNorth + 400);
+    const krt::geom::RECT_2D rects[] = {
+        whole,
+        {kEast - 1, kNorth + 150, kEast + 2000, kNorth + 152.5}, // a strip across every tree
+        {kEast + 480, kNorth - 1, kEast + 530, kNorth + 400},    // one along the east, where trees are cut
+        {kEast + 250.5, kNorth + 20.5, kEast + 251.5, kNorth + 21.5},
+    };
+
+    CDisplayEntIndex rebuilt, installed;
+    rebuilt.Rebuild({&list});
+    CDisplayEntIndex::CPacked packed;
+    CDisplayEntIndex::Pack(apart, 0, packed);
+    installed.Install(std::move(packed), others, 0);
+    // The bounds are known before the second part's tree is packed.
+    const krt::geom::RECT_2D bounds(kEast, kNorth, kEast + 1040, kNorth + 300);
+    EXPECT_EQ(installed.Bounds(), bounds);
+    EXPECT_EQ(rebuilt.Bounds(), bounds);
+    for (CDisplayEntIndex* index : {&rebuilt, &installed}) {
+        const char* which = index == &rebuilt ? "rebuilt" : "installed";
+        EXPECT_EQ(index->Query(whole).size(), static_cast<std::size_t>(kCount - (kCount + 96) / 97)) << which;
+        for (const krt::geom::RECT_2D& rect : rects) {
+            EXPECT_EQ(index->Query(rect), walked(rect, false)) << which;
+            EXPECT_EQ(index->QueryInside(rect), walked(rect, true)) << which;
+        }
+        EXPECT_FALSE(index->IsWorthRebuilding()) << which;
+    }
+}
+
 } // namespace

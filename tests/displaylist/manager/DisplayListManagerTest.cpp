@@ -17,6 +17,7 @@
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "view/fonts/CFontVect.h"
 
 #include <gmock/gmock.h>
 
@@ -107,9 +108,10 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
 }
 
-// A large drawing's lines, points, arcs and thin polylines are made on several threads and linked in table order
-// among the rest, texts and wide polylines made here: each display entity is the one the calling thread makes for its
-// entity, in the same place, also where the window cuts it, a layer is frozen or an entity rises in walls.
+// A large drawing's lines, points, arcs, thin polylines and texts in stroke fonts are made on several threads and
+// linked in table order among the rest, wide polylines made here: each display entity is the one the calling thread
+// makes for its entity, in the same place, also where the window cuts it, a layer is frozen or an entity rises in
+// walls.
 TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
 {
     qor::CLayer* frozen = qor::AddNewLayer(Data(), "Gelato");
@@ -117,6 +119,7 @@ TEST_F(Lists, ADrawingBuiltOnSeveralThreadsHasTheListsOneThreadMakes)
     qor::CData::CStyleIterator styles(Data());
     qor::CStyle* style = styles.GetNext();
     ASSERT_NE(style, nullptr);
+    ASSERT_NE(dynamic_cast<const view::CFontVect*>(style->GetFont()), nullptr) << "texts in a stroke font";
     std::mt19937 random(19);
     std::uniform_real_distribution<double> at(-20.0, 120.0), size(0.5, 30.0);
     for (int i = 0; i < 70'000; ++i) {

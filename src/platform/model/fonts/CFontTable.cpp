@@ -8,9 +8,17 @@ namespace qor {
 
 namespace {
 
+// Every text asks for its style's font when it is measured and drawn: a name in ASCII, as font file names are,
+// is lowered byte by byte, without a character mapping or (for a short name) any allocation.
 std::string Key(std::string_view name)
 {
-    return krt::String(name).ToLower().str();
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return krt::String(name).ToLower().str();
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
 }
 
 } // namespace
