@@ -120,6 +120,16 @@ struct TOtherDocument
     std::unique_ptr<CQUORView> view;
 };
 
+// The picture the view holds, painted on until a draw cut into slices has ended, without asking for any redraw.
+QImage KeptPicture(CQUORView& view)
+{
+    constexpr int kMaxPaints = 100000; // as for the whole picture: only a draw that never ends hits it
+    view.UpdateWindow();
+    for (int paints = 1; view.GetViewDrawMgr()->IsDrawInterrupted() && paints < kMaxPaints; ++paints)
+        view.UpdateWindow();
+    return view.Surface().Front().copy();
+}
+
 std::string Describe(const qor::test::TDisplayRow& row)
 {
     const krt::geom::RECT_2D& r = row.region;
@@ -585,6 +595,9 @@ std::string Monkey::CheckStep()
         // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
         const double pixelSize = view->GetWndVpt()->GetPixelSize();
         const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
+        // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
+        // again whole: the parts drawn again after each change must leave what a whole draw would.
+        const QImage held = KeptPicture(*view);
         // A view builds its lists at its first paint: what it keeps is read once it has drawn.
         const QImage shown = qor::test::ViewPicture(*view);
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
@@ -596,13 +609,20 @@ std::string Monkey::CheckStep()
         }();
         if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
-        if (builtAtThisZoom && shown != picture) {
+        // Either picture, saved beside the steps when it differs from the regenerated one.
+        const auto differs = [&](const QImage& image, const char* what) -> std::string {
+            if (!builtAtThisZoom || image == picture)
+                return {};
             const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
             const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
-            shown.save(QString::fromStdString(keptFile));
+            image.save(QString::fromStdString(keptFile));
             picture.save(QString::fromStdString(regeneratedFile));
-            return "the kept picture differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
-        }
+            return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
+        };
+        if (std::string difference = differs(held, "the picture kept"); !difference.empty())
+            return difference;
+        if (std::string difference = differs(shown, "the kept lists' picture"); !difference.empty())
+            return difference;
     }
     return {};
 }
