@@ -3,10 +3,16 @@
 #include "platform/entityops/CPrimitiveEntDecomposerVisitor.h"
 #include "platform/geometry/Line.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDataTables.h"
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace qor::monkey {
 
@@ -25,42 +31,63 @@ public:
     bool finite = true;
 };
 
-std::string Describe(const std::map<std::uint32_t, int>& kinds)
+std::string Describe(const std::map<std::pair<std::uint32_t, std::string>, int>& kinds)
 {
     std::string text;
     for (const auto& [kind, count] : kinds)
-        text += " kind " + std::to_string(kind) + " x" + std::to_string(count);
+        text += " kind " + std::to_string(kind.first) + " in '" + kind.second + "' x" + std::to_string(count);
     return text;
+}
+
+void CopyTable(const CEntTable& table, const std::string& owner, TEntSnapshot& copies)
+{
+    CEntTable::Walk walk(table);
+    while (const CEnt* ent = walk.GetNext())
+        copies.push_back({ent->Clone(), owner});
 }
 
 } // namespace
 
-TEntSnapshot TakeSnapshot(const CData& data)
+TEntSnapshot TakeSnapshot(CData& data)
 {
+    TEntSnapshot copies;
     CEntCollection ents;
     GetEntireEntCollection(data, ents);
-    TEntSnapshot copies;
-    for (const CEnt* ent : ents.Snapshot())
-        copies.push_back(ent->Clone());
+    for (const CEnt* ent : ents.Snapshot()) {
+        const CDrawing* drawing = ent->GetEntTable() ? ent->GetEntTable()->GetDrawing() : nullptr;
+        copies.push_back({ent->Clone(), "drawing " + (drawing ? drawing->GetName().str() : std::string())});
+    }
+    CBlockTable::CIterator blocks(data.GetDataTables().GetBlockTable());
+    while (const CBlock* block = blocks.GetNext())
+        if (!block->GetName().str().starts_with('*'))
+            CopyTable(block->GetEntTable(), "block " + block->GetName().str(), copies);
     return copies;
 }
 
 std::string SnapshotDifference(const TEntSnapshot& expected, const TEntSnapshot& actual)
 {
+    const auto same = [](const TEntCopy& a, const TEntCopy& b) {
+        return a.owner == b.owner && a.copy->IsEqualTo(*b.copy);
+    };
+    // Mostly the order is kept: entities in their places are matched first, the rest are searched for.
     std::vector<bool> used(actual.size(), false);
-    std::map<std::uint32_t, int> missing;
-    for (const krt::Ref<CEnt>& want : expected) {
-        bool found = false;
+    std::vector<bool> matched(expected.size(), false);
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        used[i] = matched[i] = same(expected[i], actual[i]);
+    std::map<std::pair<std::uint32_t, std::string>, int> missing;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const TEntCopy& want = expected[k];
+        bool found = matched[k];
         for (std::size_t i = 0; i < actual.size() && !found; ++i)
-            if (!used[i] && actual[i]->IsEqualTo(*want))
+            if (!used[i] && same(want, actual[i]))
                 used[i] = found = true;
         if (!found)
-            ++missing[want->GetTypeCode()];
+            ++missing[{want.copy->GetTypeCode(), want.owner}];
     }
-    std::map<std::uint32_t, int> extra;
+    std::map<std::pair<std::uint32_t, std::string>, int> extra;
     for (std::size_t i = 0; i < actual.size(); ++i)
         if (!used[i])
-            ++extra[actual[i]->GetTypeCode()];
+            ++extra[{actual[i].copy->GetTypeCode(), actual[i].owner}];
     if (missing.empty() && extra.empty())
         return {};
     return "missing:" + Describe(missing) + "; extra:" + Describe(extra);
