@@ -201,6 +201,7 @@ private:
     void Perform(const TMonkeyStep& step);
     // Empty when the state after a step is sound, else what is wrong.
     std::string CheckStep();
+    std::string CheckHistory();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
 
@@ -233,6 +234,11 @@ private:
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
     TEntSnapshot m_first;
+    // The document as last seen at the prompt with so many steps to undo, and the history's length then.
+    std::map<std::size_t, TEntSnapshot> m_atDepth;
+    std::size_t m_depth = 0;
+    std::size_t m_redoable = 0;
+    int m_historyCompared = 0;                             // undos and redos compared with the state they give back
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
 };
@@ -254,6 +260,7 @@ void Monkey::SetUp()
     View().SetKeyboardFocus();
     QCoreApplication::processEvents();
     m_first = TakeSnapshot(*Doc().GetData());
+    m_atDepth[0] = m_first;
 }
 
 void Monkey::TearDown()
@@ -627,6 +634,31 @@ std::string Monkey::CheckStep()
     return {};
 }
 
+// An undo or a redo of one step, met at the prompt, gives the document as it was there in the history. A step
+// ending inside a command is not compared: what a command holds while it runs is no state of the history.
+std::string Monkey::CheckHistory()
+{
+    const std::size_t depth = Transactions().GetNoUndo();
+    const std::size_t redoable = Transactions().GetNoRedo();
+    const std::size_t was = std::exchange(m_depth, depth);
+    const std::size_t couldRedo = std::exchange(m_redoable, redoable);
+    // New steps (or steps taken back) forget what could be redone, and the states beyond them with it.
+    if (redoable == 0 && (depth != was || couldRedo != 0))
+        m_atDepth.erase(m_atDepth.upper_bound(std::min(was, depth)), m_atDepth.end());
+    if (!Line().starts_with("Comando"))
+        return {};
+    TEntSnapshot now = TakeSnapshot(*Doc().GetData());
+    const bool undone = depth + 1 == was && redoable == couldRedo + 1;
+    const bool redone = depth == was + 1 && redoable + 1 == couldRedo;
+    if (const auto before = m_atDepth.find(depth); (undone || redone) && before != m_atDepth.end()) {
+        ++m_historyCompared;
+        if (std::string difference = SnapshotDifference(before->second, now); !difference.empty())
+            return std::string(undone ? "an undo" : "a redo") + " does not give the document as it was: " + difference;
+    }
+    m_atDepth[depth] = std::move(now);
+    return {};
+}
+
 std::string Monkey::CheckEnd()
 {
     Type("⎋⎋");
@@ -694,9 +726,12 @@ void Monkey::Go()
         Perform(step);
         if (std::string wrong = CheckStep(); !wrong.empty())
             return Fail(i, wrong);
+        if (std::string wrong = CheckHistory(); !wrong.empty())
+            return Fail(i, wrong);
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
-              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers\n";
+              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "
+              << m_historyCompared << " undos and redos compared\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }
