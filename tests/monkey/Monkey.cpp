@@ -684,6 +684,9 @@ std::string Monkey::CheckEnd()
     if (!qor::test::LoadText(*loaded, saved, error, &vars))
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
                error.GetMessage().str();
+    // A file written the same again could still have left entities out both times.
+    if (std::string difference = KindDifference(last, TakeSnapshot(*loaded)); !difference.empty())
+        return "the loaded document holds other entities than the saved one: " + difference;
     const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
     if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty()) {
         const std::string savedFile = MonkeyRun().stepsFile.string() + ".saved.dxf";

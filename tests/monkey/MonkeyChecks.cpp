@@ -93,6 +93,24 @@ std::string SnapshotDifference(const TEntSnapshot& expected, const TEntSnapshot&
     return "missing:" + Describe(missing) + "; extra:" + Describe(extra);
 }
 
+std::string KindDifference(const TEntSnapshot& expected, const TEntSnapshot& actual)
+{
+    std::map<std::pair<std::uint32_t, std::string>, int> count;
+    for (const TEntCopy& want : expected)
+        ++count[{want.copy->GetTypeCode(), want.owner}];
+    for (const TEntCopy& have : actual)
+        --count[{have.copy->GetTypeCode(), have.owner}];
+    std::map<std::pair<std::uint32_t, std::string>, int> missing, extra;
+    for (const auto& [kind, n] : count)
+        if (n > 0)
+            missing[kind] = n;
+        else if (n < 0)
+            extra[kind] = -n;
+    if (missing.empty() && extra.empty())
+        return {};
+    return "missing:" + Describe(missing) + "; extra:" + Describe(extra);
+}
+
 std::string FirstNonFinite(const CData& data)
 {
     CEntCollection ents;

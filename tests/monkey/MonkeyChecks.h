@@ -30,6 +30,10 @@ TEntSnapshot TakeSnapshot(CData& data);
 // extra, by kind and place.
 std::string SnapshotDifference(const TEntSnapshot& expected, const TEntSnapshot& actual);
 
+// Empty when both hold as many entities of each kind in each place; else what is missing and what is extra.
+// Entities of two documents are told apart no further: their layers and styles are each document's own.
+std::string KindDifference(const TEntSnapshot& expected, const TEntSnapshot& actual);
+
 // Empty when every point and line the document's entities break down into is finite; else the first entity
 // that has a non-finite one.
 std::string FirstNonFinite(const CData& data);
