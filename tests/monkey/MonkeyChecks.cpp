@@ -9,7 +9,6 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -69,20 +68,24 @@ std::string SnapshotDifference(const TEntSnapshot& expected, const TEntSnapshot&
     const auto same = [](const TEntCopy& a, const TEntCopy& b) {
         return a.owner == b.owner && a.copy->IsEqualTo(*b.copy);
     };
-    // Mostly the order is kept: entities in their places are matched first, the rest are searched for.
+    // Mostly the order is kept: each entity is looked for first after the last one found, so that an entity
+    // out of its place costs one search, not one for every entity after it.
     std::vector<bool> used(actual.size(), false);
-    std::vector<bool> matched(expected.size(), false);
-    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        used[i] = matched[i] = same(expected[i], actual[i]);
     std::map<std::pair<std::uint32_t, std::string>, int> missing;
-    for (std::size_t k = 0; k < expected.size(); ++k) {
-        const TEntCopy& want = expected[k];
-        bool found = matched[k];
-        for (std::size_t i = 0; i < actual.size() && !found; ++i)
+    std::size_t next = 0;
+    for (const TEntCopy& want : expected) {
+        std::size_t found = actual.size();
+        if (next < actual.size() && !used[next] && same(want, actual[next]))
+            found = next;
+        for (std::size_t i = 0; i < actual.size() && found == actual.size(); ++i)
             if (!used[i] && same(want, actual[i]))
-                used[i] = found = true;
-        if (!found)
+                found = i;
+        if (found == actual.size()) {
             ++missing[{want.copy->GetTypeCode(), want.owner}];
+            continue;
+        }
+        used[found] = true;
+        next = found + 1;
     }
     std::map<std::pair<std::uint32_t, std::string>, int> extra;
     for (std::size_t i = 0; i < actual.size(); ++i)
