@@ -120,6 +120,16 @@ struct TOtherDocument
     std::unique_ptr<CQUORView> view;
 };
 
+// The picture the view holds, painted on until a draw cut into slices has ended, without asking for any redraw.
+QImage KeptPicture(CQUORView& view)
+{
+    constexpr int kMaxPaints = 100000; // as for the whole picture: only a draw that never ends hits it
+    view.UpdateWindow();
+    for (int paints = 1; view.GetViewDrawMgr()->IsDrawInterrupted() && paints < kMaxPaints; ++paints)
+        view.UpdateWindow();
+    return view.Surface().Front().copy();
+}
+
 std::string Describe(const qor::test::TDisplayRow& row)
 {
     const krt::geom::RECT_2D& r = row.region;
@@ -191,6 +201,7 @@ private:
     void Perform(const TMonkeyStep& step);
     // Empty when the state after a step is sound, else what is wrong.
     std::string CheckStep();
+    std::string CheckHistory();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
 
@@ -223,6 +234,11 @@ private:
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
     TEntSnapshot m_first;
+    // The document as last seen at the prompt with so many steps to undo, and the history's length then.
+    std::map<std::size_t, TEntSnapshot> m_atDepth;
+    std::size_t m_depth = 0;
+    std::size_t m_redoable = 0;
+    int m_historyCompared = 0;                             // undos and redos compared with the state they give back
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
 };
@@ -244,6 +260,7 @@ void Monkey::SetUp()
     View().SetKeyboardFocus();
     QCoreApplication::processEvents();
     m_first = TakeSnapshot(*Doc().GetData());
+    m_atDepth[0] = m_first;
 }
 
 void Monkey::TearDown()
@@ -585,6 +602,9 @@ std::string Monkey::CheckStep()
         // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
         const double pixelSize = view->GetWndVpt()->GetPixelSize();
         const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
+        // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
+        // again whole: the parts drawn again after each change must leave what a whole draw would.
+        const QImage held = KeptPicture(*view);
         // A view builds its lists at its first paint: what it keeps is read once it has drawn.
         const QImage shown = qor::test::ViewPicture(*view);
         const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
@@ -596,14 +616,46 @@ std::string Monkey::CheckStep()
         }();
         if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
             return "the kept display lists differ from a regeneration: " + difference;
-        if (builtAtThisZoom && shown != picture) {
+        // Either picture, saved beside the steps when it differs from the regenerated one.
+        const auto differs = [&](const QImage& image, const char* what) -> std::string {
+            if (!builtAtThisZoom || image == picture)
+                return {};
             const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
             const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
-            shown.save(QString::fromStdString(keptFile));
+            image.save(QString::fromStdString(keptFile));
             picture.save(QString::fromStdString(regeneratedFile));
-            return "the kept picture differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
-        }
+            return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
+        };
+        if (std::string difference = differs(held, "the picture kept"); !difference.empty())
+            return difference;
+        if (std::string difference = differs(shown, "the kept lists' picture"); !difference.empty())
+            return difference;
     }
+    return {};
+}
+
+// An undo or a redo of one step, met at the prompt, gives the document as it was there in the history. A step
+// ending inside a command is not compared: what a command holds while it runs is no state of the history.
+std::string Monkey::CheckHistory()
+{
+    const std::size_t depth = Transactions().GetNoUndo();
+    const std::size_t redoable = Transactions().GetNoRedo();
+    const std::size_t was = std::exchange(m_depth, depth);
+    const std::size_t couldRedo = std::exchange(m_redoable, redoable);
+    // New steps (or steps taken back) forget what could be redone, and the states beyond them with it.
+    if (redoable == 0 && (depth != was || couldRedo != 0))
+        m_atDepth.erase(m_atDepth.upper_bound(std::min(was, depth)), m_atDepth.end());
+    if (!Line().starts_with("Comando"))
+        return {};
+    TEntSnapshot now = TakeSnapshot(*Doc().GetData());
+    const bool undone = depth + 1 == was && redoable == couldRedo + 1;
+    const bool redone = depth == was + 1 && redoable + 1 == couldRedo;
+    if (const auto before = m_atDepth.find(depth); (undone || redone) && before != m_atDepth.end()) {
+        ++m_historyCompared;
+        if (std::string difference = SnapshotDifference(before->second, now); !difference.empty())
+            return std::string(undone ? "an undo" : "a redo") + " does not give the document as it was: " + difference;
+    }
+    m_atDepth[depth] = std::move(now);
     return {};
 }
 
@@ -632,6 +684,9 @@ std::string Monkey::CheckEnd()
     if (!qor::test::LoadText(*loaded, saved, error, &vars))
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
                error.GetMessage().str();
+    // A file written the same again could still have left entities out both times.
+    if (std::string difference = KindDifference(last, TakeSnapshot(*loaded)); !difference.empty())
+        return "the loaded document holds other entities than the saved one: " + difference;
     const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
     if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty()) {
         const std::string savedFile = MonkeyRun().stepsFile.string() + ".saved.dxf";
@@ -674,9 +729,12 @@ void Monkey::Go()
         Perform(step);
         if (std::string wrong = CheckStep(); !wrong.empty())
             return Fail(i, wrong);
+        if (std::string wrong = CheckHistory(); !wrong.empty())
+            return Fail(i, wrong);
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
-              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers\n";
+              << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "
+              << m_historyCompared << " undos and redos compared\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }
