@@ -5,9 +5,9 @@ pid=
 xvfb=
 trap 'kill "$pid" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
-# Built with the sanitizers, the desktop's own libraries (D-Bus) keep memory to the end; leaks are for the
-# in-process tests to find, the exit status of the program here is about how it ended.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Built with the sanitizers, the program is checked for leaks as it ends, apart from what the desktop's own
+# libraries (D-Bus) keep to the end.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/host_leaks.supp"
 
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
