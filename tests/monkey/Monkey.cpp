@@ -27,6 +27,8 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
 #include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -193,6 +196,8 @@ private:
     std::string CheckStep();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
+    // The line --report writes.
+    void Report(int step);
 
     void LoadEveryKind();
     // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
@@ -225,6 +230,7 @@ private:
     TEntSnapshot m_first;
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
+    std::chrono::steady_clock::time_point m_reported = std::chrono::steady_clock::now();
 };
 
 void Monkey::SetUp()
@@ -657,6 +663,25 @@ void Monkey::Fail(int step, const std::string& what)
     ADD_FAILURE() << "seed " << MonkeyRun().seed << ", step " << step << ": " << what;
 }
 
+void Monkey::Report(int step)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - std::exchange(m_reported, now)).count();
+    const CData& data = *Doc().GetData();
+    CEntCollection ents;
+    GetEntireEntCollection(data, ents);
+    std::size_t blocks = 0, layers = 0;
+    for (CData::CBlockIterator walk(data); walk.GetNext();)
+        ++blocks;
+    for (CData::CLayerIterator walk(data); walk.GetNext();)
+        ++layers;
+    std::cerr << "quor-monkey: step " << step << ", " << static_cast<long>(MonkeyRun().reportEvery / seconds)
+              << " steps a second; " << ents.Snapshot().size() << " entities, " << blocks << " blocks, " << layers
+              << " layers, " << Transactions().GetNoUndo() << " undo and " << Transactions().GetNoRedo()
+              << " redo records, " << Doc().GetNoViews() << " views, " << History().size() << " characters of history"
+              << (m_other ? ", a second document" : "") << "\n";
+}
+
 void Monkey::Go()
 {
     m_stepsFile.open(MonkeyRun().stepsFile);
@@ -674,6 +699,8 @@ void Monkey::Go()
         Perform(step);
         if (std::string wrong = CheckStep(); !wrong.empty())
             return Fail(i, wrong);
+        if (MonkeyRun().reportEvery > 0 && i % MonkeyRun().reportEvery == 0)
+            Report(i);
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
               << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers\n";
