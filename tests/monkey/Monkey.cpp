@@ -494,6 +494,10 @@ void Monkey::Perform(const TMonkeyStep& step)
         EditPalette(step.answers, step.args);
     }
     QCoreApplication::processEvents();
+    // Back in the host's event loop after a step, what was deleted later (the palette's editors, menus) goes;
+    // events processed outside any loop never delete it, and it would pile up in the queue of posted events,
+    // which every later processing walks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Monkey::OpenView(std::uint16_t shadeMode)
