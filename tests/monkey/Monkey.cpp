@@ -27,6 +27,8 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
 #include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -204,6 +207,8 @@ private:
     std::string CheckHistory();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
+    // The line --report writes.
+    void Report(int step);
 
     void LoadEveryKind();
     // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
@@ -241,6 +246,7 @@ private:
     int m_historyCompared = 0;                             // undos and redos compared with the state they give back
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
+    std::chrono::steady_clock::time_point m_reported = std::chrono::steady_clock::now();
 };
 
 void Monkey::SetUp()
@@ -505,6 +511,10 @@ void Monkey::Perform(const TMonkeyStep& step)
         EditPalette(step.answers, step.args);
     }
     QCoreApplication::processEvents();
+    // Back in the host's event loop after a step, what was deleted later (the palette's editors, menus) goes;
+    // events processed outside any loop never delete it, and it would pile up in the queue of posted events,
+    // which every later processing walks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Monkey::OpenView(std::uint16_t shadeMode)
@@ -712,6 +722,25 @@ void Monkey::Fail(int step, const std::string& what)
     ADD_FAILURE() << "seed " << MonkeyRun().seed << ", step " << step << ": " << what;
 }
 
+void Monkey::Report(int step)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - std::exchange(m_reported, now)).count();
+    const CData& data = *Doc().GetData();
+    CEntCollection ents;
+    GetEntireEntCollection(data, ents);
+    std::size_t blocks = 0, layers = 0;
+    for (CData::CBlockIterator walk(data); walk.GetNext();)
+        ++blocks;
+    for (CData::CLayerIterator walk(data); walk.GetNext();)
+        ++layers;
+    std::cerr << "quor-monkey: step " << step << ", " << static_cast<long>(MonkeyRun().reportEvery / seconds)
+              << " steps a second; " << ents.Snapshot().size() << " entities, " << blocks << " blocks, " << layers
+              << " layers, " << Transactions().GetNoUndo() << " undo and " << Transactions().GetNoRedo()
+              << " redo records, " << Doc().GetNoViews() << " views, " << History().size() << " characters of history"
+              << (m_other ? ", a second document" : "") << "\n";
+}
+
 void Monkey::Go()
 {
     m_stepsFile.open(MonkeyRun().stepsFile);
@@ -731,6 +760,8 @@ void Monkey::Go()
             return Fail(i, wrong);
         if (std::string wrong = CheckHistory(); !wrong.empty())
             return Fail(i, wrong);
+        if (MonkeyRun().reportEvery > 0 && i % MonkeyRun().reportEvery == 0)
+            Report(i);
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
               << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "

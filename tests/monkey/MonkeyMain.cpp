@@ -1,4 +1,5 @@
-// quor-monkey --seed N --steps N | --replay FILE [--steps-file FILE] [--sliced]: the random driver as a program.
+// quor-monkey --seed N --steps N | --replay FILE [--steps-file FILE] [--sliced] [--report N]: the random driver as
+// a program.
 // It runs in a private settings folder and temporary folder, as the tests do, and exits non-zero on the first
 // fault. With --sliced every redraw is cut into slices at each of its time checks, as on a slow machine.
 #include "MonkeyRun.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: quor-monkey --seed N --steps N [--steps-file FILE] [--sliced]\n"
-                                    "       quor-monkey --replay FILE [--steps-file FILE] [--sliced]\n";
+constexpr std::string_view kUsage =
+    "usage: quor-monkey --seed N --steps N [--steps-file FILE] [--sliced] [--report N]\n"
+    "       quor-monkey --replay FILE [--steps-file FILE] [--sliced] [--report N]\n";
 
 template <class T>
 bool ReadNumber(std::string_view text, T& value)
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
             ok = ok && ReadNumber(value, run.steps) && run.steps >= 0;
         else if (arg == "--replay")
             replay = value;
+        else if (arg == "--report")
+            ok = ok && ReadNumber(value, run.reportEvery) && run.reportEvery >= 0;
         else if (arg == "--steps-file")
             run.stepsFile = std::filesystem::absolute(value);
         else

@@ -19,6 +19,9 @@ struct TMonkeyRun
     // Every redraw stops at each of its time checks and resumes at the next paint, however fast the build (the
     // regeneration that the kept picture is compared with is drawn at once all the same).
     bool sliced = false;
+    // Every this many steps (0: never) a line on the error stream: the step, the steps a second since the last
+    // line, and what the documents hold then.
+    int reportEvery = 0;
 };
 
 // Set by main before the run.

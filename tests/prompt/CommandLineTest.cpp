@@ -26,6 +26,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -550,6 +551,56 @@ TEST_F(CommandLine, SwitchingDocumentsKeepsEachLine)
     EXPECT_THAT(History(), testing::EndsWith("\nSpecificare primo punto: 1,2*Annulla*"));
     EXPECT_EQ(Line(), "Comando: ");
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&other, false, true);
+}
+
+// A history grows for as long as the host runs: coming back to the document shown before (or after a moment
+// with none) shows its history again as it was kept, without laying it out anew; any other text is laid out.
+TEST_F(CommandLine, SwitchingBackShowsTheKeptHistory)
+{
+    const auto event = qor::CQuorSourceEvent::Create(&transactions);
+    const auto data = qor::CData::Create("Grafica", event.get(), nullptr, nullptr);
+    const auto snappers = CDefaultSnapperStrategyFactory::Create();
+    TestQUOR other(data.get(), &transactions, sink, snappers.get(), nullptr);
+    const auto show = [](CQUOR* doc, bool active, bool closing) {
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(doc, active, closing);
+    };
+    const auto shown = [this] { return &prompt->GetHistoryEdit()->View(); };
+    const auto expected = [](TestQUOR& doc) {
+        return QString::fromStdString(doc.GetDlgPromptState().historyText.str()).replace("\r\n", "\n").toStdString();
+    };
+    Type("foo⏎_line⏎1,2⏎⎋");
+    const std::string first = History();
+    ASSERT_EQ(first, expected(*quor));
+    const QTextDocument* kept = shown()->document();
+    const int revision = kept->revision();
+    for (const auto& away : std::vector<std::function<void()>>{
+             [&] { show(&other, true, false); },
+             [&] { show(quor.get(), false, false); },
+         }) {
+        away();
+        EXPECT_EQ(History(), "");
+        show(quor.get(), true, false);
+        EXPECT_EQ(History(), first);
+        EXPECT_EQ(shown()->document(), kept);
+        EXPECT_EQ(shown()->document()->revision(), revision) << "the history was laid out again";
+    }
+    // Each document's lines written since go on with its own history.
+    Edit().TakeFocus();
+    Type("bar⏎");
+    show(&other, true, false);
+    Edit().TakeFocus();
+    Type("baz⏎");
+    EXPECT_EQ(History(), expected(other));
+    EXPECT_THAT(History(), testing::EndsWith("\"baz\"."));
+    show(quor.get(), true, false);
+    EXPECT_EQ(History(), expected(*quor));
+    EXPECT_THAT(History(), testing::StartsWith(first));
+    EXPECT_THAT(History(), testing::EndsWith("\"bar\"."));
+    show(&other, true, false);
+    EXPECT_EQ(History(), expected(other));
+    show(&other, false, true);
+    show(quor.get(), true, false);
+    EXPECT_EQ(History(), expected(*quor));
 }
 
 TEST_F(CommandLine, CommandsWriteIntoTheHistory)

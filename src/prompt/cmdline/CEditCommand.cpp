@@ -10,6 +10,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollBar>
@@ -436,12 +437,39 @@ void CEditCommandHistory::AppendText(const krt::String& text)
     QTextCursor cursor(m_view->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(HistoryText(text));
+    m_shownText += text.view();
     ScrollToEnd();
 }
 
 void CEditCommandHistory::SetWholeText(const krt::String& text)
 {
-    m_view->setPlainText(HistoryText(text));
+    if (text == m_shownText) {
+        ScrollToEnd();
+        return;
+    }
+    if (m_spare && text == m_spareText) {
+        std::swap(m_shownText, m_spareText);
+        Show(m_spare);
+        return;
+    }
+    auto* document = new QTextDocument(this);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(m_view->document()->defaultFont());
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(HistoryText(text));
+    m_spareText = std::exchange(m_shownText, text);
+    Show(document);
+}
+
+void CEditCommandHistory::Show(QTextDocument* document)
+{
+    QTextDocument* shown = m_view->document();
+    // The view deletes a document of its own when it is given another: the first one becomes this window's.
+    shown->setParent(this);
+    m_view->setDocument(document);
+    if (m_spare != document)
+        delete m_spare;
+    m_spare = shown;
     ScrollToEnd();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // The one-line command edit: the prompt part is protected (every edit that would touch the first promptLength
 // characters is refused: typing, deleting, cutting, pasting or dragging a selection into it), Up and Down
@@ -89,6 +90,10 @@ public:
     ~CEditCommandHistory() override;
     // Appends the text as it stands ("\r\n" separates lines) and scrolls to the last line.
     void AppendText(const krt::String& text);
+    // Shows the text whole and scrolls to its last line. A history grows for as long as the host runs, and
+    // laying a long one out again takes a good part of a second: the text shown already, or the one shown just
+    // before it (the document switched to another, or to none, and back), is shown again without being laid out
+    // anew.
     void SetWholeText(const krt::String& text);
     krt::String GetText() const;
     QPlainTextEdit& View() const noexcept { return *m_view; }
@@ -103,7 +108,12 @@ protected:
 
 private:
     void ScrollToEnd();
+    // The view shows the document, which this window owns; the one it showed is kept as the spare.
+    void Show(QTextDocument* document);
 
     CEditCommand* m_edit;
     QPlainTextEdit* m_view;
+    krt::String m_shownText; // as given, with "\r\n" between lines
+    QTextDocument* m_spare = nullptr;
+    krt::String m_spareText;
 };
