@@ -2,6 +2,7 @@
 
 #include "platform/entityops/CPrimitiveEntDecomposerVisitor.h"
 #include "platform/geometry/Line.h"
+#include "platform/model/build/DimensionBuilder.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/data/CDrawing.h"
@@ -38,6 +39,14 @@ std::string Describe(const std::map<std::pair<std::uint32_t, std::string>, int>&
     return text;
 }
 
+// A predefined arrowhead's block is made by the drawing library when a dimension or a style first asks for it,
+// outside any undo record, and stays: it is not part of the document an undo gives back.
+bool IsArrowheadBlock(const CBlock& block)
+{
+    const IDimStyle::enumDimArrowType type = GetDimArrowBlockType(&block);
+    return type != IDimStyle::arrowUserBlock && block.GetName().EqualsIgnoreCase(GetDimArrowBlockName(type));
+}
+
 void CopyTable(const CEntTable& table, const std::string& owner, TEntSnapshot& copies)
 {
     CEntTable::Walk walk(table);
@@ -58,7 +67,7 @@ TEntSnapshot TakeSnapshot(CData& data)
     }
     CBlockTable::CIterator blocks(data.GetDataTables().GetBlockTable());
     while (const CBlock* block = blocks.GetNext())
-        if (!block->GetName().str().starts_with('*'))
+        if (!block->GetName().str().starts_with('*') && !IsArrowheadBlock(*block))
             CopyTable(block->GetEntTable(), "block " + block->GetName().str(), copies);
     return copies;
 }
