@@ -5,6 +5,7 @@
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/WideBand.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/entityops/CEntPolyline2DSilhouette.h"
 #include "platform/geometry/WndVpt.h"
@@ -282,39 +283,16 @@ void CWFDisplayEntDrawer::CreateThickPolyline2DEnt(qor::CEnt* ent, std::uint32_t
 
 void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PNT_3D> points)
 {
-    // A wide 3D polyline as one quadrilateral per segment, every vertex keeping its own height. The band lies
-    // across the line of sight, so that it shows its width on screen in any view (as the picker measures it);
-    // a segment seen end-on shows nothing. Points are in the rendition's model space: the sight is taken there.
+    // A wide 3D polyline as one quadrilateral per segment, every vertex keeping its own height, across the line
+    // of sight (as the picker measures it). Points are in the rendition's model space: the sight is taken there.
     const auto* polyline = dynamic_cast<const qor::CEntPolyline3D*>(ent);
     const double half = polyline ? polyline->GetWidth() / 2.0 : 0.0;
     if (!m_rendition || half == 0.0)
         return;
     const render::C3DRndProjector* projector = m_rendition->GetProjector();
     const krt::geom::Matrix44 model = projector ? projector->GetModelMatrix() : krt::geom::Matrix44();
-    const std::optional<krt::geom::Matrix44> toModel = model.Inverse();
-    const krt::geom::VECTOR_3D sight = m_rendition->GetProjSys().GetZAxis();
-    // The last band's half width across and where it ended, for the bevel at a bend.
-    std::optional<krt::geom::VECTOR_3D> previous;
-    std::size_t previousEnd = 0;
-    for (std::size_t k = 1; k < points.size(); ++k) {
-        const PNT_3D& a = points[k - 1];
-        const PNT_3D& b = points[k];
-        const krt::geom::VECTOR_3D along = model.TransformVector(b - a);
-        krt::geom::VECTOR_3D across = along.Cross(sight);
-        const double length = across.Norm();
-        if (!(length > 1e-12 * along.Norm()))
-            continue;
-        across = across * (half / length);
-        const krt::geom::VECTOR_3D n = toModel ? toModel->TransformVector(across) : across;
-        // Where two bands meet at an angle, the wedge between their ends is filled on both sides.
-        if (previous && previousEnd == k - 1) {
-            FillQuad({a, a + *previous, a + n, a});
-            FillQuad({a, a - *previous, a - n, a});
-        }
-        FillQuad({a + n, b + n, b - n, a - n});
-        previous = n;
-        previousEnd = k;
-    }
+    displaylist::ForEachWideBandQuad(points, half, model, m_rendition->GetProjSys().GetZAxis(),
+                                     [this](const std::array<PNT_3D, 4>& corners) { FillQuad(corners); });
 }
 
 void CWFDisplayEntDrawer::CreatePolyline3DEnt(qor::CEnt* ent, std::uint32_t word, std::span<const PNT_3D> points,

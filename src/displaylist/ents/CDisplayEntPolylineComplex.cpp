@@ -2,8 +2,10 @@
 
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/TDrawContext.h"
+#include "displaylist/util/WideBand.h"
 #include "platform/entityops/CEntPolyline2DSilhouette.h"
 #include "platform/model/entities/CEntPolyline2D.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/render/C3DRndProjector.h"
 
 CDisplayEntPolylineComplex::CDisplayEntPolylineComplex(qor::CEnt* ent, std::uint32_t word,
@@ -17,6 +19,29 @@ CDisplayEntPolylineComplex::CDisplayEntPolylineComplex(qor::CEnt* ent, std::uint
 void CDisplayEntPolylineComplex::UpdateRegion(render::C3DRndProjector& projector,
                                               const displaylist::CLocalOriginStack& window)
 {
+    if (const auto* polyline3D = dynamic_cast<const qor::CEntPolyline3D*>(GetEnt());
+        m_drawEntity && polyline3D && polyline3D->IsWide()) {
+        // A wide 3D polyline covers its bands across the line of sight, however far they reach from its vertices.
+        CDisplayEntPolyline::UpdateRegion(projector, window);
+        std::vector<krt::geom::PNT_3D> points;
+        points.reserve(polyline3D->GetNoVisibleVertex());
+        for (std::uint32_t i = 0; i < polyline3D->GetNoVisibleVertex(); ++i)
+            points.push_back(polyline3D->GetVertex(i));
+        const auto edge = [&](const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b) {
+            krt::geom::PNT_3D pa, pb;
+            if (projector.ProjectLine3DTo2D(a, b, pa, pb)) {
+                m_region.updateRegion(pa);
+                m_region.updateRegion(pb);
+            }
+        };
+        displaylist::ForEachWideBandQuad(points, polyline3D->GetWidth() / 2.0, projector.GetModelMatrix(),
+                                         projector.GetProjSys().GetZAxis(),
+                                         [&](const std::array<krt::geom::PNT_3D, 4>& c) {
+                                             for (std::size_t k = 0; k < c.size(); ++k)
+                                                 edge(c[k], c[(k + 1) % c.size()]);
+                                         });
+        return;
+    }
     const auto* polyline = dynamic_cast<const qor::CEntPolyline2D*>(GetEnt());
     if (!m_silhouetteRegion || !polyline || !polyline->IsWide()) {
         CDisplayEntPolyline::UpdateRegion(projector, window);

@@ -1016,7 +1016,10 @@ private:
         const RECT_2D bounds = Clip(rendition).bounds;
         if (!bounds.validRegion())
             return;
-        RECT_2D frame = bounds;
+        // Cut only where the viewport ends, whatever the clip: a vertex made by a cut moves the edges that Qt and
+        // the writer rasterize, so a part of the picture drawn again must cut its polygons where a whole draw does.
+        const TPixelRect viewport = ViewportRect(rendition);
+        RECT_2D frame(viewport.left, viewport.top, viewport.right, viewport.bottom);
         frame.inflate(4.0);
         poly = ClipPolygonToRect(poly, frame);
         if (poly.size() < 3)

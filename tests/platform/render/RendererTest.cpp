@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -781,6 +782,38 @@ TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
     EXPECT_EQ(damaged.size(), 1u);
     // The OpenGL family stays out of a process that has not turned it on.
     EXPECT_FALSE(CreateRendererOGL(nullptr));
+}
+
+// A pass that draws a part of the picture again fills every polygon there as the whole draw fills it, wherever
+// the part's edges cut the polygon: overlapping triangles of their own colours, against parts at many places.
+TEST(Renderer, APassFillsThePixelsTheWholeDrawFillsWhereverItsEdgesCut)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-20.0, 120.0);
+    std::vector<std::array<PNT_3D, 3>> triangles(40);
+    for (std::array<PNT_3D, 3>& triangle : triangles)
+        for (PNT_3D& p : triangle)
+            p = Surface::World(coordinate(random), coordinate(random));
+    const auto draw = [&](Surface& s) {
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            s.Pen(0x102030u * static_cast<std::uint32_t>(i + 1) & 0xFFFFFFu);
+            s.renderer->DrawFilledPolygon3D(*s.rendition, triangles[i]);
+        }
+    };
+    Surface whole;
+    draw(whole);
+    for (int edge = 5; edge < 90; edge += 3) {
+        const TPixelRect part{edge, edge / 2, edge + 7, 100 - edge / 3};
+        Surface s;
+        s.renderer->BeginPass(*s.rendition, part);
+        draw(s);
+        int differing = 0;
+        for (int y = part.top; y <= part.bottom; ++y)
+            for (int x = part.left; x <= part.right; ++x)
+                differing += s.At(x, y) != whole.At(x, y);
+        EXPECT_EQ(differing, 0) << "the part from " << part.left << "," << part.top << " to " << part.right << ","
+                                << part.bottom;
+    }
 }
 
 TEST(Renderer, PatternFillsTileFromTheirAnchor)

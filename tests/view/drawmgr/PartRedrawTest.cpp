@@ -109,6 +109,20 @@ TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
     ExpectDrawnInPartAsWhole("a pick among wide lines");
 }
 
+// A wide 3D polyline covers a band about its centre line: made and taken back, all of the band is drawn again,
+// not only the pixels along its vertices.
+TEST_F(PartRedraw, AWide3DPolylineIsDrawnAgainOverItsWholeBand)
+{
+    Stamp();
+    Type("_3dpoly⏎4,26⏎L⏎4⏎36,26⏎⏎");
+    ASSERT_EQ(Entities().size(), 5u);
+    ExpectDrawnInPartAsWhole("the wide polyline made");
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the wide polyline taken back");
+}
+
 // A list of 32 entities or more is drawn in interleaved passes: a red line along the second one but after it in
 // display order is drawn before it by a whole draw, so the second line's dashes lie over it there; the part drawn
 // again for the second line's selection must stack them the same way.
