@@ -1013,10 +1013,12 @@ private:
             poly.pop_back();
         if (poly.size() < 3)
             return;
-        const RECT_2D bounds = Clip(rendition).bounds;
-        if (!bounds.validRegion())
+        if (!Clip(rendition).bounds.validRegion())
             return;
-        RECT_2D frame = bounds;
+        // Cut at the frame of the whole view, never at the part being drawn: the painter rounds the vertices it
+        // is given, so an edge cut elsewhere may light another pixel; the clip keeps the fill to the part.
+        const TPixelRect view = ViewportRect(rendition);
+        RECT_2D frame(view.left, view.top, view.right, view.bottom);
         frame.inflate(4.0);
         poly = ClipPolygonToRect(poly, frame);
         if (poly.size() < 3)

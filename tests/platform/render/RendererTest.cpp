@@ -519,6 +519,31 @@ TEST(Renderer, AFarCloudShowsTheSamePointOnAPixelWhateverRowsAreDrawnWithIt)
     EXPECT_EQ(parts.image, whole.image);
 }
 
+TEST(Renderer, AFillDrawnAgainInAPartOfThePictureLightsWhatTheWholeDrawLit)
+{
+    // The end of a widening polyline segment, its corner on a pixel, and slanted edges that cross the parts.
+    const std::vector<std::vector<TPixelPoint>> fills = {
+        {{175, 161, 0}, {225, 160, 0}, {225, 165, 0}, {175, 164, 0}},
+        {{120, 300, 0}, {260, 90, 0}, {390, 95, 0}, {230, 181, 0}},
+        {{-40, 10, 0}, {340, 207, 0}, {150, 240, 0}},
+    };
+    const TPixelRect parts[] = {{216, 103, 388, 210}, {100, 150, 230, 190}, {0, 0, 170, 120}};
+    constexpr int kSize = 401;
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        Surface whole(CreateRendererGDI(), kSize);
+        whole.renderer->DrawFilledPolygon(*whole.rendition, fills[i]);
+        for (const TPixelRect& part : parts) {
+            // Cleared and filled again in the part only, as a view draws again where a change lies.
+            Surface kept(CreateRendererGDI(), kSize);
+            kept.renderer->DrawFilledPolygon(*kept.rendition, fills[i]);
+            kept.renderer->BeginPass(*kept.rendition, part);
+            kept.renderer->Clear(*kept.rendition, part);
+            kept.renderer->DrawFilledPolygon(*kept.rendition, fills[i]);
+            EXPECT_EQ(kept.image, whole.image) << "fill " << i << ", part " << part.left << "," << part.top;
+        }
+    }
+}
+
 TEST(Renderer, SelectedCloudPointsShowOverTheRest)
 {
     std::vector<PNT_3D> points;
