@@ -220,7 +220,7 @@ public:
         }
         Surface s = Open(rendition);
         s.UseFlatCaps();
-        const RECT_2D window = s.Bounds();
+        const RECT_2D window = s.Frame();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PixelF a = ToF(points[i - 1]);
             const PixelF b = ToF(points[i]);
@@ -282,7 +282,7 @@ public:
         }
         Surface s = Open(rendition);
         s.UseFlatCaps();
-        const RECT_2D window = s.Bounds();
+        const RECT_2D window = s.Frame();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double length = points[i - 1].dist(points[i]);
             SegmentProjection proj;
@@ -507,6 +507,8 @@ private:
             m_rgb = pen.rgb;
             const ClipState& clip = renderer.Clip(rendition);
             m_bounds = clip.bounds;
+            const TPixelRect view = renderer.ViewportRect(rendition);
+            m_frame = RECT_2D(view.left, view.top, view.right, view.bottom);
             m_depthKey = DepthKey(rendition);
             QImage* image = rendition.GetPainter() ? nullptr : renderer.Target(rendition);
             if (m_width == 1 && image && renderer.PrepareWriter(*image, clip)) {
@@ -542,6 +544,10 @@ private:
         Surface& operator=(const Surface&) = delete;
 
         RECT_2D Bounds() const { return m_bounds; }
+        // Where geometry is cut before it is drawn: the whole view, never the part being drawn. A segment or
+        // polygon cut elsewhere starts from other rounded ends and may light other pixels; the clip keeps
+        // what is drawn to the part.
+        RECT_2D Frame() const { return m_frame; }
 
         // Dashes of a wide pen end square at their lengths, so that round ends do not fill the gaps.
         void UseFlatCaps()
@@ -641,8 +647,8 @@ private:
             }
             if (!m_painter || !*m_painter)
                 return;
-            // Cut to the window grown by the pen, so Qt never sees far coordinates.
-            RECT_2D r = m_bounds;
+            // Cut to the view grown by the pen, so Qt never sees far coordinates.
+            RECT_2D r = m_frame;
             r.inflate(m_width + 2.0);
             double t0, t1;
             if (!ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
@@ -711,6 +717,7 @@ private:
         std::int32_t m_width = 1;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
+        RECT_2D m_frame;
         RECT_2D m_touched;
         DepthKey m_depthKey;
         std::mutex m_touchLock; // dots come from several threads

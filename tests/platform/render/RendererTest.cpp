@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -519,7 +520,7 @@ TEST(Renderer, AFarCloudShowsTheSamePointOnAPixelWhateverRowsAreDrawnWithIt)
     EXPECT_EQ(parts.image, whole.image);
 }
 
-TEST(Renderer, AFillDrawnAgainInAPartOfThePictureLightsWhatTheWholeDrawLit)
+TEST(Renderer, WhatIsDrawnAgainInAPartOfThePictureLightsWhatTheWholeDrawLitThere)
 {
     // The end of a widening polyline segment, its corner on a pixel, and slanted edges that cross the parts.
     const std::vector<std::vector<TPixelPoint>> fills = {
@@ -527,19 +528,36 @@ TEST(Renderer, AFillDrawnAgainInAPartOfThePictureLightsWhatTheWholeDrawLit)
         {{120, 300, 0}, {260, 90, 0}, {390, 95, 0}, {230, 181, 0}},
         {{-40, 10, 0}, {340, 207, 0}, {150, 240, 0}},
     };
-    const TPixelRect parts[] = {{216, 103, 388, 210}, {100, 150, 230, 190}, {0, 0, 170, 120}};
+    const std::vector<TPixelPoint> line = {{-30, 20, 0}, {250, 171, 0}, {390, 60, 0}, {100, 290, 0}};
+    const std::uint32_t dashed = GetStdLtypeIndex("DASHED");
+    const std::vector<std::pair<const char*, std::function<void(Surface&)>>> shapes = {
+        {"fills",
+         [&](Surface& s) {
+             for (const std::vector<TPixelPoint>& fill : fills)
+                 s.renderer->DrawFilledPolygon(*s.rendition, fill);
+         }},
+        {"wide pens",
+         [&](Surface& s) {
+             for (const std::uint32_t code : {10u, 18u}) {
+                 s.Pen(0xFFFFFF, code);
+                 s.renderer->DrawPolyline(*s.rendition, line);
+             }
+         }},
+        {"dashes", [&](Surface& s) { s.renderer->DrawPatternedPolyline(*s.rendition, dashed, 13.7, line); }},
+    };
+    const TPixelRect parts[] = {{216, 103, 388, 210}, {100, 150, 230, 190}, {0, 0, 170, 120}, {37, 41, 61, 77}};
     constexpr int kSize = 401;
-    for (std::size_t i = 0; i < fills.size(); ++i) {
+    for (const auto& [name, draw] : shapes) {
         Surface whole(CreateRendererGDI(), kSize);
-        whole.renderer->DrawFilledPolygon(*whole.rendition, fills[i]);
+        draw(whole);
         for (const TPixelRect& part : parts) {
-            // Cleared and filled again in the part only, as a view draws again where a change lies.
+            // Cleared and drawn again in the part only, as a view draws again where a change lies.
             Surface kept(CreateRendererGDI(), kSize);
-            kept.renderer->DrawFilledPolygon(*kept.rendition, fills[i]);
+            draw(kept);
             kept.renderer->BeginPass(*kept.rendition, part);
             kept.renderer->Clear(*kept.rendition, part);
-            kept.renderer->DrawFilledPolygon(*kept.rendition, fills[i]);
-            EXPECT_EQ(kept.image, whole.image) << "fill " << i << ", part " << part.left << "," << part.top;
+            draw(kept);
+            EXPECT_EQ(kept.image, whole.image) << name << ", part at " << part.left << "," << part.top;
         }
     }
 }
