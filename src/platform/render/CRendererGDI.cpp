@@ -220,7 +220,7 @@ public:
         }
         Surface s = Open(rendition);
         s.UseFlatCaps();
-        const RECT_2D window = s.Bounds();
+        const RECT_2D window = s.Frame();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PixelF a = ToF(points[i - 1]);
             const PixelF b = ToF(points[i]);
@@ -282,7 +282,7 @@ public:
         }
         Surface s = Open(rendition);
         s.UseFlatCaps();
-        const RECT_2D window = s.Bounds();
+        const RECT_2D window = s.Frame();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double length = points[i - 1].dist(points[i]);
             SegmentProjection proj;
@@ -507,6 +507,8 @@ private:
             m_rgb = pen.rgb;
             const ClipState& clip = renderer.Clip(rendition);
             m_bounds = clip.bounds;
+            const TPixelRect view = renderer.ViewportRect(rendition);
+            m_frame = RECT_2D(view.left, view.top, view.right, view.bottom);
             m_depthKey = DepthKey(rendition);
             QImage* image = rendition.GetPainter() ? nullptr : renderer.Target(rendition);
             if (m_width == 1 && image && renderer.PrepareWriter(*image, clip)) {
@@ -542,6 +544,10 @@ private:
         Surface& operator=(const Surface&) = delete;
 
         RECT_2D Bounds() const { return m_bounds; }
+        // Where geometry is cut before it is drawn: the whole view, never the part being drawn. A segment or
+        // polygon cut elsewhere starts from other rounded ends and may light other pixels; the clip keeps
+        // what is drawn to the part.
+        RECT_2D Frame() const { return m_frame; }
 
         // Dashes of a wide pen end square at their lengths, so that round ends do not fill the gaps.
         void UseFlatCaps()
@@ -641,8 +647,8 @@ private:
             }
             if (!m_painter || !*m_painter)
                 return;
-            // Cut to the window grown by the pen, so Qt never sees far coordinates.
-            RECT_2D r = m_bounds;
+            // Cut to the view grown by the pen, so Qt never sees far coordinates.
+            RECT_2D r = m_frame;
             r.inflate(m_width + 2.0);
             double t0, t1;
             if (!ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
@@ -711,6 +717,7 @@ private:
         std::int32_t m_width = 1;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
+        RECT_2D m_frame;
         RECT_2D m_touched;
         DepthKey m_depthKey;
         std::mutex m_touchLock; // dots come from several threads
@@ -1013,13 +1020,12 @@ private:
             poly.pop_back();
         if (poly.size() < 3)
             return;
-        const RECT_2D bounds = Clip(rendition).bounds;
-        if (!bounds.validRegion())
+        if (!Clip(rendition).bounds.validRegion())
             return;
-        // Cut only where the viewport ends, whatever the clip: a vertex made by a cut moves the edges that Qt and
-        // the writer rasterize, so a part of the picture drawn again must cut its polygons where a whole draw does.
-        const TPixelRect viewport = ViewportRect(rendition);
-        RECT_2D frame(viewport.left, viewport.top, viewport.right, viewport.bottom);
+        // Cut at the frame of the whole view, never at the part being drawn: the painter rounds the vertices it
+        // is given, so an edge cut elsewhere may light another pixel; the clip keeps the fill to the part.
+        const TPixelRect view = ViewportRect(rendition);
+        RECT_2D frame(view.left, view.top, view.right, view.bottom);
         frame.inflate(4.0);
         poly = ClipPolygonToRect(poly, frame);
         if (poly.size() < 3)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -518,6 +519,48 @@ TEST(Renderer, AFarCloudShowsTheSamePointOnAPixelWhateverRowsAreDrawnWithIt)
         parts.renderer->DrawPointCloud(*parts.rendition, {cloud.get()}, false, 0);
     }
     EXPECT_EQ(parts.image, whole.image);
+}
+
+TEST(Renderer, WhatIsDrawnAgainInAPartOfThePictureLightsWhatTheWholeDrawLitThere)
+{
+    // The end of a widening polyline segment, its corner on a pixel, and slanted edges that cross the parts.
+    const std::vector<std::vector<TPixelPoint>> fills = {
+        {{175, 161, 0}, {225, 160, 0}, {225, 165, 0}, {175, 164, 0}},
+        {{120, 300, 0}, {260, 90, 0}, {390, 95, 0}, {230, 181, 0}},
+        {{-40, 10, 0}, {340, 207, 0}, {150, 240, 0}},
+    };
+    const std::vector<TPixelPoint> line = {{-30, 20, 0}, {250, 171, 0}, {390, 60, 0}, {100, 290, 0}};
+    const std::uint32_t dashed = GetStdLtypeIndex("DASHED");
+    const std::vector<std::pair<const char*, std::function<void(Surface&)>>> shapes = {
+        {"fills",
+         [&](Surface& s) {
+             for (const std::vector<TPixelPoint>& fill : fills)
+                 s.renderer->DrawFilledPolygon(*s.rendition, fill);
+         }},
+        {"wide pens",
+         [&](Surface& s) {
+             for (const std::uint32_t code : {10u, 18u}) {
+                 s.Pen(0xFFFFFF, code);
+                 s.renderer->DrawPolyline(*s.rendition, line);
+             }
+         }},
+        {"dashes", [&](Surface& s) { s.renderer->DrawPatternedPolyline(*s.rendition, dashed, 13.7, line); }},
+    };
+    const TPixelRect parts[] = {{216, 103, 388, 210}, {100, 150, 230, 190}, {0, 0, 170, 120}, {37, 41, 61, 77}};
+    constexpr int kSize = 401;
+    for (const auto& [name, draw] : shapes) {
+        Surface whole(CreateRendererGDI(), kSize);
+        draw(whole);
+        for (const TPixelRect& part : parts) {
+            // Cleared and drawn again in the part only, as a view draws again where a change lies.
+            Surface kept(CreateRendererGDI(), kSize);
+            draw(kept);
+            kept.renderer->BeginPass(*kept.rendition, part);
+            kept.renderer->Clear(*kept.rendition, part);
+            draw(kept);
+            EXPECT_EQ(kept.image, whole.image) << name << ", part at " << part.left << "," << part.top;
+        }
+    }
 }
 
 TEST(Renderer, SelectedCloudPointsShowOverTheRest)
