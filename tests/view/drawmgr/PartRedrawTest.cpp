@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
+#include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/TableFunctions.h"
@@ -121,6 +122,47 @@ TEST_F(PartRedraw, AWide3DPolylineIsDrawnAgainOverItsWholeBand)
     Stamp();
     ASSERT_TRUE(Undo());
     ExpectDrawnInPartAsWhole("the wide polyline taken back");
+}
+
+// A wide 3D polyline's band reaches half its width beyond its centre line: its selection, its deselection and the
+// undo of its drawing clear and draw again the whole band.
+TEST_F(PartRedraw, AWide3DPolylineIsDrawnAgainAcrossItsWholeBand)
+{
+    Type("_3dpoly⏎2,4⏎8,4⏎⏎");
+    auto* polyline = dynamic_cast<qor::CEntPolyline3D*>(Entities().back());
+    ASSERT_NE(polyline, nullptr);
+    polyline->DoSetWidth(5);
+    const QImage whole = qor::test::Regenerated(View()).second;
+    ASSERT_NE(whole.pixel(Pixel({5, 6, 0})), whole.pixel(kFar)) << "the band is drawn beyond the centre line";
+
+    Stamp();
+    Click({5, 4, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick of the wide polyline");
+
+    Stamp();
+    Esc();
+    ExpectDrawnInPartAsWhole("its deselection");
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(Entities().size(), 4u);
+    ExpectDrawnInPartAsWhole("the undo of its drawing");
+}
+
+// A short line lies on the band of a wide 3D polyline, far from its centre line: the part its undo draws again
+// holds the band, which is drawn into it as a whole draw draws it.
+TEST_F(PartRedraw, AWideBandCrossingThePartIsDrawnIntoIt)
+{
+    Type("_3dpoly⏎2,4⏎8,4⏎⏎");
+    auto* polyline = dynamic_cast<qor::CEntPolyline3D*>(Entities().back());
+    ASSERT_NE(polyline, nullptr);
+    polyline->DoSetWidth(10);
+    Type("_line⏎4,8.5⏎6,8.5⏎⏎");
+    qor::test::Regenerated(View());
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the undo of the line");
 }
 
 // A list of 32 entities or more is drawn in interleaved passes: a red line along the second one but after it in
