@@ -160,6 +160,30 @@ std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
     return {};
 }
 
+// The first pixel where two pictures differ, and the rows whose regions reach within a few pixels of it: what
+// may have drawn it.
+std::string RowsAtFirstDifference(const QImage& a, const QImage& b, const krt::geom::CWndVpt& window,
+                                  const std::vector<qor::test::TDisplayRow>& rows)
+{
+    constexpr double kReach = 3.0; // pixels: a pen's width and the rounding of a part's edge
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            const double left = window.GetWorldX(x - kReach), right = window.GetWorldX(x + kReach);
+            const double top = window.GetWorldY(y - kReach), bottom = window.GetWorldY(y + kReach);
+            std::ostringstream text;
+            text << "; first at pixel " << x << "," << y << " (" << std::hex << a.pixel(x, y) << " against "
+                 << b.pixel(x, y) << std::dec << ")";
+            for (const qor::test::TDisplayRow& row : rows)
+                if (row.region.xmin <= right && row.region.xmax >= left && row.region.ymin <= top &&
+                    row.region.ymax >= bottom)
+                    text << "; near it " << Describe(row);
+            return text.str();
+        }
+    return {};
+}
+
 // Two lines of a file alike: the same text, or numbers equal but for rounding (a point of an entity in its own
 // coordinate system goes to the file and back through a transformation).
 bool SameLine(const std::string& a, const std::string& b)
@@ -634,7 +658,8 @@ std::string Monkey::CheckStep()
             const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
             image.save(QString::fromStdString(keptFile));
             picture.save(QString::fromStdString(regeneratedFile));
-            return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")";
+            return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")" +
+                   RowsAtFirstDifference(image, picture, *view->GetWndVpt(), rows);
         };
         if (std::string difference = differs(held, "the picture kept"); !difference.empty())
             return difference;
