@@ -59,17 +59,34 @@ void ReleaseOutdatedLists(CDisplayListManager& lists)
         lists.ReleaseAll();
 }
 
-// Pass by pass, each pass in the order given: how a whole draw's interleaved passes draw a list's entities.
-void SortIntoPasses(std::vector<CDisplayEnt*>& order)
+// The list's entities that meet a test, in list order or pass by pass (each pass in list order), as a whole draw
+// draws them: each one's pass is read as the walk meets it, while it is in the cache, and the order then sorted by
+// those alone.
+template <class Meets>
+void WalkIntoOrder(const CDisplayList& list, bool byPass, const Meets& meets, std::vector<CDisplayEnt*>& order)
 {
-    std::array<std::size_t, CDisplayEnt::kInterleavedPasses + 1> starts{};
-    for (CDisplayEnt* d : order)
-        ++starts[d->GetPass() + 1u];
+    order.reserve(list.GetCount());
+    if (!byPass) {
+        for (CDisplayEnt* d = list.First(); d; d = d->Next())
+            if (meets(d))
+                order.push_back(d);
+        return;
+    }
+    std::vector<std::uint16_t> passes;
+    passes.reserve(list.GetCount());
+    for (CDisplayEnt* d = list.First(); d; d = d->Next())
+        if (meets(d)) {
+            order.push_back(d);
+            passes.push_back(d->GetPass());
+        }
+    std::vector<std::uint32_t> starts(CDisplayEnt::kInterleavedPasses + 1, 0);
+    for (const std::uint16_t pass : passes)
+        ++starts[pass + 1u];
     for (std::uint32_t pass = 0; pass < CDisplayEnt::kInterleavedPasses; ++pass)
         starts[pass + 1] += starts[pass];
     std::vector<CDisplayEnt*> sorted(order.size());
-    for (CDisplayEnt* d : order)
-        sorted[starts[d->GetPass()]++] = d;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted[starts[passes[i]]++] = order[i];
     order = std::move(sorted);
 }
 
@@ -981,17 +998,12 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
             // Every region held lies in the clip rectangle, or a quarter of the drawing or more is shown: the list
             // walked in its order and each entity tested gives the index's answer without sorting a large part of
             // the drawing back into display order.
-            order.reserve(list.GetCount());
-            for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                if (d->Intersects(pixelSize, ctx.clipRect))
-                    order.push_back(d);
+            WalkIntoOrder(
+                list, interleaved, [&](CDisplayEnt* d) { return d->Intersects(pixelSize, ctx.clipRect); }, order);
         } else {
-            order.reserve(list.GetCount());
-            for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                order.push_back(d);
+            WalkIntoOrder(
+                list, interleaved, [](CDisplayEnt*) { return true; }, order);
         }
-        if (interleaved)
-            SortIntoPasses(order);
     };
     const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect); };
 

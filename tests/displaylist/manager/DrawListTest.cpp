@@ -93,10 +93,13 @@ protected:
         for (int i = 0; i < n; ++i)
             list.Append(new Probe(i, drawn));
     }
-    // A model entity with a handle of its own, as every entity of a document has: the pass it is drawn in.
-    qor::CEnt* NewEnt()
+    // A model entity with a handle of its own, as every entity of a document has: the pass it is drawn in. Handles
+    // far apart (as a drawing read from a file may give them) fall in passes that do not follow the list.
+    qor::CEnt* NewEnt(bool scattered = false)
     {
         ents.push_back(Data().GetObjectFactory()->Create<qor::CEntLine>());
+        if (scattered)
+            ents.back()->SetHandle(1 + (ents.size() - 1) * 409);
         return ents.back().get();
     }
     // Ids of probes given in list order, put pass by pass as a whole draw's interleaved passes draw them.
@@ -131,13 +134,13 @@ TEST_F(Drawing, LongListsAreDrawnPassByPassWhateverElseTheyHold)
 {
     CDisplayList list;
     for (int i = 0; i < 40; ++i)
-        list.Append(new Probe(i, drawn, {0, 0, 1, 1}, NewEnt()));
+        list.Append(new Probe(i, drawn, {0, 0, 1, 1}, NewEnt(true)));
     std::vector<int> inOrder(40);
     std::iota(inOrder.begin(), inOrder.end(), 0);
     TDrawContext ctx = Context(true);
     lists->DrawList(ctx, false, false, false, list, 0);
     EXPECT_EQ(drawn, ByPass(inOrder, ents));
-    EXPECT_NE(drawn, inOrder) << "forty handles in one pass";
+    EXPECT_NE(drawn, inOrder);
 
     // Taken out of the list, the first entity leaves the others' order as it was.
     CDisplayEnt* first = list.First();
@@ -234,7 +237,7 @@ TEST_F(Drawing, ACulledListOfTheManagerDrawsWhatMeetsTheWindowInListOrder)
     for (int i = 0; i < 100; ++i) {
         const double x = (i * 37) % 100, y = (i * 53) % 100; // scattered, so that list order is not place order
         regions.push_back({x, y, x + 0.5, y + 0.5});
-        list.Append(new Probe(i, drawn, regions.back(), NewEnt()));
+        list.Append(new Probe(i, drawn, regions.back(), NewEnt(true)));
     }
     for (const krt::geom::RECT_2D& clip : {krt::geom::RECT_2D{10, 10, 30, 30}, krt::geom::RECT_2D{20, 0, 100, 70},
                                            krt::geom::RECT_2D{-1, -1, 101, 101}}) {
@@ -250,6 +253,9 @@ TEST_F(Drawing, ACulledListOfTheManagerDrawsWhatMeetsTheWindowInListOrder)
             ctx.clipRect = clip;
             lists->DrawList(ctx, false, false, true, list, 0);
             EXPECT_EQ(drawn, resumable ? ByPass(expected, ents) : expected) << resumable;
+            if (resumable) {
+                EXPECT_NE(drawn, expected);
+            }
         }
     }
 }

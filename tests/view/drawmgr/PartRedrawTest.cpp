@@ -265,28 +265,26 @@ TEST_F(PartRedraw, AnEntityErasedElsewhereLeavesOverlapsStackedAsAWholeDrawStack
 }
 
 // A list that grows long enough to be drawn in interleaved passes stacks its entities otherwise everywhere: the
-// line that makes it so, far from two that overlap the other way round in a pass, draws the whole picture again.
+// line that makes it so, far from two that overlap the other way round in passes, draws the whole picture again.
 TEST_F(PartRedraw, AListGrownLongEnoughForPassesIsDrawnWhole)
 {
-    // Red lines along one another, until a white one along them has a handle that an interleaved draw draws in an
-    // earlier pass than one of them: in list order it lies over them, in passes under.
-    const auto pass = [](const qor::CEnt* ent) { return CDisplayEnt::PassOfHandle(ent->GetHandle()); };
-    std::uint8_t latestRedPass = 0;
-    for (;;) {
-        Type("_line⏎14,3⏎28,3⏎⏎");
-        qor::CEnt* line = Entities().back();
-        if (pass(line) < latestRedPass)
-            break;
-        line->SetColor(1);
-        latestRedPass = std::max(latestRedPass, pass(line));
-        ASSERT_LT(Entities().size() + 1, CDisplayList::kInterleavedFrom);
-    }
+    Type("_line⏎14,3⏎28,3⏎⏎");
+    qor::CEnt* red = Entities().back();
+    red->SetColor(1);
+    // A white line along it, after it in the list, of a handle (as a drawing read from a file may give it) that an
+    // interleaved draw draws in an earlier pass.
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CEntLine> white = qor::test::MakeEnt<qor::CEntLine>(data);
+    white->SetLine({14, 3, 0}, {28, 3, 0});
+    white->SetHandle(CDisplayEnt::kInterleavedPasses * 1000 + 1);
+    ASSERT_LT(CDisplayEnt::PassOfHandle(white->GetHandle()), CDisplayEnt::PassOfHandle(red->GetHandle()));
+    data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable().Add(white.get());
     // Short lines far from both, up to one short of a list drawn in passes.
     while (Entities().size() + 1 < CDisplayList::kInterleavedFrom)
         Type("_line⏎" + std::to_string(1 + Entities().size() % 30) + ",29⏎" +
              std::to_string(1 + Entities().size() % 30) + ".5,29⏎⏎");
     const QImage listOrder = qor::test::Regenerated(View()).second;
-    EXPECT_NE(listOrder.pixel(Pixel({21, 3, 0})), qRgb(255, 0, 0)) << "the last line on top";
+    EXPECT_NE(listOrder.pixel(Pixel({21, 3, 0})), qRgb(255, 0, 0)) << "the white line on top, later in the list";
 
     Type("_line⏎34,28⏎36,28⏎⏎");
     ASSERT_EQ(Entities().size(), CDisplayList::kInterleavedFrom);
