@@ -4,7 +4,9 @@
 
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
+#include "platform/geometry/ProjSys.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -12,6 +14,8 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -184,6 +188,37 @@ TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
     EXPECT_EQ(d.GetBlock(), nullptr);
     EXPECT_NEAR(d.GetRegion().xmin, 20, kCell) << "its region from the boundary computer";
     EXPECT_NEAR(d.GetRegion().xmax, 30, kCell);
+}
+
+// An insert drawn from the model, seen from below in its entity system, in a tilted view: its region, measured by
+// the boundary computer, is the box of its block's circle as the view projects it, also where the circle's points
+// furthest along the world axes project well inside that box.
+TEST_F(Blocks, AnInsertDrawnFromTheModelCoversItsCircleAsATiltedViewProjectsIt)
+{
+    qor::CBlock* block = NewBlock("Anello");
+    krt::Ref<qor::CEntCircle> circle = Data().GetObjectFactory()->Create<qor::CEntCircle>();
+    circle->SetLayer(Data().GetLayer0());
+    circle->SetLtype(Data().GetLtypeByLayer());
+    circle->SetCircle({0, 0, 0}, 10);
+    block->GetEntTable().Add(circle.get());
+    qor::CEntInsert* insert = AddInsert(block, 20, 30);
+    insert->SetExtrusion({0, 0, -1}); // the entity system turns x and z over: the centre is at world (-20, 30, 0)
+    krt::geom::CProjSys view;
+    ASSERT_TRUE(krt::geom::CViewSys::Set3DView(view, static_cast<int>(krt::geom::Preset3DView::SouthEastIso)));
+    lists->SetProjSys(view);
+    Build();
+    const CDisplayBlockInsert& d = InsertOf(insert);
+    ASSERT_EQ(d.GetBlock(), nullptr);
+    krt::geom::PNT_2D centre;
+    ASSERT_TRUE(view.ProjectToPlane({-20, 30, 0}, centre));
+    // A circle parallel to the world's XY plane reaches r times the length of each view axis's XY part.
+    const auto reach = [](const krt::geom::VECTOR_3D& axis) { return 10 * std::hypot(axis.x, axis.y); };
+    const double rx = reach(view.GetXAxis()), ry = reach(view.GetYAxis());
+    const krt::geom::RECT_2D& region = d.GetRegion();
+    EXPECT_NEAR(region.xmin, centre.x - rx, kCell);
+    EXPECT_NEAR(region.xmax, centre.x + rx, kCell);
+    EXPECT_NEAR(region.ymin, centre.y - ry, kCell);
+    EXPECT_NEAR(region.ymax, centre.y + ry, kCell);
 }
 
 // A fixed insert draws its block one unit a pixel: found by a window before any draw, where it stands after a
