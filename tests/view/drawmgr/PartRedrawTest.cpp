@@ -3,14 +3,17 @@
 // it, crosses it.
 #include "core/CQUOR.h"
 #include "core/api/DrawMgrApi.h"
+#include "core/api/ViewApi.h"
 #include "displaylist/ents/CDisplayEnt.h"
 #include "displaylist/manager/CDisplayList.h"
 #include "displaylist/util/ThreadCpuTime.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/ProjSys.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
@@ -440,6 +443,41 @@ TEST_F(PartRedraw, AfterTheHostDrewBetweenTheSlicesOfADrawAChangeIsDrawnWhole)
     Click({12, 20.6, 0});
     View().UpdateWindow();
     EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
+}
+
+// An insert seen from below in its entity system stands without a list of its own and is drawn from the model, its
+// region measured from its entities. In an isometric view its circle is an ellipse whose top and bottom lie beyond
+// the circle's points furthest along the world axes: its erasure and the undo of it draw again all of the ellipse.
+TEST_F(PartRedraw, AnInsertDrawnFromTheModelIsDrawnAgainWholeInAnIsometricView)
+{
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("Anello");
+    qor::GetMainBlockTable(data)->Add(block.get());
+    krt::Ref<qor::CEntCircle> ring = data.GetObjectFactory()->Create<qor::CEntCircle>();
+    ring->SetLayer(data.GetLayer0());
+    ring->SetLtype(data.GetLtypeByLayer());
+    ring->SetCircle({0, 0, 0}, 6);
+    block->GetEntTable().Add(ring.get());
+    auto* insert = qor::test::AddNewEnt<qor::CEntInsert>(data, *data.GetDrawingManager().GetActiveDrawing(0));
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {-20, 15, 0}; // the entity system turns x over: the ring stands about world (20, 15)
+    insert->SetInsert(block.get(), placement);
+    insert->SetExtrusion({0, 0, -1});
+    Type("_3dseiso⏎");
+    qor::test::Regenerated(View());
+    krt::geom::PNT_2D onRing;
+    ASSERT_TRUE(GetProjSys(View()).ProjectToPlane({26, 15, 0}, onRing));
+
+    Stamp();
+    Type("_erase⏎");
+    Click({onRing.x, onRing.y, 0});
+    Enter();
+    ASSERT_EQ(Entities().size(), 4u) << History();
+    ExpectDrawnInPartAsWhole("the insert erased");
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the erasure taken back");
 }
 
 // A change that reaches over most of the view is drawn whole: nothing kept of the picture before it remains.
