@@ -7,6 +7,7 @@
 #include "operations/preview/COperationSkeletonMark.h"
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/kit/CSourceEvent.h"
+#include "platform/kit/Prefetch.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt.h"
@@ -243,10 +244,8 @@ void COperationMove::ApplyToSelection()
     // The entities of a large selection lie apart: each is asked for a few entities before it is moved.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < order.size(); ++i) {
-#if defined(__GNUC__)
         if (i + kAhead < order.size())
-            __builtin_prefetch(order[i + kAhead]);
-#endif
+            krt::Prefetch(order[i + kAhead]);
         qor::CEnt* ent = order[i];
         if (!host.entityModify(*this, *ent))
             continue;

@@ -1,6 +1,7 @@
 #include "core/undo/CEntAutoCmdExecuted.h"
 
 #include "core/CQUOR.h"
+#include "platform/kit/Prefetch.h"
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntTable.h"
@@ -32,12 +33,10 @@ CEntAutoCmdExecuted::~CEntAutoCmdExecuted()
     // large edit reaches into as many objects lying apart.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < m_modified.size(); ++i) {
-#if defined(__GNUC__)
         if (i + kAhead < m_modified.size()) {
-            __builtin_prefetch(m_modified[i + kAhead].ent.get());
-            __builtin_prefetch(m_modified[i + kAhead].memento.get());
+            krt::Prefetch(m_modified[i + kAhead].ent.get());
+            krt::Prefetch(m_modified[i + kAhead].memento.get());
         }
-#endif
         m_modified[i].memento.reset();
         m_modified[i].ent.reset();
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/kit/Prefetch.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -27,17 +29,10 @@ public:
     // it: the slots of entities made one after the other lie apart in the array.
     void Prefetch(const qor::CEnt* ent) const noexcept
     {
-#if defined(__GNUC__)
         if (!m_slots.empty())
-            __builtin_prefetch(&m_slots[Home(ent)]);
-#else
-        (void)ent;
-#endif
+            krt::Prefetch(&m_slots[Home(ent)]);
     }
-    std::size_t Size() const noexcept
-    {
-        return m_size;
-    }
+    std::size_t Size() const noexcept { return m_size; }
 
 private:
     struct TSlot

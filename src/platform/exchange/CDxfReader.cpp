@@ -9,6 +9,7 @@
 #include "platform/exchange/SplineSampler.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/kit/CSourceEvent.h"
+#include "platform/kit/Prefetch.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -2511,10 +2512,8 @@ struct CDxfReader::Impl
         // the reading's reference is given up while the entity is at hand rather than in a second walk.
         constexpr std::size_t kPrefetchAhead = 8;
         for (std::size_t i = 0; i < modelEnts.size(); ++i) {
-#if defined(__GNUC__)
             if (i + kPrefetchAhead < modelEnts.size())
-                __builtin_prefetch(modelEnts[i + kPrefetchAhead].first.get());
-#endif
+                krt::Prefetch(modelEnts[i + kPrefetchAhead].first.get());
             auto& [ent, index] = modelEnts[i];
             CDrawing* d = index < targets.size() ? targets[index] : fallback;
             d->GetEntTable().Add(ent.get(), false);

@@ -1,5 +1,6 @@
 #include "select/iter/CSelectedEntTable.h"
 
+#include "platform/kit/Prefetch.h"
 #include "platform/model/entities/CEnt.h"
 
 #include <cstddef>
@@ -31,10 +32,8 @@ void CSelectedEntTable::RemoveAll()
     // The entities of a large selection lie apart: each is asked for a few entities before it is reached.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < ents.size(); ++i) {
-#if defined(__GNUC__)
         if (i + kAhead < ents.size())
-            __builtin_prefetch(ents[i + kAhead]);
-#endif
+            krt::Prefetch(ents[i + kAhead]);
         ents[i]->Select(false);
     }
     qor::CEntCollection::RemoveAll();

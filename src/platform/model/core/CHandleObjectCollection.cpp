@@ -1,5 +1,7 @@
 #include "platform/model/core/CHandleObjectCollection.h"
 
+#include "platform/kit/Prefetch.h"
+
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -160,10 +162,8 @@ void CHandleObjectCollection::RemoveAll()
     // Members of a large collection lie apart: each is asked for a few members before it is let go.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < members.size(); ++i) {
-#if defined(__GNUC__)
         if (i + kAhead < members.size() && members[i + kAhead])
-            __builtin_prefetch(members[i + kAhead]);
-#endif
+            krt::Prefetch(members[i + kAhead]);
         if (members[i])
             members[i]->SubReference();
     }
