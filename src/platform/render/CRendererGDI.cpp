@@ -5,6 +5,7 @@
 #include "platform/render/CCloudSampler.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/CPatternCursor.h"
+#include "platform/render/CPicturePainters.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/Clipping.h"
 #include "platform/render/IRenderer.h"
@@ -19,6 +20,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -102,6 +104,8 @@ public:
             return;
         }
         if (QImage* image = Target(rendition)) {
+            // The background is laid without the pass's clip, by a painter of its own.
+            CPicturePainters::End(image);
             QPainter p(image);
             p.setWorldTransform(
                 QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
@@ -115,6 +119,7 @@ public:
 
     void BeginPass(IRendition& rendition, const TPixelRect& rect) override
     {
+        m_keepPainters = true;
         m_regions.clear();
         ++m_regionsVersion;
         m_passRect = rect;
@@ -124,6 +129,8 @@ public:
 
     void AddClipRegion(IRendition& rendition, const RECT_2D& region, bool reset) override
     {
+        // A slice that resumes a pass sets its regions again without beginning one.
+        m_keepPainters = true;
         ++m_regionsVersion;
         if (reset)
             m_regions.clear();
@@ -141,15 +148,21 @@ public:
     }
     void ClearClipRegions(IRendition&) override
     {
+        m_keepPainters = true;
         m_regions.clear();
         ++m_regionsVersion;
     }
     void SetSceneDepth(double depth) override { m_sceneDepth = depth; }
     bool EnableDisplayList(IRendition&, bool) override { return false; }
 
-    void FinishBuffer(IRendition& rendition, const TPixelRect&) override { rendition.FlushDamage(); }
+    void FinishBuffer(IRendition& rendition, const TPixelRect&) override
+    {
+        EndPass(rendition);
+        rendition.FlushDamage();
+    }
     void PresentBuffer(IRendition& rendition, const TPixelRect& rect) override
     {
+        EndPass(rendition);
         // Buffered renderers fill the back picture; presenting shows it on the front. The others drew on the
         // front already: what they touched goes to the screen.
         if (IsBuffered())
@@ -368,7 +381,7 @@ public:
         // The glyph matrix is y-up; the window is y-down.
         const QTransform t(glyph.eM11 / 65536.0 * k, -glyph.eM12 / 65536.0 * k, -glyph.eM21 / 65536.0 * k,
                            glyph.eM22 / 65536.0 * k, bx + 0.5, by + 0.5);
-        p->setTransform(t, true);
+        p.Turn(t);
         const QString string = QString::fromUtf8(text.c_str());
         const QRectF box = t.mapRect(QFontMetricsF(rendition.GetFont()).boundingRect(string)).adjusted(-1, -1, 1, 1);
         NoteFront(rendition, RECT_2D(box.left(), box.top(), box.right(), box.bottom()));
@@ -454,7 +467,55 @@ public:
     }
 
 private:
-    ~CRendererGDI() override = default;
+    ~CRendererGDI() override
+    {
+        for (const QImage* image : m_painted)
+            CPicturePainters::End(image);
+    }
+
+    // The pass is over (or paused until its next slice): the painters it kept are ended, so that nothing is left
+    // open on the pictures while others draw on them, resize them or let them go.
+    void EndPass(IRendition& rendition)
+    {
+        m_keepPainters = false;
+        CPicturePainters::End(rendition.GetBackImage());
+        CPicturePainters::End(rendition.GetFrontImage());
+        for (const QImage* image : m_painted)
+            CPicturePainters::End(image);
+        m_painted.clear();
+    }
+
+    // The painter kept on the picture: the one open there (another renderer's in its pass, perhaps), else one
+    // begun now while this renderer is in a pass; null outside a pass.
+    CPicturePainters::TKept* KeptPainter(QImage& image)
+    {
+        if (CPicturePainters::TKept* kept = CPicturePainters::Find(&image))
+            return kept;
+        if (!m_keepPainters)
+            return nullptr;
+        CPicturePainters::TKept* kept = CPicturePainters::Open(image);
+        if (kept && std::find(m_painted.begin(), m_painted.end(), &image) == m_painted.end())
+            m_painted.push_back(&image);
+        return kept;
+    }
+
+    // The pens of wide strokes, kept from one primitive to the next: a pass uses few, and a pen made afresh for
+    // each primitive costs an allocation and a comparison of every field when the painter takes it.
+    const QPen& WidePen(std::uint32_t rgb, std::int32_t width, bool dashed, Qt::PenCapStyle cap)
+    {
+        for (const PenEntry& e : m_pens)
+            if (e.rgb == rgb && e.width == width && e.dashed == dashed && e.cap == cap && e.used)
+                return e.pen;
+        PenEntry& e = m_pens[m_nextPen];
+        m_nextPen = (m_nextPen + 1) % m_pens.size();
+        e = {QPen(QColor::fromRgb(rgb), width, dashed ? Qt::DashLine : Qt::SolidLine, cap, Qt::RoundJoin),
+             rgb,
+             width,
+             dashed,
+             cap,
+             true};
+        return e.pen;
+    }
 
     // A painter on the rendition's target for the duration of one primitive, drawing in device pixels.
     class PainterScope
@@ -467,21 +528,45 @@ private:
                 printer->save();
                 m_saved = true;
             } else if (QImage* image = renderer.Target(rendition)) {
-                m_own.emplace(image);
-                m_painter = &*m_own;
-                m_painter->setWorldTransform(
-                    QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
+                m_kept = renderer.KeptPainter(*image);
+                if (m_kept) {
+                    m_painter = &m_kept->painter;
+                } else {
+                    m_own.emplace(image);
+                    m_painter = &*m_own;
+                    m_painter->setWorldTransform(
+                        QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
+                }
             }
             if (!m_painter)
                 return;
+            const ClipState& clip = renderer.Clip(rendition);
+            if (m_kept) {
+                // A kept painter has what the primitives before left it: each takes the mode and clip it needs.
+                m_painter->setCompositionMode(rendition.GetPen().xorMode ? QPainter::RasterOp_SourceXorDestination
+                                                                         : QPainter::CompositionMode_SourceOver);
+                if (m_kept->clipStamp != clip.stamp) {
+                    m_painter->setClipRegion(clip.region, Qt::ReplaceClip);
+                    m_kept->clipStamp = clip.stamp;
+                }
+                return;
+            }
             if (rendition.GetPen().xorMode)
                 m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            m_painter->setClipRegion(renderer.Clip(rendition).region, Qt::IntersectClip);
+            m_painter->setClipRegion(clip.region, Qt::IntersectClip);
         }
         ~PainterScope()
         {
             if (m_saved)
                 m_painter->restore();
+            else if (m_turned)
+                m_painter->setWorldTransform(m_kept->base);
+        }
+        // Turns what the primitive draws (a text); a kept painter goes back to device pixels afterwards.
+        void Turn(const QTransform& t)
+        {
+            m_painter->setTransform(t, true);
+            m_turned = m_kept != nullptr;
         }
         PainterScope(const PainterScope&) = delete;
         PainterScope& operator=(const PainterScope&) = delete;
@@ -491,15 +576,17 @@ private:
 
     private:
         std::optional<QPainter> m_own;
+        CPicturePainters::TKept* m_kept = nullptr;
         QPainter* m_painter = nullptr;
         bool m_saved = false;
+        bool m_turned = false;
     };
 
     // Where one primitive draws: the raster writer for thin pens on a picture, else a painter.
     class Surface
     {
     public:
-        Surface(CRendererGDI& renderer, IRendition& rendition) : m_rendition(rendition)
+        Surface(CRendererGDI& renderer, IRendition& rendition) : m_renderer(renderer), m_rendition(rendition)
         {
             m_front = !renderer.IsBuffered() && !rendition.GetPainter();
             const TRenditionPen& pen = rendition.GetPen();
@@ -520,11 +607,8 @@ private:
                                                                                            : nullptr);
             } else {
                 m_painter.emplace(renderer, rendition);
-                if (*m_painter) {
-                    QPen qpen(QColor::fromRgb(m_rgb), m_width, pen.highlighted ? Qt::DashLine : Qt::SolidLine,
-                              Qt::RoundCap, Qt::RoundJoin);
-                    (*m_painter)->setPen(qpen);
-                }
+                m_dashed = pen.highlighted;
+                ApplyPen();
             }
         }
 
@@ -552,11 +636,8 @@ private:
         // Dashes of a wide pen end square at their lengths, so that round ends do not fill the gaps.
         void UseFlatCaps()
         {
-            if (!m_painter || !*m_painter)
-                return;
-            QPen qpen = (*m_painter)->pen();
-            qpen.setCapStyle(Qt::FlatCap);
-            (*m_painter)->setPen(qpen);
+            m_cap = Qt::FlatCap;
+            ApplyPen();
         }
 
         void SetColour(std::uint32_t rgb)
@@ -568,9 +649,7 @@ private:
                 m_writer->SetPen(rgb, m_rendition.GetPen().xorMode, 0xFFFF);
             } else if (m_painter && *m_painter) {
                 FlushRun();
-                QPen qpen = (*m_painter)->pen();
-                qpen.setColor(QColor::fromRgb(rgb));
-                (*m_painter)->setPen(qpen);
+                ApplyPen();
             }
         }
 
@@ -588,14 +667,11 @@ private:
                 return;
             FlushRun();
             QPainter& painter = *m_painter->get();
-            if (painter.pen().capStyle() == Qt::FlatCap) {
+            if (m_cap == Qt::FlatCap) {
                 // A dot of a wide pen is a round spot.
-                QPen round = painter.pen();
-                round.setCapStyle(Qt::RoundCap);
-                painter.setPen(round);
+                painter.setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, Qt::RoundCap));
                 painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
-                round.setCapStyle(Qt::FlatCap);
-                painter.setPen(round);
+                ApplyPen();
                 return;
             }
             painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
@@ -685,6 +761,11 @@ private:
         }
 
     private:
+        void ApplyPen()
+        {
+            if (m_painter && *m_painter)
+                (*m_painter)->setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, m_cap));
+        }
         void Touch(const PixelF& p)
         {
             if (!m_front || !m_bounds.validRegion())
@@ -713,8 +794,11 @@ private:
             return true;
         }
 
+        CRendererGDI& m_renderer;
         IRendition& m_rendition;
         std::int32_t m_width = 1;
+        bool m_dashed = false;
+        Qt::PenCapStyle m_cap = Qt::RoundCap;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
         RECT_2D m_frame;
@@ -782,6 +866,7 @@ private:
         QRegion region;
         std::vector<CRasterWriter::Rect> rects;
         RECT_2D bounds;
+        std::uint64_t stamp = 0; // new at each change, for the painters kept with this clip
     };
 
     const ClipState& Clip(IRendition& rendition)
@@ -814,6 +899,7 @@ private:
             c.rects.push_back({r.left(), r.top(), r.right(), r.bottom()});
         const QRect b = c.region.boundingRect();
         c.bounds = b.isEmpty() ? RECT_2D() : RECT_2D(b.left(), b.top(), b.right(), b.bottom());
+        c.stamp = CPicturePainters::NewClipStamp();
         m_writerBits = nullptr; // the writer's rectangles are stale
         return c;
     }
@@ -1157,6 +1243,20 @@ private:
     bool m_fixedInsert = false;
     bool m_flatShading = true;
     const void* m_entity = nullptr;
+    // Between the beginning of a pass and its end, painters are kept on the pictures drawn on (m_painted).
+    bool m_keepPainters = false;
+    std::vector<const QImage*> m_painted;
+    struct PenEntry
+    {
+        QPen pen;
+        std::uint32_t rgb = 0;
+        std::int32_t width = 0;
+        bool dashed = false;
+        Qt::PenCapStyle cap = Qt::RoundCap;
+        bool used = false;
+    };
+    std::array<PenEntry, 4> m_pens;
+    std::size_t m_nextPen = 0;
 };
 
 } // namespace
