@@ -666,15 +666,7 @@ private:
             if (!m_painter || !*m_painter || !Near(p))
                 return;
             FlushRun();
-            QPainter& painter = *m_painter->get();
-            if (m_cap == Qt::FlatCap) {
-                // A dot of a wide pen is a round spot.
-                painter.setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, Qt::RoundCap));
-                painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
-                ApplyPen();
-                return;
-            }
-            painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
+            Spot(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
         // Whether points go straight into the picture's bits; then Dots may be called from several threads at
@@ -737,14 +729,29 @@ private:
                 FlushRun();
                 m_run << p;
             }
-            m_run << q;
+            // A segment of no length adds nothing to a solid stroke but its work (at a small scale most vertices
+            // of a curve fall on the pixel of the one before): only a run of nothing else keeps one. A dashed pen
+            // keeps them all, as its dashes are counted along the run.
+            if (m_dashed)
+                m_run << q;
+            else if (m_run.size() == 2 && m_run[0] == m_run[1])
+                m_run[1] = q;
+            else if (q != m_run.back() || m_run.size() == 1)
+                m_run << q;
         }
 
         // Strokes the pending run of joined segments.
+        // A run of one place only (the segments of a curve too small to leave its pixel) is a round spot, as a
+        // thin pen draws it a pixel: stroked, it would vanish. Dashes end flat and keep nothing of no length.
         void FlushRun()
         {
-            if (m_run.size() >= 2 && m_painter && *m_painter)
-                (*m_painter)->drawPolyline(m_run);
+            if (m_run.size() >= 2 && m_painter && *m_painter) {
+                if (m_cap != Qt::FlatCap &&
+                    std::all_of(m_run.begin() + 1, m_run.end(), [&](const QPointF& p) { return p == m_run.front(); }))
+                    Spot(m_run.front());
+                else
+                    (*m_painter)->drawPolyline(m_run);
+            }
             m_run.clear();
         }
 
@@ -761,6 +768,18 @@ private:
         }
 
     private:
+        // A dot of a wide pen is a round spot, also among dashes.
+        void Spot(const QPointF& at)
+        {
+            QPainter& painter = *m_painter->get();
+            if (m_cap == Qt::FlatCap) {
+                painter.setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, Qt::RoundCap));
+                painter.drawPoint(at);
+                ApplyPen();
+                return;
+            }
+            painter.drawPoint(at);
+        }
         void ApplyPen()
         {
             if (m_painter && *m_painter)
