@@ -588,6 +588,8 @@ private:
     public:
         Surface(CRendererGDI& renderer, IRendition& rendition) : m_renderer(renderer), m_rendition(rendition)
         {
+            // The run's memory goes from one primitive to the next.
+            m_run.swap(renderer.m_runMemory);
             m_front = !renderer.IsBuffered() && !rendition.GetPainter();
             const TRenditionPen& pen = rendition.GetPen();
             m_width = std::max(pen.width, 1);
@@ -615,6 +617,7 @@ private:
         ~Surface()
         {
             FlushRun();
+            m_run.swap(m_renderer.m_runMemory);
             if (!m_front || !m_touched.validRegion())
                 return;
             RECT_2D r = m_touched;
@@ -718,8 +721,10 @@ private:
             // Cut to the view grown by the pen, so Qt never sees far coordinates.
             RECT_2D r = m_frame;
             r.inflate(m_width + 2.0);
-            double t0, t1;
-            if (!ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
+            // Most segments lie inside, where the cut would keep them whole (0 and 1).
+            double t0 = 0.0, t1 = 1.0;
+            const bool inside = r.inside(a) && r.inside(b);
+            if (!inside && !ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
                 return;
             const QPointF p(a.x + t0 * (b.x - a.x) + 0.5, a.y + t0 * (b.y - a.y) + 0.5);
             const QPointF q(a.x + t1 * (b.x - a.x) + 0.5, a.y + t1 * (b.y - a.y) + 0.5);
@@ -1276,6 +1281,7 @@ private:
     };
     std::array<PenEntry, 4> m_pens;
     std::size_t m_nextPen = 0;
+    QPolygonF m_runMemory;
 };
 
 } // namespace
