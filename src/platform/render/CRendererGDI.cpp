@@ -5,6 +5,7 @@
 #include "platform/render/CCloudSampler.h"
 #include "platform/render/CLightsManager.h"
 #include "platform/render/CPatternCursor.h"
+#include "platform/render/CPicturePainters.h"
 #include "platform/render/CRasterWriter.h"
 #include "platform/render/Clipping.h"
 #include "platform/render/IRenderer.h"
@@ -19,6 +20,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -102,6 +104,8 @@ public:
             return;
         }
         if (QImage* image = Target(rendition)) {
+            // The background is laid without the pass's clip, by a painter of its own.
+            CPicturePainters::End(image);
             QPainter p(image);
             p.setWorldTransform(
                 QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
@@ -115,6 +119,7 @@ public:
 
     void BeginPass(IRendition& rendition, const TPixelRect& rect) override
     {
+        m_keepPainters = true;
         m_regions.clear();
         ++m_regionsVersion;
         m_passRect = rect;
@@ -124,6 +129,8 @@ public:
 
     void AddClipRegion(IRendition& rendition, const RECT_2D& region, bool reset) override
     {
+        // A slice that resumes a pass sets its regions again without beginning one.
+        m_keepPainters = true;
         ++m_regionsVersion;
         if (reset)
             m_regions.clear();
@@ -141,15 +148,21 @@ public:
     }
     void ClearClipRegions(IRendition&) override
     {
+        m_keepPainters = true;
         m_regions.clear();
         ++m_regionsVersion;
     }
     void SetSceneDepth(double depth) override { m_sceneDepth = depth; }
     bool EnableDisplayList(IRendition&, bool) override { return false; }
 
-    void FinishBuffer(IRendition& rendition, const TPixelRect&) override { rendition.FlushDamage(); }
+    void FinishBuffer(IRendition& rendition, const TPixelRect&) override
+    {
+        EndPass(rendition);
+        rendition.FlushDamage();
+    }
     void PresentBuffer(IRendition& rendition, const TPixelRect& rect) override
     {
+        EndPass(rendition);
         // Buffered renderers fill the back picture; presenting shows it on the front. The others drew on the
         // front already: what they touched goes to the screen.
         if (IsBuffered())
@@ -368,7 +381,7 @@ public:
         // The glyph matrix is y-up; the window is y-down.
         const QTransform t(glyph.eM11 / 65536.0 * k, -glyph.eM12 / 65536.0 * k, -glyph.eM21 / 65536.0 * k,
                            glyph.eM22 / 65536.0 * k, bx + 0.5, by + 0.5);
-        p->setTransform(t, true);
+        p.Turn(t);
         const QString string = QString::fromUtf8(text.c_str());
         const QRectF box = t.mapRect(QFontMetricsF(rendition.GetFont()).boundingRect(string)).adjusted(-1, -1, 1, 1);
         NoteFront(rendition, RECT_2D(box.left(), box.top(), box.right(), box.bottom()));
@@ -454,7 +467,55 @@ public:
     }
 
 private:
-    ~CRendererGDI() override = default;
+    ~CRendererGDI() override
+    {
+        for (const QImage* image : m_painted)
+            CPicturePainters::End(image);
+    }
+
+    // The pass is over (or paused until its next slice): the painters it kept are ended, so that nothing is left
+    // open on the pictures while others draw on them, resize them or let them go.
+    void EndPass(IRendition& rendition)
+    {
+        m_keepPainters = false;
+        CPicturePainters::End(rendition.GetBackImage());
+        CPicturePainters::End(rendition.GetFrontImage());
+        for (const QImage* image : m_painted)
+            CPicturePainters::End(image);
+        m_painted.clear();
+    }
+
+    // The painter kept on the picture: the one open there (another renderer's in its pass, perhaps), else one
+    // begun now while this renderer is in a pass; null outside a pass.
+    CPicturePainters::TKept* KeptPainter(QImage& image)
+    {
+        if (CPicturePainters::TKept* kept = CPicturePainters::Find(&image))
+            return kept;
+        if (!m_keepPainters)
+            return nullptr;
+        CPicturePainters::TKept* kept = CPicturePainters::Open(image);
+        if (kept && std::find(m_painted.begin(), m_painted.end(), &image) == m_painted.end())
+            m_painted.push_back(&image);
+        return kept;
+    }
+
+    // The pens of wide strokes, kept from one primitive to the next: a pass uses few, and a pen made afresh for
+    // each primitive costs an allocation and a comparison of every field when the painter takes it.
+    const QPen& WidePen(std::uint32_t rgb, std::int32_t width, bool dashed, Qt::PenCapStyle cap)
+    {
+        for (const PenEntry& e : m_pens)
+            if (e.rgb == rgb && e.width == width && e.dashed == dashed && e.cap == cap && e.used)
+                return e.pen;
+        PenEntry& e = m_pens[m_nextPen];
+        m_nextPen = (m_nextPen + 1) % m_pens.size();
+        e = {QPen(QColor::fromRgb(rgb), width, dashed ? Qt::DashLine : Qt::SolidLine, cap, Qt::RoundJoin),
+             rgb,
+             width,
+             dashed,
+             cap,
+             true};
+        return e.pen;
+    }
 
     // A painter on the rendition's target for the duration of one primitive, drawing in device pixels.
     class PainterScope
@@ -467,21 +528,45 @@ private:
                 printer->save();
                 m_saved = true;
             } else if (QImage* image = renderer.Target(rendition)) {
-                m_own.emplace(image);
-                m_painter = &*m_own;
-                m_painter->setWorldTransform(
-                    QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
+                m_kept = renderer.KeptPainter(*image);
+                if (m_kept) {
+                    m_painter = &m_kept->painter;
+                } else {
+                    m_own.emplace(image);
+                    m_painter = &*m_own;
+                    m_painter->setWorldTransform(
+                        QTransform::fromScale(1.0 / image->devicePixelRatio(), 1.0 / image->devicePixelRatio()));
+                }
             }
             if (!m_painter)
                 return;
+            const ClipState& clip = renderer.Clip(rendition);
+            if (m_kept) {
+                // A kept painter has what the primitives before left it: each takes the mode and clip it needs.
+                m_painter->setCompositionMode(rendition.GetPen().xorMode ? QPainter::RasterOp_SourceXorDestination
+                                                                         : QPainter::CompositionMode_SourceOver);
+                if (m_kept->clipStamp != clip.stamp) {
+                    m_painter->setClipRegion(clip.region, Qt::ReplaceClip);
+                    m_kept->clipStamp = clip.stamp;
+                }
+                return;
+            }
             if (rendition.GetPen().xorMode)
                 m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            m_painter->setClipRegion(renderer.Clip(rendition).region, Qt::IntersectClip);
+            m_painter->setClipRegion(clip.region, Qt::IntersectClip);
         }
         ~PainterScope()
         {
             if (m_saved)
                 m_painter->restore();
+            else if (m_turned)
+                m_painter->setWorldTransform(m_kept->base);
+        }
+        // Turns what the primitive draws (a text); a kept painter goes back to device pixels afterwards.
+        void Turn(const QTransform& t)
+        {
+            m_painter->setTransform(t, true);
+            m_turned = m_kept != nullptr;
         }
         PainterScope(const PainterScope&) = delete;
         PainterScope& operator=(const PainterScope&) = delete;
@@ -491,16 +576,20 @@ private:
 
     private:
         std::optional<QPainter> m_own;
+        CPicturePainters::TKept* m_kept = nullptr;
         QPainter* m_painter = nullptr;
         bool m_saved = false;
+        bool m_turned = false;
     };
 
     // Where one primitive draws: the raster writer for thin pens on a picture, else a painter.
     class Surface
     {
     public:
-        Surface(CRendererGDI& renderer, IRendition& rendition) : m_rendition(rendition)
+        Surface(CRendererGDI& renderer, IRendition& rendition) : m_renderer(renderer), m_rendition(rendition)
         {
+            // The run's memory goes from one primitive to the next.
+            m_run.swap(renderer.m_runMemory);
             m_front = !renderer.IsBuffered() && !rendition.GetPainter();
             const TRenditionPen& pen = rendition.GetPen();
             m_width = std::max(pen.width, 1);
@@ -520,17 +609,15 @@ private:
                                                                                            : nullptr);
             } else {
                 m_painter.emplace(renderer, rendition);
-                if (*m_painter) {
-                    QPen qpen(QColor::fromRgb(m_rgb), m_width, pen.highlighted ? Qt::DashLine : Qt::SolidLine,
-                              Qt::RoundCap, Qt::RoundJoin);
-                    (*m_painter)->setPen(qpen);
-                }
+                m_dashed = pen.highlighted;
+                ApplyPen();
             }
         }
 
         ~Surface()
         {
             FlushRun();
+            m_run.swap(m_renderer.m_runMemory);
             if (!m_front || !m_touched.validRegion())
                 return;
             RECT_2D r = m_touched;
@@ -552,11 +639,8 @@ private:
         // Dashes of a wide pen end square at their lengths, so that round ends do not fill the gaps.
         void UseFlatCaps()
         {
-            if (!m_painter || !*m_painter)
-                return;
-            QPen qpen = (*m_painter)->pen();
-            qpen.setCapStyle(Qt::FlatCap);
-            (*m_painter)->setPen(qpen);
+            m_cap = Qt::FlatCap;
+            ApplyPen();
         }
 
         void SetColour(std::uint32_t rgb)
@@ -568,9 +652,7 @@ private:
                 m_writer->SetPen(rgb, m_rendition.GetPen().xorMode, 0xFFFF);
             } else if (m_painter && *m_painter) {
                 FlushRun();
-                QPen qpen = (*m_painter)->pen();
-                qpen.setColor(QColor::fromRgb(rgb));
-                (*m_painter)->setPen(qpen);
+                ApplyPen();
             }
         }
 
@@ -587,18 +669,7 @@ private:
             if (!m_painter || !*m_painter || !Near(p))
                 return;
             FlushRun();
-            QPainter& painter = *m_painter->get();
-            if (painter.pen().capStyle() == Qt::FlatCap) {
-                // A dot of a wide pen is a round spot.
-                QPen round = painter.pen();
-                round.setCapStyle(Qt::RoundCap);
-                painter.setPen(round);
-                painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
-                round.setCapStyle(Qt::FlatCap);
-                painter.setPen(round);
-                return;
-            }
-            painter.drawPoint(QPointF(p.x + 0.5, p.y + 0.5));
+            Spot(QPointF(p.x + 0.5, p.y + 0.5));
         }
 
         // Whether points go straight into the picture's bits; then Dots may be called from several threads at
@@ -650,8 +721,10 @@ private:
             // Cut to the view grown by the pen, so Qt never sees far coordinates.
             RECT_2D r = m_frame;
             r.inflate(m_width + 2.0);
-            double t0, t1;
-            if (!ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
+            // Most segments lie inside, where the cut would keep them whole (0 and 1).
+            double t0 = 0.0, t1 = 1.0;
+            const bool inside = r.inside(a) && r.inside(b);
+            if (!inside && !ClipSegmentParams(r, a.x, a.y, b.x, b.y, t0, t1))
                 return;
             const QPointF p(a.x + t0 * (b.x - a.x) + 0.5, a.y + t0 * (b.y - a.y) + 0.5);
             const QPointF q(a.x + t1 * (b.x - a.x) + 0.5, a.y + t1 * (b.y - a.y) + 0.5);
@@ -661,14 +734,29 @@ private:
                 FlushRun();
                 m_run << p;
             }
-            m_run << q;
+            // A segment of no length adds nothing to a solid stroke but its work (at a small scale most vertices
+            // of a curve fall on the pixel of the one before): only a run of nothing else keeps one. A dashed pen
+            // keeps them all, as its dashes are counted along the run.
+            if (m_dashed)
+                m_run << q;
+            else if (m_run.size() == 2 && m_run[0] == m_run[1])
+                m_run[1] = q;
+            else if (q != m_run.back() || m_run.size() == 1)
+                m_run << q;
         }
 
         // Strokes the pending run of joined segments.
+        // A run of one place only (the segments of a curve too small to leave its pixel) is a round spot, as a
+        // thin pen draws it a pixel: stroked, it would vanish. Dashes end flat and keep nothing of no length.
         void FlushRun()
         {
-            if (m_run.size() >= 2 && m_painter && *m_painter)
-                (*m_painter)->drawPolyline(m_run);
+            if (m_run.size() >= 2 && m_painter && *m_painter) {
+                if (m_cap != Qt::FlatCap &&
+                    std::all_of(m_run.begin() + 1, m_run.end(), [&](const QPointF& p) { return p == m_run.front(); }))
+                    Spot(m_run.front());
+                else
+                    (*m_painter)->drawPolyline(m_run);
+            }
             m_run.clear();
         }
 
@@ -685,6 +773,23 @@ private:
         }
 
     private:
+        // A dot of a wide pen is a round spot, also among dashes.
+        void Spot(const QPointF& at)
+        {
+            QPainter& painter = *m_painter->get();
+            if (m_cap == Qt::FlatCap) {
+                painter.setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, Qt::RoundCap));
+                painter.drawPoint(at);
+                ApplyPen();
+                return;
+            }
+            painter.drawPoint(at);
+        }
+        void ApplyPen()
+        {
+            if (m_painter && *m_painter)
+                (*m_painter)->setPen(m_renderer.WidePen(m_rgb, m_width, m_dashed, m_cap));
+        }
         void Touch(const PixelF& p)
         {
             if (!m_front || !m_bounds.validRegion())
@@ -713,8 +818,11 @@ private:
             return true;
         }
 
+        CRendererGDI& m_renderer;
         IRendition& m_rendition;
         std::int32_t m_width = 1;
+        bool m_dashed = false;
+        Qt::PenCapStyle m_cap = Qt::RoundCap;
         std::uint32_t m_rgb = 0;
         RECT_2D m_bounds;
         RECT_2D m_frame;
@@ -782,6 +890,7 @@ private:
         QRegion region;
         std::vector<CRasterWriter::Rect> rects;
         RECT_2D bounds;
+        std::uint64_t stamp = 0; // new at each change, for the painters kept with this clip
     };
 
     const ClipState& Clip(IRendition& rendition)
@@ -814,6 +923,7 @@ private:
             c.rects.push_back({r.left(), r.top(), r.right(), r.bottom()});
         const QRect b = c.region.boundingRect();
         c.bounds = b.isEmpty() ? RECT_2D() : RECT_2D(b.left(), b.top(), b.right(), b.bottom());
+        c.stamp = CPicturePainters::NewClipStamp();
         m_writerBits = nullptr; // the writer's rectangles are stale
         return c;
     }
@@ -1157,6 +1267,21 @@ private:
     bool m_fixedInsert = false;
     bool m_flatShading = true;
     const void* m_entity = nullptr;
+    // Between the beginning of a pass and its end, painters are kept on the pictures drawn on (m_painted).
+    bool m_keepPainters = false;
+    std::vector<const QImage*> m_painted;
+    struct PenEntry
+    {
+        QPen pen;
+        std::uint32_t rgb = 0;
+        std::int32_t width = 0;
+        bool dashed = false;
+        Qt::PenCapStyle cap = Qt::RoundCap;
+        bool used = false;
+    };
+    std::array<PenEntry, 4> m_pens;
+    std::size_t m_nextPen = 0;
+    QPolygonF m_runMemory;
 };
 
 } // namespace

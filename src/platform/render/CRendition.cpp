@@ -1,5 +1,6 @@
 // The GDI-family renditions: one class for the raster and printer forms, which differ only in their target
 // and in how a colour becomes a pen.
+#include "platform/render/CPicturePainters.h"
 #include "platform/render/IRendition.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/gl/CGLContext.h"
@@ -42,6 +43,10 @@ public:
 
     void SetTarget(QImage* back, QImage* front, double devicePixelRatio) override
     {
+        // Pictures left behind keep no painter of a pass.
+        for (QImage* old : {m_back, m_front})
+            if (old != back && old != front)
+                CPicturePainters::End(old);
         m_back = back;
         m_front = front;
         m_dpr = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
@@ -68,6 +73,7 @@ public:
         const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).intersected(m_back->rect());
         if (r.isEmpty())
             return;
+        CPicturePainters::End(m_front);
         QPainter p(m_front);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         const double dpr = m_front->devicePixelRatio();

@@ -1,5 +1,7 @@
 #include "platform/window/GSurface.h"
 
+#include "platform/render/CPicturePainters.h"
+
 #include <QtGui/QPainter>
 
 #include <utility>
@@ -61,6 +63,9 @@ bool GSurface::Resize(QSize deviceSize, double ratio)
     deviceSize = deviceSize.expandedTo(QSize(1, 1));
     if (deviceSize == m_front.size())
         return false;
+    // A painter left open on a picture would go on drawing into the memory it had.
+    render::CPicturePainters::End(&m_front);
+    render::CPicturePainters::End(&m_back);
     m_front = Reallocated(m_front, deviceSize, m_background);
     if (!m_back.isNull())
         m_back = Reallocated(m_back, deviceSize, m_background);

@@ -1,5 +1,6 @@
 #include "platform/window/GWnd.h"
 
+#include "platform/render/CPicturePainters.h"
 #include "platform/window/GDC.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/InputRouter.h"
@@ -148,6 +149,10 @@ GWnd::GWnd(QWidget* parent, const GModule& module)
 GWnd::~GWnd()
 {
     m_destroying = true;
+    // The pictures go with the window; no renderer's painter may stay open on them.
+    render::CPicturePainters::End(&m_surface.Front());
+    if (m_surface.HasBack())
+        render::CPicturePainters::End(&m_surface.Back());
     if (InputRouter::Instance().Capture() == this)
         InputRouter::Instance().SetCapture(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "core/CMouseCursorInfo.h"
 #include "core/CSystemVars.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/render/CPicturePainters.h"
 #include "platform/window/GDC.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -127,6 +128,8 @@ void CMouseCursorMark::CViewRepository::Restore(CQUORView& view) const
     const QRect target(m_x - m_halfSide, m_y - m_halfSide, m_side, m_side);
     krt::GSurface& surface = view.Surface();
     {
+        // The picture takes one painter at a time: a renderer's kept one is ended first.
+        render::CPicturePainters::End(&surface.Front());
         QPainter painter(&surface.Front());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(target.topLeft(), m_pixels, QRect(0, 0, m_side, m_side));

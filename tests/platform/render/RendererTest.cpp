@@ -873,6 +873,37 @@ TEST(Renderer, PatternFillsTileFromTheirAnchor)
     EXPECT_FALSE(s.Lit(25, 5));
 }
 
+TEST(Renderer, RepeatedVerticesChangeNothingInAWideStroke)
+{
+    // At a small scale the vertices of a curve fall on the pixels of the ones before: a stroke with its vertices
+    // repeated is the stroke without, and a stroke of one place only is a round spot, as a wide point is (and as
+    // a thin pen draws it a pixel), not nothing.
+    const std::vector<std::pair<std::vector<TPixelPoint>, std::vector<TPixelPoint>>> cases = {
+        {{{10, 10, 0}, {10, 10, 0}, {40, 12, 0}, {40, 12, 0}, {40, 12, 0}, {60, 50, 0}, {60, 50, 0}},
+         {{10, 10, 0}, {40, 12, 0}, {60, 50, 0}}},
+        {{{20, 80, 0}, {20, 80, 0}, {20, 80, 0}}, {{20, 80, 0}}},
+        {{{35, 90, 0}, {35, 90, 0}}, {{35, 90, 0}}},
+        {{{70, 70, 0}, {90, 70, 0}, {90, 90, 0}, {90, 90, 0}, {70, 70, 0}},
+         {{70, 70, 0}, {90, 70, 0}, {90, 90, 0}, {70, 70, 0}}},
+    };
+    for (const bool xorMode : {false, true}) {
+        Surface repeated, once;
+        for (Surface* s : {&repeated, &once}) {
+            s->renderer->SetMode(xorMode);
+            s->Pen(0xFFFFFF, 18);
+        }
+        for (const auto& [with, without] : cases) {
+            repeated.renderer->DrawPolyline(*repeated.rendition, with);
+            if (without.size() == 1)
+                once.renderer->DrawPoints(*once.rendition, without);
+            else
+                once.renderer->DrawPolyline(*once.rendition, without);
+        }
+        EXPECT_TRUE(once.Lit(20, 80));
+        EXPECT_EQ(repeated.image, once.image) << "exclusive-or " << xorMode;
+    }
+}
+
 TEST(Renderer, APictureReallocatedInPlaceIsBoundAfresh)
 {
     // The window layer reallocates its pictures on a resize; the renderer must notice the new size.

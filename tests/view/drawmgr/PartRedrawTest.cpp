@@ -480,6 +480,51 @@ TEST_F(PartRedraw, AnInsertDrawnFromTheModelIsDrawnAgainWholeInAnIsometricView)
     ExpectDrawnInPartAsWhole("the erasure taken back");
 }
 
+// Wide pens draw through a painter kept for each pass, and a draw cut short goes on in the pass it began: a draw
+// cut at each of its time checks, of wide lines among thin ones and a filled band, ends on the picture a draw made
+// at once gives; then a move and its undo, drawn in part over them, show what a whole redraw shows, and a wide
+// line from the part to the stamp is drawn again within the part only.
+TEST_F(PartRedraw, WideLinesDrawnInSlicesOrInPartShowWhatAWholeRedrawShows)
+{
+    Type("_pline⏎2,26⏎l⏎1⏎2⏎8,26⏎a⏎12,29⏎⏎");
+    Type("_line⏎0.1,29.9⏎20,15⏎⏎"); // from the stamp's pixel to where the second line crosses the circle's centre
+    qor::CData& data = *Doc().GetData();
+    constexpr qor::enumLineWidth kWidths[] = {qor::lw000, qor::lw050, qor::lw211};
+    for (std::uint32_t i = 0; i < 2 * displaylist::CDrawSlice::kEntitiesPerCheck; ++i) {
+        const krt::Ref<qor::CEntLine> line = qor::test::MakeEnt<qor::CEntLine>(data);
+        const double x = 33 + (i % 40) * 0.15, y = 24 + (i / 40 % 40) * 0.12;
+        line->SetLine({x, y, 0}, {x + 0.4 * (i % 3), y + 0.3 * (i % 5 == 0), 0});
+        line->SetLineWidth(kWidths[i % 3]);
+        Table().Add(line.get(), true);
+    }
+    for (qor::CEnt* ent : Entities())
+        if (dynamic_cast<qor::CEntLine*>(ent) != nullptr && ent->GetLineWidth() == qor::lwByLayer)
+            ent->SetLineWidth(qor::lw100);
+    const QImage atOnce = qor::test::Regenerated(View()).second;
+
+    CQuorViewDrawMgr& drawer = *View().GetViewDrawMgr();
+    const displaylist::ThreadTimesClock previous = displaylist::SetThreadTimesClock(&SlicingClock);
+    View().RedrawView();
+    View().UpdateWindow();
+    const bool cut = drawer.IsDrawInterrupted();
+    for (int paints = 0; drawer.IsDrawInterrupted() && paints < 100; ++paints)
+        View().UpdateWindow();
+    displaylist::SetThreadTimesClock(previous);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(View().Surface().Front(), atOnce);
+
+    Stamp();
+    Click({28, 9.4, 0}); // the second line alone
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("the pick of a wide line");
+    Stamp();
+    Type("_move⏎0,0⏎3,4⏎");
+    ExpectDrawnInPartAsWhole("its move");
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("its undo");
+}
+
 // A change that reaches over most of the view is drawn whole: nothing kept of the picture before it remains.
 TEST_F(PartRedraw, AChangeOverMostOfTheViewIsDrawnWhole)
 {
