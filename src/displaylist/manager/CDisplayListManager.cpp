@@ -567,20 +567,26 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
 {
     const TTarget saved = SwapTarget({nullptr, m_target.map});
     m_index.Reserve(ents.GetNoEnts());
-    // A large change builds the display entities of the kinds built apart on several threads first, as a whole
-    // build of a large drawing does; they are then put in place one by one, in the collection's order.
+    // A large change builds the display entities of the kinds built apart and of its texts in stroke fonts on
+    // several threads first, as a whole build of a large drawing does; they are then put in place one by one, in
+    // the collection's order.
     std::vector<qor::CEnt*> order;
     std::vector<std::unique_ptr<CDisplayEnt>> made;
     if (ents.GetNoEnts() >= 2 * displaylist::kApartGrain && m_factory == m_wireFactory.get() && !visitor.GetDrawMgr() &&
         visitor.IsBuildMode() && visitor.GetTarget() == m_factory && !visitor.GetOutermostInsert() &&
         m_byBlockColour == 0) {
         order.reserve(ents.GetNoEnts());
+        std::vector<bool> apart;
+        apart.reserve(ents.GetNoEnts());
+        // The styles are asked here: what they answer is kept for the next texts, which the threads do not share.
+        displaylist::StrokeStyles strokeStyles;
         qor::CEntCollection::Walk walk(ents);
-        while (qor::CEnt* ent = walk.GetNext())
+        while (qor::CEnt* ent = walk.GetNext()) {
             order.push_back(ent);
-        made =
-            BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
-                         [](std::size_t, const qor::CEnt& ent) { return IsBuiltApart(ent) && IsRebuiltByUpdate(ent); });
+            apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && displaylist::IsStrokeText(*ent, strokeStyles)));
+        }
+        made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
+                            [&](std::size_t i, const qor::CEnt& ent) { return apart[i] && IsRebuiltByUpdate(ent); });
     }
     if (made.empty()) {
         qor::CEntCollection::Walk walk(ents);
