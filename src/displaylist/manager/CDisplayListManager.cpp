@@ -149,8 +149,21 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
              const std::vector<qor::CEnt*>& ents, const Wanted& wanted)
 {
     std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
+    // The block appearances that the inserts made apart hold without having counted them: counted here once the
+    // threads are done, and also when one of them fails, before what they made can be released.
+    std::vector<std::vector<CDisplayBlock*>> adopted(krt::RangeCount(ents.size(), displaylist::kApartGrain));
+    struct TCountAdopted
+    {
+        std::vector<std::vector<CDisplayBlock*>>& adopted;
+        ~TCountAdopted()
+        {
+            for (const std::vector<CDisplayBlock*>& range : adopted)
+                for (const CDisplayBlock* block : range)
+                    block->AddReference();
+        }
+    } countAdopted{adopted};
     krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
-                   [&](std::size_t, std::size_t begin, std::size_t end) {
+                   [&](std::size_t range, std::size_t begin, std::size_t end) {
                        // A model matrix pushed for an entity's own system stays on this range's projector.
                        const auto own = krt::MakeRef<render::C3DRndProjector>();
                        own->Set(projector);
@@ -158,6 +171,7 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
                        factory.SetTarget(nullptr, nullptr);
                        CDisplayListVisitor visitor(&manager, shownBy.GetWndVpt(), own.get(), false, true, &factory,
                                                    false);
+                       visitor.SetApart(&adopted[range]);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
                            if (!wanted(i, ent))
@@ -568,8 +582,9 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
     const TTarget saved = SwapTarget({nullptr, m_target.map});
     m_index.Reserve(ents.GetNoEnts());
     // A large change builds the display entities of the kinds built apart and of its texts in stroke fonts on
-    // several threads first, as a whole build of a large drawing does; they are then put in place one by one, in
-    // the collection's order.
+    // several threads first, as a whole build of a large drawing does, and those of its inserts whose appearance
+    // the block cache holds; they are then put in place one by one, in the collection's order, and what was not
+    // made apart is made then.
     std::vector<qor::CEnt*> order;
     std::vector<std::unique_ptr<CDisplayEnt>> made;
     if (ents.GetNoEnts() >= 2 * displaylist::kApartGrain && m_factory == m_wireFactory.get() && !visitor.GetDrawMgr() &&
@@ -583,7 +598,8 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         qor::CEntCollection::Walk walk(ents);
         while (qor::CEnt* ent = walk.GetNext()) {
             order.push_back(ent);
-            apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && displaylist::IsStrokeText(*ent, strokeStyles)));
+            apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && (displaylist::IsStrokeText(*ent, strokeStyles) ||
+                                                                        ent->GetType() == qor::EntType::Insert)));
         }
         made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
                             [&](std::size_t i, const qor::CEnt& ent) { return apart[i] && IsRebuiltByUpdate(ent); });
