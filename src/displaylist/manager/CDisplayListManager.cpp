@@ -140,8 +140,9 @@ bool IsShownEnt(const qor::CEnt& ent, const qor::CLayer* layer, const CEntDispla
     return ent.IsInserted() || visitor.AcceptsNonInserted() || visitor.GetOutermostInsert();
 }
 
-// The display entities of those of ents that wanted(ent) accepts, each built as the visitor building the lists
-// would build it at the top level, at their places (null for the others and where nothing is drawn).
+// The display entities of those of ents that wanted(range, i, ent) accepts (asked on the range's thread), each built as
+// the visitor building the lists would build it at the top level, at their places (null for the others and where
+// nothing is drawn).
 template <class Wanted>
 std::vector<std::unique_ptr<CDisplayEnt>>
 BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projector,
@@ -174,7 +175,7 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
                        visitor.SetApart(&adopted[range]);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
-                           if (!wanted(i, ent))
+                           if (!wanted(range, i, ent))
                                continue;
                            visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
                            visitor.VisitEnt(ent);
@@ -201,10 +202,16 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
         ents.push_back(ent);
         apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && displaylist::IsStrokeText(*ent, strokeStyles)));
     }
-    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents, [&](std::size_t i, const qor::CEnt& ent) {
-        return apart[i] && IsShownEnt(ent, nullptr, nullptr, shownBy);
-    });
+    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents,
+                        [&](std::size_t, std::size_t i, const qor::CEnt& ent) {
+                            return apart[i] && IsShownEnt(ent, nullptr, nullptr, shownBy);
+                        });
 }
+
+// Rounds of inserts tried again on the threads once an appearance they missed is built, and how many must be
+// left for one to be worth it.
+constexpr int kAppearanceRounds = 3;
+constexpr std::size_t kAppearanceRetried = 1024;
 
 // Whether an update reaches the build of the entity's new display entity: it is in a drawing and, unless
 // grouped, not on a frozen layer.
@@ -591,18 +598,52 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         visitor.IsBuildMode() && visitor.GetTarget() == m_factory && !visitor.GetOutermostInsert() &&
         m_byBlockColour == 0) {
         order.reserve(ents.GetNoEnts());
-        std::vector<bool> apart;
-        apart.reserve(ents.GetNoEnts());
-        // The styles are asked here: what they answer is kept for the next texts, which the threads do not share.
-        displaylist::StrokeStyles strokeStyles;
         qor::CEntCollection::Walk walk(ents);
-        while (qor::CEnt* ent = walk.GetNext()) {
+        while (qor::CEnt* ent = walk.GetNext())
             order.push_back(ent);
-            apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && (displaylist::IsStrokeText(*ent, strokeStyles) ||
-                                                                        ent->GetType() == qor::EntType::Insert)));
-        }
+        // Each entity's kind is asked on its range's thread, where it is built: the styles' answers are kept for
+        // the range's next texts, and whether an insert without attributes was tried, one byte each.
+        std::vector<displaylist::StrokeStyles> strokeStyles(krt::RangeCount(order.size(), displaylist::kApartGrain));
+        std::vector<std::uint8_t> insertTried(order.size(), 0);
         made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
-                            [&](std::size_t i, const qor::CEnt& ent) { return apart[i] && IsRebuiltByUpdate(ent); });
+                            [&](std::size_t range, std::size_t i, const qor::CEnt& ent) {
+                                if (!IsRebuiltByUpdate(ent))
+                                    return false;
+                                if (IsBuiltApart(ent))
+                                    return true;
+                                if (ent.GetGroup())
+                                    return false;
+                                if (ent.GetType() == qor::EntType::Insert) {
+                                    insertTried[i] = static_cast<const qor::CEntBlockInsert&>(ent).GetNoAttribs() == 0;
+                                    return true;
+                                }
+                                return displaylist::IsStrokeText(ent, strokeStyles[range]);
+                            });
+        // Inserts whose appearance was not built (a selection shows them otherwise, or a new colour): the first of
+        // them is made here, which builds its appearance, and the others are tried on the threads again, a few
+        // rounds at most, so that one appearance new to the change does not leave all its inserts to this thread.
+        std::vector<std::size_t> missed;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (insertTried[i] && !made[i])
+                missed.push_back(i);
+        for (int round = 0; round < kAppearanceRounds && missed.size() >= kAppearanceRetried; ++round) {
+            made[missed.front()] = BuildOne(*order[missed.front()], visitor);
+            std::vector<qor::CEnt*> again;
+            again.reserve(missed.size() - 1);
+            for (std::size_t k = 1; k < missed.size(); ++k)
+                again.push_back(order[missed[k]]);
+            std::vector<std::unique_ptr<CDisplayEnt>> more =
+                BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, again,
+                             [](std::size_t, std::size_t, const qor::CEnt&) { return true; });
+            std::vector<std::size_t> still;
+            for (std::size_t k = 0; k < again.size(); ++k) {
+                if (more[k])
+                    made[missed[k + 1]] = std::move(more[k]);
+                else
+                    still.push_back(missed[k + 1]);
+            }
+            missed = std::move(still);
+        }
     }
     if (made.empty()) {
         qor::CEntCollection::Walk walk(ents);
