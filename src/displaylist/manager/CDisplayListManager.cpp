@@ -147,12 +147,12 @@ template <class Wanted>
 std::vector<std::unique_ptr<CDisplayEnt>>
 BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projector,
              displaylist::CLocalOriginStack* window, double pixelSize, const CDisplayListVisitor& shownBy,
-             const std::vector<qor::CEnt*>& ents, const Wanted& wanted)
+             const std::vector<qor::CEnt*>& ents, const Wanted& wanted, std::size_t grain = displaylist::kApartGrain)
 {
     std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
     // The block appearances that the inserts made apart hold without having counted them: counted here once the
     // threads are done, and also when one of them fails, before what they made can be released.
-    std::vector<std::vector<CDisplayBlock*>> adopted(krt::RangeCount(ents.size(), displaylist::kApartGrain));
+    std::vector<std::vector<CDisplayBlock*>> adopted(krt::RangeCount(ents.size(), grain));
     struct TCountAdopted
     {
         std::vector<std::vector<CDisplayBlock*>>& adopted;
@@ -163,7 +163,7 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
                     block->AddReference();
         }
     } countAdopted{adopted};
-    krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
+    krt::ForRanges(ents.size(), grain, krt::UsableThreads(displaylist::kApartThreads),
                    [&](std::size_t range, std::size_t begin, std::size_t end) {
                        // A model matrix pushed for an entity's own system stays on this range's projector.
                        const auto own = krt::MakeRef<render::C3DRndProjector>();
@@ -632,9 +632,10 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
             again.reserve(missed.size() - 1);
             for (std::size_t k = 1; k < missed.size(); ++k)
                 again.push_back(order[missed[k]]);
-            std::vector<std::unique_ptr<CDisplayEnt>> more =
-                BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, again,
-                             [](std::size_t, std::size_t, const qor::CEnt&) { return true; });
+            std::vector<std::unique_ptr<CDisplayEnt>> more = BuildApartOf(
+                *this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, again,
+                [](std::size_t, std::size_t, const qor::CEnt&) { return true; },
+                std::max(again.size() / displaylist::kApartThreads + 1, kAppearanceRetried / 2));
             std::vector<std::size_t> still;
             for (std::size_t k = 0; k < again.size(); ++k) {
                 if (more[k])
