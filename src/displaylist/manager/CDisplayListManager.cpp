@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -212,6 +213,27 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
 // left for one to be worth it.
 constexpr int kAppearanceRounds = 3;
 constexpr std::size_t kAppearanceRetried = 1024;
+
+// An old display entity that holds nothing shared (a block appearance's count is kept on the calling thread):
+// one of the plain kinds or a text.
+bool IsFreedApart(const CDisplayEnt& ent)
+{
+    const qor::CEnt* of = ent.GetEnt();
+    return of && !ent.IsInsert() && (displaylist::IsHandledApart(*of) || of->GetType() == qor::EntType::Text);
+}
+
+// Display entities freed together on another thread.
+constexpr std::size_t kFreedTogether = 16384;
+void FreeApart(std::vector<std::unique_ptr<CDisplayEnt>>& retired, std::vector<std::jthread>& freeing)
+{
+    try {
+        freeing.emplace_back([batch = std::move(retired)]() mutable { batch.clear(); });
+    } catch (const std::system_error&) {
+        retired.clear(); // no thread to be had: freed here
+    }
+    retired = std::vector<std::unique_ptr<CDisplayEnt>>();
+    retired.reserve(kFreedTogether);
+}
 
 // Whether an update reaches the build of the entity's new display entity: it is in a drawing and, unless
 // grouped, not on a frozen layer.
@@ -528,7 +550,8 @@ std::unique_ptr<CDisplayEnt> CDisplayListManager::BuildOne(qor::CEnt& ent, CDisp
     return created;
 }
 
-void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list)
+void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list,
+                                            std::vector<std::unique_ptr<CDisplayEnt>>* retired)
 {
     qor::CEnt* ent = old ? old->GetEnt() : created->GetEnt();
     CDisplayList* target = created ? GetEntList(*ent) : nullptr;
@@ -545,7 +568,10 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         Untrack(old);
         target->Replace(old, raw);
         ++m_generation;
-        delete old;
+        if (retired && IsFreedApart(*old))
+            retired->emplace_back(old);
+        else
+            delete old;
         old = nullptr;
     } else {
         // An entity that showed nothing until now (or moved to another list) goes where its table puts it.
@@ -560,7 +586,8 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         DestroyDisplayEnt(old);
 }
 
-void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built)
+void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built,
+                                    std::vector<std::unique_ptr<CDisplayEnt>>* retired)
 {
     if (!ent.GetDrawing())
         return;
@@ -581,7 +608,7 @@ void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor
         CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
         created->RecalcRegion(computer);
     }
-    ReplaceDisplayEnt(old, std::move(created), old ? old->GetOwnerList() : GetEntList(ent));
+    ReplaceDisplayEnt(old, std::move(created), old ? old->GetOwnerList() : GetEntList(ent), retired);
 }
 
 void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor)
@@ -652,8 +679,12 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
             UpdateEnt(*ent, visitor, nullptr);
     } else {
         // Each entity, its slot in the map and its display entity lie apart from the last one's: they are asked
-        // for a few entities ahead, the display entity once its slot has come.
+        // for a few entities ahead, the display entity once its slot has come. The old display entities of the
+        // plain kinds are freed on other threads, a batch each, while the rest goes on here.
         constexpr std::size_t kSlotAhead = 16, kShownAhead = 8;
+        std::vector<std::jthread> freeing;
+        std::vector<std::unique_ptr<CDisplayEnt>> retired;
+        retired.reserve(kFreedTogether);
         for (std::size_t i = 0; i < order.size(); ++i) {
 #if defined(__GNUC__)
             if (i + kSlotAhead < order.size()) {
@@ -664,7 +695,9 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
                 if (const CDisplayEnt* shown = m_entityMap.Find(order[i + kShownAhead]))
                     __builtin_prefetch(shown);
 #endif
-            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr);
+            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr, &retired);
+            if (retired.size() == kFreedTogether)
+                FreeApart(retired, freeing);
         }
     }
     SwapTarget(saved);
