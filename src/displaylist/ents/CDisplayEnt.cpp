@@ -9,9 +9,31 @@
 
 using namespace displaylist;
 
+namespace {
+
+// No pass read yet: passes are below kInterleavedPasses.
+constexpr std::uint16_t kNoPass = 0xFFFF;
+static_assert(CDisplayEnt::kInterleavedPasses <= kNoPass);
+
+std::uint16_t PassOf(const qor::CEnt* ent) noexcept
+{
+    return ent && ent->GetHandle() != 0 ? CDisplayEnt::PassOfHandle(ent->GetHandle()) : kNoPass;
+}
+
+} // namespace
+
 CDisplayEnt::CDisplayEnt(qor::CEnt* ent, std::uint32_t word)
-    : m_word(word), m_forcedWidth(ent && ent->IsForcedLwVis()), m_ent(ent)
+    : m_word(word), m_forcedWidth(ent && ent->IsForcedLwVis()), m_pass(PassOf(ent)), m_ent(ent)
 {}
+
+std::uint16_t CDisplayEnt::GetPass() noexcept
+{
+    // An entity made on another thread gets its handle when it joins its drawing, after its display entity may
+    // have been built; one without any (outside a document) is drawn in the first pass.
+    if (m_pass == kNoPass)
+        m_pass = PassOf(m_ent);
+    return m_pass == kNoPass ? 0 : m_pass;
+}
 
 namespace {
 

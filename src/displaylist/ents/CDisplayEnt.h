@@ -66,6 +66,19 @@ public:
     // Position in its list: grows along the list (display order for the spatial index).
     std::uint64_t GetRank() const noexcept { return m_rank; }
 
+    // A whole draw of a long list draws it in interleaved passes, so that a draw cut short shows the whole picture
+    // thinly rather than a part of it fully: an entity's pass is the remainder of its handle by this. Entities made
+    // one after another fall in passes one after another, and each pass takes one of every so many along the
+    // list; the order of two entities is their own, whatever else the list holds, the view shows or was drawn
+    // again, and however often the lists are built.
+    static constexpr std::uint32_t kInterleavedPasses = 4096;
+    static std::uint16_t PassOfHandle(std::uint64_t handle) noexcept
+    {
+        return static_cast<std::uint16_t>(handle % kInterleavedPasses);
+    }
+    // The pass of this display entity's entity, read from its handle once the entity has one.
+    std::uint16_t GetPass() noexcept;
+
 protected:
     krt::geom::RECT_2D m_region; // empty until computed
 
@@ -79,7 +92,8 @@ private:
     // The entity's forced line-width display, kept like the word: a redraw of a million entities would otherwise
     // reach into each model entity for one bit.
     bool m_forcedWidth;
-    qor::CEnt* m_ent; // not owned
+    std::uint16_t m_pass; // kNoPass until the entity has a handle
+    qor::CEnt* m_ent;     // not owned
     CDisplayList* m_owner = nullptr;
     std::uint64_t m_rank = 0;
     // The serial the spatial index gave it when it was inserted after the index's last rebuild, and which

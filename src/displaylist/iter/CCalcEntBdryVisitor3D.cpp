@@ -25,6 +25,16 @@ void CCalcEntBdryVisitor3D::CEntBdryComputer::AddLine(const krt::geom::LINE_3D& 
     }
 }
 
+bool CCalcEntBdryVisitor3D::CEntBdryComputer::WantsBoundsOnly() const
+{
+    return !m_proj->IsPerspective();
+}
+
+const krt::geom::CRefSys* CCalcEntBdryVisitor3D::CEntBdryComputer::GetBoundsFrame() const
+{
+    return m_proj;
+}
+
 krt::geom::RECT_2D CCalcEntBdryVisitor3D::CEntBdryComputer::Compute(krt::geom::RECT_2D& out, const qor::CEnt& entity)
 {
     out.initRegion();

@@ -30,7 +30,10 @@ public:
     private:
         void AddPoint(const krt::geom::PNT_3D& point) override;
         void AddLine(const krt::geom::LINE_3D& line) override;
-        bool WantsBoundsOnly() const override { return true; }
+        // Curves are measured at their extremes along the view's axes; a perspective bends those, so there they
+        // come in steps.
+        bool WantsBoundsOnly() const override;
+        const krt::geom::CRefSys* GetBoundsFrame() const override;
 
         const krt::geom::CProjSys* m_proj;
         const krt::geom::CWndVpt* m_viewport;

@@ -17,14 +17,16 @@ namespace {
 constexpr std::size_t kRanksGrain = 16384;
 constexpr unsigned kRanksThreads = 8;
 
-// Each rank is read once, before the sort: a comparison that reached into the display entities would miss the
-// cache at every step on a large answer.
+// Each rank (and pass) is read once, before the sort: a comparison that reached into the display entities would
+// miss the cache at every step on a large answer. By pass, the order is that of a whole draw's interleaved passes:
+// pass by pass, each in display order.
 template <class Key>
-std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
+std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys, bool byPass = false)
 {
     struct TPlace
     {
         std::uint32_t listPosition = 0;
+        std::uint32_t pass = 0;
         std::uint64_t rank = 0;
         CDisplayEnt* ent = nullptr;
     };
@@ -34,11 +36,14 @@ std::vector<CDisplayEnt*> InDisplayOrder(const std::vector<Key>& keys)
     // Ranks are unique within a list, so the order is total: sorted range by range on several threads and the
     // sorted runs merged pairwise, it comes out as one sort of the whole would give it.
     const auto before = [](const TPlace& a, const TPlace& b) {
-        return a.listPosition != b.listPosition ? a.listPosition < b.listPosition : a.rank < b.rank;
+        if (a.listPosition != b.listPosition)
+            return a.listPosition < b.listPosition;
+        return a.pass != b.pass ? a.pass < b.pass : a.rank < b.rank;
     };
     krt::ForRanges(count, kRanksGrain, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            places[i] = {keys[i].listPosition, keys[i].ent->GetRank(), keys[i].ent};
+            places[i] = {keys[i].listPosition, byPass ? keys[i].ent->GetPass() : 0u, keys[i].ent->GetRank(),
+                         keys[i].ent};
         std::sort(places.begin() + begin, places.begin() + end, before);
     });
     if (count > kRanksGrain) {
@@ -469,9 +474,10 @@ std::vector<CDisplayEnt*> CDisplayEntIndex::QueryInside(const krt::geom::RECT_2D
     return InDisplayOrder(LiveKeys(rect, true));
 }
 
-std::vector<CDisplayEnt*> CDisplayEntIndex::QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const
+std::vector<CDisplayEnt*> CDisplayEntIndex::QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect,
+                                                      bool byPass) const
 {
     std::vector<TKey> keys = LiveKeys(rect, false);
     std::erase_if(keys, [listPosition](const TKey& key) { return key.listPosition != listPosition; });
-    return InDisplayOrder(keys);
+    return InDisplayOrder(keys, byPass);
 }

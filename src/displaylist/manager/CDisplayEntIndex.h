@@ -61,8 +61,10 @@ public:
     std::vector<CDisplayEnt*> Query(const krt::geom::RECT_2D& rect) const;
     // Those whose regions lie wholly inside it, in display order.
     std::vector<CDisplayEnt*> QueryInside(const krt::geom::RECT_2D& rect) const;
-    // Those of one list meeting the rectangle, in list order (the culled draw of a drawing).
-    std::vector<CDisplayEnt*> QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect) const;
+    // Those of one list meeting the rectangle, in list order (the culled draw of a drawing), or by pass: pass by
+    // pass (`CDisplayEnt::GetPass`), each pass in list order, as a whole draw's interleaved passes draw them.
+    std::vector<CDisplayEnt*> QueryList(std::uint32_t listPosition, const krt::geom::RECT_2D& rect,
+                                        bool byPass = false) const;
 
     // The union of every region held (those removed since the last rebuild may still count); empty when none is.
     krt::geom::RECT_2D Bounds() const;

@@ -14,7 +14,6 @@ void CDisplayList::Append(CDisplayEnt* ent)
     ent->m_rank = m_nextRank;
     m_nextRank += kRankStep;
     ent->SetOwnerList(this);
-    m_places.Forget();
     if (m_last)
         m_last->m_next = ent;
     else
@@ -25,7 +24,6 @@ void CDisplayList::Append(CDisplayEnt* ent)
 
 void CDisplayList::Unlink(CDisplayEnt* ent)
 {
-    m_places.OnUnlinked(ent->m_rank);
     if (ent->m_previous)
         ent->m_previous->m_next = ent->m_next;
     else
@@ -43,7 +41,6 @@ void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
 {
     if (ent == before || ent->m_next == before)
         return;
-    m_places.Forget();
     Unlink(ent);
     ent->SetOwnerList(this);
     ent->m_previous = before->m_previous;
@@ -60,7 +57,6 @@ void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
 
 void CDisplayList::Renumber() noexcept
 {
-    m_places.Forget();
     m_nextRank = kRankStep;
     for (CDisplayEnt* ent = m_first; ent; ent = ent->m_next) {
         ent->m_rank = m_nextRank;
@@ -74,7 +70,6 @@ void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)
     replacement->m_next = old->m_next;
     replacement->m_rank = old->m_rank;
     replacement->SetOwnerList(this);
-    m_places.OnReplaced(old->m_rank, *replacement);
     if (old->m_previous)
         old->m_previous->m_next = replacement;
     else
@@ -97,12 +92,4 @@ void CDisplayList::Clear()
     }
     m_first = m_last = nullptr;
     m_count = 0;
-    m_places.Forget();
-}
-
-const CDisplayListPlaces& CDisplayList::PlacesMeeting(const krt::geom::RECT_2D& rect, double pixelSize)
-{
-    if (!m_places.IsFor(rect, pixelSize))
-        m_places.Build(*this, rect, pixelSize);
-    return m_places;
 }

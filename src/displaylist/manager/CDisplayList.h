@@ -1,6 +1,4 @@
 #pragma once
-#include "displaylist/manager/CDisplayListPlaces.h"
-
 #include <cstdint>
 
 class CDisplayEnt;
@@ -32,11 +30,14 @@ public:
     CDisplayEnt* Last() const noexcept { return m_last; }
     std::uint32_t GetCount() const noexcept { return m_count; }
 
-    // The places of the nodes among those meeting the rectangle at the pixel size, walked again only when the list
-    // did more since than replace and unlink nodes, or the rectangle or the pixel size is another.
-    const CDisplayListPlaces& PlacesMeeting(const krt::geom::RECT_2D& rect, double pixelSize);
-    // The regions of the nodes were computed again where they stand.
-    void ForgetPlaces() noexcept { m_places.Forget(); }
+    // A whole draw of a list of this many nodes or more, one that may be cut short, draws it in interleaved passes;
+    // a shorter one is drawn in list order (a draw that short is never cut).
+    static constexpr std::uint32_t kInterleavedFrom = 32;
+    bool IsInterleaved() const noexcept { return m_count >= kInterleavedFrom; }
+    // Whether the picture kept was drawn from this list in interleaved passes: a part drawn again stacks its
+    // entities as the whole draw did only while the list still is.
+    bool WasDrawnInterleaved() const noexcept { return m_drawnInterleaved; }
+    void NoteDrawnInterleaved(bool interleaved) noexcept { m_drawnInterleaved = interleaved; }
 
     // Ranks leave room between neighbours for the nodes moved there; a full gap renumbers the list.
     static constexpr std::uint64_t kRankStep = std::uint64_t{1} << 20;
@@ -48,5 +49,5 @@ private:
     CDisplayEnt* m_last = nullptr;
     std::uint32_t m_count = 0;
     std::uint64_t m_nextRank = 0;
-    CDisplayListPlaces m_places;
+    bool m_drawnInterleaved = false;
 };

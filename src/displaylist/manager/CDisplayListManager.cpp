@@ -15,6 +15,7 @@
 #include "displaylist/util/ThreadCpuTime.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/kit/Parallel.h"
+#include "platform/kit/Prefetch.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -32,6 +33,7 @@
 #include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -58,62 +60,34 @@ void ReleaseOutdatedLists(CDisplayListManager& lists)
         lists.ReleaseAll();
 }
 
-// A resumable draw of count entities walks them in about this many interleaved passes, every step-th entity a
-// pass, so that a draw cut short shows the whole picture thinly rather than a part of it fully.
-constexpr std::uint32_t kInterleavedPasses = 16;
-std::uint32_t InterleaveStep(std::uint32_t count)
+// The list's entities that meet a test, in list order or pass by pass (each pass in list order), as a whole draw
+// draws them: each one's pass is read as the walk meets it, while it is in the cache, and the order then sorted by
+// those alone.
+template <class Meets>
+void WalkIntoOrder(const CDisplayList& list, bool byPass, const Meets& meets, std::vector<CDisplayEnt*>& order)
 {
-    return count < kInterleavedPasses ? std::max<std::uint32_t>(count, 1) : count / kInterleavedPasses;
-}
-
-// Puts a part's entities, in list order, into the order in which the whole draw's interleaved passes draw them.
-// A fixed insert meets a rectangle where the last draw located it, which no edit of the list tells: a list that
-// holds one is walked, as the whole draw tests it.
-void OrderAsWholeDraw(CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& wholeClip, bool walk,
-                      std::vector<CDisplayEnt*>& order)
-{
-    if (order.size() < 2)
+    order.reserve(list.GetCount());
+    if (!byPass) {
+        for (CDisplayEnt* d = list.First(); d; d = d->Next())
+            if (meets(d))
+                order.push_back(d);
         return;
-    // The whole draw's candidates are the list's entities meeting its clip rectangle, in list order, and its step
-    // comes from their count. The part's entities are among them in the same order.
-    std::vector<std::uint32_t> places(order.size());
-    std::uint32_t candidates = 0;
-    if (walk) {
-        std::size_t found = 0;
-        for (CDisplayEnt* d = list.First(); d; d = d->Next()) {
-            if (!d->Intersects(pixelSize, wholeClip))
-                continue;
-            if (found < order.size() && order[found] == d)
-                places[found++] = candidates;
-            ++candidates;
-        }
-        if (found != order.size())
-            return; // not all among the whole draw's candidates: left in list order
-    } else {
-        // The list keeps their places there from one change to the next.
-        const CDisplayListPlaces& kept = list.PlacesMeeting(wholeClip, pixelSize);
-        candidates = kept.GetCount();
-        std::vector<std::uint64_t> ranks(order.size());
-        std::transform(order.begin(), order.end(), ranks.begin(), [](const CDisplayEnt* d) { return d->GetRank(); });
-        const std::vector<std::optional<std::uint32_t>> found = kept.PlacesOf(ranks);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (!found[i])
-                return;
-            places[i] = *found[i];
-        }
     }
-    const std::uint32_t step = InterleaveStep(candidates);
-    if (step == 1)
-        return; // the whole draw walks its candidates in list order, as the part's are already
-    // Pass by pass, each pass in list order: a stable count by the pass each place falls in.
-    std::vector<std::size_t> starts(step + 1, 0);
-    for (const std::uint32_t place : places)
-        ++starts[place % step + 1];
-    for (std::uint32_t pass = 0; pass < step; ++pass)
+    std::vector<std::uint16_t> passes;
+    passes.reserve(list.GetCount());
+    for (CDisplayEnt* d = list.First(); d; d = d->Next())
+        if (meets(d)) {
+            order.push_back(d);
+            passes.push_back(d->GetPass());
+        }
+    std::vector<std::uint32_t> starts(CDisplayEnt::kInterleavedPasses + 1, 0);
+    for (const std::uint16_t pass : passes)
+        ++starts[pass + 1u];
+    for (std::uint32_t pass = 0; pass < CDisplayEnt::kInterleavedPasses; ++pass)
         starts[pass + 1] += starts[pass];
     std::vector<CDisplayEnt*> sorted(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        sorted[starts[places[i] % step]++] = order[i];
+        sorted[starts[passes[i]]++] = order[i];
     order = std::move(sorted);
 }
 
@@ -792,7 +766,6 @@ void CDisplayListManager::RecalcRegions()
     for (const TDisplayListPair& pair : m_lists) {
         for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             ent->RecalcRegion(computer);
-        pair.list->ForgetPlaces();
     }
     m_index.Invalidate();
 }
@@ -864,7 +837,8 @@ void CDisplayListManager::Untrack(CDisplayEnt* ent)
 }
 
 void CDisplayListManager::AddFixedInsertsMeeting(const CDisplayList& list, double pixelSize,
-                                                 const krt::geom::RECT_2D& rect, std::vector<CDisplayEnt*>& order) const
+                                                 const krt::geom::RECT_2D& rect, bool byPass,
+                                                 std::vector<CDisplayEnt*>& order) const
 {
     // The index holds a fixed insert's region in pixels about its insertion point: what it answers for one says
     // nothing of where it is drawn.
@@ -876,10 +850,13 @@ void CDisplayListManager::AddFixedInsertsMeeting(const CDisplayList& list, doubl
             order.push_back(fixed);
     if (order.size() == found)
         return;
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(found), order.end(),
-              [](const CDisplayEnt* a, const CDisplayEnt* b) { return a->GetRank() < b->GetRank(); });
-    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(found), order.end(),
-                       [](const CDisplayEnt* a, const CDisplayEnt* b) { return a->GetRank() < b->GetRank(); });
+    const auto before = [byPass](CDisplayEnt* a, CDisplayEnt* b) {
+        if (byPass && a->GetPass() != b->GetPass())
+            return a->GetPass() < b->GetPass();
+        return a->GetRank() < b->GetRank();
+    };
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(found), order.end(), before);
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(found), order.end(), before);
 }
 
 // --- block lists
@@ -1097,8 +1074,11 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     // A top-level culled list asks the spatial index for what meets the clip rectangle, in list order.
     const std::uint32_t position = nested ? m_lists.size() : GetListPosition(&list);
     const bool indexed = cull && position < m_lists.size();
+    // A long list that the draw may cut short is drawn pass by pass, each pass in list order: a part drawn again
+    // takes its entities in the same order, so that where they overlap the same one ends on top as in a whole draw.
+    const bool interleaved = resumable && !ctx.exact && list.IsInterleaved();
     std::vector<CDisplayEnt*> candidates;
-    // The candidates are the list's entities that meet the clip rectangle, in list order, however they are found;
+    // The candidates are the list's entities that meet the clip rectangle, in draw order, however they are found;
     // a fixed insert meets it where it is drawn, not where its region in pixels about its insertion point lies.
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
@@ -1107,23 +1087,20 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
             const krt::geom::RECT_2D shown = bounds.intersection(ctx.clipRect);
             if (!bounds.inside(ctx.clipRect) &&
                 shown.width() * shown.height() * 4.0 < bounds.width() * bounds.height()) {
-                order = index.QueryList(position, ctx.clipRect);
+                order = index.QueryList(position, ctx.clipRect, interleaved);
                 if (!m_fixedInserts.empty())
-                    AddFixedInsertsMeeting(list, pixelSize, ctx.clipRect, order);
+                    AddFixedInsertsMeeting(list, pixelSize, ctx.clipRect, interleaved, order);
                 return;
             }
             // Every region held lies in the clip rectangle, or a quarter of the drawing or more is shown: the list
             // walked in its order and each entity tested gives the index's answer without sorting a large part of
             // the drawing back into display order.
-            order.reserve(list.GetCount());
-            for (CDisplayEnt* d = list.First(); d; d = d->Next())
-                if (d->Intersects(pixelSize, ctx.clipRect))
-                    order.push_back(d);
-            return;
+            WalkIntoOrder(
+                list, interleaved, [&](CDisplayEnt* d) { return d->Intersects(pixelSize, ctx.clipRect); }, order);
+        } else {
+            WalkIntoOrder(
+                list, interleaved, [](CDisplayEnt*) { return true; }, order);
         }
-        order.reserve(list.GetCount());
-        for (CDisplayEnt* d = list.First(); d; d = d->Next())
-            order.push_back(d);
     };
     const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect); };
 
@@ -1146,71 +1123,36 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
         order.clear();
         at = {};
     }
-    // A part drawn again keeps the order in which the whole draw's interleaved passes draw its entities, so that
-    // where they overlap the same one ends on top; the order made is then walked in a single pass.
-    const bool asWhole = resumable && indexed && ctx.wholeClipRect.validRegion();
-    if (order.empty()) {
+    if (order.empty())
         fill(order);
-        if (asWhole)
-            OrderAsWholeDraw(list, pixelSize, ctx.wholeClipRect,
-                             std::any_of(m_fixedInserts.begin(), m_fixedInserts.end(),
-                                         [&](const CDisplayEnt* fixed) { return fixed->GetOwnerList() == &list; }),
-                             order);
-    }
+    // What the picture kept was drawn with: a part drawn again into it later must stack as this draw did.
+    if (resumable && !ctx.wholeClipRect.validRegion())
+        list.NoteDrawnInterleaved(interleaved);
     const auto count = static_cast<std::uint32_t>(order.size());
-    std::uint32_t step = 1, pass = 0, index = 0;
-    if (asWhole) {
-        pass = at.pass;
-        index = at.index;
-    } else if (resumable) {
-        step = InterleaveStep(count);
-        pass = at.pass;
-        index = at.index;
-    }
     ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
-    // Interleaved passes stride through the list, each draw far from the one before: the display entity drawn a
-    // few draws later, and its place in the order before that, are asked for ahead. So does a part drawn in the
-    // whole draw's order, in one pass that jumps about the list as much.
-    const auto later = [&](std::uint32_t from, std::uint32_t inPass, std::uint32_t draws) {
-        for (; draws > 0 && inPass < step; --draws) {
-            from += step;
-            if (from >= count)
-                from = ++inPass;
-        }
-        return inPass < step ? from : count;
-    };
+    // Interleaved passes jump about the list: the display entity drawn a few draws later, and its place in the
+    // order before that, are asked for ahead.
     constexpr std::uint32_t kEntityAhead = 4, kPlaceAhead = 8;
     bool going = true;
-    for (; going && pass < step; ++pass) {
-        std::uint32_t i = index != 0 ? index : pass;
-        index = 0;
-        for (; going && i < count; i += step) {
-#if defined(__GNUC__)
-            if (step > 1 || asWhole) {
-                if (const std::uint32_t place = later(i, pass, kPlaceAhead); place < count)
-                    __builtin_prefetch(&order[place]);
-                if (const std::uint32_t ahead = later(i, pass, kEntityAhead); ahead < count)
-                    __builtin_prefetch(order[ahead]);
-            }
-#endif
-            CDisplayEnt* d = order[i];
-            if (passes(d))
-                drawOne(d, work, false);
-            if (resumable && ctx.countdown <= 0) {
-                ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
-                going =
-                    displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
-                if (!going) {
-                    ctx.host->SetListResumePosition({pass, i + step, m_generation});
-                    ctx.host->SetListInterrupted(true);
-                }
+    for (std::uint32_t i = at.index; going && i < count; ++i) {
+        if (interleaved) {
+            krt::Prefetch(order.data() + std::min(i + kPlaceAhead, count - 1));
+            krt::Prefetch(order[std::min(i + kEntityAhead, count - 1)]);
+        }
+        CDisplayEnt* d = order[i];
+        if (passes(d))
+            drawOne(d, work, false);
+        if (resumable && ctx.countdown <= 0) {
+            ctx.countdown = displaylist::CDrawSlice::kEntitiesPerCheck;
+            going = displaylist::GetThreadCpuMs(ctx.startUser, ctx.startKernel) <= displaylist::CDrawSlice::kBudgetMs;
+            if (!going) {
+                ctx.host->SetListResumePosition({i + 1, m_generation});
+                ctx.host->SetListInterrupted(true);
             }
         }
-        if (!going)
-            break;
     }
     if (going && resumable) {
-        ctx.host->SetListResumePosition({0, 0, m_generation});
+        ctx.host->SetListResumePosition({0, m_generation});
         order.clear();
     }
     m_drawingList = wasDrawing;

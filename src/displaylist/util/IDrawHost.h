@@ -25,7 +25,7 @@ class IDrawHost
 public:
     struct TResumePosition
     {
-        std::uint32_t pass = 0;
+        // Where the draw goes on in the order it kept (0: from its start).
         std::uint32_t index = 0;
         // The lists' generation when the draw stopped: the kept order holds only while it is still theirs.
         std::uint64_t generation = 0;
@@ -34,7 +34,7 @@ public:
     // --- the resumable list draw
     virtual TResumePosition GetListResumePosition() const = 0;
     virtual void SetListResumePosition(TResumePosition position) = 0;
-    // The list's display entities in list order, kept while a sliced draw waits to resume.
+    // The list's display entities in the order they are drawn, kept while a sliced draw waits to resume.
     virtual std::vector<CDisplayEnt*>& GetListOrderVector() = 0;
     virtual void SetListInterrupted(bool interrupted) = 0;
 

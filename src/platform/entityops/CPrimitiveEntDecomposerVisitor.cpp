@@ -127,7 +127,11 @@ void CPrimitiveEntDecomposerVisitor::Conic(const PNT_3D& centre, const VECTOR_3D
     const PNT_3D c = m_toWorld.Point(centre);
     const VECTOR_3D wu = m_toWorld.Vector(u);
     const VECTOR_3D wv = m_toWorld.Vector(v);
-    const std::vector<double> params = ConicParams(wu, wv, t0, t1, !m_sink->WantsBoundsOnly());
+    // The extremes are found along the axes the sink measures in; the points stay in world coordinates.
+    const krt::geom::CRefSys* frame = m_sink->GetBoundsFrame();
+    const std::vector<double> params =
+        frame ? ConicParams(frame->VectorToRefSys(wu), frame->VectorToRefSys(wv), t0, t1, !m_sink->WantsBoundsOnly())
+              : ConicParams(wu, wv, t0, t1, !m_sink->WantsBoundsOnly());
     PNT_3D previous = c + wu * std::cos(params.front()) + wv * std::sin(params.front());
     if (params.size() < 2 || (wu.Norm2() == 0.0 && wv.Norm2() == 0.0))
         return WorldPoint(previous);

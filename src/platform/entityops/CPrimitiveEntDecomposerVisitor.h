@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace krt::geom {
+class CRefSys;
+}
+
 namespace qor {
 
 class CEnt;
@@ -22,16 +26,20 @@ public:
     // True when only the box of the output matters: curves then come as the chords between their ends and
     // extreme points, without the steps between.
     virtual bool WantsBoundsOnly() const { return false; }
+    // The frame along whose axes that box is taken, and so the curves' extreme points: a view's frame for a box
+    // in its projection plane, where the extremes along the world axes would cut off a tilted circle. Null for
+    // the world axes.
+    virtual const krt::geom::CRefSys* GetBoundsFrame() const { return nullptr; }
 };
 
-// Breaks entities down into 3D points and lines in world coordinates: curves into chords of at most five
-// degrees that include their extreme points along every world axis (so a box of the output is the exact
-// box of the curve), texts into their boxes, wide 2D polylines into their silhouettes, inserts through their
-// block and the matrix of every array cell, hatches and dimensions through their generated blocks, nested
-// blocks to kMaxBlockNesting levels (deeper content yields nothing), and thickness into the extruded copy with its side
-// edges. Invisible attributes, the attribute definitions of blocks (but constant visible ones) and the deleted
-// triangles and points of terrain models yield nothing; hidden face edges yield only their corners. Fixed inserts are
-// measured with the pixel size (block units are pixels).
+// Breaks entities down into 3D points and lines in world coordinates: curves into chords of at most five degrees that
+// include their extreme points along every axis of the sink's bounds frame (so a box of the output in that frame is the
+// exact box of the curve), texts into their boxes, wide 2D polylines into their silhouettes, inserts through their
+// block and the matrix of every array cell, hatches and dimensions through their generated blocks, nested blocks to
+// kMaxBlockNesting levels (deeper content yields nothing), and thickness into the extruded copy with its side edges.
+// Invisible attributes, the attribute definitions of blocks (but constant visible ones) and the deleted triangles and
+// points of terrain models yield nothing; hidden face edges yield only their corners. Fixed inserts are measured with
+// the pixel size (block units are pixels).
 class CPrimitiveEntDecomposerVisitor : public IConstEntVisitor
 {
 public:

@@ -8,6 +8,7 @@
 #include "displaylist/util/TDrawContext.h"
 #include "platform/kit/Parallel.h"
 #include "platform/model/core/CQuorSourceEvent.h"
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/render/IRenderer.h"
@@ -179,8 +180,15 @@ CQuorViewDrawMgr::PartDraw CQuorViewDrawMgr::BeginPartDraw(displaylist::TDrawCon
     TPartRedraw& part = *m_part;
     const bool firstSlice = m_resumeDrawing == -1;
     if (!part.resolved) {
-        // Lists rebuilt since the change (a block definition changed with it) hold other display entities.
-        bool whole = !m_lists->IsValid();
+        // Lists rebuilt since the change (a block definition changed with it) hold other display entities; a
+        // list grown long enough to be drawn in interleaved passes, or become too short for them, stacks its
+        // entities otherwise than the picture kept did everywhere.
+        bool whole =
+            !m_lists->IsValid() ||
+            std::any_of(m_lists->GetLists().begin(), m_lists->GetLists().end(), [](const TDisplayListPair& pair) {
+                return pair.drawing != nullptr && pair.drawing->IsVisible() &&
+                       pair.list->IsInterleaved() != pair.list->WasDrawnInterleaved();
+            });
         krt::geom::RECT_2D region = part.before;
         // The pointers are keys only: an entity gone since has no display entity.
         if (!whole)

@@ -5,7 +5,9 @@
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
 #include "platform/entityops/CEntTransformVisitor.h"
+#include "platform/geometry/ProjSys.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
@@ -14,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 
 using namespace displaylist;
@@ -275,6 +278,54 @@ TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)
     EXPECT_EQ(d.GetBlock(), nullptr);
     EXPECT_NEAR(d.GetRegion().xmin, 20, kCell) << "its region from the boundary computer";
     EXPECT_NEAR(d.GetRegion().xmax, 30, kCell);
+}
+
+// In a tilted view an insert's region is the box of its block's circle as the view projects it: for an insert that
+// draws its shared list, the box of the list's chords; for one drawn from the model (seen from below in its entity
+// system), measured by the boundary computer, the exact box, also where the circle's points furthest along the world
+// axes project well inside it.
+TEST_F(Blocks, InsertsCoverTheirCircleAsATiltedViewProjectsIt)
+{
+    qor::CBlock* block = NewBlock("Anello");
+    krt::Ref<qor::CEntCircle> circle = Data().GetObjectFactory()->Create<qor::CEntCircle>();
+    circle->SetLayer(Data().GetLayer0());
+    circle->SetLtype(Data().GetLtypeByLayer());
+    circle->SetCircle({0, 0, 0}, 10);
+    block->GetEntTable().Add(circle.get());
+    qor::CEntInsert* listed = AddInsert(block, 20, 30);
+    qor::CEntInsert* fromModel = AddInsert(block, 20, 30);
+    fromModel->SetExtrusion({0, 0, -1}); // the entity system turns x and z over: the centre is at world (-20, 30, 0)
+    krt::geom::CProjSys view;
+    ASSERT_TRUE(krt::geom::CViewSys::Set3DView(view, static_cast<int>(krt::geom::Preset3DView::SouthEastIso)));
+    lists->SetProjSys(view);
+    Build();
+    struct Case
+    {
+        const char* name;
+        const qor::CEnt* insert;
+        krt::geom::PNT_3D centre;
+        bool hasList;
+        double tolerance; // chords fall short of the circle by a fraction of a pixel
+    };
+    const Case cases[] = {
+        {"drawing its list", listed, {20, 30, 0}, true, 0.1},
+        {"drawn from the model", fromModel, {-20, 30, 0}, false, kCell},
+    };
+    // A circle parallel to the world's XY plane reaches r times the length of each view axis's XY part.
+    const auto reach = [](const krt::geom::VECTOR_3D& axis) { return 10 * std::hypot(axis.x, axis.y); };
+    const double rx = reach(view.GetXAxis()), ry = reach(view.GetYAxis());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CDisplayBlockInsert& d = InsertOf(c.insert);
+        EXPECT_EQ(d.GetBlock() != nullptr, c.hasList);
+        krt::geom::PNT_2D centre;
+        ASSERT_TRUE(view.ProjectToPlane(c.centre, centre));
+        const krt::geom::RECT_2D& region = d.GetRegion();
+        EXPECT_NEAR(region.xmin, centre.x - rx, c.tolerance);
+        EXPECT_NEAR(region.xmax, centre.x + rx, c.tolerance);
+        EXPECT_NEAR(region.ymin, centre.y - ry, c.tolerance);
+        EXPECT_NEAR(region.ymax, centre.y + ry, c.tolerance);
+    }
 }
 
 // A fixed insert draws its block one unit a pixel: found by a window before any draw, where it stands after a

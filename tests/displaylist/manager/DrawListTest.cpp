@@ -7,6 +7,7 @@
 #include "displaylist/manager/CDisplayList.h"
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/ThreadCpuTime.h"
+#include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/render/RenderFixture.h"
@@ -29,8 +30,8 @@ constexpr std::uint32_t kVisibleWord = DisplayEntBits::kVisible;
 class Probe final : public CDisplayEnt
 {
 public:
-    Probe(int id, std::vector<int>& drawn, const krt::geom::RECT_2D& region = {0, 0, 1, 1})
-        : CDisplayEnt(nullptr, kVisibleWord), m_id(id), m_drawn(drawn)
+    Probe(int id, std::vector<int>& drawn, const krt::geom::RECT_2D& region = {0, 0, 1, 1}, qor::CEnt* ent = nullptr)
+        : CDisplayEnt(ent, kVisibleWord), m_id(id), m_drawn(drawn)
     {
         m_region = region;
     }
@@ -92,6 +93,23 @@ protected:
         for (int i = 0; i < n; ++i)
             list.Append(new Probe(i, drawn));
     }
+    // A model entity with a handle of its own, as every entity of a document has: the pass it is drawn in. Handles
+    // far apart (as a drawing read from a file may give them) fall in passes that do not follow the list.
+    qor::CEnt* NewEnt(bool scattered = false)
+    {
+        ents.push_back(Data().GetObjectFactory()->Create<qor::CEntLine>());
+        if (scattered)
+            ents.back()->SetHandle(1 + (ents.size() - 1) * 409);
+        return ents.back().get();
+    }
+    // Ids of probes given in list order, put pass by pass as a whole draw's interleaved passes draw them.
+    static std::vector<int> ByPass(std::vector<int> ids, const std::vector<krt::Ref<qor::CEnt>>& of)
+    {
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+            return CDisplayEnt::PassOfHandle(of[a]->GetHandle()) < CDisplayEnt::PassOfHandle(of[b]->GetHandle());
+        });
+        return ids;
+    }
     TDrawContext Context(bool resumable)
     {
         TDrawContext ctx;
@@ -104,32 +122,47 @@ protected:
     }
     std::vector<int> drawn;
     FakeHost host;
+    std::vector<krt::Ref<qor::CEnt>> ents;
 };
 
 } // namespace
 
-TEST_F(Drawing, PassesInterleaveOnlyWhenResumable)
+// A list long enough for a draw to be cut short is drawn in interleaved passes: pass by pass, by a mix of each
+// entity's handle, each pass in list order, so that the order of two entities is the same whatever else the list
+// holds. A shorter list, and a nested one whatever the context says, are drawn in list order.
+TEST_F(Drawing, LongListsAreDrawnPassByPassWhateverElseTheyHold)
 {
     CDisplayList list;
-    Fill(list, 32);
+    for (int i = 0; i < 40; ++i)
+        list.Append(new Probe(i, drawn, {0, 0, 1, 1}, NewEnt(true)));
+    std::vector<int> inOrder(40);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
     TDrawContext ctx = Context(true);
     lists->DrawList(ctx, false, false, false, list, 0);
-    std::vector<int> expected;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = pass; i < 32; i += 2)
-            expected.push_back(i);
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn, ByPass(inOrder, ents));
+    EXPECT_NE(drawn, inOrder);
 
-    // Below 16 entities, and in a nested list whatever the context says, the list order.
-    for (const auto& [count, nested] : {std::pair{15, false}, std::pair{32, true}}) {
+    // Taken out of the list, the first entity leaves the others' order as it was.
+    CDisplayEnt* first = list.First();
+    list.Unlink(first);
+    delete first;
+    std::vector<int> without = drawn;
+    std::erase(without, 0);
+    drawn.clear();
+    TDrawContext again = Context(true);
+    lists->DrawList(again, false, false, false, list, 0);
+    EXPECT_EQ(drawn, without);
+
+    for (const auto& [count, nested] : {std::pair{31, false}, std::pair{40, true}}) {
         drawn.clear();
         CDisplayList other;
-        Fill(other, count);
-        TDrawContext again = Context(true);
-        lists->DrawList(again, nested, false, false, other, 0);
-        std::vector<int> inOrder(static_cast<std::size_t>(count));
-        std::iota(inOrder.begin(), inOrder.end(), 0);
-        EXPECT_EQ(drawn, inOrder) << count << (nested ? " nested" : "");
+        for (int i = 0; i < count; ++i)
+            other.Append(new Probe(i, drawn, {0, 0, 1, 1}, NewEnt()));
+        TDrawContext ctx2 = Context(true);
+        lists->DrawList(ctx2, nested, false, false, other, 0);
+        std::vector<int> listOrder(static_cast<std::size_t>(count));
+        std::iota(listOrder.begin(), listOrder.end(), 0);
+        EXPECT_EQ(drawn, listOrder) << count << (nested ? " nested" : "");
     }
 }
 
@@ -151,7 +184,7 @@ TEST_F(Drawing, ASlicedDrawResumesWhereItStopped)
     EXPECT_FALSE(host.interrupted);
     EXPECT_EQ(drawn.size(), 30000u);
     EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 30000u) << "each entity once";
-    EXPECT_EQ(host.position.pass, 0u);
+    EXPECT_EQ(host.position.index, 0u);
     EXPECT_TRUE(host.order.empty());
 }
 
@@ -197,13 +230,14 @@ TEST_F(Drawing, CullingSkipsWhatMissesTheClipRectangle)
 TEST_F(Drawing, ACulledListOfTheManagerDrawsWhatMeetsTheWindowInListOrder)
 {
     // A drawing's list answered by the spatial index (a small window), walked and tested (a large share of the
-    // drawing) or walked whole (everything inside): the same entities in the same order each time.
+    // drawing) or walked whole (everything inside): the same entities in the same order each time, in list order
+    // or, by a draw that may be cut short, pass by pass.
     CDisplayList& list = *lists->NewList(drawing);
     std::vector<krt::geom::RECT_2D> regions;
     for (int i = 0; i < 100; ++i) {
         const double x = (i * 37) % 100, y = (i * 53) % 100; // scattered, so that list order is not place order
         regions.push_back({x, y, x + 0.5, y + 0.5});
-        list.Append(new Probe(i, drawn, regions.back()));
+        list.Append(new Probe(i, drawn, regions.back(), NewEnt(true)));
     }
     for (const krt::geom::RECT_2D& clip : {krt::geom::RECT_2D{10, 10, 30, 30}, krt::geom::RECT_2D{20, 0, 100, 70},
                                            krt::geom::RECT_2D{-1, -1, 101, 101}}) {
@@ -213,11 +247,16 @@ TEST_F(Drawing, ACulledListOfTheManagerDrawsWhatMeetsTheWindowInListOrder)
             if (regions[i].intersect(clip))
                 expected.push_back(i);
         ASSERT_FALSE(expected.empty());
-        drawn.clear();
-        TDrawContext ctx = Context(false);
-        ctx.clipRect = clip;
-        lists->DrawList(ctx, false, false, true, list, 0);
-        EXPECT_EQ(drawn, expected);
+        for (const bool resumable : {false, true}) {
+            drawn.clear();
+            TDrawContext ctx = Context(resumable);
+            ctx.clipRect = clip;
+            lists->DrawList(ctx, false, false, true, list, 0);
+            EXPECT_EQ(drawn, resumable ? ByPass(expected, ents) : expected) << resumable;
+            if (resumable) {
+                EXPECT_NE(drawn, expected);
+            }
+        }
     }
 }
 

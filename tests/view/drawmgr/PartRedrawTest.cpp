@@ -3,12 +3,17 @@
 // it, crosses it.
 #include "core/CQUOR.h"
 #include "core/api/DrawMgrApi.h"
+#include "core/api/ViewApi.h"
+#include "displaylist/ents/CDisplayEnt.h"
+#include "displaylist/manager/CDisplayList.h"
 #include "displaylist/util/ThreadCpuTime.h"
 #include "platform/geometry/PntCld.h"
+#include "platform/geometry/ProjSys.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
+#include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPntCld.h"
@@ -165,9 +170,9 @@ TEST_F(PartRedraw, AWideBandCrossingThePartIsDrawnIntoIt)
     ExpectDrawnInPartAsWhole("the undo of the line");
 }
 
-// A list of 32 entities or more is drawn in interleaved passes: a red line along the second one but after it in
-// display order is drawn before it by a whole draw, so the second line's dashes lie over it there; the part drawn
-// again for the second line's selection must stack them the same way.
+// A list of 32 entities or more is drawn in interleaved passes, where an entity may be drawn before one ahead of it
+// in display order: the part drawn again for the second line's selection must stack it and a red line along it
+// (with the second line's dashes) as the whole draw does.
 TEST_F(PartRedraw, APartStacksOverlapsAsTheWholeDrawsInterleavedPassesDo)
 {
     Type("_line⏎14,19.2⏎28,9.4⏎⏎");
@@ -208,9 +213,9 @@ TEST_F(PartRedraw, AFixedInsertIsDrawnWhereItStands)
     ExpectDrawnInPartAsWhole("a pick of a line under a fixed insert");
 }
 
-// The places the whole draw's passes give are kept from one change to the next: once the first line, before the
-// second one in display order, has left the view, the second line and the red one along it fall in other passes
-// and stack the other way; once it is back, as before.
+// Two entities stack the same way whatever else the view shows: once the first line, before the second one in
+// display order, has left the view, and once it is back, the part drawn again for a pick of the second line stacks
+// it and the red one along it as a whole draw does.
 TEST_F(PartRedraw, APartStacksAsTheWholeDrawOnceAnEntityLeftTheViewOrCameBack)
 {
     Type("_line⏎14,19.2⏎28,9.4⏎⏎");
@@ -239,6 +244,58 @@ TEST_F(PartRedraw, APartStacksAsTheWholeDrawOnceAnEntityLeftTheViewOrCameBack)
     Click({13, 19.9, 0}); // elsewhere than the last pick, which a click there would make a double click
     ASSERT_EQ(Selection().size(), 1u);
     ExpectDrawnInPartAsWhole("a pick of the second line once the first came back");
+}
+
+// In a list drawn in interleaved passes, two entities that overlap stack by their own passes: an entity erased
+// before both in display order, far from them, leaves them as a whole draw stacks them, so that the part drawn
+// again for it is all that changes.
+TEST_F(PartRedraw, AnEntityErasedElsewhereLeavesOverlapsStackedAsAWholeDrawStacksThem)
+{
+    for (int i = 0; i < 36; ++i)
+        Type("_line⏎" + std::to_string(1 + i) + ",29⏎" + std::to_string(1 + i) + ".5,29⏎⏎");
+    Type("_line⏎14,3⏎28,3⏎⏎");
+    Entities().back()->SetColor(1);
+    Type("_line⏎14,3⏎28,3⏎⏎");
+    qor::test::Regenerated(View());
+    Stamp();
+    Click({20.25, 29, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Type("_erase⏎");
+    ExpectDrawnInPartAsWhole("a line erased far from two that overlap");
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the erasure undone");
+}
+
+// A list that grows long enough to be drawn in interleaved passes stacks its entities otherwise everywhere: the
+// line that makes it so, far from two that overlap the other way round in passes, draws the whole picture again.
+TEST_F(PartRedraw, AListGrownLongEnoughForPassesIsDrawnWhole)
+{
+    Type("_line⏎14,3⏎28,3⏎⏎");
+    qor::CEnt* red = Entities().back();
+    red->SetColor(1);
+    // A white line along it, after it in the list, of a handle (as a drawing read from a file may give it) that an
+    // interleaved draw draws in an earlier pass.
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CEntLine> white = qor::test::MakeEnt<qor::CEntLine>(data);
+    white->SetLine({14, 3, 0}, {28, 3, 0});
+    white->SetHandle(CDisplayEnt::kInterleavedPasses * 1000 + 1);
+    ASSERT_LT(CDisplayEnt::PassOfHandle(white->GetHandle()), CDisplayEnt::PassOfHandle(red->GetHandle()));
+    data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable().Add(white.get());
+    // Short lines far from both, up to one short of a list drawn in passes.
+    while (Entities().size() + 1 < CDisplayList::kInterleavedFrom)
+        Type("_line⏎" + std::to_string(1 + Entities().size() % 30) + ",29⏎" +
+             std::to_string(1 + Entities().size() % 30) + ".5,29⏎⏎");
+    const QImage listOrder = qor::test::Regenerated(View()).second;
+    EXPECT_NE(listOrder.pixel(Pixel({21, 3, 0})), qRgb(255, 0, 0)) << "the white line on top, later in the list";
+
+    Type("_line⏎34,28⏎36,28⏎⏎");
+    ASSERT_EQ(Entities().size(), CDisplayList::kInterleavedFrom);
+    View().UpdateWindow();
+    const QImage shown = View().Surface().Front().copy();
+    const QImage whole = qor::test::ViewPicture(View());
+    EXPECT_EQ(whole.pixel(Pixel({21, 3, 0})), qRgb(255, 0, 0)) << "the red line on top, drawn in a later pass";
+    EXPECT_EQ(shown, whole);
 }
 
 // The dragged selection, taken off by painting over the picture kept, leaves nothing behind: after a few moves
@@ -386,6 +443,41 @@ TEST_F(PartRedraw, AfterTheHostDrewBetweenTheSlicesOfADrawAChangeIsDrawnWhole)
     Click({12, 20.6, 0});
     View().UpdateWindow();
     EXPECT_NE(View().Surface().Front().pixel(kFar), kStamp);
+}
+
+// An insert seen from below in its entity system stands without a list of its own and is drawn from the model, its
+// region measured from its entities. In an isometric view its circle is an ellipse whose top and bottom lie beyond
+// the circle's points furthest along the world axes: its erasure and the undo of it draw again all of the ellipse.
+TEST_F(PartRedraw, AnInsertDrawnFromTheModelIsDrawnAgainWholeInAnIsometricView)
+{
+    qor::CData& data = *Doc().GetData();
+    krt::Ref<qor::CBlock> block = qor::CBlock::Create("Anello");
+    qor::GetMainBlockTable(data)->Add(block.get());
+    krt::Ref<qor::CEntCircle> ring = data.GetObjectFactory()->Create<qor::CEntCircle>();
+    ring->SetLayer(data.GetLayer0());
+    ring->SetLtype(data.GetLtypeByLayer());
+    ring->SetCircle({0, 0, 0}, 6);
+    block->GetEntTable().Add(ring.get());
+    auto* insert = qor::test::AddNewEnt<qor::CEntInsert>(data, *data.GetDrawingManager().GetActiveDrawing(0));
+    qor::TInsertPlacement placement;
+    placement.insertPnt = {-20, 15, 0}; // the entity system turns x over: the ring stands about world (20, 15)
+    insert->SetInsert(block.get(), placement);
+    insert->SetExtrusion({0, 0, -1});
+    Type("_3dseiso⏎");
+    qor::test::Regenerated(View());
+    krt::geom::PNT_2D onRing;
+    ASSERT_TRUE(GetProjSys(View()).ProjectToPlane({26, 15, 0}, onRing));
+
+    Stamp();
+    Type("_erase⏎");
+    Click({onRing.x, onRing.y, 0});
+    Enter();
+    ASSERT_EQ(Entities().size(), 4u) << History();
+    ExpectDrawnInPartAsWhole("the insert erased");
+
+    Stamp();
+    ASSERT_TRUE(Undo());
+    ExpectDrawnInPartAsWhole("the erasure taken back");
 }
 
 // A change that reaches over most of the view is drawn whole: nothing kept of the picture before it remains.
