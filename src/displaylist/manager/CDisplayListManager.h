@@ -188,8 +188,8 @@ private:
     void Untrack(CDisplayEnt* ent);
     // Puts the list's fixed inserts that meet the rectangle where they are drawn among the entities the index
     // found there, in list order (or pass by pass, each in list order), in place of those the index answered for.
-    void AddFixedInsertsMeeting(const CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& rect,
-                                bool byPass, std::vector<CDisplayEnt*>& order) const;
+    void AddFixedInsertsMeeting(const CDisplayList& list, double pixelSize, const krt::geom::RECT_2D& rect, bool byPass,
+                                std::vector<CDisplayEnt*>& order) const;
     void DestroyDisplayEnt(CDisplayEnt* ent);
     std::uint32_t GetListPosition(const CDisplayList* list) const;
     bool IsTooLarge(std::uint32_t changed) const;
