@@ -131,22 +131,19 @@ bool IsComplexInsert(const qor::CEnt& insert)
     return false;
 }
 
-krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEnt& insert, double pixelSize,
-                                          CDisplayListVisitor& visitor, bool& ok)
-{
-    ok = false;
-    const qor::IBlockQuery* query = insert.GetBlockQuery();
-    qor::CBlock* block = query ? query->GetBlock() : nullptr;
-    render::C3DRndProjector* projector = manager.GetProjector();
-    displaylist::CLocalOriginStack* window = manager.GetLocalOriginStack();
-    if (!block || !projector || !window)
-        return nullptr;
+namespace {
 
-    // The appearance: the linear part of the placement and what the insert hands down (the visitor holds the
-    // insert's state already).
-    krt::geom::Matrix44 linear = query->GetPlacement(pixelSize);
+// The appearance: the linear part of the placement and what the insert hands down (the visitor holds the
+// insert's state already). False for an insert without a block.
+bool AppearanceOf(const qor::CEnt& insert, double pixelSize, const CDisplayListVisitor& visitor,
+                  CDisplayBlock::TKey& key, krt::geom::Matrix44& linear)
+{
+    const qor::IBlockQuery* query = insert.GetBlockQuery();
+    const qor::CBlock* block = query ? query->GetBlock() : nullptr;
+    if (!block)
+        return false;
+    linear = query->GetPlacement(pixelSize);
     linear[3][0] = linear[3][1] = linear[3][2] = 0.0;
-    CDisplayBlock::TKey key;
     key.block = block;
     for (std::size_t r = 0; r < 3; ++r)
         for (std::size_t c = 0; c < 3; ++c)
@@ -159,6 +156,32 @@ krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEn
     key.selected = visitor.IsInSelectedInsert();
     key.drawing = visitor.GetEntDrawing(insert);
     key.provider = visitor.GetColorProvider(insert);
+    return true;
+}
+
+} // namespace
+
+CDisplayBlock* FindDisplayBlock(CDisplayListManager& manager, const qor::CEnt& insert, double pixelSize,
+                                const CDisplayListVisitor& visitor)
+{
+    CDisplayBlock::TKey key;
+    krt::geom::Matrix44 linear;
+    if (!AppearanceOf(insert, pixelSize, visitor, key, linear) || key.block->IsAnonymous())
+        return nullptr;
+    return manager.GetBlockCache().Find(key);
+}
+
+krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEnt& insert, double pixelSize,
+                                          CDisplayListVisitor& visitor, bool& ok)
+{
+    ok = false;
+    render::C3DRndProjector* projector = manager.GetProjector();
+    displaylist::CLocalOriginStack* window = manager.GetLocalOriginStack();
+    CDisplayBlock::TKey key;
+    krt::geom::Matrix44 linear;
+    if (!projector || !window || !AppearanceOf(insert, pixelSize, visitor, key, linear))
+        return nullptr;
+    qor::CBlock* block = insert.GetBlockQuery()->GetBlock();
     const bool shared = !block->IsAnonymous();
     if (shared)
         if (CDisplayBlock* found = manager.GetBlockCache().Find(key)) {

@@ -90,6 +90,10 @@ private:
 // appearance draws it, moved to its own insertion point.
 krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEnt& insert, double pixelSize,
                                           CDisplayListVisitor& visitor, bool& ok);
+// The appearance of an insert as the manager's block cache holds it, or null: nothing is built, so that another
+// thread may ask while the calling thread waits.
+CDisplayBlock* FindDisplayBlock(CDisplayListManager& manager, const qor::CEnt& insert, double pixelSize,
+                                const CDisplayListVisitor& visitor);
 // Same block, placement, words and kinds position by position.
 bool IsSameDisplayBlock(const CDisplayBlock& a, const CDisplayBlock& b);
 // An insert that cannot share a block list: an extrusion off the Z axis, or a block holding inserts, hatches

@@ -216,6 +216,9 @@ void CDisplayEntIndex::Install(CPacked&& packed, std::span<CDisplayEnt* const> o
         ahead->bounds.updateRegion(held[i]->GetRegion());
     }
     ahead->size = held.size();
+    if (!serials.empty())
+        SpanAdded(*std::min_element(serials.begin(), serials.end()), *std::max_element(serials.begin(), serials.end()),
+                  serials.size());
     ahead->pack = [held = std::move(held), serials = std::move(serials), listPosition](Tree& tree) {
         tree.BulkLoadAt(held.size(), [&](std::size_t i) {
             return Tree::Entry(held[i]->GetRegion(), TKey{held[i], listPosition, serials[i]});
@@ -255,7 +258,7 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
             m_pending[waiting].second.ent = nullptr;
             --m_pendingLive;
         } else {
-            m_deadAdded.try_emplace(serial, true);
+            MarkDeadAdded(serial);
         }
         ent->m_indexSerial = 0;
         return;
@@ -338,7 +341,7 @@ std::vector<CDisplayEntIndex::Tree::Entry> CDisplayEntIndex::TakeSettled()
     std::vector<Tree::Entry> entries;
     // Every entry of the second tree gone (the entities it held were edited again, as an undo does): nothing of
     // it is walked or kept.
-    const bool keep = m_deadAdded.size() < m_added.Size();
+    const bool keep = m_deadAddedCount < m_added.Size();
     entries.reserve((keep ? m_added.Size() : 0) + m_pendingLive);
     if (keep)
         m_added.Query(m_added.Bounds(), [&](const krt::geom::RECT_2D& box, const TKey& key) {
@@ -350,8 +353,54 @@ std::vector<CDisplayEntIndex::Tree::Entry> CDisplayEntIndex::TakeSettled()
             entries.push_back(entry);
     m_pending.clear();
     m_pendingLive = 0;
-    m_deadAdded.clear(); // the dead entries of the second tree are left out of its packing
+    // The dead entries of the second tree are left out of its packing.
+    std::uint32_t first = std::numeric_limits<std::uint32_t>::max(), last = 0;
+    for (const Tree::Entry& entry : entries) {
+        first = std::min(first, entry.second.serial);
+        last = std::max(last, entry.second.serial);
+    }
+    SpanAdded(first, last, entries.size());
     return entries;
+}
+
+void CDisplayEntIndex::MarkDeadAdded(std::uint32_t serial)
+{
+    if (m_addedSpan == 0) {
+        m_deadAddedCount += m_deadAdded.try_emplace(serial, true).second ? 1 : 0;
+        return;
+    }
+    const std::uint32_t at = serial - m_addedFirst;
+    if (at >= m_addedSpan)
+        return; // not the second tree's
+    std::uint64_t& word = m_deadAddedBits[at / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    m_deadAddedCount += (word & bit) == 0 ? 1 : 0;
+    word |= bit;
+}
+
+// Serials spanning up to this many times the entries (and a few words more) are marked by bits.
+constexpr std::size_t kSpanPerEntry = 4;
+constexpr std::size_t kSpanAlways = 4096;
+
+void CDisplayEntIndex::SpanAdded(std::uint32_t first, std::uint32_t last, std::size_t count)
+{
+    ClearDeadAdded();
+    if (count == 0)
+        return;
+    const std::size_t span = std::size_t{last} - first + 1;
+    if (span > count * kSpanPerEntry + kSpanAlways)
+        return; // far apart (entries kept through many changes): marked in the hash
+    m_addedFirst = first;
+    m_addedSpan = static_cast<std::uint32_t>(span);
+    m_deadAddedBits.assign((span + 63) / 64, 0);
+}
+
+void CDisplayEntIndex::ClearDeadAdded()
+{
+    m_deadAdded.clear();
+    m_deadAddedBits.clear();
+    m_addedFirst = m_addedSpan = 0;
+    m_deadAddedCount = 0;
 }
 
 bool CDisplayEntIndex::IsWorthRebuilding() const
@@ -371,7 +420,7 @@ void CDisplayEntIndex::Clear()
     m_added.Clear();
     std::vector<Tree::Entry>().swap(m_pending);
     m_pendingLive = 0;
-    m_deadAdded.clear();
+    ClearDeadAdded();
     m_epoch = NewEpoch(); // the serials entities keep from before are no longer this index's
     m_valid = false;
 }
@@ -407,7 +456,7 @@ std::vector<CDisplayEntIndex::TKey> CDisplayEntIndex::LiveKeys(const krt::geom::
     for (const Tree& tree : m_packed)
         collect(tree);
     // A second tree whose entries have all gone answers nothing.
-    if (m_deadAdded.size() < m_added.Size())
+    if (m_deadAddedCount < m_added.Size())
         collect(m_added);
     for (const Tree::Entry& entry : m_pending)
         if (entry.second.ent && (inside ? entry.first.inside(rect) : entry.first.intersect(rect)))

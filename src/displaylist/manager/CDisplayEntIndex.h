@@ -92,9 +92,22 @@ public:
 private:
     bool IsLive(const TKey& key) const
     {
-        return key.serial == 0 ? m_deadPacked.empty() || !m_deadPacked.contains(key.ent)
-                               : m_deadAdded.empty() || !m_deadAdded.contains(key.serial);
+        return key.serial == 0 ? m_deadPacked.empty() || !m_deadPacked.contains(key.ent) : !IsDeadAdded(key.serial);
     }
+    bool IsDeadAdded(std::uint32_t serial) const
+    {
+        if (m_deadAddedCount == 0)
+            return false;
+        if (m_addedSpan == 0)
+            return m_deadAdded.contains(serial);
+        const std::uint32_t at = serial - m_addedFirst;
+        return at < m_addedSpan && (m_deadAddedBits[at / 64] >> (at % 64) & 1u) != 0;
+    }
+    void MarkDeadAdded(std::uint32_t serial);
+    // The serials of the second tree about to be packed (count of them, from first to last): the way their dead
+    // marks are kept, none yet.
+    void SpanAdded(std::uint32_t first, std::uint32_t last, std::size_t count);
+    void ClearDeadAdded();
     // The live keys of both trees whose boxes meet the rectangle (inside: lie wholly inside it).
     std::vector<TKey> LiveKeys(const krt::geom::RECT_2D& rect, bool inside) const;
     // The entries the second tree is packed from at a settle; the pending ones and the dead marks are taken.
@@ -113,7 +126,15 @@ private:
     std::vector<Tree::Entry> m_pending;
     std::uint32_t m_pendingFirst = 0;
     std::size_t m_pendingLive = 0;
-    krt::TFlatMap<std::uint32_t, bool> m_deadAdded; // serials removed from the second tree
+    // The serials removed from the second tree. Its serials were given one after the other, and a change that
+    // removes its entries again (an undo, the same entities moved again) removes them in about that order: while
+    // they span not much more than the tree holds, the marks are bits from the first serial on, which such a
+    // change sets one after the other, instead of slots spread over a hash.
+    krt::TFlatMap<std::uint32_t, bool> m_deadAdded; // when m_addedSpan is 0
+    std::vector<std::uint64_t> m_deadAddedBits;
+    std::uint32_t m_addedFirst = 0;
+    std::uint32_t m_addedSpan = 0;
+    std::size_t m_deadAddedCount = 0;
     std::uint32_t m_nextSerial = 0;
     // Marks the serials given since the last clear in the entities that carry them.
     std::uint32_t m_epoch = NewEpoch();

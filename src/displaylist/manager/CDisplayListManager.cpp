@@ -36,6 +36,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -114,17 +115,31 @@ bool IsShownEnt(const qor::CEnt& ent, const qor::CLayer* layer, const CEntDispla
     return ent.IsInserted() || visitor.AcceptsNonInserted() || visitor.GetOutermostInsert();
 }
 
-// The display entities of those of ents that wanted(ent) accepts, each built as the visitor building the lists
-// would build it at the top level, at their places (null for the others and where nothing is drawn).
+// The display entities of those of ents that wanted(range, i, ent) accepts (asked on the range's thread), each built as
+// the visitor building the lists would build it at the top level, at their places (null for the others and where
+// nothing is drawn).
 template <class Wanted>
 std::vector<std::unique_ptr<CDisplayEnt>>
 BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projector,
              displaylist::CLocalOriginStack* window, double pixelSize, const CDisplayListVisitor& shownBy,
-             const std::vector<qor::CEnt*>& ents, const Wanted& wanted)
+             const std::vector<qor::CEnt*>& ents, const Wanted& wanted, std::size_t grain = displaylist::kApartGrain)
 {
     std::vector<std::unique_ptr<CDisplayEnt>> made(ents.size());
-    krt::ForRanges(ents.size(), displaylist::kApartGrain, krt::UsableThreads(displaylist::kApartThreads),
-                   [&](std::size_t, std::size_t begin, std::size_t end) {
+    // The block appearances that the inserts made apart hold without having counted them: counted here once the
+    // threads are done, and also when one of them fails, before what they made can be released.
+    std::vector<std::vector<CDisplayBlock*>> adopted(krt::RangeCount(ents.size(), grain));
+    struct TCountAdopted
+    {
+        std::vector<std::vector<CDisplayBlock*>>& adopted;
+        ~TCountAdopted()
+        {
+            for (const std::vector<CDisplayBlock*>& range : adopted)
+                for (const CDisplayBlock* block : range)
+                    block->AddReference();
+        }
+    } countAdopted{adopted};
+    krt::ForRanges(ents.size(), grain, krt::UsableThreads(displaylist::kApartThreads),
+                   [&](std::size_t range, std::size_t begin, std::size_t end) {
                        // A model matrix pushed for an entity's own system stays on this range's projector.
                        const auto own = krt::MakeRef<render::C3DRndProjector>();
                        own->Set(projector);
@@ -132,9 +147,10 @@ BuildApartOf(CDisplayListManager& manager, const render::C3DRndProjector& projec
                        factory.SetTarget(nullptr, nullptr);
                        CDisplayListVisitor visitor(&manager, shownBy.GetWndVpt(), own.get(), false, true, &factory,
                                                    false);
+                       visitor.SetApart(&adopted[range]);
                        for (std::size_t i = begin; i < end; ++i) {
                            qor::CEnt& ent = *ents[i];
-                           if (!wanted(i, ent))
+                           if (!wanted(range, i, ent))
                                continue;
                            visitor.SetEntAttributes(ent, ent.GetLayer(), false, 0);
                            visitor.VisitEnt(ent);
@@ -161,9 +177,36 @@ std::vector<std::unique_ptr<CDisplayEnt>> BuildApart(CDisplayListManager& manage
         ents.push_back(ent);
         apart.push_back(IsBuiltApart(*ent) || (!ent->GetGroup() && displaylist::IsStrokeText(*ent, strokeStyles)));
     }
-    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents, [&](std::size_t i, const qor::CEnt& ent) {
-        return apart[i] && IsShownEnt(ent, nullptr, nullptr, shownBy);
-    });
+    return BuildApartOf(manager, projector, window, pixelSize, shownBy, ents,
+                        [&](std::size_t, std::size_t i, const qor::CEnt& ent) {
+                            return apart[i] && IsShownEnt(ent, nullptr, nullptr, shownBy);
+                        });
+}
+
+// Rounds of inserts tried again on the threads once an appearance they missed is built, and how many must be
+// left for one to be worth it.
+constexpr int kAppearanceRounds = 3;
+constexpr std::size_t kAppearanceRetried = 1024;
+
+// An old display entity that holds nothing shared (a block appearance's count is kept on the calling thread):
+// one of the plain kinds or a text.
+bool IsFreedApart(const CDisplayEnt& ent)
+{
+    const qor::CEnt* of = ent.GetEnt();
+    return of && !ent.IsInsert() && (displaylist::IsHandledApart(*of) || of->GetType() == qor::EntType::Text);
+}
+
+// Display entities freed together on another thread.
+constexpr std::size_t kFreedTogether = 16384;
+void FreeApart(std::vector<std::unique_ptr<CDisplayEnt>>& retired, std::vector<std::jthread>& freeing)
+{
+    try {
+        freeing.emplace_back([batch = std::move(retired)]() mutable { batch.clear(); });
+    } catch (const std::system_error&) {
+        retired.clear(); // no thread to be had: freed here
+    }
+    retired = std::vector<std::unique_ptr<CDisplayEnt>>();
+    retired.reserve(kFreedTogether);
 }
 
 // Whether an update reaches the build of the entity's new display entity: it is in a drawing and, unless
@@ -481,7 +524,8 @@ std::unique_ptr<CDisplayEnt> CDisplayListManager::BuildOne(qor::CEnt& ent, CDisp
     return created;
 }
 
-void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list)
+void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list,
+                                            std::vector<std::unique_ptr<CDisplayEnt>>* retired)
 {
     qor::CEnt* ent = old ? old->GetEnt() : created->GetEnt();
     CDisplayList* target = created ? GetEntList(*ent) : nullptr;
@@ -498,7 +542,10 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         Untrack(old);
         target->Replace(old, raw);
         ++m_generation;
-        delete old;
+        if (retired && IsFreedApart(*old))
+            retired->emplace_back(old);
+        else
+            delete old;
         old = nullptr;
     } else {
         // An entity that showed nothing until now (or moved to another list) goes where its table puts it.
@@ -513,7 +560,8 @@ void CDisplayListManager::ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CD
         DestroyDisplayEnt(old);
 }
 
-void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built)
+void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built,
+                                    std::vector<std::unique_ptr<CDisplayEnt>>* retired)
 {
     if (!ent.GetDrawing())
         return;
@@ -534,15 +582,17 @@ void CDisplayListManager::UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor
         CCalcEntBdryVisitor3D::CEntBdryComputer computer(m_projector->GetProjSys(), &m_viewport);
         created->RecalcRegion(computer);
     }
-    ReplaceDisplayEnt(old, std::move(created), old ? old->GetOwnerList() : GetEntList(ent));
+    ReplaceDisplayEnt(old, std::move(created), old ? old->GetOwnerList() : GetEntList(ent), retired);
 }
 
 void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayListVisitor& visitor)
 {
     const TTarget saved = SwapTarget({nullptr, m_target.map});
     m_index.Reserve(ents.GetNoEnts());
-    // A large change builds the display entities of the kinds built apart on several threads first, as a whole
-    // build of a large drawing does; they are then put in place one by one, in the collection's order.
+    // A large change builds the display entities of the kinds built apart and of its texts in stroke fonts on
+    // several threads first, as a whole build of a large drawing does, and those of its inserts whose appearance
+    // the block cache holds; they are then put in place one by one, in the collection's order, and what was not
+    // made apart is made then.
     std::vector<qor::CEnt*> order;
     std::vector<std::unique_ptr<CDisplayEnt>> made;
     if (ents.GetNoEnts() >= 2 * displaylist::kApartGrain && m_factory == m_wireFactory.get() && !visitor.GetDrawMgr() &&
@@ -552,9 +602,50 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         qor::CEntCollection::Walk walk(ents);
         while (qor::CEnt* ent = walk.GetNext())
             order.push_back(ent);
-        made =
-            BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
-                         [](std::size_t, const qor::CEnt& ent) { return IsBuiltApart(ent) && IsRebuiltByUpdate(ent); });
+        // Each entity's kind is asked on its range's thread, where it is built: the styles' answers are kept for
+        // the range's next texts, and whether an insert without attributes was tried, one byte each.
+        std::vector<displaylist::StrokeStyles> strokeStyles(krt::RangeCount(order.size(), displaylist::kApartGrain));
+        std::vector<std::uint8_t> insertTried(order.size(), 0);
+        made = BuildApartOf(*this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, order,
+                            [&](std::size_t range, std::size_t i, const qor::CEnt& ent) {
+                                if (!IsRebuiltByUpdate(ent))
+                                    return false;
+                                if (IsBuiltApart(ent))
+                                    return true;
+                                if (ent.GetGroup())
+                                    return false;
+                                if (ent.GetType() == qor::EntType::Insert) {
+                                    insertTried[i] = static_cast<const qor::CEntBlockInsert&>(ent).GetNoAttribs() == 0;
+                                    return true;
+                                }
+                                return displaylist::IsStrokeText(ent, strokeStyles[range]);
+                            });
+        // Inserts whose appearance was not built (a selection shows them otherwise, or a new colour): the first of
+        // them is made here, which builds its appearance, and the others are tried on the threads again, a few
+        // rounds at most, so that one appearance new to the change does not leave all its inserts to this thread.
+        std::vector<std::size_t> missed;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (insertTried[i] && !made[i])
+                missed.push_back(i);
+        for (int round = 0; round < kAppearanceRounds && missed.size() >= kAppearanceRetried; ++round) {
+            made[missed.front()] = BuildOne(*order[missed.front()], visitor);
+            std::vector<qor::CEnt*> again;
+            again.reserve(missed.size() - 1);
+            for (std::size_t k = 1; k < missed.size(); ++k)
+                again.push_back(order[missed[k]]);
+            std::vector<std::unique_ptr<CDisplayEnt>> more = BuildApartOf(
+                *this, *m_projector, m_localOrigin.get(), m_factoryPixelSize, visitor, again,
+                [](std::size_t, std::size_t, const qor::CEnt&) { return true; },
+                std::max(again.size() / displaylist::kApartThreads + 1, kAppearanceRetried / 2));
+            std::vector<std::size_t> still;
+            for (std::size_t k = 0; k < again.size(); ++k) {
+                if (more[k])
+                    made[missed[k + 1]] = std::move(more[k]);
+                else
+                    still.push_back(missed[k + 1]);
+            }
+            missed = std::move(still);
+        }
     }
     if (made.empty()) {
         qor::CEntCollection::Walk walk(ents);
@@ -562,8 +653,12 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
             UpdateEnt(*ent, visitor, nullptr);
     } else {
         // Each entity, its slot in the map and its display entity lie apart from the last one's: they are asked
-        // for a few entities ahead, the display entity once its slot has come.
+        // for a few entities ahead, the display entity once its slot has come. The old display entities of the
+        // plain kinds are freed on other threads, a batch each, while the rest goes on here.
         constexpr std::size_t kSlotAhead = 16, kShownAhead = 8;
+        std::vector<std::jthread> freeing;
+        std::vector<std::unique_ptr<CDisplayEnt>> retired;
+        retired.reserve(kFreedTogether);
         for (std::size_t i = 0; i < order.size(); ++i) {
 #if defined(__GNUC__)
             if (i + kSlotAhead < order.size()) {
@@ -574,7 +669,9 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
                 if (const CDisplayEnt* shown = m_entityMap.Find(order[i + kShownAhead]))
                     __builtin_prefetch(shown);
 #endif
-            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr);
+            UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr, &retired);
+            if (retired.size() == kFreedTogether)
+                FreeApart(retired, freeing);
         }
     }
     SwapTarget(saved);

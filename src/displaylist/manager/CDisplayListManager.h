@@ -175,11 +175,14 @@ protected:
 private:
     // The new display entity of one entity, built with its own layer and not linked anywhere.
     std::unique_ptr<CDisplayEnt> BuildOne(qor::CEnt& ent, CDisplayListVisitor& visitor);
-    // built, when given, holds what BuildOne would make of the entity, made beforehand.
-    void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built);
+    // built, when given, holds what BuildOne would make of the entity, made beforehand; retired, when given,
+    // takes an old display entity that another thread may free.
+    void UpdateEnt(qor::CEnt& ent, CDisplayListVisitor& visitor, std::unique_ptr<CDisplayEnt>* built,
+                   std::vector<std::unique_ptr<CDisplayEnt>>* retired = nullptr);
     // old's place (when list is where the entity's drawing draws) or the end of the entity's list, then old
-    // destroyed; the map and the index follow.
-    void ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list);
+    // destroyed (or put in retired, as UpdateEnt says); the map and the index follow.
+    void ReplaceDisplayEnt(CDisplayEnt* old, std::unique_ptr<CDisplayEnt> created, CDisplayList* list,
+                           std::vector<std::unique_ptr<CDisplayEnt>>* retired = nullptr);
     void Track(CDisplayEnt* ent);
     void KeepTableOrder(const qor::CEnt& ent, CDisplayEnt& created, CDisplayList& list);
     void Untrack(CDisplayEnt* ent);

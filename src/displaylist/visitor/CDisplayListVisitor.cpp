@@ -308,14 +308,28 @@ void CDisplayListVisitor::VisitInsert(qor::CEnt& insert)
     qor::CLayer* byBlockLayer = m_inheritedLayer;
     if (m_target && m_manager && m_projector && m_buildMode) {
         PNT_3D projected;
-        if (const auto* block = dynamic_cast<const qor::CEntBlockInsert*>(&insert))
-            m_projector->ProjectPoint3D(insert.GetEcs().ToWorld(block->GetInsertPnt()), projected);
+        const auto* blockInsert = dynamic_cast<const qor::CEntBlockInsert*>(&insert);
+        if (blockInsert)
+            m_projector->ProjectPoint3D(insert.GetEcs().ToWorld(blockInsert->GetInsertPnt()), projected);
         const bool shareable = !m_projector->IsPerspective() && !m_fixedInsert && !IsComplexInsert(insert);
         std::vector<std::unique_ptr<CDisplayEnt>> attributes;
         bool ok = false;
         krt::Ref<CDisplayBlock> block;
-        if (shareable)
+        if (m_adopted) {
+            CDisplayBlock* found = shareable && blockInsert && blockInsert->GetNoAttribs() == 0
+                                       ? FindDisplayBlock(*m_manager, insert, 1.0, *this)
+                                       : nullptr;
+            if (!found) {
+                PopInsertState();
+                m_word = word;
+                EndInsert(outermost);
+                return;
+            }
+            m_adopted->push_back(found);
+            block = krt::Ref<CDisplayBlock>::Adopt(found);
+        } else if (shareable) {
             block = m_manager->BuildInsertContent(insert, attributes, *this, ok);
+        }
         std::optional<krt::geom::RECT_2D> region;
         if (!block) {
             attributes.clear();

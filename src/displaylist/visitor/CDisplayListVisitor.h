@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDisplayBlock;
 class CDisplayListManager;
 namespace displaylist {
 class IDrawHost;
@@ -102,6 +103,11 @@ public:
     CQuorViewDrawMgr* GetDrawMgr() const noexcept { return m_drawMgr; }
     const krt::geom::CWndVpt* GetWndVpt() const noexcept { return m_viewport; }
     render::C3DRndProjector* GetProjector() const noexcept { return m_projector; }
+    // On another thread, building a large change apart: an insert takes only an appearance that the manager's
+    // block cache holds already, without counting a reference to it (the counts are not shared between threads),
+    // and records it in adopted for the calling thread to count; an insert that needs more (an appearance to
+    // build, attributes, a block that cannot be shared) gives nothing, to be built on the calling thread.
+    void SetApart(std::vector<CDisplayBlock*>* adopted) noexcept { m_adopted = adopted; }
 
 private:
     void visit(qor::CEntPnt& ent) override;
@@ -173,4 +179,5 @@ private:
     std::int16_t m_byBlockColour = 7;
     std::uint32_t m_byBlockLineweight = 29;
     std::vector<TInsertState> m_insertStates;
+    std::vector<CDisplayBlock*>* m_adopted = nullptr; // set apart
 };

@@ -4,6 +4,7 @@
 
 #include "displaylist/ents/CDisplayBlock.h"
 #include "displaylist/ents/CDisplayBlockInsert.h"
+#include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <map>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -168,6 +170,94 @@ TEST_F(Blocks, ArrayCoversEveryCell)
     EXPECT_NEAR(d.GetRegion().ymax, 50, 0.5);
     EXPECT_TRUE(d.Intersects(1.0, {40, 30, 50, 40}));
     EXPECT_TRUE(d.Intersects(1.0, {46, 46, 47, 47}));
+}
+
+// A change of tens of thousands of inserts makes those whose appearance is built already on several threads:
+// the lists of a fresh build, each appearance counted once for every insert that shows it, and none left behind.
+TEST_F(Blocks, ALargeChangeOfInsertsGivesTheListsOfAFreshBuild)
+{
+    qor::CBlock* tree = NewBlock("Albero");
+    AddBlockLine(tree, Data().GetLayer0(), qor::color::ByBlock, 0);
+    AddBlockLine(tree, Data().GetLayer0(), 3, 4);
+    qor::CBlock* inner = NewBlock("Interno");
+    AddBlockLine(inner, Data().GetLayer0(), qor::color::ByLayer, 0);
+    qor::CBlock* nesting = NewBlock("Esterno");
+    krt::Ref<qor::CEntInsert> nested = Data().GetObjectFactory()->Create<qor::CEntInsert>();
+    nested->SetLayer(Data().GetLayer0());
+    nested->SetLtype(Data().GetLtypeByLayer());
+    nested->SetInsert(inner, qor::TInsertPlacement{});
+    nesting->GetEntTable().Add(nested.get());
+    qor::CLayer* trees = qor::AddNewLayer(Data(), "Alberi");
+    trees->SetColor(5);
+
+    std::vector<qor::CEntBlockInsert*> inserts;
+    for (int i = 0; i < 36'000; ++i) {
+        const double x = i % 300 * 15.0, y = i / 300 * 12.0;
+        qor::CEntBlockInsert* insert = nullptr;
+        if (i % 101 == 0) {
+            auto* fixed = Add<qor::CEntFixedInsert>();
+            qor::TInsertPlacement placement;
+            placement.insertPnt = {x, y, 0};
+            fixed->SetInsert(tree, placement);
+            insert = fixed;
+        } else {
+            insert =
+                AddInsert(i % 13 == 0 ? nesting : tree, x, y,
+                          i % 5 == 0 ? static_cast<std::int16_t>(1 + i % 3) : qor::color::ByLayer, i % 7 == 0 ? 2 : 1);
+        }
+        if (i % 4 == 0)
+            insert->SetLayer(trees);
+        if (i % 6 == 0) {
+            krt::Ref<qor::CEntAttrib> attrib = Data().GetObjectFactory()->Create<qor::CEntAttrib>();
+            attrib->SetLayer(Data().GetLayer0());
+            attrib->SetText(qor::TEXT_3D(qor::CTextContext("12", 2.0), qor::GetStyleStandard(Data()), {0, 5, 0}));
+            insert->AddAttrib(attrib.get());
+        }
+        inserts.push_back(insert);
+    }
+    Build();
+    ASSERT_GT(lists->GetBlockCache().Size(), 4u);
+
+    // All moved in one change, some of them taking a colour that no insert showed before (an appearance to
+    // build on the calling thread) and some a colour that others show already.
+    {
+        krt::CEventBracket bracket(quor->GetQuorSourceEvent());
+        qor::CEntMoveVisitor move({7.25, -3.5, 0.0}, Data().GetObjectFactory());
+        for (std::size_t i = 0; i < inserts.size(); ++i) {
+            inserts[i]->Accept(move);
+            if (i % 11 == 0)
+                inserts[i]->SetColor(static_cast<std::int16_t>(i % 2 ? 6 : 2));
+        }
+    }
+    ASSERT_TRUE(lists->IsValid()) << "applied in place";
+    const krt::Ref<CDisplayListManager> fresh = krt::Ref<CDisplayListManager>::Adopt(NewManager());
+    Build(*fresh);
+    EXPECT_EQ(Rows(*lists), Rows(*fresh));
+    EXPECT_EQ(lists->GetBlockCache().Size(), fresh->GetBlockCache().Size());
+
+    // The cache holds no reference: each appearance is held once by each insert drawn with it.
+    std::map<const CDisplayBlock*, std::int32_t> shown;
+    std::size_t sameAsFresh = 0;
+    for (const qor::CEntBlockInsert* insert : inserts) {
+        const CDisplayEnt* d = lists->FindDisplayEnt(insert);
+        ASSERT_TRUE(d && d->IsInsert());
+        const CDisplayBlock* block = static_cast<const CDisplayBlockInsert*>(d)->GetBlock();
+        const CDisplayEnt* f = fresh->FindDisplayEnt(insert);
+        const CDisplayBlock* freshBlock = static_cast<const CDisplayBlockInsert*>(f)->GetBlock();
+        ASSERT_EQ(block == nullptr, freshBlock == nullptr);
+        if (!block)
+            continue;
+        ++shown[block];
+        sameAsFresh += block->GetKey() == freshBlock->GetKey() && IsSameDisplayBlock(*block, *freshBlock);
+    }
+    std::size_t withBlock = 0;
+    for (const auto& [block, count] : shown) {
+        EXPECT_EQ(block->GetReferenceCount(), count);
+        withBlock += static_cast<std::size_t>(count);
+    }
+    EXPECT_EQ(sameAsFresh, withBlock);
+    lists->ReleaseAll();
+    EXPECT_EQ(lists->GetBlockCache().Size(), 0u) << "every appearance released with its last insert";
 }
 
 TEST_F(Blocks, InsertsThatCannotShareAreDrawnFromTheModel)

@@ -162,6 +162,63 @@ TEST(DisplayEntIndex, EntitiesInsertedAndRemovedAgainAnswerAsARebuild)
     same("removed after a rebuild");
 }
 
+// Removals from the second tree are marked by serial: the serials of one settle lie close together, while an entry
+// kept through thousands of settles leaves its serial far behind the new ones. Either way every query answers as a
+// rebuild does.
+TEST(DisplayEntIndex, AnEntryKeptWhileThousandsComeAndGoIsRemovedAsAnyOther)
+{
+    CDisplayList list;
+    Add(list, Square(0, 0));
+    CDisplayEntIndex index;
+    index.Rebuild({&list});
+    const krt::geom::RECT_2D all(kEast - 1, kNorth - 1, kEast + 500, kNorth + 500);
+    const auto same = [&](int round) {
+        CDisplayEntIndex rebuilt;
+        rebuilt.Rebuild({&list});
+        EXPECT_EQ(index.Query(all), rebuilt.Query(all)) << "round " << round;
+        EXPECT_EQ(index.Query(Square(10, 10)), rebuilt.Query(Square(10, 10))) << "round " << round;
+    };
+    const auto insert = [&](const krt::geom::RECT_2D& region) {
+        CDisplayEnt* ent = Add(list, region);
+        index.Insert(ent, 0);
+        return ent;
+    };
+    const auto remove = [&](CDisplayEnt* ent) {
+        index.Remove(ent);
+        list.Unlink(ent);
+        delete ent;
+    };
+
+    CDisplayEnt* kept = insert(Square(10, 10));
+    std::vector<CDisplayEnt*> moving;
+    for (int i = 0; i < 3; ++i)
+        moving.push_back(insert(Square(20 + i, 20)));
+    index.Settle();
+    for (int round = 1; round <= 3000; ++round) {
+        // The moving ones taken out of the second tree and put back, as a move and its undo do.
+        for (CDisplayEnt*& ent : moving) {
+            remove(ent);
+            ent = insert(Square(20 + round % 7, 20 + round % 5));
+        }
+        index.Settle();
+        if (round % 500 == 0)
+            same(round);
+    }
+    remove(kept);
+    same(-1);
+    // A large settle, half of it removed again in the order it was inserted, then the rest.
+    std::vector<CDisplayEnt*> batch;
+    for (int i = 0; i < 2000; ++i)
+        batch.push_back(insert(Square(i % 90, i % 40 + 50)));
+    index.Settle();
+    for (std::size_t i = 0; i < batch.size(); i += 2)
+        remove(batch[i]);
+    same(-2);
+    for (std::size_t i = 1; i < batch.size(); i += 2)
+        remove(batch[i]);
+    same(-3);
+}
+
 // An answer larger than a range of ranks is sorted on several threads and merged: it comes back in display
 // order, lists first, from the packed tree, the second tree and the entries waiting alike.
 TEST(DisplayEntIndex, ALargeAnswerComesBackInDisplayOrder)
