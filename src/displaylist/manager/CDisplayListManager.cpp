@@ -660,15 +660,13 @@ void CDisplayListManager::UpdateEnts(const qor::CEntCollection& ents, CDisplayLi
         std::vector<std::unique_ptr<CDisplayEnt>> retired;
         retired.reserve(kFreedTogether);
         for (std::size_t i = 0; i < order.size(); ++i) {
-#if defined(__GNUC__)
             if (i + kSlotAhead < order.size()) {
-                __builtin_prefetch(order[i + kSlotAhead]);
+                krt::Prefetch(order[i + kSlotAhead]);
                 m_entityMap.Prefetch(order[i + kSlotAhead]);
             }
             if (i + kShownAhead < order.size())
                 if (const CDisplayEnt* shown = m_entityMap.Find(order[i + kShownAhead]))
-                    __builtin_prefetch(shown);
-#endif
+                    krt::Prefetch(shown);
             UpdateEnt(*order[i], visitor, made[i] ? &made[i] : nullptr, &retired);
             if (retired.size() == kFreedTogether)
                 FreeApart(retired, freeing);
