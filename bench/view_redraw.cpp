@@ -34,7 +34,9 @@ public:
             m_document.Drawing().GetEntTable().Add(line.get(), false);
         }
         m_document.OpenView();
-        ZoomAll(m_document.View());
+        // The lines were added without telling the document, whose extents know nothing of them: the view is
+        // fitted to the square they were scattered over.
+        ZoomRegion(m_document.View(), krt::geom::RECT_2D(kEasting, kNorthing, kEasting + kSide, kNorthing + kSide));
         Paint(); // builds the lists
     }
 
