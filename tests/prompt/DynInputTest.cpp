@@ -740,6 +740,33 @@ TEST_F(DynInput, SwitchingInTheMiddleOfACommand)
     EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{3, 3, 0}))) << History();
 }
 
+// Back in a document whose command waits, the command line shows that command's prompt again, whether the
+// dynamic input was on all the while or was switched on in the other document; the idle prompt left from the
+// other document would have the user answer a command that seems not to run. Enter then ends the polyline.
+TEST_F(DynInput, ADocumentLeftInACommandShowsItsPromptOnReturn)
+{
+    const std::string prompt = "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ";
+    for (const bool onWhileAway : {false, true}) {
+        SCOPED_TRACE(onWhileAway);
+        CSystemVars::GetInstance().SetDynamicInput(!onWhileAway);
+        QCoreApplication::processEvents();
+        Type("_pline⏎10,10⏎20,20⏎");
+        ASSERT_EQ(Line(), prompt);
+        const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(other.get(), true, false);
+        EXPECT_EQ(Line(), "Comando: ");
+        CSystemVars::GetInstance().SetDynamicInput(true);
+        QCoreApplication::processEvents();
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+        EXPECT_EQ(Line(), prompt);
+        Type("⏎");
+        EXPECT_EQ(Line(), "Comando: ");
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(other.get(), false, true);
+        CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
+    }
+    EXPECT_EQ(Entities().size(), 2u);
+}
+
 // A size index out of the table's range gives the default size.
 TEST_F(DynInput, SizeIndexOutOfRange)
 {
