@@ -308,6 +308,7 @@ private:
     TDocumentState m_first;
     THistory m_history;                                    // the first document's
     int m_historyCompared = 0;                             // undos and redos compared with the state they give back
+    int m_tablesCompared = 0;                              // of them, those that changed a table
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
     std::chrono::steady_clock::time_point m_reported = std::chrono::steady_clock::now();
@@ -770,6 +771,10 @@ std::string Monkey::CheckHistory()
     const bool redone = depth == was + 1 && redoable + 1 == couldRedo;
     if (const auto before = history.atDepth.find(depth); (undone || redone) && before != history.atDepth.end()) {
         ++m_historyCompared;
+        // What the step undone or redone did to the tables, seen from the state before it.
+        if (const auto after = history.atDepth.find(was);
+            after != history.atDepth.end() && !TableDifference(after->second.tables, now.tables).empty())
+            ++m_tablesCompared;
         if (std::string difference = StateDifference(before->second, now); !difference.empty())
             return std::string(undone ? "an undo" : "a redo") + " does not give the " + (m_inOther ? "second " : "") +
                    "document as it was: " + difference;
@@ -876,7 +881,8 @@ void Monkey::Go()
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
               << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "
-              << m_historyCompared << " undos and redos compared\n";
+              << m_historyCompared << " undos and redos compared (" << m_tablesCompared
+              << " of them changing tables)\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }
