@@ -301,7 +301,8 @@ private:
     std::unique_ptr<CDlgPropertyEx> m_palette;
     std::unique_ptr<CQUORView> m_secondView;
     std::unique_ptr<TOtherDocument> m_other;
-    bool m_inOther = false; // the steps go to the second document
+    std::filesystem::path m_everyKind; // the drawing both documents start from
+    bool m_inOther = false;            // the steps go to the second document
     std::vector<TMonkeyStep> m_done;
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
@@ -351,9 +352,9 @@ void Monkey::LoadEveryKind()
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(3, "Rilievo").get());
     const std::string text = qor::test::SaveText(*qor::test::DocumentWithEveryKind(), enumDxfVersion::dxf2018);
     ASSERT_FALSE(text.empty());
-    const std::filesystem::path path = qor::test::WriteTemp("ognitipo.dxf", text);
+    m_everyKind = qor::test::WriteTemp("ognitipo.dxf", text);
     qor::CFileDXFReaderErrorDesc error;
-    ASSERT_TRUE(LoadDXF(Doc(), path.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(Doc(), m_everyKind.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
     Transactions().FreeUndoList();
     ShowTheDrawing(View());
     QCoreApplication::processEvents();
@@ -619,9 +620,17 @@ void Monkey::OpenDocument()
     qor::CDrawingManager& drawings = m_other->quor->GetData()->GetDrawingManager();
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
     drawings.AddDrawing(0, "Strato 1", true, false, false, true);
+    drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(3, "Rilievo").get());
+    // The second drawing holds every kind too, with its own tables: what a step there reaches is as varied.
+    qor::CFileDXFReaderErrorDesc error;
+    if (!LoadDXF(*m_other->quor, m_everyKind.c_str(), 0, error))
+        ADD_FAILURE() << "the second document: " << error.GetLine() << ": " << error.GetMessage().str();
+    m_other->transactions.FreeUndoList();
+    m_other->history.atDepth[0] = TakeState(*m_other->quor->GetData());
     m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
     m_other->view->resize(kViewWidth, kViewHeight);
     m_other->view->show();
+    ShowTheDrawing(*m_other->view);
     m_other->quor->SetActiveView(m_other->view.get(), true);
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), true, false);
     QCoreApplication::processEvents();
