@@ -1,8 +1,9 @@
 // The random driver: on a drawing that holds every kind of entity it works the real view, the command line,
 // the dynamic input, the palette and the dialogs as a careless user would, with any command, keyword, click,
 // key, undo and redo at any moment, absurd numbers, a host that vetoes, tilted user systems, and views and
-// documents opened, worked in and closed. After every step the entities have finite coordinates and the view keeps what
-// a regeneration would give; at the end undoing everything gives the first document back, redoing everything
+// documents opened, worked in and closed. After every step the entities have finite coordinates and the views
+// keep what a regeneration would give; every undo and redo met at the prompt gives back the entities and the
+// tables as they were there; at the end undoing everything gives the first document back, redoing everything
 // the last, and a DXF save and load give the same file again.
 #include "CMonkeyAnswerer.h"
 #include "MonkeyChecks.h"
