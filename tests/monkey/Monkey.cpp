@@ -848,6 +848,13 @@ void Monkey::Fail(int step, const std::string& what)
     ADD_FAILURE() << "seed " << MonkeyRun().seed << ", step " << step << ": " << what;
 }
 
+std::size_t CountEntities(const CData& data)
+{
+    CEntCollection ents;
+    GetEntireEntCollection(data, ents);
+    return ents.Snapshot().size();
+}
+
 void Monkey::Report(int step)
 {
     const auto now = std::chrono::steady_clock::now();
@@ -864,7 +871,10 @@ void Monkey::Report(int step)
               << " steps a second; " << ents.Snapshot().size() << " entities, " << blocks << " blocks, " << layers
               << " layers, " << Transactions().GetNoUndo() << " undo and " << Transactions().GetNoRedo()
               << " redo records, " << Doc().GetNoViews() << " views, " << History().size() << " characters of history"
-              << (m_other ? m_inOther ? ", working in a second document" : ", a second document" : "") << "\n";
+              << (m_other ? (m_inOther ? ", working in a second document of " : ", a second document of ") +
+                                std::to_string(CountEntities(*m_other->quor->GetData())) + " entities"
+                          : std::string())
+              << "\n";
 }
 
 void Monkey::Go()
