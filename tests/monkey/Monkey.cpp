@@ -1,8 +1,9 @@
 // The random driver: on a drawing that holds every kind of entity it works the real view, the command line,
 // the dynamic input, the palette and the dialogs as a careless user would, with any command, keyword, click,
 // key, undo and redo at any moment, absurd numbers, a host that vetoes, tilted user systems, and views and
-// documents opened and closed. After every step the entities have finite coordinates and the view keeps what
-// a regeneration would give; at the end undoing everything gives the first document back, redoing everything
+// documents opened, worked in and closed. After every step the entities have finite coordinates and the views
+// keep what a regeneration would give; every undo and redo met at the prompt gives back the entities and the
+// tables as they were there; at the end undoing everything gives the first document back, redoing everything
 // the last, and a DXF save and load give the same file again.
 #include "CMonkeyAnswerer.h"
 #include "MonkeyChecks.h"
@@ -24,9 +25,11 @@
 #include "platform/geometry/WndVpt.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/data/CDrawingType.h"
 #include "platform/model/entities/CEntCollection.h"
+#include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/window/GInput.h"
@@ -114,6 +117,34 @@ constexpr std::array<char, 6> kCtrlKeys = {'A', 'C', 'V', 'X', 'Y', 'Z'};
 constexpr std::array<QPoint, 6> kOddPixels = {QPoint(0, 0),     QPoint(400, 300),  QPoint(-1, -1),
                                               QPoint(401, 301), QPoint(-30000, 5), QPoint(200, 30000)};
 
+// What an undo must give back of a document: its entities and its tables.
+struct TDocumentState
+{
+    TEntSnapshot ents;
+    TTableSnapshot tables;
+};
+
+TDocumentState TakeState(CData& data)
+{
+    return {TakeSnapshot(data), TakeTableSnapshot(data)};
+}
+
+std::string StateDifference(const TDocumentState& expected, const TDocumentState& actual)
+{
+    std::string ents = SnapshotDifference(expected.ents, actual.ents);
+    std::string tables = TableDifference(expected.tables, actual.tables);
+    return ents.empty() || tables.empty() ? ents + tables : ents + "; " + tables;
+}
+
+// A document's undo history as the driver met it at the prompt: the state with so many steps to undo, and the
+// history's length when it was last seen.
+struct THistory
+{
+    std::map<std::size_t, TDocumentState> atDepth;
+    std::size_t depth = 0;
+    std::size_t redoable = 0;
+};
+
 // A second document with its own undo history, sink and view, as the host opens one.
 struct TOtherDocument
 {
@@ -121,6 +152,7 @@ struct TOtherDocument
     qor::test::RecordingSink sink;
     std::unique_ptr<CQUOR> quor;
     std::unique_ptr<CQUORView> view;
+    THistory history;
 };
 
 // The picture the view holds, painted on until a draw cut into slices has ended, without asking for any redraw.
@@ -228,6 +260,7 @@ private:
     void Perform(const TMonkeyStep& step);
     // Empty when the state after a step is sound, else what is wrong.
     std::string CheckStep();
+    std::string CheckView(CQUORView& view);
     std::string CheckHistory();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
@@ -241,6 +274,16 @@ private:
     void CloseView();
     void OpenDocument();
     void CloseDocument();
+    // The user goes over to the other open document, or back to the first; its view takes the keyboard.
+    void SwitchDocument();
+
+    // The document the user works in now, with its view, undo history, host and what the driver saw of it.
+    CQUOR& Current() const { return m_inOther ? *m_other->quor : Doc(); }
+    CQUORView& Active() const { return m_inOther ? *m_other->view : View(); }
+    krt::CChangeTransactionManager& CurrentTransactions() { return m_inOther ? m_other->transactions : Transactions(); }
+    qor::test::RecordingSink& CurrentSink() { return m_inOther ? m_other->sink : Sink(); }
+    THistory& CurrentHistory() { return m_inOther ? m_other->history : m_history; }
+    std::vector<qor::CEnt*> CurrentEntities() const;
     void EditPalette(std::uint32_t answers, const std::string& text);
 
     bool Chance(int percent) { return static_cast<int>(m_random() % 100) < percent; }
@@ -259,15 +302,15 @@ private:
     std::unique_ptr<CDlgPropertyEx> m_palette;
     std::unique_ptr<CQUORView> m_secondView;
     std::unique_ptr<TOtherDocument> m_other;
+    std::filesystem::path m_everyKind; // the drawing both documents start from
+    bool m_inOther = false;            // the steps go to the second document
     std::vector<TMonkeyStep> m_done;
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
-    TEntSnapshot m_first;
-    // The document as last seen at the prompt with so many steps to undo, and the history's length then.
-    std::map<std::size_t, TEntSnapshot> m_atDepth;
-    std::size_t m_depth = 0;
-    std::size_t m_redoable = 0;
+    TDocumentState m_first;
+    THistory m_history;                                    // the first document's
     int m_historyCompared = 0;                             // undos and redos compared with the state they give back
+    int m_tablesCompared = 0;                              // of them, those that changed a table
     std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
     int m_answered = 0;
     std::chrono::steady_clock::time_point m_reported = std::chrono::steady_clock::now();
@@ -289,8 +332,8 @@ void Monkey::SetUp()
     m_palette->show();
     View().SetKeyboardFocus();
     QCoreApplication::processEvents();
-    m_first = TakeSnapshot(*Doc().GetData());
-    m_atDepth[0] = m_first;
+    m_first = TakeState(*Doc().GetData());
+    m_history.atDepth[0] = m_first;
 }
 
 void Monkey::TearDown()
@@ -310,9 +353,9 @@ void Monkey::LoadEveryKind()
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(3, "Rilievo").get());
     const std::string text = qor::test::SaveText(*qor::test::DocumentWithEveryKind(), enumDxfVersion::dxf2018);
     ASSERT_FALSE(text.empty());
-    const std::filesystem::path path = qor::test::WriteTemp("ognitipo.dxf", text);
+    m_everyKind = qor::test::WriteTemp("ognitipo.dxf", text);
     qor::CFileDXFReaderErrorDesc error;
-    ASSERT_TRUE(LoadDXF(Doc(), path.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(Doc(), m_everyKind.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
     Transactions().FreeUndoList();
     ShowTheDrawing(View());
     QCoreApplication::processEvents();
@@ -321,7 +364,7 @@ void Monkey::LoadEveryKind()
 void Monkey::ShowTheDrawing(CQUORView& view)
 {
     qor::CEntCollection ents;
-    GetEntireEntCollection(*Doc().GetData(), ents);
+    GetEntireEntCollection(*view.GetQUOR().GetData(), ents);
     std::vector<double> xs, ys;
     CCalcVolumeVisitor volumes(false);
     for (const qor::CEnt* ent : ents.Snapshot()) {
@@ -343,7 +386,7 @@ void Monkey::ShowTheDrawing(CQUORView& view)
 
 std::string Monkey::RandomPoint()
 {
-    const krt::geom::CWndVpt& viewport = *View().GetWndVpt();
+    const krt::geom::CWndVpt& viewport = *Active().GetWndVpt();
     const QPoint pixel = RandomPixel();
     const std::string x = std::to_string(viewport.GetWorldX(pixel.x()));
     const std::string y = std::to_string(viewport.GetWorldY(pixel.y()));
@@ -451,7 +494,10 @@ TMonkeyStep Monkey::Next()
         {10, "home", {}},
         {5, "extents", {}},
         {10, "view", view},
-        {7, "doc", [&] { return std::string(m_other ? "close" : "open"); }},
+        // A second document is opened now and then, mostly worked in for a while, and closed.
+        {7, "doc", [&] { return std::string(!m_other     ? "open"
+                                            : Chance(70) ? "switch"
+                                                         : "close"); }},
         {10, "dyninput", [&] { return std::string(Chance(50) ? "1" : "0"); }},
         {48, "palette", [&] { return std::string(Pick(kNumbers)); }},
         {30, "type", [] { return std::string("⎋⎋"); }},
@@ -475,57 +521,63 @@ void Monkey::Perform(const TMonkeyStep& step)
     if (step.verb == "type") {
         Type(step.args);
     } else if (step.verb == "click") {
-        ClickPixel(at(0), step.args.ends_with("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+        const Qt::KeyboardModifiers modifiers = step.args.ends_with("shift") ? Qt::ShiftModifier : Qt::NoModifier;
+        krt::GInput::Move(Active(), at(0), modifiers);
+        krt::GInput::Click(Active(), at(0), Qt::LeftButton, modifiers);
     } else if (step.verb == "rclick") {
-        krt::GInput::Move(View(), at(0));
-        krt::GInput::Click(View(), at(0), Qt::RightButton);
+        krt::GInput::Move(Active(), at(0));
+        krt::GInput::Click(Active(), at(0), Qt::RightButton);
     } else if (step.verb == "drag") {
-        krt::GInput::Move(View(), at(0));
-        krt::GInput::Press(View(), at(0));
-        krt::GInput::Move(View(), (at(0) + at(2)) / 2);
-        krt::GInput::Move(View(), at(2));
-        krt::GInput::Release(View(), at(2));
+        krt::GInput::Move(Active(), at(0));
+        krt::GInput::Press(Active(), at(0));
+        krt::GInput::Move(Active(), (at(0) + at(2)) / 2);
+        krt::GInput::Move(Active(), at(2));
+        krt::GInput::Release(Active(), at(2));
     } else if (step.verb == "wheel") {
-        krt::GInput::Move(View(), at(0));
-        krt::GInput::Wheel(View(), at(0), 120 * (n.size() > 2 ? n[2] : 1));
+        krt::GInput::Move(Active(), at(0));
+        krt::GInput::Wheel(Active(), at(0), 120 * (n.size() > 2 ? n[2] : 1));
     } else if (step.verb == "move") {
-        MoveToPixel(at(0));
+        krt::GInput::Move(Active(), at(0));
     } else if (step.verb == "key") {
         krt::GInput::Key(n.empty() ? krt::vk::Escape : static_cast<std::uint32_t>(n[0]));
     } else if (step.verb == "ctrl") {
         krt::GInput::Key(step.args.empty() ? 'Z' : static_cast<std::uint32_t>(step.args[0]), Qt::ControlModifier);
     } else if (step.verb == "undo") {
-        Undo();
+        CurrentTransactions().Undo();
     } else if (step.verb == "redo") {
-        Redo();
+        CurrentTransactions().Redo();
     } else if (step.verb == "veto") {
         const std::vector<std::string> words = step.Words();
         const std::string what = words.empty() ? "" : words[0];
         const int k = n.size() > 1 ? n[1] : 0;
         // Toggles for the whole host; a chosen entity of the drawing for modify and delete.
         if (what == "create")
-            Sink().RefuseCreate(k % 5 == 1);
+            CurrentSink().RefuseCreate(k % 5 == 1);
         else if (what == "points")
-            Sink().RefusePoints(k % 4 == 1);
+            CurrentSink().RefusePoints(k % 4 == 1);
         else if (what == "progress")
-            Sink().RefuseProgress(k % 4 == 1);
-        else if (const std::vector<qor::CEnt*> ents = Entities(); !ents.empty())
-            what == "modify" ? Sink().RefuseModify(ents[k % ents.size()]) : Sink().RefuseDelete(ents[k % ents.size()]);
+            CurrentSink().RefuseProgress(k % 4 == 1);
+        else if (const std::vector<qor::CEnt*> ents = CurrentEntities(); !ents.empty())
+            what == "modify" ? CurrentSink().RefuseModify(ents[k % ents.size()])
+                             : CurrentSink().RefuseDelete(ents[k % ents.size()]);
     } else if (step.verb == "ucs") {
         const qor::test::UcsCase& ucs = qor::test::ucs::kAll[n.empty() ? 0 : n[0] % std::size(qor::test::ucs::kAll)];
-        SetCurUcs(Doc(), ucs.origin, ucs.x, ucs.y);
+        SetCurUcs(Current(), ucs.origin, ucs.x, ucs.y);
     } else if (step.verb == "home") {
-        ShowTheDrawing(View());
+        ShowTheDrawing(Active());
     } else if (step.verb == "extents") {
-        ZoomExtents(View());
+        ZoomExtents(Active());
     } else if (step.verb == "view") {
-        // "open" with the shade mode of the new view, or "close".
-        if (!step.args.starts_with("open"))
+        // "open" with the shade mode of the new view, or "close": a second view of the first document, which
+        // the user opens and closes while working in it.
+        if (!m_inOther && !step.args.starts_with("open"))
             CloseView();
-        else if (!m_secondView)
+        else if (!m_inOther && !m_secondView)
             OpenView(static_cast<std::uint16_t>(n.empty() ? 0 : n.back()));
     } else if (step.verb == "doc") {
-        if (step.args != "open")
+        if (step.args == "switch")
+            SwitchDocument();
+        else if (step.args != "open")
             CloseDocument();
         else if (!m_other)
             OpenDocument();
@@ -569,9 +621,17 @@ void Monkey::OpenDocument()
     qor::CDrawingManager& drawings = m_other->quor->GetData()->GetDrawingManager();
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
     drawings.AddDrawing(0, "Strato 1", true, false, false, true);
+    drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(3, "Rilievo").get());
+    // The second drawing holds every kind too, with its own tables: what a step there reaches is as varied.
+    qor::CFileDXFReaderErrorDesc error;
+    if (!LoadDXF(*m_other->quor, m_everyKind.c_str(), 0, error))
+        ADD_FAILURE() << "the second document: " << error.GetLine() << ": " << error.GetMessage().str();
+    m_other->transactions.FreeUndoList();
+    m_other->history.atDepth[0] = TakeState(*m_other->quor->GetData());
     m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
     m_other->view->resize(kViewWidth, kViewHeight);
     m_other->view->show();
+    ShowTheDrawing(*m_other->view);
     m_other->quor->SetActiveView(m_other->view.get(), true);
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), true, false);
     QCoreApplication::processEvents();
@@ -585,13 +645,39 @@ void Monkey::CloseDocument()
     if (!m_other)
         return;
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), false, true);
+    m_checkedPixelSize.erase(m_other->view.get());
     m_other->view.reset();
     m_other->transactions.FreeUndoList();
     m_other->quor.reset();
     m_other.reset();
+    m_inOther = false;
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Doc(), true, false);
     View().SetKeyboardFocus();
     QCoreApplication::processEvents();
+}
+
+void Monkey::SwitchDocument()
+{
+    if (!m_other)
+        return;
+    m_inOther = !m_inOther;
+    // As the host's tabs do: the windows outside the documents follow first, then the view takes the focus.
+    CQUORMetaClass::GetInstance().NotifyCurrentCadChange(&Current(), true, false);
+    Current().SetActiveView(&Active(), true);
+    Active().SetKeyboardFocus();
+    QCoreApplication::processEvents();
+}
+
+std::vector<qor::CEnt*> Monkey::CurrentEntities() const
+{
+    std::vector<qor::CEnt*> ents;
+    const qor::CDrawing* drawing = Current().GetData()->GetDrawingManager().GetActiveDrawing(0);
+    if (!drawing)
+        return ents;
+    qor::CEntTable::Walk walk(drawing->GetEntTable());
+    while (qor::CEnt* ent = walk.GetNext())
+        ents.push_back(ent);
+    return ents;
 }
 
 // A row of the palette chosen by the step's seed gets the text typed into its editor, then Enter.
@@ -622,93 +708,108 @@ void Monkey::EditPalette(std::uint32_t answers, const std::string& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(edit, &release);
     }
-    View().SetKeyboardFocus();
+    Active().SetKeyboardFocus();
 }
 
 std::string Monkey::CheckStep()
 {
-    if (std::string wrong = FirstNonFinite(*Doc().GetData()); !wrong.empty())
-        return wrong;
-    for (CQUORView* view : {&View(), m_secondView.get()}) {
-        if (!view)
-            continue;
-        // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
-        // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
-        const double pixelSize = view->GetWndVpt()->GetPixelSize();
-        const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[view], pixelSize) == pixelSize;
-        // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
-        // again whole: the parts drawn again after each change must leave what a whole draw would.
-        const QImage held = KeptPicture(*view);
-        // A view builds its lists at its first paint: what it keeps is read once it has drawn.
-        const QImage shown = qor::test::ViewPicture(*view);
-        const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
-        // The regeneration is drawn at once, the kept picture as the view draws it: cut into slices wherever
-        // the time budget (or --sliced) cuts it, it must still end on the same picture.
-        const auto [rows, picture] = [&] {
-            const CClockScope still(&StillClock);
-            return qor::test::Regenerated(*view);
-        }();
-        if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
-            return "the kept display lists differ from a regeneration: " + difference;
-        // Either picture, saved beside the steps when it differs from the regenerated one.
-        const auto differs = [&](const QImage& image, const char* what) -> std::string {
-            if (!builtAtThisZoom || image == picture)
-                return {};
-            const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
-            const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
-            image.save(QString::fromStdString(keptFile));
-            picture.save(QString::fromStdString(regeneratedFile));
-            return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")" +
-                   RowsAtFirstDifference(image, picture, *view->GetWndVpt(), rows);
-        };
-        if (std::string difference = differs(held, "the picture kept"); !difference.empty())
-            return difference;
-        if (std::string difference = differs(shown, "the kept lists' picture"); !difference.empty())
-            return difference;
-    }
+    for (CQUOR* document : {&Doc(), m_other ? m_other->quor.get() : nullptr})
+        if (std::string wrong = document ? FirstNonFinite(*document->GetData()) : std::string(); !wrong.empty())
+            return (document == &Doc() ? "" : "in the second document: ") + wrong;
+    for (CQUORView* view : {&View(), m_secondView.get(), m_other ? m_other->view.get() : nullptr})
+        if (std::string wrong = view ? CheckView(*view) : std::string(); !wrong.empty())
+            return (&view->GetQUOR() == &Doc() ? "" : "in the second document: ") + wrong;
+    return {};
+}
+
+std::string Monkey::CheckView(CQUORView& view)
+{
+    // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
+    // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
+    const double pixelSize = view.GetWndVpt()->GetPixelSize();
+    const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[&view], pixelSize) == pixelSize;
+    // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
+    // again whole: the parts drawn again after each change must leave what a whole draw would.
+    const QImage held = KeptPicture(view);
+    // A view builds its lists at its first paint: what it keeps is read once it has drawn.
+    const QImage shown = qor::test::ViewPicture(view);
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(view);
+    // The regeneration is drawn at once, the kept picture as the view draws it: cut into slices wherever
+    // the time budget (or --sliced) cuts it, it must still end on the same picture.
+    const auto [rows, picture] = [&] {
+        const CClockScope still(&StillClock);
+        return qor::test::Regenerated(view);
+    }();
+    if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
+        return "the kept display lists differ from a regeneration: " + difference;
+    // Either picture, saved beside the steps when it differs from the regenerated one.
+    const auto differs = [&](const QImage& image, const char* what) -> std::string {
+        if (!builtAtThisZoom || image == picture)
+            return {};
+        const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
+        const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
+        image.save(QString::fromStdString(keptFile));
+        picture.save(QString::fromStdString(regeneratedFile));
+        return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")" +
+               RowsAtFirstDifference(image, picture, *view.GetWndVpt(), rows);
+    };
+    if (std::string difference = differs(held, "the picture kept"); !difference.empty())
+        return difference;
+    if (std::string difference = differs(shown, "the kept lists' picture"); !difference.empty())
+        return difference;
     return {};
 }
 
 // An undo or a redo of one step, met at the prompt, gives the document as it was there in the history. A step
 // ending inside a command is not compared: what a command holds while it runs is no state of the history.
+// Each document keeps its own history: the one the user works in is compared (the other changes with none of
+// its steps).
 std::string Monkey::CheckHistory()
 {
-    const std::size_t depth = Transactions().GetNoUndo();
-    const std::size_t redoable = Transactions().GetNoRedo();
-    const std::size_t was = std::exchange(m_depth, depth);
-    const std::size_t couldRedo = std::exchange(m_redoable, redoable);
+    THistory& history = CurrentHistory();
+    const std::size_t depth = CurrentTransactions().GetNoUndo();
+    const std::size_t redoable = CurrentTransactions().GetNoRedo();
+    const std::size_t was = std::exchange(history.depth, depth);
+    const std::size_t couldRedo = std::exchange(history.redoable, redoable);
     // New steps (or steps taken back) forget what could be redone, and the states beyond them with it.
     if (redoable == 0 && (depth != was || couldRedo != 0))
-        m_atDepth.erase(m_atDepth.upper_bound(std::min(was, depth)), m_atDepth.end());
+        history.atDepth.erase(history.atDepth.upper_bound(std::min(was, depth)), history.atDepth.end());
     if (!Line().starts_with("Comando"))
         return {};
-    TEntSnapshot now = TakeSnapshot(*Doc().GetData());
+    TDocumentState now = TakeState(*Current().GetData());
     const bool undone = depth + 1 == was && redoable == couldRedo + 1;
     const bool redone = depth == was + 1 && redoable + 1 == couldRedo;
-    if (const auto before = m_atDepth.find(depth); (undone || redone) && before != m_atDepth.end()) {
+    if (const auto before = history.atDepth.find(depth); (undone || redone) && before != history.atDepth.end()) {
         ++m_historyCompared;
-        if (std::string difference = SnapshotDifference(before->second, now); !difference.empty())
-            return std::string(undone ? "an undo" : "a redo") + " does not give the document as it was: " + difference;
+        // What the step undone or redone did to the tables, seen from the state before it.
+        if (const auto after = history.atDepth.find(was);
+            after != history.atDepth.end() && !TableDifference(after->second.tables, now.tables).empty())
+            ++m_tablesCompared;
+        if (std::string difference = StateDifference(before->second, now); !difference.empty())
+            return std::string(undone ? "an undo" : "a redo") + " does not give the " + (m_inOther ? "second " : "") +
+                   "document as it was: " + difference;
     }
-    m_atDepth[depth] = std::move(now);
+    history.atDepth[depth] = std::move(now);
     return {};
 }
 
 std::string Monkey::CheckEnd()
 {
+    if (m_inOther)
+        SwitchDocument();
     Type("⎋⎋");
-    const TEntSnapshot last = TakeSnapshot(*Doc().GetData());
+    const TDocumentState last = TakeState(*Doc().GetData());
     // Steps undone during the run and not done again stay undone: the redo list goes back as far as the undos.
     std::size_t undone = 0;
     for (; Transactions().CanUndo(); ++undone)
         if (!Undo())
             return "an undo was refused";
-    if (std::string difference = SnapshotDifference(m_first, TakeSnapshot(*Doc().GetData())); !difference.empty())
+    if (std::string difference = StateDifference(m_first, TakeState(*Doc().GetData())); !difference.empty())
         return "undoing everything does not give the first document: " + difference;
     for (; undone > 0; --undone)
         if (!Redo())
             return "a redo was refused";
-    if (std::string difference = SnapshotDifference(last, TakeSnapshot(*Doc().GetData())); !difference.empty())
+    if (std::string difference = StateDifference(last, TakeState(*Doc().GetData())); !difference.empty())
         return "redoing everything does not give the last document: " + difference;
     const std::string saved = qor::test::SaveText(*Doc().GetData(), enumDxfVersion::dxf2018);
     if (saved.empty())
@@ -720,7 +821,7 @@ std::string Monkey::CheckEnd()
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
                error.GetMessage().str();
     // A file written the same again could still have left entities out both times.
-    if (std::string difference = KindDifference(last, TakeSnapshot(*loaded)); !difference.empty())
+    if (std::string difference = KindDifference(last.ents, TakeSnapshot(*loaded)); !difference.empty())
         return "the loaded document holds other entities than the saved one: " + difference;
     const std::string again = qor::test::SaveText(*loaded, enumDxfVersion::dxf2018);
     if (const std::string difference = FirstDifferentLine(saved, again); !difference.empty()) {
@@ -747,6 +848,13 @@ void Monkey::Fail(int step, const std::string& what)
     ADD_FAILURE() << "seed " << MonkeyRun().seed << ", step " << step << ": " << what;
 }
 
+std::size_t CountEntities(const CData& data)
+{
+    CEntCollection ents;
+    GetEntireEntCollection(data, ents);
+    return ents.Snapshot().size();
+}
+
 void Monkey::Report(int step)
 {
     const auto now = std::chrono::steady_clock::now();
@@ -763,7 +871,10 @@ void Monkey::Report(int step)
               << " steps a second; " << ents.Snapshot().size() << " entities, " << blocks << " blocks, " << layers
               << " layers, " << Transactions().GetNoUndo() << " undo and " << Transactions().GetNoRedo()
               << " redo records, " << Doc().GetNoViews() << " views, " << History().size() << " characters of history"
-              << (m_other ? ", a second document" : "") << "\n";
+              << (m_other ? (m_inOther ? ", working in a second document of " : ", a second document of ") +
+                                std::to_string(CountEntities(*m_other->quor->GetData())) + " entities"
+                          : std::string())
+              << "\n";
 }
 
 void Monkey::Go()
@@ -790,7 +901,8 @@ void Monkey::Go()
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
               << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "
-              << m_historyCompared << " undos and redos compared\n";
+              << m_historyCompared << " undos and redos compared (" << m_tablesCompared
+              << " of them changing tables)\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }

@@ -6,12 +6,21 @@
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/data/CDrawing.h"
+#include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CDimStyle.h"
+#include "platform/model/tables/CLayer.h"
+#include "platform/model/tables/CLtype.h"
+#include "platform/model/tables/CStyle.h"
+#include "platform/model/tables/CUcs.h"
+#include "platform/model/tables/TableFunctions.h"
 
 #include <cmath>
 #include <map>
+#include <sstream>
+#include <type_traits>
 #include <utility>
 
 namespace qor::monkey {
@@ -52,6 +61,111 @@ void CopyTable(const CEntTable& table, const std::string& owner, TEntSnapshot& c
     CEntTable::Walk walk(table);
     while (const CEnt* ent = walk.GetNext())
         copies.push_back({ent->Clone(), owner});
+}
+
+std::string NameOf(const ITableItem* item)
+{
+    return item ? "'" + item->GetName().str() + "'" : std::string("none");
+}
+
+// The values of an item as text: numbers in full, so that only what an undo puts back exactly compares equal.
+class CValues
+{
+public:
+    explicit CValues(const ITableItem& item)
+    {
+        m_text.precision(17);
+        m_text << NameOf(&item) << " flags " << item.GetFlags();
+    }
+    template <class T>
+    CValues& operator()(const char* what, const T& value)
+    {
+        m_text << " " << what << " " << value;
+        return *this;
+    }
+    CValues& operator()(const char* what, const krt::geom::PNT_3D& p) { return (*this)(what, Point(p)); }
+    std::string str() const { return m_text.str(); }
+
+private:
+    static std::string Point(const krt::geom::PNT_3D& p)
+    {
+        std::ostringstream text;
+        text.precision(17);
+        text << p.x << "," << p.y << "," << p.z;
+        return text.str();
+    }
+    std::ostringstream m_text;
+};
+
+std::string Values(const CLayer& layer)
+{
+    return CValues(layer)("off", layer.IsOff())("frozen", layer.IsFrozen())("locked", layer.IsLocked())(
+               "colour", layer.GetColor())("linetype", NameOf(layer.GetLtype()))(
+               "weight", static_cast<int>(layer.GetLineWidth()))("plot", layer.IsPlottable())
+        .str();
+}
+
+std::string Values(const CLtype& ltype)
+{
+    CValues values(ltype);
+    values("kind", static_cast<int>(ltype.GetKind()))("description", "'" + ltype.GetDescription().str() + "'");
+    for (std::uint32_t i = 0; i < ltype.GetNoDashes(); ++i)
+        values(ltype.GetDash(i).IsSimple() ? "dash" : "text dash", ltype.GetDash(i).GetLength());
+    return values.str();
+}
+
+std::string Values(const CStyle& style)
+{
+    return CValues(style)("font", style.GetFontFile().str())("big font", style.GetBigFontFile().str())(
+               "height", style.GetHeight())("width", style.GetWidthFactor())("oblique", style.GetOblique())(
+               "generation", style.GetGenFlags())("horizontal", style.IsHoriz())("shape", style.IsShape())(
+               "bold", style.IsBold())("italic", style.IsItalic())
+        .str();
+}
+
+std::string Values(const CDimStyle& style)
+{
+    const TDimStyle& d = style.GetData();
+    return CValues(style)("dimension line extension", d.dimLineExtension)("extension", d.extLineExtension)(
+               "offset", d.extLineOffset)("arrow", d.arrowSize)("text height", d.textHeight)("gap", d.textGap)(
+               "increment", d.valueIncrement)("scale", d.linearScale)("prefix", d.prefix.str())(
+               "suffix", d.suffix.str())("text style", NameOf(d.textStyle))("arrow 1", NameOf(d.arrowBlock1))(
+               "arrow 2", NameOf(d.arrowBlock2))("vertical", d.textVertical)("horizontal", d.textHorizontal)(
+               "fit", d.fitOption)("format", d.linearFormat)("separator", d.decimalSeparator)("zeros", d.linearZeros)(
+               "angular format", d.angularFormat)("angular zeros", d.angularZeros)("colours", d.dimLineColor)(
+               "", d.extLineColor)("", d.textColor)("precision", d.linearPrecision)("angular precision",
+                                                                                    d.angularPrecision)(
+               "suppressed", int{d.suppressDimLine1})("", int{d.suppressDimLine2})("", int{d.suppressExtLine1})(
+               "", int{d.suppressExtLine2})("reserved", int{d.reservedFlag})("inside", int{d.textInsideHorizontal})(
+               "outside", int{d.textOutsideHorizontal})("manual", int{d.placeTextManually})("always",
+                                                                                            int{d.alwaysDrawDimLine})
+        .str();
+}
+
+std::string Values(const CBlock& block)
+{
+    return CValues(block)("base", block.GetBasePoint())("description", "'" + block.GetDescription().str() + "'").str();
+}
+
+std::string Values(const CUcs& ucs)
+{
+    const krt::geom::CRightRefSys& system = ucs.GetRefSys();
+    const auto axis = [](const krt::geom::VECTOR_3D& v) { return krt::geom::PNT_3D(v.x, v.y, v.z); };
+    return CValues(ucs)("origin", system.GetOrigin())("x", axis(system.GetXAxis()))("y", axis(system.GetYAxis())).str();
+}
+
+template <class Item>
+void CopyItems(const TTable<Item>* table, const char* kind, TTableSnapshot& rows)
+{
+    if (!table)
+        return;
+    for (const ITableItem* item = table->GetFirst(); item; item = CTableImp::GetNext(item)) {
+        const auto& typed = static_cast<const Item&>(*item);
+        if constexpr (std::is_same_v<Item, CBlock>)
+            if (typed.IsAnonymous() || IsArrowheadBlock(typed))
+                continue;
+        rows.push_back({item, kind, Values(typed)});
+    }
 }
 
 } // namespace
@@ -121,6 +235,53 @@ std::string KindDifference(const TEntSnapshot& expected, const TEntSnapshot& act
     if (missing.empty() && extra.empty())
         return {};
     return "missing:" + Describe(missing) + "; extra:" + Describe(extra);
+}
+
+TTableSnapshot TakeTableSnapshot(const CData& data)
+{
+    TTableSnapshot rows;
+    CopyItems(GetMainLayerTable(data), "layer", rows);
+    CopyItems(GetMainLtypeTable(data), "linetype", rows);
+    CopyItems(GetMainStyleTable(data), "text style", rows);
+    CopyItems(GetMainDimStyleTable(data), "dimension style", rows);
+    CopyItems(GetMainBlockTable(data), "block", rows);
+    CopyItems(GetMainUcsTable(data), "user system", rows);
+    const CDrawingManager& drawings = data.GetDrawingManager();
+    for (std::uint32_t pos = 0; pos < drawings.GetNoDrawings(); ++pos) {
+        const CDrawing& drawing = *drawings.GetDrawingAtPos(pos);
+        rows.push_back(
+            {&drawing, "drawing",
+             CValues(drawing)("type", drawing.GetTypeId())("colour", drawing.GetColor())("place", pos).str()});
+    }
+    return rows;
+}
+
+std::string TableDifference(const TTableSnapshot& expected, const TTableSnapshot& actual)
+{
+    // Undo adds back what it put out at the end of its table: the items are matched by identity, not by place.
+    std::map<const void*, const TTableRow*> have;
+    for (const TTableRow& row : actual)
+        have.emplace(row.item, &row);
+    std::string missing, changed;
+    for (const TTableRow& want : expected) {
+        const auto found = have.find(want.item);
+        if (found == have.end()) {
+            missing += " " + want.table + " " + want.values + ";";
+            continue;
+        }
+        if (found->second->values != want.values)
+            changed += " " + want.table + " was " + want.values + ", is " + found->second->values + ";";
+        have.erase(found);
+    }
+    std::string extra;
+    for (const TTableRow& row : actual)
+        if (have.contains(row.item))
+            extra += " " + row.table + " " + row.values + ";";
+    std::string text;
+    for (const auto& [what, items] : {std::pair{"missing", &missing}, {"extra", &extra}, {"changed", &changed}})
+        if (!items->empty())
+            text += (text.empty() ? "" : " ") + std::string(what) + ":" + *items;
+    return text.empty() ? text : "tables: " + text;
 }
 
 std::string FirstNonFinite(const CData& data)

@@ -1,6 +1,6 @@
 #pragma once
 // What the random driver checks of a document: that every entity has finite coordinates, and whether two
-// states of a document hold the same entities, apart from their order.
+// states of a document hold the same entities and the same table items, apart from their order.
 
 #include "platform/kit/Ref.h"
 #include "platform/model/entities/CEnt.h"
@@ -33,6 +33,28 @@ std::string SnapshotDifference(const TEntSnapshot& expected, const TEntSnapshot&
 // Empty when both hold as many entities of each kind in each place; else what is missing and what is extra.
 // Entities of two documents are told apart no further: their layers and styles are each document's own.
 std::string KindDifference(const TEntSnapshot& expected, const TEntSnapshot& actual);
+
+// One item of a table as an undo must give it back: the item itself (undo puts the same object back, so that
+// whatever refers to it stays valid), its table, and its values as text.
+struct TTableRow
+{
+    const void* item = nullptr;
+    std::string table;
+    std::string values;
+};
+
+// The items of the layer, linetype, text-style, dimension-style, block and user-system tables and the
+// drawings of the document, with what the undoable changes of them change: a layer's name, on, frozen and
+// locked flags, colour, linetype, line weight and plotting; a linetype's pattern; a style's font and sizes;
+// a dimension style's settings; a block's name, base point and description (its entities are compared as
+// entities); a user system's axes; a drawing's name, flags, colour and place. The current layer, linetype,
+// colour, styles, user system and drawings are left out: the palette, the colour and line-weight dialogs and
+// the user-system commands set them without an undo record, as they should.
+using TTableSnapshot = std::vector<TTableRow>;
+TTableSnapshot TakeTableSnapshot(const CData& data);
+
+// Empty when both hold the same items with the same values; else the items missing, extra or changed.
+std::string TableDifference(const TTableSnapshot& expected, const TTableSnapshot& actual);
 
 // Empty when every point and line the document's entities break down into is finite; else the first entity
 // that has a non-finite one.

@@ -740,6 +740,44 @@ TEST_F(DynInput, SwitchingInTheMiddleOfACommand)
     EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{1, 1, 0}, PNT_3D{3, 3, 0}))) << History();
 }
 
+// Back in a document whose command waits, the command line shows that command's prompt again, whether the
+// dynamic input was on all the while or was switched on in the other document, and whichever prompt hears of
+// the switch first: the idle prompt of the other document would have the user answer a command that seems
+// not to run. Enter then ends the polyline.
+TEST_F(DynInput, ADocumentLeftInACommandShowsItsPromptOnReturn)
+{
+    const std::string prompt = "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ";
+    std::size_t polylines = 0;
+    for (const bool onWhileAway : {false, true})
+        for (const bool dynamicInputFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "on while away " << onWhileAway << ", dynamic input first " << dynamicInputFirst);
+            std::vector<INotifierCadChange*> prompts{&Dyn(), &CommandLine()};
+            if (!dynamicInputFirst)
+                std::swap(prompts[0], prompts[1]);
+            const auto tell = [&](CQUOR& doc, bool active, bool closing) {
+                for (INotifierCadChange* each : prompts)
+                    each->OnCurrentCadChange(&doc, active, closing);
+            };
+            CSystemVars::GetInstance().SetDynamicInput(!onWhileAway);
+            QCoreApplication::processEvents();
+            Type("_pline⏎10,10⏎20,20⏎");
+            ASSERT_EQ(Line(), prompt);
+            const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+            tell(*other, true, false);
+            EXPECT_EQ(Line(), "Comando: ");
+            CSystemVars::GetInstance().SetDynamicInput(true);
+            QCoreApplication::processEvents();
+            tell(Doc(), true, false);
+            EXPECT_EQ(Line(), prompt);
+            Type("⏎");
+            EXPECT_EQ(Line(), "Comando: ");
+            EXPECT_EQ(Entities().size(), ++polylines);
+            tell(*other, false, true);
+            tell(Doc(), true, false);
+        }
+}
+
 // A size index out of the table's range gives the default size.
 TEST_F(DynInput, SizeIndexOutOfRange)
 {

@@ -13,6 +13,8 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "view/CQUORView.h"
 
+#include <QtWidgets/QApplication>
+
 namespace {
 
 std::array<krt::String, 3> LiveAxisNames(const CQUOR& document)
@@ -150,10 +152,13 @@ void COptData::Apply(CQUOR& document) const
         SetClrCrossHair(document, crossHair);
     if (colourSelected != DoColorSelectedEnts()) {
         SetDoColorSelectedEnts(colourSelected);
-        // A changing selected colour redraws every view anyway; otherwise the active view shows the switch.
-        if (!selectedColourChanges)
-            if (CQUORView* active = document.GetActiveView())
-                SetDoColorSelectedEnts(*active, colourSelected);
+        // The switch is the process's: every view of every open document shows it, not the active one alone,
+        // or the others keep colouring their selection the old way until something redraws them whole. A
+        // changing selected colour redraws this document's views anyway.
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<CQUORView*>(widget);
+                view && !(selectedColourChanges && &view->GetQUOR() == &document))
+                SetDoColorSelectedEnts(*view, colourSelected);
     }
     if (selectedColourChanges)
         SetClrEntSelected(document, selected);

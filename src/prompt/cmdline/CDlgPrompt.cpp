@@ -283,7 +283,9 @@ void CDlgPrompt::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     CQUOR* next = active && !closing ? doc : nullptr;
     if (m_controller && m_state)
         m_state->savedLineText = m_edit->GetText();
-    ShowLine({}, nullptr);
+    // The line is the leaving document's, and goes even while the dynamic input answers (when ShowLine leaves
+    // a line alone): kept, it would stand for the next document's until its next prompt.
+    m_edit->SetPromptText({}, 0);
     AttachDocument(next, next ? &next->GetDlgPromptState() : nullptr);
     ShowDocument();
 }

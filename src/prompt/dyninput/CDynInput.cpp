@@ -221,9 +221,18 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     CQUOR* next = active && !closing ? doc : nullptr;
     const bool on = Vars().HasDynamicInput();
     if (m_controller && m_state && on) {
+        // The composition writes the prompt it rebuilt into the state; the document leaving keeps its own. A line
+        // that is not this prompt's (the fields gone, or their options not shown since the document came back)
+        // holds nothing typed: the prompt itself is kept.
+        CPromptState& s = *m_state;
+        const krt::String prompt = PromptPart();
+        const krt::String lineText = s.lineText;
+        const std::uint32_t promptLength = s.promptLength;
         krt::String line;
-        GetLineText(line);
-        m_state->savedLineText = line;
+        const bool composed = GetLineText(line);
+        s.lineText = lineText;
+        s.promptLength = promptLength;
+        s.savedLineText = composed && line.StartsWith(prompt.view()) ? line : prompt;
     }
     ShowLine({}, nullptr);
     AttachDocument(next, next ? &next->GetDlgPromptState() : nullptr);
