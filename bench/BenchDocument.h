@@ -3,6 +3,7 @@
 // its graphic drawing and one plan view of 1920 x 1080 pixels, opened once the entities are in.
 #include "core/CQUOR.h"
 #include "core/IEventNotify.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "platform/kit/CChangeTransactionManager.h"
 #include "platform/model/data/CData.h"
@@ -10,6 +11,7 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/window/GWnd.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <QApplication>
 
@@ -43,6 +45,22 @@ public:
         m_view = CreateNewView(*m_quor, nullptr, nullptr, true, m_frame.get(), nullptr, 0, false, false);
         m_view->resize(1920, 1080);
         m_frame->show();
+    }
+
+    // The picture drawn again in full: the paint and the slices after it of a draw that ran out of time.
+    void PaintWhole() const
+    {
+        m_view->RedrawView();
+        do
+            m_view->UpdateWindow();
+        while (m_view->GetViewDrawMgr()->IsDrawInterrupted());
+    }
+    // The view fitted to the square of this side from its lower left corner, and its picture drawn. Entities added
+    // without telling the document are unknown to its extents, and so to a zoom to all.
+    void ShowSquare(double east, double north, double side) const
+    {
+        ZoomRegion(*m_view, krt::geom::RECT_2D(east, north, east + side, north + side));
+        PaintWhole();
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "BenchDocument.h"
 #include "core/CSystemVars.h"
 #include "core/api/EntityCreation.h"
-#include "core/api/PickZoomSelect.h"
 #include "platform/geometry/Arc.h"
 #include "platform/geometry/Line.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -14,7 +13,6 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/IRendition.h"
-#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <QImage>
 
@@ -53,27 +51,11 @@ public:
             m_document.Drawing().GetEntTable().Add(ent.get(), false);
         }
         m_document.OpenView();
-        // The square with a margin (the extents of entities added without notice are not known to a zoom to all).
-        ZoomRegion(m_document.View(), krt::geom::RECT_2D(kEasting - kMargin, kNorthing - kMargin,
-                                                         kEasting + kSide + kMargin, kNorthing + kSide + kMargin));
-        Paint(); // builds the lists
+        m_document.ShowSquare(kEasting - kMargin, kNorthing - kMargin, kSide + 2 * kMargin); // builds the lists
     }
 
-    // The picture drawn again in full: the paint and the slices after it of a draw that ran out of time.
-    void Paint()
-    {
-        m_document.View().RedrawView();
-        do
-            m_document.View().UpdateWindow();
-        while (m_document.View().GetViewDrawMgr()->IsDrawInterrupted());
-    }
-    void ZoomIn()
-    {
-        const double side = kSide / 10.0;
-        ZoomRegion(m_document.View(), krt::geom::RECT_2D(kEasting + kSide / 2, kNorthing + kSide / 2,
-                                                         kEasting + kSide / 2 + side, kNorthing + kSide / 2 + side));
-        Paint();
-    }
+    void Paint() { m_document.PaintWhole(); }
+    void ZoomIn() { m_document.ShowSquare(kEasting + kSide / 2, kNorthing + kSide / 2, kSide / 10.0); }
 
 private:
     bench::CViewDocument m_document;

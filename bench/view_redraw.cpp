@@ -3,7 +3,6 @@
 // by the first paint, outside the measurement.
 #include "BenchDocument.h"
 #include "core/api/EntityCreation.h"
-#include "core/api/PickZoomSelect.h"
 #include "platform/geometry/Line.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
@@ -34,24 +33,11 @@ public:
             m_document.Drawing().GetEntTable().Add(line.get(), false);
         }
         m_document.OpenView();
-        // The lines were added without telling the document, whose extents know nothing of them: the view is
-        // fitted to the square they were scattered over.
-        ZoomRegion(m_document.View(), krt::geom::RECT_2D(kEasting, kNorthing, kEasting + kSide, kNorthing + kSide));
-        Paint(); // builds the lists
+        m_document.ShowSquare(kEasting, kNorthing, kSide); // builds the lists
     }
 
-    void Paint()
-    {
-        m_document.View().RedrawView();
-        m_document.View().UpdateWindow();
-    }
-    void ZoomIn()
-    {
-        const double side = kSide / 100.0;
-        ZoomRegion(m_document.View(), krt::geom::RECT_2D(kEasting + kSide / 2, kNorthing + kSide / 2,
-                                                         kEasting + kSide / 2 + side, kNorthing + kSide / 2 + side));
-        Paint();
-    }
+    void Paint() { m_document.PaintWhole(); }
+    void ZoomIn() { m_document.ShowSquare(kEasting + kSide / 2, kNorthing + kSide / 2, kSide / 100.0); }
 
 private:
     bench::CViewDocument m_document;
