@@ -488,8 +488,7 @@ void CQUORView::PopMemento()
         return;
     const krt::Ref<krt::IMemento> memento = std::move(m_mementos.back());
     m_mementos.pop_back();
-    SetMemento(*memento);
-    m_strategy->ChangeWindowRect(GetWndVpt()->GetWindowRect(), true);
+    SetMemento(*memento); // applies the restored window to the display lists too
 }
 
 void CQUORView::ClearMementoStack()
@@ -529,6 +528,11 @@ void CQUORView::OnSetMemento(const krt::IMemento& memento)
     m_strategy->SetMemento(memento);
     RecalcGripPos();
     EndViewTransform();
+    // The strategy puts the saved viewport back as it stands, and the picture kept need not know: the lists'
+    // window still fits the restored one, so nothing marks it for drawing again. Told of the window as after
+    // any change of it, the view shows the restored window and not the one it left, whoever restores it (the
+    // previous views, or a command going back to where it started).
+    m_strategy->ChangeWindowRect(GetWndVpt()->GetWindowRect(), true);
 }
 
 // --- visibility

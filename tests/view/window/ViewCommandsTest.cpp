@@ -1,12 +1,16 @@
 // The view's state through typed view commands: previous views, and the grips, which are kept in the projection
 // plane and must follow every projection change.
 #include "core/CQUOR.h"
+#include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "operations/grips/CGripHandler.h"
 #include "operations/grips/IGrip.h"
 #include "platform/geometry/WndVpt.h"
+#include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
+#include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
 #include "view/CQUORView.h"
 #include "view/projector/IProjector.h"
 
@@ -45,6 +49,67 @@ TEST_F(ViewCommands, PreviousViewStepsBackThroughTheLastTenAndThenStaysPut)
     Type("_zoompr⏎");
     EXPECT_NEAR(Width(), width / 4, width * 1e-12);
     EXPECT_EQ(View().GetNoMementos(), 0u);
+}
+
+// Going back to a view the picture was once drawn for: the real-time pan's "previous view" after a drag, and the
+// previous-view command after a pan. After these view changes (map coordinates, extents and back, top view, a
+// wheel notch out) the lists' window holds the window left and the one restored alike, so nothing but the
+// restored window itself tells that the picture moved; the picture kept for the window left would put snaps,
+// picks and the crosshair off the lines under them.
+TEST_F(ViewCommands, GoingBackToAViewShowsItsPictureAndNotTheOneOfTheWindowLeft)
+{
+    Type("_line⏎1500010,5000010⏎1500020,5000015⏎⏎");
+    Type("_circle⏎1500015,5000012⏎15⏎");
+    ZoomExtents(View());
+    Type("_zoompr⏎");
+    Type("_3dtop⏎");
+    krt::GInput::Wheel(View(), QPoint(127, 257), -120);
+    const auto pictureAt = [&] {
+        View().UpdateWindow();
+        return View().Surface().Front().copy();
+    };
+    // Curves keep the chords of the zoom their lists were built at: built at this one, the pictures compare.
+    qor::test::Regenerated(View());
+    const krt::geom::RECT_2D window = View().GetWndVpt()->GetWindowRect();
+    const auto expectTheStartView = [&] {
+        const QImage kept = pictureAt();
+        EXPECT_EQ(View().GetWndVpt()->GetWindowRect().xmin, window.xmin);
+        const QImage regenerated = qor::test::Regenerated(View()).second;
+        ASSERT_EQ(kept.size(), regenerated.size());
+        int differing = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                differing += kept.pixel(x, y) != regenerated.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels of the picture of the window left";
+    };
+    {
+        SCOPED_TRACE("real-time pan, back to where it started");
+        Type("_panrt⏎");
+        const QPoint from(366, 187), to(172, 1);
+        krt::GInput::Move(View(), from);
+        krt::GInput::Press(View(), from);
+        krt::GInput::Move(View(), (from + to) / 2);
+        krt::GInput::Move(View(), to);
+        krt::GInput::Release(View(), to);
+        pictureAt();
+        ASSERT_NE(View().GetWndVpt()->GetWindowRect().xmin, window.xmin) << "the drag pans";
+        krt::ModalSeam::Scope previous(
+            [](krt::ModalRequest& request) { return request.kind == krt::ModalRequest::Kind::PopupMenu ? 40034 : 0; });
+        krt::GInput::Move(View(), QPoint(220, 19));
+        krt::GInput::Click(View(), QPoint(220, 19), Qt::RightButton);
+        expectTheStartView();
+        Esc();
+    }
+    {
+        SCOPED_TRACE("previous view after a pan");
+        View().ClearMementoStack();
+        Type("_pan⏎1500015,5000012⏎1500005,5000003⏎");
+        pictureAt();
+        ASSERT_NE(View().GetWndVpt()->GetWindowRect().xmin, window.xmin);
+        ASSERT_EQ(View().GetNoMementos(), 1u);
+        Type("_zoompr⏎");
+        expectTheStartView();
+    }
 }
 
 TEST_F(ViewCommands, GripsFollowPresetViewsAndPreviousViews)
