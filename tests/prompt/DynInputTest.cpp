@@ -195,8 +195,9 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
 
 // A click at a point prompt answers with the clicked point: the history gets it once, though the command has taken
 // the point (it is already its last one, or the command is over) before the line is written. At a number prompt
-// the command measures the clicked point itself (a radius, an angle), so the line is the prompt alone, as on the
-// command line, and no number that the click did not give.
+// the command measures the clicked point itself: the line holds the number it took (a radius, a diameter), not
+// the field's, and a command that tells none (an angle) leaves the prompt alone, with no number the click did not
+// give.
 TEST_F(DynInput, AClickWritesTheClickedPoint)
 {
     struct Case
@@ -215,7 +216,17 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
              Click({13, 14, 0});
          },
          "Specificare raggio del cerchio", // with an earlier circle's radius as its default, or without
-         {}},
+         {5}},
+        {"a diameter, the whole distance from the centre",
+         [&] {
+             Type("_circle⏎");
+             Click({20, 20, 0});
+             Type("d⏎");
+             MoveTo({26, 28, 0});
+             Click({26, 28, 0});
+         },
+         "Specificare diametro del cerchio",
+         {10}},
         {"a first point",
          [&] {
              Type("_line⏎");
@@ -266,7 +277,7 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
         for (std::size_t i = 0; i < value.size(); ++i)
             EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
     }
-    EXPECT_EQ(Entities().size(), 2u); // the circle and the line
+    EXPECT_EQ(Entities().size(), 3u); // the two circles and the line
     EXPECT_TRUE(Doc().isCurOpDefault());
 }
 

@@ -166,9 +166,14 @@ void CDynInput::TrackClick(krt::geom::PNT_3D& point)
         line = PromptPart() + ClickedPointText(local, counts.max == 3);
     } else if (counts.max < 2 && !m_state->messageShown) {
         // A number prompt takes the click as a point that its command measures itself (a radius from the centre,
-        // an angle from the base point): the number in the field is not what the click answered, and the line
-        // is the prompt alone, as on the command line.
+        // an angle from the base point): the number in the field is not what the click answered. The line holds
+        // the number the command takes from the click, as if it had been typed, or the prompt alone when the
+        // command tells none.
         line = line.Left(m_state->promptLength);
+        double value = 0.0;
+        const krt::Ref<IOperation> op(m_controller->GetActiveOperation());
+        if (op && op->GetClickedNumber(point, value))
+            line += krt::String::ValueOf(value, 6);
     }
     m_clickAnswer = ClickAnswer{std::move(line)};
 }
