@@ -789,6 +789,51 @@ TEST_F(DynInput, ADocumentLeftInACommandShowsItsPromptOnReturn)
         }
 }
 
+// Back with the dynamic input switched on while away, the option list beside the cursor is filled again for the
+// waiting prompt: Enter writes the prompt with its keywords, as the command line holds it, whether the last
+// answer was typed or clicked, and not the label's bare "o: ".
+TEST_F(DynInput, EnterOnReturnWritesThePromptWithItsKeywords)
+{
+    const std::string prompt = "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const std::vector<Case> cases = {
+        {"a typed point", [&] { Type("20,20⏎"); }},
+        {"a clicked point",
+         [&] {
+             Click({20, 20, 0});
+         }},
+    };
+    std::size_t polylines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSystemVars::GetInstance().SetDynamicInput(false);
+        QCoreApplication::processEvents();
+        Type("_pline⏎10,10⏎");
+        c.answer();
+        ASSERT_EQ(Line(), prompt);
+        const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+        const auto tell = [&](CQUOR& doc, bool active, bool closing) {
+            Dyn().OnCurrentCadChange(&doc, active, closing);
+            CommandLine().OnCurrentCadChange(&doc, active, closing);
+        };
+        tell(*other, true, false);
+        CSystemVars::GetInstance().SetDynamicInput(true);
+        QCoreApplication::processEvents();
+        tell(Doc(), true, false);
+        Type("⏎");
+        EXPECT_THAT(History(), testing::EndsWith("\n" + prompt));
+        EXPECT_THAT(History(), testing::Not(HasSubstr("o :")));
+        EXPECT_EQ(Line(), "Comando: ");
+        EXPECT_EQ(Entities().size(), ++polylines);
+        tell(*other, false, true);
+        tell(Doc(), true, false);
+    }
+}
+
 // A size index out of the table's range gives the default size.
 TEST_F(DynInput, SizeIndexOutOfRange)
 {

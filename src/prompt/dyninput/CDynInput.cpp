@@ -254,8 +254,25 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     }
     if (on)
         ShowDocument();
+    if (on && m_state && m_state->IsCommandRunning() && set.mode == 0 && !m_state->messageShown)
+        ResumeCommandFields();
     if (closing)
         set.SetMode(on, true, false);
+}
+
+void CDynInput::ResumeCommandFields()
+{
+    // The fields were left in command entry (the other document idled, or the dynamic input was off there), and
+    // the waiting prompt was shown and answered before, so no new state will arrange them: they take the prompt
+    // as its command had it, the option list filled again, or the label would be the prompt's bare " o:" and Enter
+    // would send that line instead of the prompt and its keywords. The prompt line itself stays as the command
+    // line holds it.
+    CDynWindowSet& set = *m_windows;
+    set.SetMode(true, false, true);
+    const krt::Ref<IOperation> op(m_controller->GetActiveOperation());
+    if (op && op->GetNoPntSelected() > 0)
+        set.SetMode(true, false, true); // past its first point a command asks in the second mode
+    set.ShowOptions(false, true);
 }
 
 void CDynInput::OnCurrentOperationChange(CQUOR* doc)
