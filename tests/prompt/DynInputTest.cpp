@@ -195,9 +195,9 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
 
 // A click at a point prompt answers with the clicked point: the history gets it once, though the command has taken
 // the point (it is already its last one, or the command is over) before the line is written. At a number prompt
-// the command measures the clicked point itself: the line holds the number it took (a radius, a diameter), not
-// the field's, and a command that tells none (an angle) leaves the prompt alone, with no number the click did not
-// give.
+// the command measures the clicked point itself: the line holds the number it took, as it would have been typed,
+// not the field's (a radius, a diameter, an angle); a command that tells none leaves the prompt alone, with no
+// number the click did not give.
 TEST_F(DynInput, AClickWritesTheClickedPoint)
 {
     struct Case
@@ -257,7 +257,7 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
              Click({6, 5, 0});
          },
          "Specificare angolo di rotazione",
-         {}},
+         {300}}, // a quarter turn counterclockwise, in the drawing's clockwise gradians
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
