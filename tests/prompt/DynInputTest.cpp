@@ -195,8 +195,9 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
 
 // A click at a point prompt answers with the clicked point: the history gets it once, though the command has taken
 // the point (it is already its last one, or the command is over) before the line is written. At a number prompt
-// the command measures the clicked point itself (a radius, an angle), so the line is the prompt alone, as on the
-// command line, and no number that the click did not give.
+// the command measures the clicked point itself: the line holds the number it took, as it would have been typed,
+// not the field's (a radius, a diameter, an angle); a command that tells none leaves the prompt alone, with no
+// number the click did not give.
 TEST_F(DynInput, AClickWritesTheClickedPoint)
 {
     struct Case
@@ -215,7 +216,17 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
              Click({13, 14, 0});
          },
          "Specificare raggio del cerchio", // with an earlier circle's radius as its default, or without
-         {}},
+         {5}},
+        {"a diameter, the whole distance from the centre",
+         [&] {
+             Type("_circle⏎");
+             Click({20, 20, 0});
+             Type("d⏎");
+             MoveTo({26, 28, 0});
+             Click({26, 28, 0});
+         },
+         "Specificare diametro del cerchio",
+         {10}},
         {"a first point",
          [&] {
              Type("_line⏎");
@@ -246,7 +257,7 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
              Click({6, 5, 0});
          },
          "Specificare angolo di rotazione",
-         {}},
+         {300}}, // a quarter turn counterclockwise, in the drawing's clockwise gradians
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +277,7 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
         for (std::size_t i = 0; i < value.size(); ++i)
             EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
     }
-    EXPECT_EQ(Entities().size(), 2u); // the circle and the line
+    EXPECT_EQ(Entities().size(), 3u); // the two circles and the line
     EXPECT_TRUE(Doc().isCurOpDefault());
 }
 
@@ -776,6 +787,51 @@ TEST_F(DynInput, ADocumentLeftInACommandShowsItsPromptOnReturn)
             tell(*other, false, true);
             tell(Doc(), true, false);
         }
+}
+
+// Back with the dynamic input switched on while away, the option list beside the cursor is filled again for the
+// waiting prompt: Enter writes the prompt with its keywords, as the command line holds it, whether the last
+// answer was typed or clicked, and not the label's bare "o: ".
+TEST_F(DynInput, EnterOnReturnWritesThePromptWithItsKeywords)
+{
+    const std::string prompt = "Specificare punto successivo o [Arco/Mezza-larghezza/ANnulla/Larghezza]: ";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const std::vector<Case> cases = {
+        {"a typed point", [&] { Type("20,20⏎"); }},
+        {"a clicked point",
+         [&] {
+             Click({20, 20, 0});
+         }},
+    };
+    std::size_t polylines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSystemVars::GetInstance().SetDynamicInput(false);
+        QCoreApplication::processEvents();
+        Type("_pline⏎10,10⏎");
+        c.answer();
+        ASSERT_EQ(Line(), prompt);
+        const std::unique_ptr<CQUOR> other(CreateQUOR(&Transactions(), &Sink(), nullptr, nullptr, nullptr, false));
+        const auto tell = [&](CQUOR& doc, bool active, bool closing) {
+            Dyn().OnCurrentCadChange(&doc, active, closing);
+            CommandLine().OnCurrentCadChange(&doc, active, closing);
+        };
+        tell(*other, true, false);
+        CSystemVars::GetInstance().SetDynamicInput(true);
+        QCoreApplication::processEvents();
+        tell(Doc(), true, false);
+        Type("⏎");
+        EXPECT_THAT(History(), testing::EndsWith("\n" + prompt));
+        EXPECT_THAT(History(), testing::Not(HasSubstr("o :")));
+        EXPECT_EQ(Line(), "Comando: ");
+        EXPECT_EQ(Entities().size(), ++polylines);
+        tell(*other, false, true);
+        tell(Doc(), true, false);
+    }
 }
 
 // A size index out of the table's range gives the default size.

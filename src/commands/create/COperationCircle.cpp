@@ -164,6 +164,21 @@ void COperationCircle::SetDlgPromptNextState(int state)
     COperationCreate::SetDlgPromptNextState(state);
 }
 
+bool COperationCircle::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    const bool byCentre =
+        m_variant == static_cast<long>(A::CentreRadius) || m_variant == static_cast<long>(A::CentreDiameter);
+    if (!byCentre || GetNoPntSelected() != 1)
+        return false;
+    // The click makes the circle as the click itself will: the number is its radius, or the diameter asked for.
+    const std::optional<TPlanarCircle> circle =
+        CircleOf(static_cast<CircleVariant>(m_variant), GetCurUcsRefSys(GetQUOR()), GetPntSelected(0), nullptr, point);
+    if (!circle)
+        return false;
+    value = m_variant == static_cast<long>(A::CentreDiameter) ? 2.0 * circle->circle.radius : circle->circle.radius;
+    return true;
+}
+
 void COperationCircle::doLButtonDown(IOperationAdjustment adjustment)
 {
     (void)adjustment;

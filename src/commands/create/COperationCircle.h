@@ -32,6 +32,7 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
     // The radius of the last circle made or typed, in any document; none (1.7e200) at start.
     static double GetRememberedRadius() noexcept;

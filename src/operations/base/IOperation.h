@@ -161,6 +161,14 @@ public:
     virtual void SetValuePoint(int id, const krt::geom::PNT_3D& point);
     virtual void SetValueEnt(int id, qor::CEnt* ent);
     virtual void DisplayFirstMsgOnDlgPrompt() {}
+    // The number that a click at point gives the number prompt now shown, as the command measures it (a radius
+    // from the centre, say), so that the history can show the answer; false when the command takes none from it.
+    virtual bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+    {
+        (void)point;
+        (void)value;
+        return false;
+    }
     // The controller calls it with -1 to show the operation's prompt again.
     virtual void SetDlgPromptNextState(int state);
     virtual bool AcceptAction(long id) const;

@@ -166,9 +166,14 @@ void CDynInput::TrackClick(krt::geom::PNT_3D& point)
         line = PromptPart() + ClickedPointText(local, counts.max == 3);
     } else if (counts.max < 2 && !m_state->messageShown) {
         // A number prompt takes the click as a point that its command measures itself (a radius from the centre,
-        // an angle from the base point): the number in the field is not what the click answered, and the line
-        // is the prompt alone, as on the command line.
+        // an angle from the base point): the number in the field is not what the click answered. The line holds
+        // the number the command takes from the click, as if it had been typed, or the prompt alone when the
+        // command tells none.
         line = line.Left(m_state->promptLength);
+        double value = 0.0;
+        const krt::Ref<IOperation> op(m_controller->GetActiveOperation());
+        if (op && op->GetClickedNumber(point, value))
+            line += krt::String::ValueOf(value, 6);
     }
     m_clickAnswer = ClickAnswer{std::move(line)};
 }
@@ -249,8 +254,25 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     }
     if (on)
         ShowDocument();
+    if (on && m_state && m_state->IsCommandRunning() && set.mode == 0 && !m_state->messageShown)
+        ResumeCommandFields();
     if (closing)
         set.SetMode(on, true, false);
+}
+
+void CDynInput::ResumeCommandFields()
+{
+    // The fields were left in command entry (the other document idled, or the dynamic input was off there), and
+    // the waiting prompt was shown and answered before, so no new state will arrange them: they take the prompt
+    // as its command had it, the option list filled again, or the label would be the prompt's bare " o:" and Enter
+    // would send that line instead of the prompt and its keywords. The prompt line itself stays as the command
+    // line holds it.
+    CDynWindowSet& set = *m_windows;
+    set.SetMode(true, false, true);
+    const krt::Ref<IOperation> op(m_controller->GetActiveOperation());
+    if (op && op->GetNoPntSelected() > 0)
+        set.SetMode(true, false, true); // past its first point a command asks in the second mode
+    set.ShowOptions(false, true);
 }
 
 void CDynInput::OnCurrentOperationChange(CQUOR* doc)

@@ -82,6 +82,8 @@ public:
 
 private:
     // A key message to the focused field's edit; false without one.
+    // Back in a document whose command waits: the fields for its prompt again.
+    void ResumeCommandFields();
     bool SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 
     krt::String m_commandPrompt;

@@ -209,6 +209,16 @@ double COperationRotate::CurrentAngle() const
     return base.xy().angle(current.xy()) - m_reference;
 }
 
+bool COperationRotate::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    const krt::geom::PNT_3D& base = GetPntSelected(0);
+    if (GetNoPntSelected() != 1 || (base.x == point.x && base.y == point.y))
+        return false;
+    // The angle typed for the same turn: a typed angle is measured from the reference, as the click's direction is.
+    value = GetAngleConverter(GetQUOR()).RotRadiansToUnits(base.xy().angle(point.xy()));
+    return true;
+}
+
 bool COperationRotate::IsInputValid()
 {
     if (GetPntSelected(0) == GetCurrentPoint()) {

@@ -69,6 +69,7 @@ public:
     void OnEnter() override;
     void OnRButtonDown(std::uint32_t flags, TViewPixel point) override;
     std::uint32_t GetCursorType() const override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
     // What the reference menu's items do; the menu itself only chooses.
     void ChooseReference(MenuItem item);
