@@ -181,7 +181,7 @@ TEntSnapshot TakeSnapshot(CData& data)
     }
     CBlockTable::CIterator blocks(data.GetDataTables().GetBlockTable());
     while (const CBlock* block = blocks.GetNext())
-        if (!block->GetName().str().starts_with('*') && !IsArrowheadBlock(*block))
+        if (!block->IsAnonymous() && !IsArrowheadBlock(*block))
             CopyTable(block->GetEntTable(), "block " + block->GetName().str(), copies);
     return copies;
 }
