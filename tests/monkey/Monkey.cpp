@@ -38,6 +38,7 @@
 #include "platform/window/propertygrid/CPropertyCtrl.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
+#include "support/PictureCompare.h"
 #include "support/UcsCases.h"
 #include "view/CQUORView.h"
 
@@ -59,6 +60,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -192,28 +194,20 @@ std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
     return {};
 }
 
-// The first pixel where two pictures differ, and the rows whose regions reach within a few pixels of it: what
+// The pixel where two pictures first differ, and the rows whose regions reach within a few pixels of it: what
 // may have drawn it.
-std::string RowsAtFirstDifference(const QImage& a, const QImage& b, const krt::geom::CWndVpt& window,
-                                  const std::vector<qor::test::TDisplayRow>& rows)
+std::string RowsNear(const qor::test::TPixelDifference& difference, const krt::geom::CWndVpt& window,
+                     const std::vector<qor::test::TDisplayRow>& rows)
 {
     constexpr double kReach = 3.0; // pixels: a pen's width and the rounding of a part's edge
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            if (a.pixel(x, y) == b.pixel(x, y))
-                continue;
-            const double left = window.GetWorldX(x - kReach), right = window.GetWorldX(x + kReach);
-            const double top = window.GetWorldY(y - kReach), bottom = window.GetWorldY(y + kReach);
-            std::ostringstream text;
-            text << "; first at pixel " << x << "," << y << " (" << std::hex << a.pixel(x, y) << " against "
-                 << b.pixel(x, y) << std::dec << ")";
-            for (const qor::test::TDisplayRow& row : rows)
-                if (row.region.xmin <= right && row.region.xmax >= left && row.region.ymin <= top &&
-                    row.region.ymax >= bottom)
-                    text << "; near it " << Describe(row);
-            return text.str();
-        }
-    return {};
+    const int x = difference.x, y = difference.y;
+    const double left = window.GetWorldX(x - kReach), right = window.GetWorldX(x + kReach);
+    const double top = window.GetWorldY(y - kReach), bottom = window.GetWorldY(y + kReach);
+    std::string text = "; first at " + difference.Describe();
+    for (const qor::test::TDisplayRow& row : rows)
+        if (row.region.xmin <= right && row.region.xmax >= left && row.region.ymin <= top && row.region.ymax >= bottom)
+            text += "; near it " + Describe(row);
+    return text;
 }
 
 // Two lines of a file alike: the same text, or numbers equal but for rounding (a point of an entity in its own
@@ -744,14 +738,18 @@ std::string Monkey::CheckView(CQUORView& view)
         return "the kept display lists differ from a regeneration: " + difference;
     // Either picture, saved beside the steps when it differs from the regenerated one.
     const auto differs = [&](const QImage& image, const char* what) -> std::string {
-        if (!builtAtThisZoom || image == picture)
+        if (!builtAtThisZoom)
+            return {};
+        // Pixels alone: the two pictures may be held in formats of their own.
+        const std::optional<qor::test::TPixelDifference> difference = qor::test::FirstDifferentPixel(image, picture);
+        if (!difference)
             return {};
         const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
         const std::string regeneratedFile = MonkeyRun().stepsFile.string() + ".regenerated.png";
         image.save(QString::fromStdString(keptFile));
         picture.save(QString::fromStdString(regeneratedFile));
         return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")" +
-               RowsAtFirstDifference(image, picture, *view.GetWndVpt(), rows);
+               RowsNear(*difference, *view.GetWndVpt(), rows);
     };
     if (std::string difference = differs(held, "the picture kept"); !difference.empty())
         return difference;

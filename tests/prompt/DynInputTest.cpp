@@ -6,6 +6,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/ViewApi.h"
 #include "operations/preview/COperationSkeletonMark.h"
+#include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/GInput.h"
@@ -196,8 +197,9 @@ TEST_F(DynInput, CoordinatesAreNoKeyword)
 // A click at a point prompt answers with the clicked point: the history gets it once, though the command has taken
 // the point (it is already its last one, or the command is over) before the line is written. At a number prompt
 // the command measures the clicked point itself: the line holds the number it took, as it would have been typed,
-// not the field's (a radius, a diameter, an angle); a command that tells none leaves the prompt alone, with no
-// number the click did not give.
+// not the field's (a radius, a diameter, an angle, a scale factor, a fillet's distance or radius, a parallel's
+// signed distance, a width); a command that tells none leaves the prompt alone, with no number the click did not
+// give.
 TEST_F(DynInput, AClickWritesTheClickedPoint)
 {
     struct Case
@@ -258,6 +260,80 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
          },
          "Specificare angolo di rotazione",
          {300}}, // a quarter turn counterclockwise, in the drawing's clockwise gradians
+        {"a scale factor, the distance from the base point",
+         [&] {
+             Type("_line⏎40,0⏎50,0⏎⏎_scale⏎");
+             Click({45, 0, 0});
+             Type("⏎");
+             Click({40, 0, 0});
+             MoveTo({43, 4, 0});
+             Click({43, 4, 0});
+         },
+         "Specificare fattore di scala",
+         {5}},
+        {"a fillet's distance, from where the lines meet",
+         [&] {
+             Type("_line⏎100,0⏎110,0⏎⏎_line⏎100,0⏎100,10⏎⏎_fillet⏎");
+             Click({105, 0, 0});
+             Click({100, 5, 0});
+             MoveTo({100, 3, 0});
+             Click({100, 3, 0});
+         },
+         "Specificare distanza dal punto di intersezione",
+         {3}},
+        {"a fillet's radius",
+         [&] {
+             Type("_line⏎120,0⏎130,0⏎⏎_line⏎120,0⏎120,10⏎⏎_fillet⏎");
+             Click({125, 0, 0});
+             Click({120, 5, 0});
+             Type("r⏎");
+             MoveTo({122, 0, 0});
+             Click({122, 0, 0});
+         },
+         "Specificare raggio del raccordo",
+         {2}},
+        {"a parallel's distance, negative to the left as typed",
+         [&] {
+             Type("_paralline⏎");
+             Click({60, 20, 0});
+             Click({70, 20, 0});
+             Type("d⏎");
+             MoveTo({65, 23, 0});
+             Click({65, 23, 0});
+             Esc();
+         },
+         "Specificare la distanza",
+         {-3}},
+        {"a polyline's half width, from the last vertex",
+         [&] {
+             Type("_pline⏎");
+             Click({80, 40, 0});
+             Type("m⏎");
+             MoveTo({83, 44, 0});
+             Click({83, 44, 0});
+         },
+         "Specificare mezza-larghezza iniziale",
+         {5}},
+        {"its end half width, a half width still",
+         [&] {
+             MoveTo({86, 48, 0});
+             Click({86, 48, 0});
+             Esc();
+         },
+         "Specificare mezza-larghezza finale",
+         {10}},
+        {"a 3D polyline's width, from the last point",
+         [&] {
+             Type("_3dpoly⏎");
+             Click({90, 60, 0});
+             Click({95, 60, 0});
+             Type("l⏎");
+             MoveTo({98, 64, 0});
+             Click({98, 64, 0});
+             Esc();
+         },
+         "Specificare larghezza globale",
+         {5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +353,15 @@ TEST_F(DynInput, AClickWritesTheClickedPoint)
         for (std::size_t i = 0; i < value.size(); ++i)
             EXPECT_NEAR(value[i], c.value[i], 1e-3) << lines.front();
     }
-    EXPECT_EQ(Entities().size(), 3u); // the two circles and the line
+    // The two circles, the line, the scaled line, the four filleted lines and their arcs, the 3D polyline; the
+    // commands took the numbers written: the line is five times as long, the arcs have the radii of the clicks.
+    EXPECT_EQ(Entities().size(), 11u);
+    std::vector<double> radii;
+    for (const qor::CEnt* ent : Entities())
+        if (const auto* arc = dynamic_cast<const qor::CEntArc*>(ent))
+            radii.push_back(arc->GetRadius());
+    EXPECT_THAT(radii, ElementsAre(testing::DoubleNear(3, 1e-9), testing::DoubleNear(2, 1e-9)));
+    EXPECT_THAT(Entities(), testing::Contains(IsLine(PNT_3D{40, 0, 0}, PNT_3D{90, 0, 0})));
     EXPECT_TRUE(Doc().isCurOpDefault());
 }
 

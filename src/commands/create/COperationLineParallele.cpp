@@ -108,6 +108,21 @@ void COperationLineParallele::Prompt()
     CPromptInterface::GetInstance().UpdatePrompt(true);
 }
 
+bool COperationLineParallele::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    if (GetPhysicalState() != Reference || GetCurrentAction() != static_cast<long>(Action::Distance) ||
+        GetNoPntSelected() != 2)
+        return false;
+    // The click is the point the parallel passes through: its signed distance, to the right of the reference
+    // segment, is the distance typed for the same side; a point on the segment's line is refused.
+    const krt::geom::PNT_3D& p0 = GetPntSelected(0);
+    const krt::geom::PNT_3D& p1 = GetPntSelected(1);
+    if (krt::geom::pntsInLine(p0, p1, point))
+        return false;
+    value = PlanDistance(Plane(), p0, p1, point);
+    return true;
+}
+
 void COperationLineParallele::doLButtonDown(IOperationAdjustment adjustment)
 {
     (void)adjustment;

@@ -38,6 +38,7 @@ public:
     void OnEnter() override;
     void OperationReplaced() override;
     void Finish() override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
 protected:
     void SetDlgPromptNextState(int state) override;

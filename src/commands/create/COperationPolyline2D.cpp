@@ -35,6 +35,14 @@ krt::String WidthText(double width)
     return krt::String(qor::LoadStr(qor::Str::CurrentLineWidthIs).str() + std::string(digits, end));
 }
 
+// The prompts that take a width or a half width, typed or as a click's distance from the last vertex.
+bool IsWidthValue(long id) noexcept
+{
+    using Action = COperationPolyline2D::Action;
+    return id == static_cast<long>(Action::StartWidth) || id == static_cast<long>(Action::EndWidth) ||
+           id == static_cast<long>(Action::StartHalfWidth) || id == static_cast<long>(Action::EndHalfWidth);
+}
+
 } // namespace
 
 COperationPolyline2D::COperationPolyline2D(CQUOR* quor, std::int64_t param)
@@ -227,10 +235,19 @@ void COperationPolyline2D::SetWidth(Action id, const double* given)
     Prompt();
 }
 
+bool COperationPolyline2D::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    if (!IsWidthValue(GetCurrentAction()) || GetNoPntSelected() != 1)
+        return false;
+    // The distance is what the prompt asks, a width or a half width, as a typed number would be.
+    value = GetPntSelected(0).dist(point);
+    return true;
+}
+
 void COperationPolyline2D::doLButtonDown(IOperationAdjustment adjustment)
 {
     const long current = GetCurrentAction();
-    if (current == 6 || current == 7 || current == 9 || current == 10) {
+    if (IsWidthValue(current)) {
         // A click in a width prompt gives the width as a distance.
         const double width = GetPntSelected(0).dist(GetPntSelected(1));
         rejectPoint();

@@ -39,6 +39,7 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
     // The direction in which the next arc of any 2D polyline command leaves the last vertex, in the polyline's
     // own system; the x axis until a first segment is drawn.

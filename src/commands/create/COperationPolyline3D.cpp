@@ -134,6 +134,15 @@ void COperationPolyline3D::ApplyWidth(double width)
     SetPLineWid(GetQUOR(), width);
 }
 
+bool COperationPolyline3D::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    if (GetCurrentAction() != static_cast<long>(A::WidthValue) || GetNoPntSelected() != 1)
+        return false;
+    // The width a click gives, as the click itself will take it: its distance from the last point.
+    value = GetPntSelected(0).dist(point);
+    return true;
+}
+
 void COperationPolyline3D::doLButtonDown(IOperationAdjustment adjustment)
 {
     if (GetCurrentAction() == static_cast<long>(A::WidthValue) && GetNoPntSelected() >= 2) {

@@ -28,6 +28,7 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
 protected:
     // A command built on this one, under its own number.

@@ -12,6 +12,7 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
 #include "support/KeptLists.h"
+#include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 
 #include <QtCore/QCoreApplication>
@@ -102,7 +103,7 @@ TEST_F(OptionsViews, ColouringTheSelectionReachesEveryViewOfEveryDocument)
             SCOPED_TRACE(testing::Message() << when << ", view " << i);
             views[i]->UpdateWindow();
             const QImage kept = views[i]->Surface().Front().copy();
-            EXPECT_TRUE(kept == Regenerated(*views[i]).second);
+            EXPECT_TRUE(qor::test::SamePixels(kept, Regenerated(*views[i]).second));
         }
     };
     pictures("after the sheet");

@@ -6,6 +6,7 @@
 #include "platform/render/RenderImage.h"
 #include "platform/render/StandardTables.h"
 #include "platform/render/VectorFont.h"
+#include "platform/render/gl/CGLContext.h"
 
 #include <gtest/gtest.h>
 
@@ -823,8 +824,11 @@ TEST(Renderer, BufferedRenderersDrawBehindAndPresent)
     EXPECT_EQ(damaged, (std::vector<TPixelRect>{{19, 29, 100, 70}}));
     direct->PresentBuffer(*s.rendition, {});
     EXPECT_EQ(damaged.size(), 1u);
-    // The OpenGL family stays out of a process that has not turned it on.
+    // The OpenGL family stays out where no context can be had. Whether this process could make one depends on the
+    // tests before (a GUI application left by the fonts' tests), so the want of one is forced: no context is made.
+    gl::CGLContext::ForceFailure(true);
     EXPECT_FALSE(CreateRendererOGL(nullptr));
+    gl::CGLContext::ForceFailure(false);
 }
 
 // A pass that draws a part of the picture again fills every polygon there as the whole draw fills it, wherever

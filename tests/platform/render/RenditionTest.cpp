@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "platform/render/StandardTables.h"
+#include "platform/render/gl/CGLContext.h"
 
 #include <gtest/gtest.h>
 
@@ -97,5 +98,9 @@ TEST(Rendition, ProjectionAndViewportArePassedThrough)
     ASSERT_TRUE(a->ProjectPoint3D({X0 + 1, Y0 + 2, 0}, out));
     EXPECT_DOUBLE_EQ(out.x, 11.0);
     a->PopMatrix();
+    // Without a usable context there is no OpenGL rendition. Whether this process could make one depends on the
+    // tests before (a GUI application left by the fonts' tests), so the want of one is forced: no context is made.
+    gl::CGLContext::ForceFailure(true);
     EXPECT_FALSE(CreateOGLRendition(projector.get()));
+    gl::CGLContext::ForceFailure(false);
 }

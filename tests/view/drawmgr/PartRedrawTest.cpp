@@ -24,6 +24,7 @@
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
 #include "support/ModelEntities.h"
+#include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
 
@@ -70,7 +71,7 @@ protected:
         EXPECT_EQ(shown.pixel(kFar), kStamp);
         const QImage whole = qor::test::ViewPicture(View());
         shown.setPixel(kFar, whole.pixel(kFar));
-        EXPECT_EQ(shown, whole);
+        EXPECT_TRUE(qor::test::SamePixels(shown, whole));
     }
 };
 
@@ -295,7 +296,7 @@ TEST_F(PartRedraw, AListGrownLongEnoughForPassesIsDrawnWhole)
     const QImage shown = View().Surface().Front().copy();
     const QImage whole = qor::test::ViewPicture(View());
     EXPECT_EQ(whole.pixel(Pixel({21, 3, 0})), qRgb(255, 0, 0)) << "the red line on top, drawn in a later pass";
-    EXPECT_EQ(shown, whole);
+    EXPECT_TRUE(qor::test::SamePixels(shown, whole));
 }
 
 // The dragged selection, taken off by painting over the picture kept, leaves nothing behind: after a few moves
@@ -315,7 +316,7 @@ TEST_F(PartRedraw, ADraggedSelectionLeavesNothingBehind)
         Esc();
         View().UpdateWindow();
         const QImage left = View().Surface().Front().copy(); // before the whole redraw below paints over it
-        EXPECT_EQ(left, qor::test::ViewPicture(View()));
+        EXPECT_TRUE(qor::test::SamePixels(left, qor::test::ViewPicture(View())));
         return shown;
     };
     const QImage straight = dragged({{27, 11, 0}});
@@ -360,7 +361,7 @@ TEST_F(PartRedraw, ADraggedCloudOrSurfaceLeavesNothingBehind)
             Esc();
             View().UpdateWindow();
             const QImage left = View().Surface().Front().copy();
-            EXPECT_EQ(left, qor::test::ViewPicture(View()));
+            EXPECT_TRUE(qor::test::SamePixels(left, qor::test::ViewPicture(View())));
         }
         Table().Remove(ent);
     }
@@ -536,7 +537,7 @@ TEST_F(PartRedraw, AChangeOverMostOfTheViewIsDrawnWhole)
     View().UpdateWindow();
     const QImage shown = View().Surface().Front().copy();
     EXPECT_NE(shown.pixel(kFar), kStamp);
-    EXPECT_EQ(shown, qor::test::ViewPicture(View()));
+    EXPECT_TRUE(qor::test::SamePixels(shown, qor::test::ViewPicture(View())));
 }
 
 } // namespace

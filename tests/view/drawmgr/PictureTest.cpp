@@ -27,6 +27,7 @@
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/window/Messages.h"
 #include "support/ModelEntities.h"
+#include "support/PictureCompare.h"
 #include "support/QtApplication.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -222,7 +223,7 @@ TEST_F(Pictures, TextsSmallerThanAPixelShowAsTheModelDrawsThem)
     const QImage offscreen = OffscreenPicture();
     const QImage shown = ViewPicture();
     EXPECT_GT(Count(shown, Palette(1), 0, 0, 100, 100), 0);
-    EXPECT_EQ(shown, offscreen);
+    EXPECT_TRUE(qor::test::SamePixels(shown, offscreen));
 }
 
 // Layer L has colour 5, M colour 4; the block's four lines are on layer 0 by block, layer 0 by layer, M by
@@ -356,7 +357,7 @@ TEST_F(Pictures, ASlicedDrawGoesOnAtTheNextPaintWhereItStopped)
 
     view->UpdateWindow(); // the paint the interrupted one asked for
     EXPECT_FALSE(drawMgr.IsDrawInterrupted());
-    EXPECT_TRUE(view->Surface().Front() == whole);
+    EXPECT_TRUE(qor::test::SamePixels(view->Surface().Front(), whole));
 }
 
 // A draw cut into slices ends on the picture a whole draw gives, pixel for pixel, wherever entities of other
@@ -433,7 +434,7 @@ TEST_F(Pictures, ASlicedShadedDrawHidesWhatLiesBehindWhatItDrewBeforeTheCut)
     view->UpdateWindow();
     EXPECT_FALSE(drawMgr.IsDrawInterrupted());
     EXPECT_EQ(Count(view->Surface().Front(), Palette(3), 0, 20, 100, 78), Count(whole, Palette(3), 0, 20, 100, 78));
-    EXPECT_TRUE(view->Surface().Front() == whole);
+    EXPECT_TRUE(qor::test::SamePixels(view->Surface().Front(), whole));
 }
 
 // A draw that waits to resume holds the order of its list's display entities. Lists built again meanwhile (the
@@ -460,7 +461,7 @@ TEST_F(Pictures, ASlicedDrawStartsOverWhenItsListsAreBuiltAgain)
     EXPECT_TRUE(drawMgr.IsDrawInterrupted()) << "the draw started over and stopped again in the second drawing";
     view->UpdateWindow();
     EXPECT_FALSE(drawMgr.IsDrawInterrupted());
-    EXPECT_TRUE(view->Surface().Front() == whole);
+    EXPECT_TRUE(qor::test::SamePixels(view->Surface().Front(), whole));
 }
 
 // Entities drawn at once over the picture: in their colour, inverted where that is the background's (white
@@ -517,7 +518,7 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
         slaves[i]->UpdateWindow();
     }
     EXPECT_EQ(GetDLMgr(*slaves[0]), GetDLMgr(*view));
-    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
+    EXPECT_TRUE(qor::test::SamePixels(slaves[0]->Surface().Front(), master));
     // Zoomed in five times about (50, 50): the lines cross the middle, the ends lie outside.
     const QImage zoomed = slaves[1]->Surface().Front().copy();
     EXPECT_EQ(zoomed.pixel(5, 50), Palette(1));
@@ -529,11 +530,11 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
     view->RedrawView();
     view->UpdateWindow();
     EXPECT_EQ(sink.slaveRedraws, 1);
-    EXPECT_TRUE(view->Surface().Front() == master);
+    EXPECT_TRUE(qor::test::SamePixels(view->Surface().Front(), master));
     for (auto& slave : slaves)
         slave->UpdateWindow();
-    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
-    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+    EXPECT_TRUE(qor::test::SamePixels(slaves[0]->Surface().Front(), master));
+    EXPECT_TRUE(qor::test::SamePixels(slaves[1]->Surface().Front(), zoomed));
 
     // The master's shade mode carries its slaves along, on the same lists.
     SetViewShadeMode(*view, 3);
@@ -544,8 +545,8 @@ TEST_F(Pictures, SlaveViewsShowTheMastersListsInTheirOwnWindows)
         EXPECT_EQ(GetDLMgr(*slaves[i]), GetDLMgr(*view));
         slaves[i]->UpdateWindow();
     }
-    EXPECT_TRUE(slaves[0]->Surface().Front() == master);
-    EXPECT_TRUE(slaves[1]->Surface().Front() == zoomed);
+    EXPECT_TRUE(qor::test::SamePixels(slaves[0]->Surface().Front(), master));
+    EXPECT_TRUE(qor::test::SamePixels(slaves[1]->Surface().Front(), zoomed));
 }
 
 // A master view closed before its slave leaves the slave on its own: it keeps the lists and its picture, and
@@ -573,7 +574,7 @@ TEST_F(Pictures, ASlaveOutlivesItsMaster)
     slave->sendMessage(krt::wm::KeyUp, 'A', 0);
     slave->RedrawView();
     slave->UpdateWindow();
-    EXPECT_TRUE(slave->Surface().Front() == before);
+    EXPECT_TRUE(qor::test::SamePixels(slave->Surface().Front(), before));
     SetViewWindowRect(*slave, {40, 40, 60, 60});
     slave->UpdateWindow();
     EXPECT_EQ(slave->Surface().Front().pixel(5, 50), Palette(1));
@@ -595,7 +596,7 @@ TEST_F(Pictures, DirectDrawingShowsTheBufferedPicture)
     sink.probe = direct.get();
     direct->RegenView();
     direct->UpdateWindow();
-    EXPECT_TRUE(direct->Surface().Front() == buffered);
+    EXPECT_TRUE(qor::test::SamePixels(direct->Surface().Front(), buffered));
     EXPECT_NE(sink.preEndPixel, Palette(1)) << "direct: the picture follows";
 }
 
@@ -632,7 +633,7 @@ TEST_F(Pictures, AnEntityDrawnInAColourShowsItOnAnyBackground)
         draw();
         EXPECT_EQ(view->Surface().Front().pixel(50, 50), Palette(1));
         draw();
-        EXPECT_TRUE(view->Surface().Front() == before);
+        EXPECT_TRUE(qor::test::SamePixels(view->Surface().Front(), before));
     }
 }
 

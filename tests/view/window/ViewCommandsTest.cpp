@@ -11,6 +11,7 @@
 #include "platform/window/ModalSeam.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
+#include "support/PictureCompare.h"
 #include "view/CQUORView.h"
 #include "view/projector/IProjector.h"
 
@@ -75,12 +76,7 @@ TEST_F(ViewCommands, GoingBackToAViewShowsItsPictureAndNotTheOneOfTheWindowLeft)
         const QImage kept = pictureAt();
         EXPECT_EQ(View().GetWndVpt()->GetWindowRect().xmin, window.xmin);
         const QImage regenerated = qor::test::Regenerated(View()).second;
-        ASSERT_EQ(kept.size(), regenerated.size());
-        int differing = 0;
-        for (int y = 0; y < kept.height(); ++y)
-            for (int x = 0; x < kept.width(); ++x)
-                differing += kept.pixel(x, y) != regenerated.pixel(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0) << "pixels of the picture of the window left";
+        EXPECT_TRUE(qor::test::SamePixels(kept, regenerated)) << "the picture of the window left";
     };
     {
         SCOPED_TRACE("real-time pan, back to where it started");

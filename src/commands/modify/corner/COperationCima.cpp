@@ -275,6 +275,21 @@ bool COperationFillet::Lines(qor::CEntLine*& first, qor::CEntLine*& second) cons
     return first && second;
 }
 
+bool COperationFillet::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    qor::CEntLine* first = nullptr;
+    qor::CEntLine* second = nullptr;
+    if (!IsValueAsked() || !Lines(first, second))
+        return false;
+    // The distance from the lines' meeting point, taken as the radius or as the distance, whichever is asked,
+    // as a typed value is; a click on that point gives no arc and answers nothing.
+    const double distance = point.dist(m_intersection);
+    if (!(distance > 0.0))
+        return false;
+    value = distance;
+    return true;
+}
+
 void COperationFillet::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 {
     if (mark && IsValueAsked())

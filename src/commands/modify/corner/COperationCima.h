@@ -70,6 +70,7 @@ public:
     void OnEnter() override;
     std::uint32_t GetCursorType() const override;
     krt::Ref<IEntSelectorStrategy> GetSelectFilterStrategy() const override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
 protected:
     void SetDlgPromptNextState(int state) override;

@@ -85,6 +85,18 @@ bool COperationScale::IsInputValid()
     return true;
 }
 
+bool COperationScale::GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const
+{
+    if (GetNoState() != static_cast<short>(State::SecondPoint) || GetNoPntSelected() != 1)
+        return false;
+    // The factor is the distance itself; a click that gives 1 changes nothing and is refused, so it answers none.
+    const double distance = GetPntSelected(0).dist(point);
+    if (distance == 0.0 || distance == 1.0)
+        return false;
+    value = distance;
+    return true;
+}
+
 void COperationScale::OnDrawOperationSkeleton(COperationSkeletonMark* mark)
 {
     COperationBaseTool::OnDrawOperationSkeleton(mark);

@@ -20,6 +20,7 @@ public:
     bool AcceptAction(long id) const override;
     void DoAction(long id) override;
     void OnEnter() override;
+    bool GetClickedNumber(const krt::geom::PNT_3D& point, double& value) const override;
 
 protected:
     void SetDlgPromptNextState(int state) override;
