@@ -411,6 +411,11 @@ public:
         const auto colourOf = [&](const TCloudHit& hit) {
             return forceColour ? forced : hit.colour == krt::CPntCld::kNoColor ? pen.rgb : penOf(hit.colour);
         };
+        // A wide pen's spot reaches into the bounds from a point outside them: a part drawn again must draw the
+        // spots that cross its edge, as the whole draw around it drew them.
+        RECT_2D sampled = bounds;
+        if (!s.Writes())
+            sampled.inflate(s.Width());
         std::size_t drawn = 0;
         if (s.Writes()) {
             // Each band of rows is written by the thread that walked it.
@@ -419,7 +424,7 @@ public:
                                          [&](std::span<const TCloudHit> band) { s.Dots(band, colourOf); });
         } else {
             const std::span<const TCloudHit> hits = m_cloudSampler.Sample(
-                points, *rendition.GetProjector(), *rendition.GetWndVpt(), bounds, kCloudPointsPerPixel);
+                points, *rendition.GetProjector(), *rendition.GetWndVpt(), sampled, kCloudPointsPerPixel);
             s.Dots(hits, colourOf);
             drawn = hits.size();
         }
@@ -631,6 +636,8 @@ private:
         Surface& operator=(const Surface&) = delete;
 
         RECT_2D Bounds() const { return m_bounds; }
+        // The pen's width in pixels.
+        std::int32_t Width() const { return m_width; }
         // Where geometry is cut before it is drawn: the whole view, never the part being drawn. A segment or
         // polygon cut elsewhere starts from other rounded ends and may light other pixels; the clip keeps
         // what is drawn to the part.

@@ -116,6 +116,28 @@ TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
     ExpectDrawnInPartAsWhole("a pick among wide lines");
 }
 
+// A cloud's points drawn with a wide pen are spots: those just outside the pixels a pick draws again, whose spots
+// cross into them, are drawn there as a whole redraw draws them. The points stand above the second line at one
+// pixel more each, so that some spot straddles the edge of the part whatever its reach.
+TEST_F(PartRedraw, WideCloudPointsNextToThePartAreDrawnIntoIt)
+{
+    qor::CData& data = *Doc().GetData();
+    const krt::Ref<qor::CEntPntCld> cloud = qor::test::MakeEnt<qor::CEntPntCld>(data);
+    const double pixel = View().GetWndVpt()->GetPixelSize();
+    const krt::Ref<krt::CPntCld> points = krt::MakeRef<krt::CPntCld>(krt::geom::PNT_3D(11, 22, 0));
+    for (int k = 0; k < 24; ++k)
+        points->AddPnt({11.0 + 0.75 * k, 22.0 + k * pixel, 0}, 0x00FF80);
+    points->ComputeTree();
+    cloud->SetPntCld(points);
+    cloud->SetLineWidth(qor::lw211);
+    Table().Add(cloud.get(), true);
+    qor::test::Regenerated(View());
+    Stamp();
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    ExpectDrawnInPartAsWhole("a pick beside wide cloud points");
+}
+
 // A wide 3D polyline covers a band about its centre line: made and taken back, all of the band is drawn again,
 // not only the pixels along its vertices.
 TEST_F(PartRedraw, AWide3DPolylineIsDrawnAgainOverItsWholeBand)
