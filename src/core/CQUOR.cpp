@@ -7,6 +7,7 @@
 #include "core/CSystemVars.h"
 #include "core/IEventNotify.h"
 #include "core/api/DocumentApi.h"
+#include "core/api/DrawMgrApi.h"
 #include "core/api/PickZoomSelect.h"
 #include "operations/default/COperationDefault.h"
 #include "operations/default/COperationIdle.h"
@@ -403,7 +404,15 @@ void CQUOR::SetClrEntSelected(krt::GColor colour)
 }
 void CQUOR::SetDoColorSelectedEnts(bool colour)
 {
+    if (colour == ::DoColorSelectedEnts())
+        return;
     ::SetDoColorSelectedEnts(colour);
+    // The flag is the process's: a document that opens with the preferences of the last one closed changes it
+    // for every document open, whose views must show it, or they keep colouring their selection the old way
+    // until something draws them whole.
+    for (CQUOR* document : LiveControllers())
+        for (CQUORView* view : document->m_views)
+            ::SetDoColorSelectedEnts(*view, colour);
 }
 void CQUOR::SetCrossDim(std::uint32_t pixels)
 {

@@ -72,6 +72,17 @@ protected:
         SeamTest::TearDown();
     }
     std::vector<CQUORView*> Views() const { return {m_shown[0]->view.get(), m_second.get(), m_shown[1]->view.get()}; }
+    // What every view shows without drawing again is what a regeneration gives.
+    void ExpectPicturesAsRegenerated(const char* when) const
+    {
+        const std::vector<CQUORView*> views = Views();
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << when << ", view " << i);
+            views[i]->UpdateWindow();
+            const QImage kept = views[i]->Surface().Front().copy();
+            EXPECT_TRUE(qor::test::SamePixels(kept, Regenerated(*views[i]).second));
+        }
+    }
 
 private:
     krt::CChangeTransactionManager m_otherTransactions;
@@ -97,21 +108,35 @@ TEST_F(OptionsViews, ColouringTheSelectionReachesEveryViewOfEveryDocument)
     });
     ASSERT_TRUE(RunOptions(*quor, nullptr, kColoursPage));
     ASSERT_NE(DoColorSelectedEnts(), before);
-    const auto pictures = [this](const char* when) {
-        const std::vector<CQUORView*> views = Views();
-        for (std::size_t i = 0; i < views.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << when << ", view " << i);
-            views[i]->UpdateWindow();
-            const QImage kept = views[i]->Surface().Front().copy();
-            EXPECT_TRUE(qor::test::SamePixels(kept, Regenerated(*views[i]).second));
-        }
-    };
-    pictures("after the sheet");
+    ExpectPicturesAsRegenerated("after the sheet");
     transactions.Undo();
     ASSERT_EQ(DoColorSelectedEnts(), before);
-    pictures("after undo");
+    ExpectPicturesAsRegenerated("after undo");
     transactions.Redo();
-    pictures("after redo");
+    ExpectPicturesAsRegenerated("after redo");
+}
+
+// A document opens with the colouring of the preferences stored, which the sheet left as they were: the switch
+// goes back for the whole process, and the views of the documents already open show it at once.
+TEST_F(OptionsViews, ADocumentOpeningWithTheStoredColouringTurnsItInEveryView)
+{
+    for (CQUORView* view : Views())
+        ViewPicture(*view);
+    const bool stored = DoColorSelectedEnts();
+    OnDialog(kSheet, [](krt::GDlg& dialog, int) {
+        auto& sheet = static_cast<COptPropertySheet&>(dialog);
+        sheet.Sheet().SetActivePage(kColoursPage);
+        Click(sheet, CDlgOptColors::kColourSelected);
+        return krt::id::Ok;
+    });
+    ASSERT_TRUE(RunOptions(*quor, nullptr, kColoursPage));
+    ASSERT_NE(DoColorSelectedEnts(), stored);
+    ExpectPicturesAsRegenerated("after the sheet");
+    krt::CChangeTransactionManager transactions;
+    IEventNotify sink;
+    const std::unique_ptr<CQUOR> opened(CreateQUOR(&transactions, &sink, nullptr, nullptr, nullptr, false));
+    ASSERT_EQ(DoColorSelectedEnts(), stored);
+    ExpectPicturesAsRegenerated("after a document opened");
 }
 
 } // namespace
