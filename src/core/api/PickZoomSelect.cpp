@@ -89,10 +89,7 @@ void NtfyDeselectAll(CQUOR& cad)
     CSelectedEntTable& selection = cad.GetSelectedEntTable();
     if (selection.IsEmpty())
         return;
-    qor::CEntCollection copy;
-    copy.AddAll(selection);
-    selection.RemoveAll();
-    cad.GetQuorSourceEvent()->NotifySelectedEnts(copy, false);
+    cad.GetQuorSourceEvent()->NotifySelectedEnts(selection.TakeAll(), false);
 }
 
 std::uint32_t GetActiveSnapMask(const CQUOR& cad)

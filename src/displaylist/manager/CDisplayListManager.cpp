@@ -783,13 +783,15 @@ void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
     qor::CEntCollection::Walk walk(changed);
     while (const qor::CEnt* ent = walk.GetNext())
         ents.push_back(ent);
-    // The display entities of a large change are looked up on several threads, and whether each must change. A
-    // display entity in a list is changed by nobody else; one outside the lists (a part of an insert) may be
-    // changed by its insert before its turn, so whether it must change is asked then, as one walk would ask it.
+    // The display entities of a large change are looked up on several threads, and whether each must change and
+    // to what. A display entity in a list is changed by nobody else; one outside the lists (a part of an insert)
+    // may be changed by its insert before its turn, so whether it must change is asked then, as one walk would
+    // ask it.
     enum class Sync : std::uint8_t
     {
         None,
-        Change,
+        Select,
+        Deselect,
         AskInTurn
     };
     std::vector<CDisplayEnt*> shown(ents.size(), nullptr);
@@ -801,15 +803,30 @@ void CDisplayListManager::SyncSelection(const qor::CEntCollection& changed)
                            if (!displayEnt)
                                continue;
                            shown[i] = displayEnt;
+                           const bool selected = ents[i]->IsSelected();
                            if (!displayEnt->GetOwnerList())
                                sync[i] = Sync::AskInTurn;
-                           else if (displayEnt->IsSelected() != ents[i]->IsSelected())
-                               sync[i] = Sync::Change;
+                           else if (displayEnt->IsSelected() != selected)
+                               sync[i] = selected ? Sync::Select : Sync::Deselect;
                        }
                    });
+    // Here only the display entities that change are reached, each asked for a few changes ahead; the entities'
+    // marks were read on the threads.
+    std::vector<std::size_t> changing;
+    changing.reserve(ents.size());
     for (std::size_t i = 0; i < ents.size(); ++i)
-        if (sync[i] == Sync::Change || (sync[i] == Sync::AskInTurn && shown[i]->IsSelected() != ents[i]->IsSelected()))
+        if (sync[i] != Sync::None)
+            changing.push_back(i);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < changing.size(); ++k) {
+        if (k + kAhead < changing.size())
+            krt::Prefetch(shown[changing[k + kAhead]]);
+        const std::size_t i = changing[k];
+        if (sync[i] != Sync::AskInTurn)
+            shown[i]->SetSelected(sync[i] == Sync::Select);
+        else if (shown[i]->IsSelected() != ents[i]->IsSelected())
             shown[i]->SetSelected(ents[i]->IsSelected());
+    }
 }
 
 void CDisplayListManager::ReleaseAll()

@@ -4,6 +4,7 @@
 #include "platform/model/entities/CEnt.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 bool CSelectedEntTable::Add(qor::CEnt* ent)
@@ -24,6 +25,19 @@ bool CSelectedEntTable::Remove(qor::CEnt* ent)
 
 void CSelectedEntTable::RemoveAll()
 {
+    ClearMarks();
+    qor::CEntCollection::RemoveAll();
+}
+
+qor::CEntCollection CSelectedEntTable::TakeAll()
+{
+    ClearMarks();
+    qor::CEntCollection taken(std::move(static_cast<qor::CEntCollection&>(*this)));
+    return taken;
+}
+
+void CSelectedEntTable::ClearMarks()
+{
     std::vector<qor::CEnt*> ents;
     ents.reserve(GetNoEnts());
     Walk walk(*this);
@@ -36,5 +50,4 @@ void CSelectedEntTable::RemoveAll()
             krt::Prefetch(ents[i + kAhead]);
         ents[i]->Select(false);
     }
-    qor::CEntCollection::RemoveAll();
 }

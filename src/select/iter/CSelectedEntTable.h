@@ -15,6 +15,12 @@ public:
     // Clears the mark and removes.
     bool Remove(qor::CEnt* ent);
     void RemoveAll();
+    // Clears every mark and hands the members over, with their references and in their order, leaving the table
+    // empty: a whole selection cleared and told costs no copy of it.
+    qor::CEntCollection TakeAll();
     const qor::CEntCollection& GetEntCollection() const noexcept { return *this; }
     std::uint32_t GetNoEnts() const noexcept { return qor::CEntCollection::GetNoEnts(); }
+
+private:
+    void ClearMarks();
 };

@@ -8,6 +8,7 @@
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntCollection.h"
 #include "platform/model/entities/CEntPnt.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
@@ -106,6 +107,47 @@ TEST_F(Lists, ChangesAppliedOneByOneGiveTheListsOfAFullBuild)
     EXPECT_EQ(lists->GetNoDisplayEnts(), 19u);
     EXPECT_EQ(lists->FindDisplayEnt(lines[13]), nullptr);
     EXPECT_EQ(lists->FindDisplayEnt(lines[15])->GetOwnerList(), lists->FindList(second));
+}
+
+// A selection change large enough to be looked up on several threads marks each display entity as its entity is,
+// whatever each was before: selected, deselected, or already so.
+TEST_F(Lists, ALargeSelectionChangeMarksEachDisplayEntityAsItsEntity)
+{
+    std::vector<qor::CEntLine*> lines;
+    for (int i = 0; i < 40'000; ++i)
+        lines.push_back(AddLine(i % 200, i / 200, i % 200 + 0.5, i / 200 + 0.5));
+    Build();
+    qor::CQuorSourceEvent& event = *quor->GetQuorSourceEvent();
+    const auto tell = [&](const std::vector<qor::CEntLine*>& ents, bool selected) {
+        krt::CEventBracket bracket(event);
+        qor::CEntCollection changed;
+        for (qor::CEntLine* line : ents) {
+            line->Select(selected);
+            changed.Add(line);
+        }
+        event.NotifySelectedEnts(changed, selected);
+    };
+    const auto marksFollow = [&] {
+        std::size_t wrong = 0;
+        for (const qor::CEntLine* line : lines)
+            wrong += lists->FindDisplayEnt(line)->IsSelected() != line->IsSelected() ? 1 : 0;
+        return wrong;
+    };
+    std::vector<qor::CEntLine*> everyThird, half;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % 3 == 0)
+            everyThird.push_back(lines[i]);
+        if (i < lines.size() / 2)
+            half.push_back(lines[i]);
+    }
+    tell(everyThird, true);
+    EXPECT_EQ(marksFollow(), 0u);
+    EXPECT_TRUE(lists->FindDisplayEnt(lines[3])->IsSelected());
+    tell(half, true); // a third of them selected already
+    EXPECT_EQ(marksFollow(), 0u);
+    tell(lines, false); // some were never selected
+    EXPECT_EQ(marksFollow(), 0u);
+    EXPECT_FALSE(lists->FindDisplayEnt(lines[3])->IsSelected());
 }
 
 // A large drawing's lines, points, arcs, thin polylines and texts in stroke fonts are made on several threads and

@@ -226,6 +226,63 @@ TEST_F(ChangeEvent, SelectionNoticesAreCountedAndTheLastStateOfEachEntityWins)
     EXPECT_TRUE(Event().IsEmpty()) << "cleared once the end listeners have run";
 }
 
+TEST_F(ChangeEvent, ASelectionHandedOverIsToldAsTheSameSelectionCopied)
+{
+    CEntLine* a = AddNew<CEntLine>();
+    CEntLine* b = AddNew<CEntLine>();
+    CEntLine* c = AddNew<CEntLine>();
+    struct Told
+    {
+        std::vector<CEnt*> selected, deselected;
+        std::uint32_t selectedNotices = 0, deselectedNotices = 0;
+        bool operator==(const Told&) const = default;
+    };
+    struct SelectionListener : krt::CSourceEvent::IEvent
+    {
+        Told told;
+        void OnBegin(krt::CSourceEvent*) override {}
+        void OnEnd(krt::CSourceEvent* source) override
+        {
+            auto& event = static_cast<CQuorSourceEvent&>(*source);
+            told = {event.GetSelectedEnts().Snapshot(), event.GetDeselectedEnts().Snapshot(),
+                    event.GetNoSelectedNotices(), event.GetNoDeselectedNotices()};
+        }
+    };
+    // What was told in the bracket before the whole set: nothing, an entity of the set the other way, one
+    // outside it the same way.
+    struct Before
+    {
+        CEnt* ent;
+        bool selected;
+    };
+    const std::vector<std::vector<Before>> cases = {{}, {{a, true}}, {{c, false}}, {{c, true}, {b, false}}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Told told[2];
+        for (const bool handedOver : {false, true}) {
+            SelectionListener listener;
+            Event().Register(&listener);
+            {
+                krt::CEventBracket bracket(Event());
+                for (const Before& before : cases[i])
+                    Event().NotifySelectedEnt(*before.ent, before.selected);
+                CEntCollection set;
+                set.Add(a);
+                set.Add(b);
+                if (handedOver)
+                    Event().NotifySelectedEnts(std::move(set), false);
+                else
+                    Event().NotifySelectedEnts(set, false);
+            }
+            Event().Unregister(&listener);
+            told[handedOver ? 1 : 0] = listener.told;
+            EXPECT_TRUE(Event().IsEmpty());
+        }
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_THAT(told[1].deselected, ::testing::IsSupersetOf({a, b}));
+    }
+}
+
 TEST_F(ChangeEvent, BlockEntitiesReachSyncListenersButNotTheEndSets)
 {
     krt::Ref<CBlock> block = CBlock::Create("PALO"); // learns its document in the table

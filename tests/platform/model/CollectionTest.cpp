@@ -125,6 +125,42 @@ TEST_F(Collections, WalksSurviveRemovingTheCurrentAndTheNextEntity)
     EXPECT_THAT(collection.Snapshot(), ::testing::ElementsAre(ents[0], ents[5]));
 }
 
+TEST_F(Collections, EmptyingACollectionDuringAWalkLeavesTheWalkOnlyWhatIsAddedAfter)
+{
+    // Cleared in place or moved from, a collection looks the same to a walk running over it.
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved from" : "cleared");
+        std::vector<CEnt*> ents;
+        CEntCollection collection;
+        for (int i = 0; i < 4; ++i) {
+            ents.push_back(AddNew<CEntLine>());
+            collection.Add(ents.back());
+        }
+        CEnt* later = AddNew<CEntLine>();
+        CEntCollection taken;
+        std::vector<CEnt*> seen;
+        {
+            CEntCollection::Walk walk(collection);
+            while (CEnt* ent = walk.GetNext()) {
+                seen.push_back(ent);
+                if (ent != ents[1])
+                    continue;
+                if (moved)
+                    taken = std::move(collection);
+                else
+                    collection.RemoveAll();
+                collection.Add(later);
+            }
+        }
+        EXPECT_THAT(seen, ::testing::ElementsAre(ents[0], ents[1], later));
+        EXPECT_THAT(collection.Snapshot(), ::testing::ElementsAre(later));
+        EXPECT_EQ(collection.GetNoEnts(), 1u);
+        EXPECT_THAT(taken.Snapshot(), moved ? ents : std::vector<CEnt*>{});
+        EXPECT_TRUE(collection.IsInserted(later));
+        EXPECT_FALSE(collection.IsInserted(ents[0]));
+    }
+}
+
 } // namespace
 } // namespace qor::test
 

@@ -31,17 +31,21 @@ CHandleObjectCollection::CHandleObjectCollection(const CHandleObjectCollection& 
     : m_slots(other.m_slots), m_index(other.m_index), m_count(other.m_count), m_tombstones(other.m_tombstones)
 {
     // The same slots and the same index: a copy of a large selection costs a reference per member, no hashing.
-    for (IHandleObject* object : m_slots)
-        if (object)
-            object->AddReference();
+    // The members of a large collection lie apart: each is asked for a few members before it is reached.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (i + kAhead < m_slots.size() && m_slots[i + kAhead])
+            krt::Prefetch(m_slots[i + kAhead]);
+        if (m_slots[i])
+            m_slots[i]->AddReference();
+    }
 }
 
 CHandleObjectCollection::CHandleObjectCollection(CHandleObjectCollection&& other) noexcept
     : m_slots(std::move(other.m_slots)), m_index(std::move(other.m_index)), m_count(std::exchange(other.m_count, 0)),
       m_tombstones(std::exchange(other.m_tombstones, 0))
 {
-    other.m_slots.clear();
-    other.m_index.clear();
+    other.LeaveEmpty(m_slots.size());
 }
 
 CHandleObjectCollection& CHandleObjectCollection::operator=(const CHandleObjectCollection& other)
@@ -61,10 +65,18 @@ CHandleObjectCollection& CHandleObjectCollection::operator=(CHandleObjectCollect
         m_index = std::move(other.m_index);
         m_count = std::exchange(other.m_count, 0);
         m_tombstones = std::exchange(other.m_tombstones, 0);
-        other.m_slots.clear();
-        other.m_index.clear();
+        other.LeaveEmpty(m_slots.size());
     }
     return *this;
+}
+
+void CHandleObjectCollection::LeaveEmpty(std::size_t slotsTaken) noexcept
+{
+    // Walks running over a collection moved from see only gaps where its members were, as after RemoveAll.
+    m_slots.clear();
+    m_index.clear();
+    if (m_walks > 0)
+        m_slots.resize(slotsTaken, nullptr);
 }
 
 CHandleObjectCollection::~CHandleObjectCollection()

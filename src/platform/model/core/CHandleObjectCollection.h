@@ -57,6 +57,8 @@ private:
     void Compact() const;
     std::size_t FindSlot(const IHandleObject* object) const;
     void Rehash(std::size_t buckets) const;
+    // What a move leaves behind of the slots it took.
+    void LeaveEmpty(std::size_t slotsTaken) noexcept;
 
     mutable std::vector<IHandleObject*> m_slots; // insertion order; null where removed; each present one referenced
     mutable std::vector<std::uint32_t> m_index;  // open-addressing hash: slot + 1, 0 empty, UINT32_MAX deleted

@@ -106,6 +106,18 @@ void CQuorSourceEvent::NotifySelectedEnts(const CEntCollection& ents, bool selec
         NotifySelectedEnt(*ent, selected);
 }
 
+void CQuorSourceEvent::NotifySelectedEnts(CEntCollection&& ents, bool selected)
+{
+    CEntCollection& side = selected ? m_selected : m_deselected;
+    if (!side.IsEmpty() || !(selected ? m_deselected : m_selected).IsEmpty()) {
+        NotifySelectedEnts(static_cast<const CEntCollection&>(ents), selected);
+        return;
+    }
+    krt::CEventBracket bracket(*this);
+    (selected ? m_selectedCount : m_deselectedCount) += ents.GetNoEnts();
+    side = std::move(ents);
+}
+
 void CQuorSourceEvent::NotifyVarChanged(std::uint32_t id)
 {
     krt::CEventBracket bracket(*this);

@@ -64,6 +64,8 @@ public:
     // entity that followed it in its table.
     void NotifyRemovedEnt(CEnt& ent, krt::Ref<CEnt> keepAlive, CEnt* successor = nullptr);
     void NotifySelectedEnts(const CEntCollection& ents, bool selected);
+    // The same, taking the collection over when it joins an empty side whole.
+    void NotifySelectedEnts(CEntCollection&& ents, bool selected);
     void NotifySelectedEnt(CEnt& ent, bool selected);
     void NotifyVarChanged(std::uint32_t id);
     void NotifyChangedDrawing(CDrawing* drawing);
