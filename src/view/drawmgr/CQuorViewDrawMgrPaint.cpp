@@ -57,6 +57,13 @@ bool CQuorViewDrawMgr::BeginPaint(bool prepare)
 {
     if (m_view == nullptr || !m_view->IsValidatedView() || m_rendition == nullptr || m_renderer == nullptr)
         return false;
+    // The setting changed while another view was active (the options, or the undo of them): the view takes the
+    // family it now uses before it draws, as it would on getting the focus, and never draws with the other's.
+    if (UsesOpenGL() != m_lastOpenGL) {
+        SetViewShadeMode(ViewShadeMode());
+        m_dirty = true;
+        ResetDrawState();
+    }
     if (m_window != nullptr && m_window->Surface().Generation() != m_surfaceGeneration) {
         ForEachRendition([&](render::IRendition& r) { BindRenditionToWindow(r); });
         m_dirty = true;
@@ -436,8 +443,9 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
     ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
     // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.
     m_lists->CollectFixedInserts(drawing, ctx, nullptr);
-    // What depends on the view (TrueType texts, images in entities) is drawn again over the replay.
-    if (data != nullptr && !fullDraw) {
+    // What depends on the view (TrueType texts, images in entities) is drawn over the replay, in the frame that
+    // recorded it as in every later one.
+    if (data != nullptr) {
         SetVisitorTarget(m_drawer, ctx.visitor);
         for (const void* ent : data->ViewDependentEntities(drawing))
             DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);

@@ -6,10 +6,12 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
@@ -19,6 +21,7 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
@@ -236,6 +239,25 @@ TEST_F(BuffersInView, AnInsertIsRecordedWholeWhateverItsBlockHolds)
     for (CQUORView* view : {&View(), m_openGL})
         SetViewWindowRect(*view, krt::geom::RECT_2D(-5.0, -5.0, 35.0, 25.0));
     EXPECT_LE(Unmatched(), 30);
+}
+
+TEST_F(BuffersInView, TheFrameThatRecordsShowsWhatItsReplaysShow)
+{
+    // A filled polygon that is not convex is drawn by the raster family as a picture, again at every frame;
+    // a line recorded after it crosses it. Whichever is on top, a replay must not change it.
+    qor::CData& data = *Doc().GetData();
+    auto polygon = qor::test::MakeEnt<qor::CEntPolygon>(data);
+    polygon->SetCtrlPnts({{4, 4, 0}, {20, 4, 0}, {20, 8, 0}, {8, 8, 0}, {8, 20, 0}, {4, 20, 0}});
+    polygon->SetFilled(true);
+    polygon->SetColor(1);
+    Table().Add(polygon.get(), true);
+    Type("_line⏎2,6⏎24,6⏎⏎");
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    const QImage recorded = Picture(*m_openGL);
+    ASSERT_GT(Lit(recorded), 100);
+    const QImage replayed = Picture(*m_openGL);
+    EXPECT_EQ(qor::test::Unmatched(recorded, replayed, recorded.pixel(0, 0)), 0);
+    EXPECT_EQ(recorded.pixel(Pixel({14, 6, 0})), replayed.pixel(Pixel({14, 6, 0})));
 }
 
 } // namespace

@@ -651,6 +651,23 @@ TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
     EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
 }
 
+TEST_F(FamiliesAgree, AViewThatIsNotActiveFollowsTheSettingAtItsNextDraw)
+{
+    // The options switch OpenGL off and on again while the raster view is active: the OpenGL view, which kept
+    // the focus of neither, draws from the lists it builds with the family it now uses, each time.
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Picture(*m_openGL);
+    for (const bool on : {false, true}) {
+        CSystemVars::GetInstance().SetUseOpenGL(on);
+        m_openGL->GetDisplayListManager()->Invalidate();
+        const QImage raster = Picture(View());
+        const QImage picture = Picture(*m_openGL);
+        EXPECT_EQ(m_openGL->GetViewDrawMgr()->UsesOpenGL(), on);
+        EXPECT_GT(Lit(picture), 100) << "OpenGL " << on;
+        EXPECT_LE(Unmatched(raster, picture), 40) << "OpenGL " << on;
+    }
+}
+
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)
 {
     render::gl::CGLContext::ForceFailure(true);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace render {
@@ -318,6 +319,69 @@ void CVertexData::Compact(gl::CGLContext& context, Page& page)
     page.size = page.uploaded = fresh.size;
     page.dead = 0;
     page.owners = std::move(owners);
+}
+
+CVertexData::TContents CVertexData::ReadBack(gl::CGLContext& context) const
+{
+    QOpenGLExtraFunctions& f = context.Functions();
+    // Each page as a draw would find it: what its buffer object holds, the erasures still to be written over it,
+    // then the vertices not uploaded yet.
+    std::map<const Page*, std::vector<TGLVertex>> pages;
+    for (const auto& [key, drawing] : m_drawings)
+        for (const auto& [style, list] : drawing.pages)
+            for (const std::unique_ptr<Page>& page : list) {
+                std::vector<TGLVertex>& vertices = pages[page.get()];
+                vertices.resize(page->uploaded);
+                if (page->uploaded > 0 && page->buffer != 0) {
+                    const auto bytes = static_cast<GLsizeiptr>(page->uploaded * sizeof(TGLVertex));
+                    f.glBindBuffer(GL_ARRAY_BUFFER, page->buffer);
+                    if (const void* mapped = f.glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+                        std::memcpy(vertices.data(), mapped, static_cast<std::size_t>(bytes));
+                        f.glUnmapBuffer(GL_ARRAY_BUFFER);
+                    }
+                    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+                }
+                for (const auto& [first, end] : page->erased)
+                    std::fill(vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                              vertices.begin() + static_cast<std::ptrdiff_t>(end), Dead());
+                vertices.insert(vertices.end(), page->pending.begin(), page->pending.end());
+            }
+    std::map<const Page*, std::vector<bool>> live;
+    std::vector<std::pair<std::uint64_t, const void*>> order;
+    for (const auto& [entity, record] : m_entities)
+        order.emplace_back(record.order, entity);
+    std::sort(order.begin(), order.end());
+    TContents contents;
+    for (const auto& [when, entity] : order) {
+        std::vector<TWorldVertex>& out = contents.entities[entity];
+        const Record& record = m_entities.at(entity);
+        if (record.viewDependent)
+            contents.viewDependent.insert(entity);
+        for (const Span& span : record.spans) {
+            const auto found = pages.find(span.page);
+            if (found == pages.end())
+                continue;
+            std::vector<bool>& used = live[span.page];
+            used.resize(found->second.size(), false);
+            for (std::size_t i = span.first; i < span.first + span.count && i < found->second.size(); ++i) {
+                used[i] = true;
+                const TGLVertex& v = found->second[i];
+                const krt::geom::PNT_3D& o = span.page->origin;
+                out.push_back({span.page->style,
+                               {o.x + double{v.x}, o.y + double{v.y}, o.z + double{v.z}},
+                               o,
+                               std::uint32_t{v.rgba[0]} << 24 | std::uint32_t{v.rgba[1]} << 16 |
+                                   std::uint32_t{v.rgba[2]} << 8 | v.rgba[3]});
+            }
+        }
+    }
+    for (const auto& [page, vertices] : pages) {
+        const std::vector<bool>& used = live[page];
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if ((i >= used.size() || !used[i]) && vertices[i].rgba[3] != 0 && vertices[i].x != kNowhere)
+                ++contents.strays;
+    }
+    return contents;
 }
 
 std::vector<CVertexData::TPageView> CVertexData::Prepare(gl::CGLContext& context, const void* drawing)

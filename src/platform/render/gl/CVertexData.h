@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -112,6 +113,25 @@ public:
         unsigned vertexArray = 0;
         std::size_t count = 0;
     };
+    // What the buffers hold, read back: every recorded entity's vertices in world coordinates (with the origin
+    // of the page they were counted from), style and colour, in the order they were recorded; the entities drawn
+    // again at each redraw; and how many vertices outside every entity's spans would still draw (an erasure
+    // that did not reach the buffer object). The context is current.
+    struct TWorldVertex
+    {
+        TGLStyle style;
+        krt::geom::PNT_3D world;
+        krt::geom::PNT_3D origin;
+        std::uint32_t rgba = 0; // red in the high byte
+    };
+    struct TContents
+    {
+        std::map<const void*, std::vector<TWorldVertex>> entities;
+        std::set<const void*> viewDependent;
+        std::size_t strays = 0;
+    };
+    TContents ReadBack(gl::CGLContext& context) const;
+
     // Uploads what changed in the drawing since its last replay (nothing when nothing changed) and answers
     // its pages, fills first, then lines, then points. The context is current.
     std::vector<TPageView> Prepare(gl::CGLContext& context, const void* drawing);
