@@ -37,6 +37,7 @@
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
 #include "support/ModelEntities.h"
 #include "support/OpenGLTwin.h"
 #include "support/PictureCompare.h"
@@ -666,6 +667,31 @@ TEST_F(FamiliesAgree, AViewThatIsNotActiveFollowsTheSettingAtItsNextDraw)
         EXPECT_GT(Lit(picture), 100) << "OpenGL " << on;
         EXPECT_LE(Unmatched(raster, picture), 40) << "OpenGL " << on;
     }
+}
+
+TEST_F(FamiliesAgree, FarAwayTheOpenGLViewPicksWhatItShowsAndSwitchedToRasterShowsItToo)
+{
+    // Lines drawn at map coordinates, then both windows taken there, far from where the view's lists began.
+    const PNT_3D at{kEast, kNorth, 0.0};
+    Type("_line⏎" + std::to_string(kEast + 2) + "," + std::to_string(kNorth + 2) + "⏎@10,0⏎@0,7⏎⏎");
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(at.x, at.y, at.x + 40, at.y + 30));
+    const auto [raster, opengl] = Pictures();
+    ASSERT_LE(Unmatched(raster, opengl), 40);
+    const krt::geom::PNT_2D onLine{kEast + 7, kNorth + 2};
+    qor::CEnt* picked = PickEntity(View(), onLine, 0.5, 0.5, nullptr, {}, false);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(PickEntity(*m_openGL, onLine, 0.5, 0.5, nullptr, {}, false), picked);
+    // The options switch OpenGL off with the OpenGL view active: it draws raster from lists that hold what lists
+    // built anew hold.
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_LE(Unmatched(Picture(View()), Picture(*m_openGL)), 40);
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*m_openGL);
+    const auto [rows, picture] = qor::test::Regenerated(*m_openGL);
+    ASSERT_EQ(kept.size(), rows.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(qor::test::SameButRounding(kept[i], rows[i])) << i;
 }
 
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)
