@@ -294,7 +294,7 @@ private:
     void CloseView();
     void OpenDocument(bool openGL);
     // The user sets the options' OpenGL switch on or off and confirms: the current document's active view
-    // takes the renderer chosen, the other views as they next switch their shade mode.
+    // takes the renderer chosen at once, the other views at their next draw.
     void SwitchOpenGL(bool on);
     void CloseDocument();
     // The user goes over to the other open document, or back to the first; its view takes the keyboard.
@@ -331,11 +331,12 @@ private:
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
     TDocumentState m_first;
-    THistory m_history;                                    // the first document's
-    int m_historyCompared = 0;                             // undos and redos compared with the state they give back
-    int m_tablesCompared = 0;                              // of them, those that changed a table
-    std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
-    std::map<const CQUORView*, bool> m_checkedFamily;      // whether each view drew with OpenGL at the last check
+    THistory m_history;                                     // the first document's
+    int m_historyCompared = 0;                              // undos and redos compared with the state they give back
+    int m_tablesCompared = 0;                               // of them, those that changed a table
+    std::map<const CQUORView*, double> m_checkedPixelSize;  // each view's zoom when a check last built its lists
+    std::map<const CQUORView*, double> m_recordedPixelSize; // each OpenGL view's zoom at the last check
+    std::map<const CQUORView*, bool> m_checkedFamily;       // whether each view drew with OpenGL at the last check
     int m_answered = 0;
     bool m_hasOpenGL = false; // the display gives an OpenGL context
     int m_openGLChecks = 0;   // checks of a view drawn with OpenGL
@@ -644,6 +645,7 @@ void Monkey::CloseView()
         return;
     m_checkedPixelSize.erase(m_secondView.get());
     m_checkedFamily.erase(m_secondView.get());
+    m_recordedPixelSize.erase(m_secondView.get());
     m_secondView.reset();
     Doc().SetActiveView(&View(), true);
     QCoreApplication::processEvents();
@@ -682,6 +684,7 @@ void Monkey::CloseDocument()
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), false, true);
     m_checkedPixelSize.erase(m_other->view.get());
     m_checkedFamily.erase(m_other->view.get());
+    m_recordedPixelSize.erase(m_other->view.get());
     m_other->view.reset();
     m_other->transactions.FreeUndoList();
     m_other->quor.reset();
@@ -785,15 +788,16 @@ std::string Monkey::CheckView(CQUORView& view)
     // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
     // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
     const double pixelSize = view.GetWndVpt()->GetPixelSize();
-    const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[&view], pixelSize) == pixelSize;
     // A view that is not active follows a change of the OpenGL setting at its next draw: until then it shows
     // the picture the other family drew, which is compared with nothing.
     const bool openGL = view.GetViewDrawMgr()->UsesOpenGL();
     const auto family = m_checkedFamily.find(&view);
     const bool sameFamily = family == m_checkedFamily.end() || family->second == openGL;
     m_checkedFamily[&view] = openGL;
+    // The check of an OpenGL view records its buffers again, and leaves its lists as they are.
     if (openGL)
-        return CheckOpenGLView(view, builtAtThisZoom, sameFamily);
+        return CheckOpenGLView(view, std::exchange(m_recordedPixelSize[&view], pixelSize) == pixelSize, sameFamily);
+    const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[&view], pixelSize) == pixelSize;
     // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
     // again whole: the parts drawn again after each change must leave what a whole draw would.
     const QImage held = KeptPicture(view);

@@ -344,11 +344,22 @@ std::vector<std::tuple<int, int, bool, std::uint32_t>> Looks(const std::vector<T
     return looks;
 }
 
+std::string DescribeLooks(const std::vector<TVertex>& vertices)
+{
+    std::ostringstream text;
+    text << std::hex;
+    for (const auto& [primitive, width, highlighted, rgba] : Looks(vertices))
+        text << "[style " << primitive << "/" << width << "/" << highlighted << " colour " << rgba << "]";
+    return text.str();
+}
+
 std::string DescribeEntity(const void* entity)
 {
     const auto* ent = static_cast<const CEnt*>(entity);
     std::ostringstream text;
-    text << "entity " << entity << " of kind " << ent->GetTypeCode();
+    text << "entity " << entity << " of kind " << ent->GetTypeCode() << " (linetype '"
+         << (ent->GetLtype() ? ent->GetLtype()->GetName().str() : std::string()) << "', line width "
+         << static_cast<int>(ent->GetLineWidth()) << ")";
     return text.str();
 }
 
@@ -384,7 +395,8 @@ std::string VertexDifference(const render::CVertexData::TContents& kept, const r
         if (!sameZoom) {
             if (Looks(vertices) != Looks(want))
                 return "the OpenGL buffers hold " + DescribeEntity(entity) +
-                       " in other styles or colours than a full recording";
+                       " in other styles or colours than a full recording: kept " + DescribeLooks(vertices) +
+                       ", recorded afresh " + DescribeLooks(want);
             continue;
         }
         for (std::size_t i = 0; i < std::max(vertices.size(), want.size()); ++i)

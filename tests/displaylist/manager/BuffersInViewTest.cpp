@@ -260,4 +260,26 @@ TEST_F(BuffersInView, TheFrameThatRecordsShowsWhatItsReplaysShow)
     EXPECT_EQ(recorded.pixel(Pixel({14, 6, 0})), replayed.pixel(Pixel({14, 6, 0})));
 }
 
+TEST_F(BuffersInView, DashesRecordedFromFarAwayShowWhereTheyLieWhenZoomedIn)
+{
+    // Dashes of a linetype of the drawing are walked in window pixels: recorded from so far that the line is a
+    // pixel, they would come back as that pixel when the view is zoomed in.
+    qor::CData& data = *Doc().GetData();
+    qor::CLtypeComplexDashSeq seq;
+    seq.AddDashDouble(1.5);
+    seq.AddDashDouble(-0.75);
+    krt::Ref<qor::CLtype> dashed = qor::CLtype::Create("TRATTEGGIO", {}, seq);
+    data.GetDataTables().GetLtypeTable().Add(dashed.get());
+    Type("_line⏎2,2⏎38,2⏎⏎");
+    Entities().front()->SetLtype(dashed.get());
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(-4e6, -3e6, 4e6, 3e6));
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    Picture(*m_openGL);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(0, -4, 20, 11));
+    ASSERT_GT(Lit(Picture(View())), 100);
+    EXPECT_LE(Unmatched(), 20);
+}
+
 } // namespace

@@ -682,8 +682,15 @@ TEST_F(FamiliesAgree, FarAwayTheOpenGLViewPicksWhatItShowsAndSwitchedToRasterSho
     qor::CEnt* picked = PickEntity(View(), onLine, 0.5, 0.5, nullptr, {}, false);
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(PickEntity(*m_openGL, onLine, 0.5, 0.5, nullptr, {}, false), picked);
-    // The options switch OpenGL off with the OpenGL view active: it draws raster from lists that hold what lists
-    // built anew hold.
+    // Zoomed in, the OpenGL view picks there all the same. Then the options switch OpenGL off with the OpenGL
+    // view active: it draws raster from lists that hold what lists built anew hold, at the zoom it shows.
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(at.x + 7.3, at.y + 1.1, at.x + 17.3, at.y + 8.6));
+    Pictures();
+    const krt::geom::PNT_2D panned{kEast + 12, kNorth + 6};
+    picked = PickEntity(View(), panned, 0.5, 0.5, nullptr, {}, false);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(PickEntity(*m_openGL, panned, 0.5, 0.5, nullptr, {}, false), picked);
     CSystemVars::GetInstance().SetUseOpenGL(false);
     SetViewShadeMode(*m_openGL, 0);
     EXPECT_LE(Unmatched(Picture(View()), Picture(*m_openGL)), 40);

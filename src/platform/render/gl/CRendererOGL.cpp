@@ -276,10 +276,23 @@ public:
 
     // --- pixel primitives -------------------------------------------------------------------------------
 
+    // Points given in window pixels hold for this window only: an entity being recorded that draws them (dashes
+    // walked in pixels, a curve or a text cut at the window's resolution) is only marked, and drawn again at
+    // each frame over the replay, so that a zoom never shows the pixels of the zoom it was recorded at.
+    bool DeferredPixels()
+    {
+        if (!m_recording || m_data == nullptr)
+            return false;
+        m_data->MarkViewDependent();
+        return true;
+    }
+
     void DrawPoints(IRendition& rendition, std::span<const TPixelPoint> points) override
     {
         if (m_raster)
             return m_raster->DrawPoints(rendition, points);
+        if (DeferredPixels())
+            return;
         std::vector<PNT_3D> world;
         world.reserve(points.size());
         for (const TPixelPoint& p : points)
@@ -292,6 +305,8 @@ public:
     {
         if (m_raster)
             return m_raster->DrawPolyline(rendition, points);
+        if (DeferredPixels())
+            return;
         if (points.size() == 1)
             return DrawPoints(rendition, points);
         std::vector<PNT_3D> world;
@@ -314,6 +329,8 @@ public:
     {
         if (m_raster)
             return m_raster->DrawFilledPolygon(rendition, points, pattern, anchor);
+        if (DeferredPixels())
+            return;
         std::vector<PNT_3D> ring;
         for (const TPixelPoint& p : points)
             ring.push_back({static_cast<double>(p.x), static_cast<double>(p.y), p.depth});
