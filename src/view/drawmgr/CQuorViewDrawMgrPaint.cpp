@@ -47,6 +47,10 @@ bool IsFixedInsert(const qor::CEnt& ent)
     return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
 }
 
+// How far, in pixels of the view that records them, the vertex buffers reach from their origin: a rasteriser
+// given coordinates much beyond the window draws them wrong, whatever the floats hold.
+constexpr double kVertexReachPixels = 1 << 23;
+
 bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)
 {
     return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
@@ -470,6 +474,7 @@ void CQuorViewDrawMgr::SyncVertexOrigin()
         return;
     const krt::geom::PNT_2D centre = m_rendition->GetWndVpt()->GetWindowRect().center();
     data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
+    data->SetReach(kVertexReachPixels * m_rendition->GetWndVpt()->GetPixelSize());
 }
 
 void CQuorViewDrawMgr::CheckVertexReach()
@@ -478,6 +483,7 @@ void CQuorViewDrawMgr::CheckVertexReach()
     // A view that has gone farther from the origin of its buffers (a pan far away, or a deep zoom away from the
     // middle of where they were recorded) has them recorded again around itself.
     constexpr double kReachPixels = 1 << 21;
+    static_assert(kVertexReachPixels >= 2 * kReachPixels);
     render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
     if (data == nullptr || data->NeedsFullDraw() || m_rendition == nullptr)
         return;
@@ -488,7 +494,9 @@ void CQuorViewDrawMgr::CheckVertexReach()
     const krt::geom::PNT_3D o = m_rendition->GetProjSys().ToRefSys(data->GetOrigin());
     const double dx = std::max(std::abs(w.xmin - o.x), std::abs(w.xmax - o.x));
     const double dy = std::max(std::abs(w.ymin - o.y), std::abs(w.ymax - o.y));
-    if (std::sqrt(dx * dx + dy * dy + o.z * o.z) > kReachPixels * viewport.GetPixelSize())
+    // A window zoomed out far enough to come near where the recorded lines were cut is recorded again too.
+    const double far = std::sqrt(dx * dx + dy * dy + o.z * o.z);
+    if (far > kReachPixels * viewport.GetPixelSize() || far > data->GetReach() / 2)
         data->SetNeedsFullDraw(true);
 }
 

@@ -282,4 +282,25 @@ TEST_F(BuffersInView, DashesRecordedFromFarAwayShowWhereTheyLieWhenZoomedIn)
     EXPECT_LE(Unmatched(), 20);
 }
 
+TEST_F(BuffersInView, LinesReachingBeyondWhatFloatsHoldAreCutAndShown)
+{
+    // Doubles far beyond the floats of the buffers: lines from the window to 1e39, across and up.
+    qor::CData& data = *Doc().GetData();
+    for (const PNT_3D far : {PNT_3D{1e39, 2, 0}, PNT_3D{20, 1e39, 0}}) {
+        auto line = qor::test::MakeEnt<qor::CEntLine>(data);
+        line->SetLine({2, 2, 0}, far);
+        Table().Add(line.get(), true);
+    }
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    EXPECT_LE(Unmatched(), 30);
+    const render::CVertexData::TContents contents =
+        m_openGL->GetDisplayListManager()->GetVertexData()->ReadBack(*render::gl::CGLContext::Get());
+    ASSERT_EQ(contents.entities.size(), 2u);
+    for (const auto& [entity, vertices] : contents.entities) {
+        EXPECT_FALSE(vertices.empty());
+        for (const render::CVertexData::TWorldVertex& v : vertices)
+            ASSERT_TRUE(std::isfinite(v.world.x) && std::isfinite(v.world.y) && std::isfinite(v.world.z));
+    }
+}
+
 } // namespace

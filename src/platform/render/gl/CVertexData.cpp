@@ -37,6 +37,94 @@ TGLVertex Vertex(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& origin, st
     return v;
 }
 
+bool Finite(const krt::geom::PNT_3D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool WithinReach(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& origin, double reach)
+{
+    return std::abs(p.x - origin.x) <= reach && std::abs(p.y - origin.y) <= reach && std::abs(p.z - origin.z) <= reach;
+}
+
+// The part of a segment within reach of the origin (Liang-Barsky over the box), or nothing.
+bool ClipToReach(krt::geom::PNT_3D& a, krt::geom::PNT_3D& b, const krt::geom::PNT_3D& origin, double reach)
+{
+    if (!Finite(a) || !Finite(b))
+        return false;
+    if (WithinReach(a, origin, reach) && WithinReach(b, origin, reach))
+        return true;
+    double t0 = 0.0, t1 = 1.0;
+    const double from[3] = {a.x - origin.x, a.y - origin.y, a.z - origin.z};
+    const double delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const double side : {-1.0, 1.0}) {
+            // Inside where side * (from + t delta) <= reach.
+            const double p = side * delta[axis];
+            const double q = reach - side * from[axis];
+            if (p == 0.0) {
+                if (q < 0.0)
+                    return false;
+                continue;
+            }
+            const double t = q / p;
+            if (p < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1)
+                return false;
+        }
+    const krt::geom::PNT_3D start = a;
+    const auto at = [&](double t) {
+        return krt::geom::PNT_3D{start.x + t * delta[0], start.y + t * delta[1], start.z + t * delta[2]};
+    };
+    if (t0 > 0.0)
+        a = at(t0);
+    if (t1 < 1.0)
+        b = at(t1);
+    return true;
+}
+
+// The part of a triangle within reach of the origin, as a fan of triangles (Sutherland-Hodgman over the box).
+void ClipToReach(const krt::geom::PNT_3D* corners, const krt::geom::PNT_3D& origin, double reach,
+                 std::vector<krt::geom::PNT_3D>& out)
+{
+    if (!Finite(corners[0]) || !Finite(corners[1]) || !Finite(corners[2]))
+        return;
+    std::vector<krt::geom::PNT_3D> ring(corners, corners + 3);
+    if (WithinReach(ring[0], origin, reach) && WithinReach(ring[1], origin, reach) &&
+        WithinReach(ring[2], origin, reach)) {
+        out.insert(out.end(), ring.begin(), ring.end());
+        return;
+    }
+    const auto coordinate = [](const krt::geom::PNT_3D& p, int axis) {
+        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    };
+    for (int axis = 0; axis < 3 && !ring.empty(); ++axis)
+        for (const double side : {-1.0, 1.0}) {
+            const double limit = coordinate(origin, axis) + side * reach;
+            const auto inside = [&](const krt::geom::PNT_3D& p) { return side * (coordinate(p, axis) - limit) <= 0.0; };
+            std::vector<krt::geom::PNT_3D> next;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const krt::geom::PNT_3D& p = ring[i];
+                const krt::geom::PNT_3D& q = ring[(i + 1) % ring.size()];
+                if (inside(p))
+                    next.push_back(p);
+                if (inside(p) != inside(q)) {
+                    const double t = (limit - coordinate(p, axis)) / (coordinate(q, axis) - coordinate(p, axis));
+                    next.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z)});
+                }
+            }
+            ring = std::move(next);
+        }
+    for (std::size_t i = 2; i < ring.size(); ++i) {
+        out.push_back(ring[0]);
+        out.push_back(ring[i - 1]);
+        out.push_back(ring[i]);
+    }
+}
+
 } // namespace
 
 struct CVertexData::Page
@@ -98,9 +186,32 @@ CVertexData::Page& CVertexData::OpenPage(const TGLStyle& style, std::size_t need
     return *pages.back();
 }
 
-void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb)
+void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> input, std::uint32_t rgb)
 {
-    if (m_current == nullptr || world.empty())
+    if (m_current == nullptr || input.empty())
+        return;
+    // Only what the floats and the rasteriser hold goes in: lines and fills are cut at the reach of the origin,
+    // points beyond it are left out.
+    std::vector<krt::geom::PNT_3D> kept;
+    kept.reserve(input.size());
+    if (style.primitive == GLPrimitive::Lines) {
+        for (std::size_t i = 0; i + 1 < input.size(); i += 2) {
+            krt::geom::PNT_3D a = input[i], b = input[i + 1];
+            if (ClipToReach(a, b, m_origin, m_reach)) {
+                kept.push_back(a);
+                kept.push_back(b);
+            }
+        }
+    } else if (style.primitive == GLPrimitive::Fills) {
+        for (std::size_t i = 0; i + 2 < input.size(); i += 3)
+            ClipToReach(&input[i], m_origin, m_reach, kept);
+    } else {
+        for (const krt::geom::PNT_3D& p : input)
+            if (Finite(p) && WithinReach(p, m_origin, m_reach))
+                kept.push_back(p);
+    }
+    const std::span<const krt::geom::PNT_3D> world = kept;
+    if (world.empty())
         return;
     Page& page = OpenPage(style, world.size());
     m_current->spans.push_back({&page, page.size, world.size()});

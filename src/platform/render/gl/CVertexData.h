@@ -65,6 +65,12 @@ public:
     // The origin that pages opened from now on take (the view's local origin).
     void SetOrigin(const krt::geom::PNT_3D& origin) { m_origin = origin; }
     const krt::geom::PNT_3D& GetOrigin() const { return m_origin; }
+    // How far from the origin what is recorded from now on may reach, each way: lines and fills are cut there,
+    // points beyond it left out. Floats end at 3.4e38, and a rasteriser draws wrong long before that: a view
+    // sets a reach some millions of its pixels wide, and records again before its window comes near it.
+    static constexpr double kMaxReach = 1.0e18;
+    void SetReach(double reach) { m_reach = reach > 0.0 && reach < kMaxReach ? reach : kMaxReach; }
+    double GetReach() const { return m_reach; }
 
     // Recording: the entity's earlier primitives are dropped, what follows is appended to it.
     void BeginEntity(const void* drawing, const void* entity);
@@ -163,6 +169,7 @@ private:
     void Compact(gl::CGLContext& context, Page& page);
 
     krt::geom::PNT_3D m_origin;
+    double m_reach = kMaxReach;
     std::unordered_map<const void*, Record> m_entities;
     std::map<const void*, Drawing> m_drawings;
     Record* m_current = nullptr;
