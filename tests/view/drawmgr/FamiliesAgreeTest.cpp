@@ -701,6 +701,36 @@ TEST_F(FamiliesAgree, FarAwayTheOpenGLViewPicksWhatItShowsAndSwitchedToRasterSho
         EXPECT_TRUE(qor::test::SameButRounding(kept[i], rows[i])) << i;
 }
 
+TEST_F(FamiliesAgree, AViewTurnedToOpenGLAndBackKeepsTheListsARegenerationBuilds)
+{
+    // A view made while the setting is off draws raster; the options turn OpenGL on and off while it is active.
+    // A pick while it draws with OpenGL measures its lists' regions for that family: back to raster, they are
+    // those a regeneration builds.
+    Type("_circle⏎14,10⏎4⏎_line⏎2,2⏎30,20⏎⏎");
+    ASSERT_EQ(Entities().size(), 2u);
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> view(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    view->setGeometry(View().geometry());
+    view->show();
+    ShowSheet(*view);
+    Picture(*view);
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*view, 0);
+    Picture(*view);
+    ASSERT_TRUE(view->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_NE(PickEntity(*view, {18, 10}, 0.3, 0.3, nullptr, {}, false), nullptr);
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    SetViewShadeMode(*view, 0);
+    Picture(*view);
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
+    const auto [rows, picture] = qor::test::Regenerated(*view);
+    ASSERT_EQ(kept.size(), rows.size());
+    ASSERT_FALSE(kept.empty());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(qor::test::SameButRounding(kept[i], rows[i])) << i;
+}
+
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)
 {
     render::gl::CGLContext::ForceFailure(true);
