@@ -102,10 +102,9 @@ struct CloudView
         renderer->Clear(*rendition, {});
         renderer->BeginPass(*rendition, {});
         rendition->SetRGBColor(0x00FFFFFF, 0, false, false, renderer->GetDrawState());
-        renderer->SetCurrentEntity(&data, &data);
-        const std::size_t drawn = renderer->DrawPointCloud(*rendition, {Cloud().get()}, false, 0);
-        renderer->SetCurrentEntity(nullptr, nullptr);
+        // As a view's frame draws it: the buffers replayed, then the cloud, which is never recorded.
         renderer->DrawVertexBuffers(*rendition, &data);
+        const std::size_t drawn = renderer->DrawPointCloud(*rendition, {Cloud().get()}, false, 0);
         renderer->FinishBuffer(*rendition, {});
         return drawn;
     }

@@ -18,6 +18,8 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "core/io/DrawingFiles.h"
+#include "dialogs/options/COptPropertySheet.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "displaylist/util/ThreadCpuTime.h"
 #include "palette/window/CDlgPropertyEx.h"
 #include "platform/entityops/CCalcVolumeVisitor.h"
@@ -32,21 +34,26 @@
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
+#include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
 #include "platform/window/GInput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ModalSeam.h"
 #include "platform/window/propertygrid/CPropertyCtrl.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
+#include "support/OpenGLTesting.h"
 #include "support/PictureCompare.h"
 #include "support/UcsCases.h"
 #include "view/CQUORView.h"
+#include "view/drawmgr/CQuorViewDrawMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
@@ -210,6 +217,23 @@ std::string RowsNear(const qor::test::TPixelDifference& difference, const krt::g
     return text;
 }
 
+// How many pixels two pictures of one size differ in, and the box around them, both read in one format.
+std::string DifferenceExtent(const QImage& first, const QImage& second)
+{
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    return "; " + std::to_string(count) + " pixels differ, from " + std::to_string(box.left()) + "," +
+           std::to_string(box.top()) + " to " + std::to_string(box.right()) + "," + std::to_string(box.bottom());
+}
+
 // Two lines of a file alike: the same text, or numbers equal but for rounding (a point of an entity in its own
 // coordinate system goes to the file and back through a transformation).
 bool SameLine(const std::string& a, const std::string& b)
@@ -255,6 +279,7 @@ private:
     // Empty when the state after a step is sound, else what is wrong.
     std::string CheckStep();
     std::string CheckView(CQUORView& view);
+    std::string CheckOpenGLView(CQUORView& view, bool builtAtThisZoom, bool sameFamily);
     std::string CheckHistory();
     std::string CheckEnd();
     void Fail(int step, const std::string& what);
@@ -264,9 +289,13 @@ private:
     void LoadEveryKind();
     // The plan view over where most entities lie (a few lie far away, and the extents show only dots).
     void ShowTheDrawing(CQUORView& view);
-    void OpenView(std::uint16_t shadeMode);
+    // A second view of the first document; one that may draw with OpenGL draws with it while the setting is on.
+    void OpenView(std::uint16_t shadeMode, bool openGL);
     void CloseView();
-    void OpenDocument();
+    void OpenDocument(bool openGL);
+    // The user sets the options' OpenGL switch on or off and confirms: the current document's active view
+    // takes the renderer chosen at once, the other views at their next draw.
+    void SwitchOpenGL(bool on);
     void CloseDocument();
     // The user goes over to the other open document, or back to the first; its view takes the keyboard.
     void SwitchDocument();
@@ -302,11 +331,15 @@ private:
     std::ofstream m_stepsFile;
     QPoint m_lastPixel{200, 150};
     TDocumentState m_first;
-    THistory m_history;                                    // the first document's
-    int m_historyCompared = 0;                             // undos and redos compared with the state they give back
-    int m_tablesCompared = 0;                              // of them, those that changed a table
-    std::map<const CQUORView*, double> m_checkedPixelSize; // each view's zoom at the last check
+    THistory m_history;                                     // the first document's
+    int m_historyCompared = 0;                              // undos and redos compared with the state they give back
+    int m_tablesCompared = 0;                               // of them, those that changed a table
+    std::map<const CQUORView*, double> m_checkedPixelSize;  // each view's zoom when a check last built its lists
+    std::map<const CQUORView*, double> m_recordedPixelSize; // each OpenGL view's zoom at the last check
+    std::map<const CQUORView*, bool> m_checkedFamily;       // whether each view drew with OpenGL at the last check
     int m_answered = 0;
+    bool m_hasOpenGL = false; // the display gives an OpenGL context
+    int m_openGLChecks = 0;   // checks of a view drawn with OpenGL
     std::chrono::steady_clock::time_point m_reported = std::chrono::steady_clock::now();
 };
 
@@ -316,6 +349,10 @@ void Monkey::SetUp()
         displaylist::SetThreadTimesClock(&SlicingClock);
     Drafting::SetUp();
     m_random.seed(MonkeyRun().seed);
+    m_hasOpenGL = qor::test::EnableOpenGL();
+    if (!m_hasOpenGL)
+        std::cerr << "quor-monkey: no OpenGL context on this display: views asked to draw with OpenGL draw raster, "
+                     "and none is checked as one\n";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "monkey";
     std::filesystem::create_directories(folder);
     m_answerer = std::make_unique<CMonkeyAnswerer>(folder);
@@ -468,10 +505,10 @@ TMonkeyStep Monkey::Next()
     };
     const auto view = [&] {
         const std::string shade = std::to_string(Below(2) * 3);
-        return m_secondView ? std::string("close") : "open " + shade;
+        return m_secondView ? std::string("close") : "open " + shade + (Chance(50) ? " gl" : "");
     };
     const TKind kinds[] = {
-        {170, "type", typedCommand},
+        {160, "type", typedCommand},
         {120, "type", [&] { return RandomKeyword(); }},
         {130, "type", [&] { return (Chance(70) ? RandomPoint() : std::string(Pick(kNumbers))) + "⏎"; }},
         {140, "click", click},
@@ -489,9 +526,11 @@ TMonkeyStep Monkey::Next()
         {5, "extents", {}},
         {10, "view", view},
         // A second document is opened now and then, mostly worked in for a while, and closed.
-        {7, "doc", [&] { return std::string(!m_other     ? "open"
-                                            : Chance(70) ? "switch"
-                                                         : "close"); }},
+        {7, "doc",
+         [&] {
+             return std::string(!m_other ? (Chance(50) ? "open gl" : "open") : Chance(70) ? "switch" : "close");
+         }},
+        {10, "opengl", [&] { return std::string(Chance(60) ? "on" : "off"); }},
         {10, "dyninput", [&] { return std::string(Chance(50) ? "1" : "0"); }},
         {48, "palette", [&] { return std::string(Pick(kNumbers)); }},
         {30, "type", [] { return std::string("⎋⎋"); }},
@@ -567,14 +606,16 @@ void Monkey::Perform(const TMonkeyStep& step)
         if (!m_inOther && !step.args.starts_with("open"))
             CloseView();
         else if (!m_inOther && !m_secondView)
-            OpenView(static_cast<std::uint16_t>(n.empty() ? 0 : n.back()));
+            OpenView(static_cast<std::uint16_t>(n.empty() ? 0 : n.front()), step.args.ends_with(" gl"));
     } else if (step.verb == "doc") {
         if (step.args == "switch")
             SwitchDocument();
-        else if (step.args != "open")
+        else if (!step.args.starts_with("open"))
             CloseDocument();
         else if (!m_other)
-            OpenDocument();
+            OpenDocument(step.args.ends_with(" gl"));
+    } else if (step.verb == "opengl") {
+        SwitchOpenGL(step.args == "on");
     } else if (step.verb == "dyninput") {
         CSystemVars::GetInstance().SetDynamicInput(step.args == "1");
     } else if (step.verb == "palette") {
@@ -587,9 +628,9 @@ void Monkey::Perform(const TMonkeyStep& step)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Monkey::OpenView(std::uint16_t shadeMode)
+void Monkey::OpenView(std::uint16_t shadeMode, bool openGL)
 {
-    m_secondView.reset(CreateNewView(Doc(), nullptr, nullptr, true, nullptr, nullptr, shadeMode, true, false));
+    m_secondView.reset(CreateNewView(Doc(), nullptr, nullptr, !openGL, nullptr, nullptr, shadeMode, true, false));
     if (!m_secondView)
         return;
     m_secondView->resize(kViewWidth, kViewHeight);
@@ -603,12 +644,14 @@ void Monkey::CloseView()
     if (!m_secondView)
         return;
     m_checkedPixelSize.erase(m_secondView.get());
+    m_checkedFamily.erase(m_secondView.get());
+    m_recordedPixelSize.erase(m_secondView.get());
     m_secondView.reset();
     Doc().SetActiveView(&View(), true);
     QCoreApplication::processEvents();
 }
 
-void Monkey::OpenDocument()
+void Monkey::OpenDocument(bool openGL)
 {
     m_other = std::make_unique<TOtherDocument>();
     m_other->quor.reset(CreateQUOR(&m_other->transactions, &m_other->sink, nullptr, nullptr, nullptr, false));
@@ -622,7 +665,7 @@ void Monkey::OpenDocument()
         ADD_FAILURE() << "the second document: " << error.GetLine() << ": " << error.GetMessage().str();
     m_other->transactions.FreeUndoList();
     m_other->history.atDepth[0] = TakeState(*m_other->quor->GetData());
-    m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, true, nullptr, nullptr, 0, true, false));
+    m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, !openGL, nullptr, nullptr, 0, true, false));
     m_other->view->resize(kViewWidth, kViewHeight);
     m_other->view->show();
     ShowTheDrawing(*m_other->view);
@@ -640,6 +683,8 @@ void Monkey::CloseDocument()
         return;
     CQUORMetaClass::GetInstance().NotifyCurrentCadChange(m_other->quor.get(), false, true);
     m_checkedPixelSize.erase(m_other->view.get());
+    m_checkedFamily.erase(m_other->view.get());
+    m_recordedPixelSize.erase(m_other->view.get());
     m_other->view.reset();
     m_other->transactions.FreeUndoList();
     m_other->quor.reset();
@@ -660,6 +705,25 @@ void Monkey::SwitchDocument()
     Current().SetActiveView(&Active(), true);
     Active().SetKeyboardFocus();
     QCoreApplication::processEvents();
+}
+
+void Monkey::SwitchOpenGL(bool on)
+{
+    // The options open on their performance page; a warning about an earlier failed test gets the step's answer.
+    constexpr int kPerformancePage = 8;
+    const krt::ModalSeam::Scope scope([this, on](krt::ModalRequest& request) {
+        auto* sheet = request.kind == krt::ModalRequest::Kind::Dialog && request.round == 0
+                          ? dynamic_cast<COptPropertySheet*>(request.widget)
+                          : nullptr;
+        if (!sheet)
+            return m_answerer->Answer(request);
+        auto* box = sheet->findChild<QCheckBox*>(QString::number(CDlgOptPerformance::kOpenGL));
+        if (box && box->isChecked() != on)
+            box->click();
+        return krt::id::Ok;
+    });
+    RunOptions(Current(), &Active(), kPerformancePage);
+    Active().SetKeyboardFocus();
 }
 
 std::vector<qor::CEnt*> Monkey::CurrentEntities() const
@@ -712,7 +776,10 @@ std::string Monkey::CheckStep()
             return (document == &Doc() ? "" : "in the second document: ") + wrong;
     for (CQUORView* view : {&View(), m_secondView.get(), m_other ? m_other->view.get() : nullptr})
         if (std::string wrong = view ? CheckView(*view) : std::string(); !wrong.empty())
-            return (&view->GetQUOR() == &Doc() ? "" : "in the second document: ") + wrong;
+            return (&view->GetQUOR() != &Doc()   ? "in the second document: "
+                    : view == m_secondView.get() ? "in the second view: "
+                                                 : "") +
+                   wrong;
     return {};
 }
 
@@ -721,6 +788,15 @@ std::string Monkey::CheckView(CQUORView& view)
     // Lists kept across a zoom keep the tessellation of the zoom they were built at, as they should; their
     // regions and picture are compared only when the step did not zoom (the check rebuilt them at the last one).
     const double pixelSize = view.GetWndVpt()->GetPixelSize();
+    // A view that is not active follows a change of the OpenGL setting at its next draw: until then it shows
+    // the picture the other family drew, which is compared with nothing.
+    const bool openGL = view.GetViewDrawMgr()->UsesOpenGL();
+    const auto family = m_checkedFamily.find(&view);
+    const bool sameFamily = family == m_checkedFamily.end() || family->second == openGL;
+    m_checkedFamily[&view] = openGL;
+    // The check of an OpenGL view records its buffers again, and leaves its lists as they are.
+    if (openGL)
+        return CheckOpenGLView(view, std::exchange(m_recordedPixelSize[&view], pixelSize) == pixelSize, sameFamily);
     const bool builtAtThisZoom = std::exchange(m_checkedPixelSize[&view], pixelSize) == pixelSize;
     // The picture as the view keeps it between edits, painted on to the end of a sliced draw but not drawn
     // again whole: the parts drawn again after each change must leave what a whole draw would.
@@ -751,11 +827,44 @@ std::string Monkey::CheckView(CQUORView& view)
         return std::string(what) + " differs from a regenerated one (" + keptFile + ", " + regeneratedFile + ")" +
                RowsNear(*difference, *view.GetWndVpt(), rows);
     };
-    if (std::string difference = differs(held, "the picture kept"); !difference.empty())
+    if (std::string difference = sameFamily ? differs(held, "the picture kept") : std::string(); !difference.empty())
         return difference;
     if (std::string difference = differs(shown, "the kept lists' picture"); !difference.empty())
         return difference;
     return {};
+}
+
+// A view drawn with OpenGL keeps its entities in vertex buffers across edits and replays them at every draw: the
+// picture it keeps, with the parts drawn again after each change, is what a whole replay of its buffers gives;
+// what its buffers hold is finite and is what recording every entity afresh gives.
+std::string Monkey::CheckOpenGLView(CQUORView& view, bool builtAtThisZoom, bool sameFamily)
+{
+    ++m_openGLChecks;
+    const QImage held = KeptPicture(view);
+    const QImage replayed = qor::test::ViewPicture(view);
+    const std::optional<qor::test::TPixelDifference> difference =
+        sameFamily ? qor::test::FirstDifferentPixel(held, replayed) : std::nullopt;
+    if (difference) {
+        const std::string keptFile = MonkeyRun().stepsFile.string() + ".kept.png";
+        const std::string replayedFile = MonkeyRun().stepsFile.string() + ".replayed.png";
+        held.save(QString::fromStdString(keptFile));
+        replayed.save(QString::fromStdString(replayedFile));
+        return "the picture kept by an OpenGL view differs from a replay of its buffers (" + keptFile + ", " +
+               replayedFile + ")" + RowsNear(*difference, *view.GetWndVpt(), {}) + DifferenceExtent(held, replayed);
+    }
+    render::CVertexData* data = view.GetDisplayListManager()->GetVertexData();
+    render::gl::CGLContext* context = render::gl::CGLContext::Existing();
+    if (data == nullptr || context == nullptr)
+        return "an OpenGL view without vertex buffers or a context";
+    const render::CVertexData::TContents kept = data->ReadBack(*context);
+    if (std::string wrong = FirstNonFiniteVertex(kept); !wrong.empty())
+        return wrong;
+    data->SetNeedsFullDraw(true);
+    qor::test::ViewPicture(view);
+    const render::CVertexData::TContents fresh = data->ReadBack(*render::gl::CGLContext::Existing());
+    if (std::string wrong = FirstNonFiniteVertex(fresh); !wrong.empty())
+        return wrong + " (recorded afresh)";
+    return VertexDifference(kept, fresh, builtAtThisZoom);
 }
 
 // An undo or a redo of one step, met at the prompt, gives the document as it was there in the history. A step
@@ -899,8 +1008,8 @@ void Monkey::Go()
     }
     std::cerr << "quor-monkey: " << count << " steps, " << Entities().size() << " entities in the drawing, "
               << Transactions().GetNoUndo() << " steps to undo, " << m_answered << " modal answers, "
-              << m_historyCompared << " undos and redos compared (" << m_tablesCompared
-              << " of them changing tables)\n";
+              << m_historyCompared << " undos and redos compared (" << m_tablesCompared << " of them changing tables), "
+              << m_openGLChecks << " checks of views drawn with OpenGL\n";
     if (std::string wrong = CheckEnd(); !wrong.empty())
         Fail(count, wrong);
 }

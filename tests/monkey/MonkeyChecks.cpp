@@ -17,9 +17,11 @@
 #include "platform/model/tables/CUcs.h"
 #include "platform/model/tables/TableFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -294,6 +296,116 @@ std::string FirstNonFinite(const CData& data)
         decomposer.DoVisit(*ent);
         if (!sink.finite)
             return "entity of kind " + std::to_string(ent->GetTypeCode()) + " has a non-finite coordinate";
+    }
+    return {};
+}
+
+namespace {
+
+using TVertex = render::CVertexData::TWorldVertex;
+
+bool FiniteVertex(const TVertex& v)
+{
+    return Finite(v.world) && Finite(v.origin);
+}
+
+// Floats keep 24 bits of a coordinate counted from its page's origin; the world point is their sum in doubles.
+bool SameVertex(const TVertex& a, const TVertex& b)
+{
+    if (a.style.primitive != b.style.primitive || a.style.width != b.style.width ||
+        a.style.highlighted != b.style.highlighted || a.rgba != b.rgba)
+        return false;
+    constexpr double kFloat = 1.0 / (1 << 22);
+    const auto close = [](double x, double y, double ox, double oy) {
+        return std::abs(x - y) <=
+               kFloat * (std::abs(x - ox) + std::abs(y - oy)) + 1e-9 * std::max({1.0, std::abs(x), std::abs(y)});
+    };
+    return close(a.world.x, b.world.x, a.origin.x, b.origin.x) && close(a.world.y, b.world.y, a.origin.y, b.origin.y) &&
+           close(a.world.z, b.world.z, a.origin.z, b.origin.z);
+}
+
+std::string Describe(const TVertex& v)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << "style " << static_cast<int>(v.style.primitive) << "/" << v.style.width << "/" << v.style.highlighted
+         << " at " << v.world.x << "," << v.world.y << "," << v.world.z << " colour " << std::hex << v.rgba;
+    return text.str();
+}
+
+// The styles and colours an entity's vertices use, each once.
+std::vector<std::tuple<int, int, bool, std::uint32_t>> Looks(const std::vector<TVertex>& vertices)
+{
+    std::vector<std::tuple<int, int, bool, std::uint32_t>> looks;
+    for (const TVertex& v : vertices)
+        looks.emplace_back(static_cast<int>(v.style.primitive), v.style.width, v.style.highlighted, v.rgba);
+    std::sort(looks.begin(), looks.end());
+    looks.erase(std::unique(looks.begin(), looks.end()), looks.end());
+    return looks;
+}
+
+std::string DescribeLooks(const std::vector<TVertex>& vertices)
+{
+    std::ostringstream text;
+    text << std::hex;
+    for (const auto& [primitive, width, highlighted, rgba] : Looks(vertices))
+        text << "[style " << primitive << "/" << width << "/" << highlighted << " colour " << rgba << "]";
+    return text.str();
+}
+
+std::string DescribeEntity(const void* entity)
+{
+    const auto* ent = static_cast<const CEnt*>(entity);
+    std::ostringstream text;
+    text << "entity " << entity << " of kind " << ent->GetTypeCode() << " (linetype '"
+         << (ent->GetLtype() ? ent->GetLtype()->GetName().str() : std::string()) << "', line width "
+         << static_cast<int>(ent->GetLineWidth()) << ")";
+    return text.str();
+}
+
+} // namespace
+
+std::string FirstNonFiniteVertex(const render::CVertexData::TContents& contents)
+{
+    for (const auto& [entity, vertices] : contents.entities)
+        for (const TVertex& v : vertices)
+            if (!FiniteVertex(v))
+                return "the OpenGL buffers hold a non-finite vertex of " + DescribeEntity(entity) + ": " + Describe(v);
+    return {};
+}
+
+std::string VertexDifference(const render::CVertexData::TContents& kept, const render::CVertexData::TContents& fresh,
+                             bool sameZoom)
+{
+    if (kept.strays != 0)
+        return "the OpenGL buffers hold " + std::to_string(kept.strays) + " vertices of no entity that still draw";
+    for (const auto& [entity, vertices] : fresh.entities)
+        if (!kept.entities.contains(entity))
+            return "the OpenGL buffers miss " + DescribeEntity(entity) + " (" + std::to_string(vertices.size()) +
+                   " vertices when recorded afresh)";
+    for (const auto& [entity, vertices] : kept.entities) {
+        const auto found = fresh.entities.find(entity);
+        // Pointers only: an entity kept but no longer in the model may be gone.
+        if (found == fresh.entities.end())
+            return "the OpenGL buffers keep an entity " + std::to_string(reinterpret_cast<std::uintptr_t>(entity)) +
+                   " that a full recording does not give (" + std::to_string(vertices.size()) + " vertices)";
+        if (kept.viewDependent.contains(entity) || fresh.viewDependent.contains(entity))
+            continue;
+        const std::vector<TVertex>& want = found->second;
+        if (!sameZoom) {
+            if (Looks(vertices) != Looks(want))
+                return "the OpenGL buffers hold " + DescribeEntity(entity) +
+                       " in other styles or colours than a full recording: kept " + DescribeLooks(vertices) +
+                       ", recorded afresh " + DescribeLooks(want);
+            continue;
+        }
+        for (std::size_t i = 0; i < std::max(vertices.size(), want.size()); ++i)
+            if (i >= vertices.size() || i >= want.size() || !SameVertex(vertices[i], want[i]))
+                return "the OpenGL buffers hold " + DescribeEntity(entity) +
+                       " otherwise than a full recording: vertex " + std::to_string(i) + " of " +
+                       std::to_string(vertices.size()) + " kept " +
+                       (i < vertices.size() ? Describe(vertices[i]) : "none") + ", " + std::to_string(want.size()) +
+                       " recorded afresh, " + (i < want.size() ? Describe(want[i]) : "none");
     }
     return {};
 }

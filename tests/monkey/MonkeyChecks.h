@@ -4,6 +4,7 @@
 
 #include "platform/kit/Ref.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/render/gl/CVertexData.h"
 
 #include <string>
 #include <vector>
@@ -59,5 +60,16 @@ std::string TableDifference(const TTableSnapshot& expected, const TTableSnapshot
 // Empty when every point and line the document's entities break down into is finite; else the first entity
 // that has a non-finite one.
 std::string FirstNonFinite(const CData& data);
+
+// Empty when every vertex the OpenGL buffers hold for an entity is finite; else the first that is not.
+std::string FirstNonFiniteVertex(const render::CVertexData::TContents& contents);
+
+// Empty when the buffers kept across edits hold what a full recording gives: the same entities, nothing left over that
+// still draws, and for each entity the same vertices in the same order (but for the rounding of floats counted from
+// each page's origin). Across a zoom a curve keeps the chords of the zoom it was recorded at, as it should: then only
+// the entities and their styles and colours are compared. What depends on the view (TrueType texts, images) is drawn
+// again at each redraw and compared only as present.
+std::string VertexDifference(const render::CVertexData::TContents& kept, const render::CVertexData::TContents& fresh,
+                             bool sameZoom);
 
 } // namespace qor::monkey

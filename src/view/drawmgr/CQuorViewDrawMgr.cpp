@@ -463,6 +463,13 @@ bool CQuorViewDrawMgr::SetViewShadeMode(std::uint16_t shade)
     }
     if (openGL == m_lastOpenGL)
         return true;
+    // Each family measures its lists' regions its own way (the OpenGL one at its picks): the view that changes
+    // family builds them again before it draws or picks from them.
+    if (m_masterView == nullptr && m_lists)
+        m_lists->Invalidate();
+    m_regionsStale = true;
+    m_dirty = true;
+    ResetDrawState();
 
     render::IRendition* oldRendition = m_lastOpenGL ? m_openGLRendition.get() : m_gdiRendition.get();
     if (!openGL && oldRenderer != nullptr && oldRendition != nullptr) {

@@ -47,6 +47,10 @@ bool IsFixedInsert(const qor::CEnt& ent)
     return ent.IsEntFixed() && ent.GetType() == qor::EntType::FixedInsert;
 }
 
+// How far, in pixels of the view that records them, the vertex buffers reach from their origin: a rasteriser
+// given coordinates much beyond the window draws them wrong, whatever the floats hold.
+constexpr double kVertexReachPixels = 1 << 23;
+
 bool SameRect(const krt::geom::RECT_2D& a, const krt::geom::RECT_2D& b)
 {
     return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
@@ -57,6 +61,13 @@ bool CQuorViewDrawMgr::BeginPaint(bool prepare)
 {
     if (m_view == nullptr || !m_view->IsValidatedView() || m_rendition == nullptr || m_renderer == nullptr)
         return false;
+    // The setting changed while another view was active (the options, or the undo of them): the view takes the
+    // family it now uses before it draws, as it would on getting the focus, and never draws with the other's.
+    if (UsesOpenGL() != m_lastOpenGL) {
+        SetViewShadeMode(ViewShadeMode());
+        m_dirty = true;
+        ResetDrawState();
+    }
     if (m_window != nullptr && m_window->Surface().Generation() != m_surfaceGeneration) {
         ForEachRendition([&](render::IRendition& r) { BindRenditionToWindow(r); });
         m_dirty = true;
@@ -436,8 +447,9 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
     ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
     // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.
     m_lists->CollectFixedInserts(drawing, ctx, nullptr);
-    // What depends on the view (TrueType texts, images in entities) is drawn again over the replay.
-    if (data != nullptr && !fullDraw) {
+    // What depends on the view (TrueType texts, images in entities) is drawn over the replay, in the frame that
+    // recorded it as in every later one.
+    if (data != nullptr) {
         SetVisitorTarget(m_drawer, ctx.visitor);
         for (const void* ent : data->ViewDependentEntities(drawing))
             DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
@@ -462,6 +474,7 @@ void CQuorViewDrawMgr::SyncVertexOrigin()
         return;
     const krt::geom::PNT_2D centre = m_rendition->GetWndVpt()->GetWindowRect().center();
     data->SetOrigin(m_rendition->GetProjSys().ToWorld({centre.x, centre.y, 0.0}));
+    data->SetReach(kVertexReachPixels * m_rendition->GetWndVpt()->GetPixelSize());
 }
 
 void CQuorViewDrawMgr::CheckVertexReach()
@@ -470,6 +483,7 @@ void CQuorViewDrawMgr::CheckVertexReach()
     // A view that has gone farther from the origin of its buffers (a pan far away, or a deep zoom away from the
     // middle of where they were recorded) has them recorded again around itself.
     constexpr double kReachPixels = 1 << 21;
+    static_assert(kVertexReachPixels >= 2 * kReachPixels);
     render::CVertexData* data = m_lists ? m_lists->GetVertexData() : nullptr;
     if (data == nullptr || data->NeedsFullDraw() || m_rendition == nullptr)
         return;
@@ -480,7 +494,9 @@ void CQuorViewDrawMgr::CheckVertexReach()
     const krt::geom::PNT_3D o = m_rendition->GetProjSys().ToRefSys(data->GetOrigin());
     const double dx = std::max(std::abs(w.xmin - o.x), std::abs(w.xmax - o.x));
     const double dy = std::max(std::abs(w.ymin - o.y), std::abs(w.ymax - o.y));
-    if (std::sqrt(dx * dx + dy * dy + o.z * o.z) > kReachPixels * viewport.GetPixelSize())
+    // A window zoomed out far enough to come near where the recorded lines were cut is recorded again too.
+    const double far = std::sqrt(dx * dx + dy * dy + o.z * o.z);
+    if (far > kReachPixels * viewport.GetPixelSize() || far > data->GetReach() / 2)
         data->SetNeedsFullDraw(true);
 }
 

@@ -164,6 +164,12 @@ void CQuorViewDrawMgr::RecentreLocalOrigin(const krt::geom::RECT_2D& window)
     m_localOrigin = own;
     if (reset)
         *own = working;
+    // An OpenGL view draws from its vertex buffers, which count from their own origin, but picks from its lists:
+    // lists made for the old local-origin window are built again at the next pick (or raster draw).
+    if (reset && UsesOpenGL() && m_masterView == nullptr && m_lists) {
+        m_lists->Invalidate();
+        m_regionsStale = true;
+    }
 }
 
 void CQuorViewDrawMgr::RefreshLocalOrigin()

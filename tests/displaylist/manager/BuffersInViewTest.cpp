@@ -6,10 +6,12 @@
 #include "core/api/DocumentSettings.h"
 #include "core/api/EntityCreation.h"
 #include "core/api/ViewApi.h"
+#include "displaylist/manager/CDisplayListManager.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
+#include "platform/model/entities/CEntPolygon.h"
 #include "platform/model/entities/CEntSolid.h"
 #include "platform/model/entities/CEntTable.h"
 #include "platform/model/entities/CEntText.h"
@@ -19,6 +21,7 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "platform/render/gl/CGLContext.h"
+#include "platform/render/gl/CVertexData.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
 #include "support/ModelEntities.h"
@@ -236,6 +239,68 @@ TEST_F(BuffersInView, AnInsertIsRecordedWholeWhateverItsBlockHolds)
     for (CQUORView* view : {&View(), m_openGL})
         SetViewWindowRect(*view, krt::geom::RECT_2D(-5.0, -5.0, 35.0, 25.0));
     EXPECT_LE(Unmatched(), 30);
+}
+
+TEST_F(BuffersInView, TheFrameThatRecordsShowsWhatItsReplaysShow)
+{
+    // A filled polygon that is not convex is drawn by the raster family as a picture, again at every frame;
+    // a line recorded after it crosses it. Whichever is on top, a replay must not change it.
+    qor::CData& data = *Doc().GetData();
+    auto polygon = qor::test::MakeEnt<qor::CEntPolygon>(data);
+    polygon->SetCtrlPnts({{4, 4, 0}, {20, 4, 0}, {20, 8, 0}, {8, 8, 0}, {8, 20, 0}, {4, 20, 0}});
+    polygon->SetFilled(true);
+    polygon->SetColor(1);
+    Table().Add(polygon.get(), true);
+    Type("_line⏎2,6⏎24,6⏎⏎");
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    const QImage recorded = Picture(*m_openGL);
+    ASSERT_GT(Lit(recorded), 100);
+    const QImage replayed = Picture(*m_openGL);
+    EXPECT_EQ(qor::test::Unmatched(recorded, replayed, recorded.pixel(0, 0)), 0);
+    EXPECT_EQ(recorded.pixel(Pixel({14, 6, 0})), replayed.pixel(Pixel({14, 6, 0})));
+}
+
+TEST_F(BuffersInView, DashesRecordedFromFarAwayShowWhereTheyLieWhenZoomedIn)
+{
+    // Dashes of a linetype of the drawing are walked in window pixels: recorded from so far that the line is a
+    // pixel, they would come back as that pixel when the view is zoomed in.
+    qor::CData& data = *Doc().GetData();
+    qor::CLtypeComplexDashSeq seq;
+    seq.AddDashDouble(1.5);
+    seq.AddDashDouble(-0.75);
+    krt::Ref<qor::CLtype> dashed = qor::CLtype::Create("TRATTEGGIO", {}, seq);
+    data.GetDataTables().GetLtypeTable().Add(dashed.get());
+    Type("_line⏎2,2⏎38,2⏎⏎");
+    Entities().front()->SetLtype(dashed.get());
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(-4e6, -3e6, 4e6, 3e6));
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    Picture(*m_openGL);
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(0, -4, 20, 11));
+    ASSERT_GT(Lit(Picture(View())), 100);
+    EXPECT_LE(Unmatched(), 20);
+}
+
+TEST_F(BuffersInView, LinesReachingBeyondWhatFloatsHoldAreCutAndShown)
+{
+    // Doubles far beyond the floats of the buffers: lines from the window to 1e39, across and up.
+    qor::CData& data = *Doc().GetData();
+    for (const PNT_3D far : {PNT_3D{1e39, 2, 0}, PNT_3D{20, 1e39, 0}}) {
+        auto line = qor::test::MakeEnt<qor::CEntLine>(data);
+        line->SetLine({2, 2, 0}, far);
+        Table().Add(line.get(), true);
+    }
+    m_openGL->GetDisplayListManager()->GetVertexData()->SetNeedsFullDraw(true);
+    EXPECT_LE(Unmatched(), 30);
+    const render::CVertexData::TContents contents =
+        m_openGL->GetDisplayListManager()->GetVertexData()->ReadBack(*render::gl::CGLContext::Get());
+    ASSERT_EQ(contents.entities.size(), 2u);
+    for (const auto& [entity, vertices] : contents.entities) {
+        EXPECT_FALSE(vertices.empty());
+        for (const render::CVertexData::TWorldVertex& v : vertices)
+            ASSERT_TRUE(std::isfinite(v.world.x) && std::isfinite(v.world.y) && std::isfinite(v.world.z));
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "platform/render/gl/CGLContext.h"
 #include "platform/window/GWnd.h"
 #include "support/Drafting.h"
+#include "support/KeptLists.h"
 #include "support/ModelEntities.h"
 #include "support/OpenGLTwin.h"
 #include "support/PictureCompare.h"
@@ -649,6 +650,85 @@ TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
     const QImage raster = Picture(View());
     EXPECT_GT(Lit(raster), 100);
     EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
+}
+
+TEST_F(FamiliesAgree, AViewThatIsNotActiveFollowsTheSettingAtItsNextDraw)
+{
+    // The options switch OpenGL off and on again while the raster view is active: the OpenGL view, which kept
+    // the focus of neither, draws from the lists it builds with the family it now uses, each time.
+    Type("_line⏎2,2⏎12,2⏎12,9⏎⏎_circle⏎20,15⏎4⏎");
+    Picture(*m_openGL);
+    for (const bool on : {false, true}) {
+        CSystemVars::GetInstance().SetUseOpenGL(on);
+        m_openGL->GetDisplayListManager()->Invalidate();
+        const QImage raster = Picture(View());
+        const QImage picture = Picture(*m_openGL);
+        EXPECT_EQ(m_openGL->GetViewDrawMgr()->UsesOpenGL(), on);
+        EXPECT_GT(Lit(picture), 100) << "OpenGL " << on;
+        EXPECT_LE(Unmatched(raster, picture), 40) << "OpenGL " << on;
+    }
+}
+
+TEST_F(FamiliesAgree, FarAwayTheOpenGLViewPicksWhatItShowsAndSwitchedToRasterShowsItToo)
+{
+    // Lines drawn at map coordinates, then both windows taken there, far from where the view's lists began.
+    const PNT_3D at{kEast, kNorth, 0.0};
+    Type("_line⏎" + std::to_string(kEast + 2) + "," + std::to_string(kNorth + 2) + "⏎@10,0⏎@0,7⏎⏎");
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(at.x, at.y, at.x + 40, at.y + 30));
+    const auto [raster, opengl] = Pictures();
+    ASSERT_LE(Unmatched(raster, opengl), 40);
+    const krt::geom::PNT_2D onLine{kEast + 7, kNorth + 2};
+    qor::CEnt* picked = PickEntity(View(), onLine, 0.5, 0.5, nullptr, {}, false);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(PickEntity(*m_openGL, onLine, 0.5, 0.5, nullptr, {}, false), picked);
+    // Zoomed in, the OpenGL view picks there all the same. Then the options switch OpenGL off with the OpenGL
+    // view active: it draws raster from lists that hold what lists built anew hold, at the zoom it shows.
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(at.x + 7.3, at.y + 1.1, at.x + 17.3, at.y + 8.6));
+    Pictures();
+    const krt::geom::PNT_2D panned{kEast + 12, kNorth + 6};
+    picked = PickEntity(View(), panned, 0.5, 0.5, nullptr, {}, false);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(PickEntity(*m_openGL, panned, 0.5, 0.5, nullptr, {}, false), picked);
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    SetViewShadeMode(*m_openGL, 0);
+    EXPECT_LE(Unmatched(Picture(View()), Picture(*m_openGL)), 40);
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*m_openGL);
+    const auto [rows, picture] = qor::test::Regenerated(*m_openGL);
+    ASSERT_EQ(kept.size(), rows.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(qor::test::SameButRounding(kept[i], rows[i])) << i;
+}
+
+TEST_F(FamiliesAgree, AViewTurnedToOpenGLAndBackKeepsTheListsARegenerationBuilds)
+{
+    // A view made while the setting is off draws raster; the options turn OpenGL on and off while it is active.
+    // A pick while it draws with OpenGL measures its lists' regions for that family: back to raster, they are
+    // those a regeneration builds.
+    Type("_circle⏎14,10⏎4⏎_line⏎2,2⏎30,20⏎⏎");
+    ASSERT_EQ(Entities().size(), 2u);
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> view(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    view->setGeometry(View().geometry());
+    view->show();
+    ShowSheet(*view);
+    Picture(*view);
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*view, 0);
+    Picture(*view);
+    ASSERT_TRUE(view->GetViewDrawMgr()->UsesOpenGL());
+    EXPECT_NE(PickEntity(*view, {18, 10}, 0.3, 0.3, nullptr, {}, false), nullptr);
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    SetViewShadeMode(*view, 0);
+    Picture(*view);
+    const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(*view);
+    const auto [rows, picture] = qor::test::Regenerated(*view);
+    ASSERT_EQ(kept.size(), rows.size());
+    ASSERT_FALSE(kept.empty());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(qor::test::SameButRounding(kept[i], rows[i])) << i;
 }
 
 TEST_F(FamiliesAgree, WithoutAContextTheViewKeepsTheRasterFamilyAndSaysSo)

@@ -276,10 +276,23 @@ public:
 
     // --- pixel primitives -------------------------------------------------------------------------------
 
+    // Points given in window pixels hold for this window only: an entity being recorded that draws them (dashes
+    // walked in pixels, a curve or a text cut at the window's resolution) is only marked, and drawn again at
+    // each frame over the replay, so that a zoom never shows the pixels of the zoom it was recorded at.
+    bool DeferredPixels()
+    {
+        if (!m_recording || m_data == nullptr)
+            return false;
+        m_data->MarkViewDependent();
+        return true;
+    }
+
     void DrawPoints(IRendition& rendition, std::span<const TPixelPoint> points) override
     {
         if (m_raster)
             return m_raster->DrawPoints(rendition, points);
+        if (DeferredPixels())
+            return;
         std::vector<PNT_3D> world;
         world.reserve(points.size());
         for (const TPixelPoint& p : points)
@@ -292,6 +305,8 @@ public:
     {
         if (m_raster)
             return m_raster->DrawPolyline(rendition, points);
+        if (DeferredPixels())
+            return;
         if (points.size() == 1)
             return DrawPoints(rendition, points);
         std::vector<PNT_3D> world;
@@ -314,6 +329,8 @@ public:
     {
         if (m_raster)
             return m_raster->DrawFilledPolygon(rendition, points, pattern, anchor);
+        if (DeferredPixels())
+            return;
         std::vector<PNT_3D> ring;
         for (const TPixelPoint& p : points)
             ring.push_back({static_cast<double>(p.x), static_cast<double>(p.y), p.depth});
@@ -503,8 +520,11 @@ public:
         // the frame far more. Both give the raster family's pixels, so the choice is only a guess from the
         // cloud's last draw: a cloud that gave few points is sampled here first, and drawn as a picture only
         // when it turns out to give many.
-        if (m_recording && m_data != nullptr)
+        // Recorded, it is only marked: the frame draws it over the replay, as every later frame does.
+        if (m_recording && m_data != nullptr) {
             m_data->MarkViewDependent();
+            return 0;
+        }
         const krt::CPntCld& points = *cloud.cloud;
         const TPixelRect r = ViewportRect(rendition);
         const RECT_2D bounds(r.left, r.top, r.right, r.bottom);
@@ -901,15 +921,19 @@ private:
     }
 
     // Draws a primitive with the raster family onto a transparent picture of the window, which the frame then
-    // lays over what came before; the entity being recorded is drawn again at each redraw.
+    // lays over what came before.
     template <class Draw>
     void DrawByRaster(IRendition& rendition, Draw draw)
     {
+        // An entity being recorded is only marked: the frame that records it draws it again over the replay of
+        // the buffers, as every later frame does, so that a redraw never changes which of two entities is on top.
+        if (m_recording && m_data != nullptr) {
+            m_data->MarkViewDependent();
+            return;
+        }
         QImage* target = TargetImage(rendition);
         if (target == nullptr)
             return;
-        if (m_recording && m_data != nullptr)
-            m_data->MarkViewDependent();
         // Pictures drawn one after the other share one layer.
         std::shared_ptr<QImage> picture;
         if (!m_commands.empty())

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 namespace render {
@@ -34,6 +35,94 @@ TGLVertex Vertex(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& origin, st
     v.rgba[2] = static_cast<std::uint8_t>(rgb);
     v.rgba[3] = 255;
     return v;
+}
+
+bool Finite(const krt::geom::PNT_3D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool WithinReach(const krt::geom::PNT_3D& p, const krt::geom::PNT_3D& origin, double reach)
+{
+    return std::abs(p.x - origin.x) <= reach && std::abs(p.y - origin.y) <= reach && std::abs(p.z - origin.z) <= reach;
+}
+
+// The part of a segment within reach of the origin (Liang-Barsky over the box), or nothing.
+bool ClipToReach(krt::geom::PNT_3D& a, krt::geom::PNT_3D& b, const krt::geom::PNT_3D& origin, double reach)
+{
+    if (!Finite(a) || !Finite(b))
+        return false;
+    if (WithinReach(a, origin, reach) && WithinReach(b, origin, reach))
+        return true;
+    double t0 = 0.0, t1 = 1.0;
+    const double from[3] = {a.x - origin.x, a.y - origin.y, a.z - origin.z};
+    const double delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const double side : {-1.0, 1.0}) {
+            // Inside where side * (from + t delta) <= reach.
+            const double p = side * delta[axis];
+            const double q = reach - side * from[axis];
+            if (p == 0.0) {
+                if (q < 0.0)
+                    return false;
+                continue;
+            }
+            const double t = q / p;
+            if (p < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1)
+                return false;
+        }
+    const krt::geom::PNT_3D start = a;
+    const auto at = [&](double t) {
+        return krt::geom::PNT_3D{start.x + t * delta[0], start.y + t * delta[1], start.z + t * delta[2]};
+    };
+    if (t0 > 0.0)
+        a = at(t0);
+    if (t1 < 1.0)
+        b = at(t1);
+    return true;
+}
+
+// The part of a triangle within reach of the origin, as a fan of triangles (Sutherland-Hodgman over the box).
+void ClipToReach(const krt::geom::PNT_3D* corners, const krt::geom::PNT_3D& origin, double reach,
+                 std::vector<krt::geom::PNT_3D>& out)
+{
+    if (!Finite(corners[0]) || !Finite(corners[1]) || !Finite(corners[2]))
+        return;
+    std::vector<krt::geom::PNT_3D> ring(corners, corners + 3);
+    if (WithinReach(ring[0], origin, reach) && WithinReach(ring[1], origin, reach) &&
+        WithinReach(ring[2], origin, reach)) {
+        out.insert(out.end(), ring.begin(), ring.end());
+        return;
+    }
+    const auto coordinate = [](const krt::geom::PNT_3D& p, int axis) {
+        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    };
+    for (int axis = 0; axis < 3 && !ring.empty(); ++axis)
+        for (const double side : {-1.0, 1.0}) {
+            const double limit = coordinate(origin, axis) + side * reach;
+            const auto inside = [&](const krt::geom::PNT_3D& p) { return side * (coordinate(p, axis) - limit) <= 0.0; };
+            std::vector<krt::geom::PNT_3D> next;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const krt::geom::PNT_3D& p = ring[i];
+                const krt::geom::PNT_3D& q = ring[(i + 1) % ring.size()];
+                if (inside(p))
+                    next.push_back(p);
+                if (inside(p) != inside(q)) {
+                    const double t = (limit - coordinate(p, axis)) / (coordinate(q, axis) - coordinate(p, axis));
+                    next.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z)});
+                }
+            }
+            ring = std::move(next);
+        }
+    for (std::size_t i = 2; i < ring.size(); ++i) {
+        out.push_back(ring[0]);
+        out.push_back(ring[i - 1]);
+        out.push_back(ring[i]);
+    }
 }
 
 } // namespace
@@ -97,9 +186,32 @@ CVertexData::Page& CVertexData::OpenPage(const TGLStyle& style, std::size_t need
     return *pages.back();
 }
 
-void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb)
+void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> input, std::uint32_t rgb)
 {
-    if (m_current == nullptr || world.empty())
+    if (m_current == nullptr || input.empty())
+        return;
+    // Only what the floats and the rasteriser hold goes in: lines and fills are cut at the reach of the origin,
+    // points beyond it are left out.
+    std::vector<krt::geom::PNT_3D> kept;
+    kept.reserve(input.size());
+    if (style.primitive == GLPrimitive::Lines) {
+        for (std::size_t i = 0; i + 1 < input.size(); i += 2) {
+            krt::geom::PNT_3D a = input[i], b = input[i + 1];
+            if (ClipToReach(a, b, m_origin, m_reach)) {
+                kept.push_back(a);
+                kept.push_back(b);
+            }
+        }
+    } else if (style.primitive == GLPrimitive::Fills) {
+        for (std::size_t i = 0; i + 2 < input.size(); i += 3)
+            ClipToReach(&input[i], m_origin, m_reach, kept);
+    } else {
+        for (const krt::geom::PNT_3D& p : input)
+            if (Finite(p) && WithinReach(p, m_origin, m_reach))
+                kept.push_back(p);
+    }
+    const std::span<const krt::geom::PNT_3D> world = kept;
+    if (world.empty())
         return;
     Page& page = OpenPage(style, world.size());
     m_current->spans.push_back({&page, page.size, world.size()});
@@ -318,6 +430,69 @@ void CVertexData::Compact(gl::CGLContext& context, Page& page)
     page.size = page.uploaded = fresh.size;
     page.dead = 0;
     page.owners = std::move(owners);
+}
+
+CVertexData::TContents CVertexData::ReadBack(gl::CGLContext& context) const
+{
+    QOpenGLExtraFunctions& f = context.Functions();
+    // Each page as a draw would find it: what its buffer object holds, the erasures still to be written over it,
+    // then the vertices not uploaded yet.
+    std::map<const Page*, std::vector<TGLVertex>> pages;
+    for (const auto& [key, drawing] : m_drawings)
+        for (const auto& [style, list] : drawing.pages)
+            for (const std::unique_ptr<Page>& page : list) {
+                std::vector<TGLVertex>& vertices = pages[page.get()];
+                vertices.resize(page->uploaded);
+                if (page->uploaded > 0 && page->buffer != 0) {
+                    const auto bytes = static_cast<GLsizeiptr>(page->uploaded * sizeof(TGLVertex));
+                    f.glBindBuffer(GL_ARRAY_BUFFER, page->buffer);
+                    if (const void* mapped = f.glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+                        std::memcpy(vertices.data(), mapped, static_cast<std::size_t>(bytes));
+                        f.glUnmapBuffer(GL_ARRAY_BUFFER);
+                    }
+                    f.glBindBuffer(GL_ARRAY_BUFFER, 0);
+                }
+                for (const auto& [first, end] : page->erased)
+                    std::fill(vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                              vertices.begin() + static_cast<std::ptrdiff_t>(end), Dead());
+                vertices.insert(vertices.end(), page->pending.begin(), page->pending.end());
+            }
+    std::map<const Page*, std::vector<bool>> live;
+    std::vector<std::pair<std::uint64_t, const void*>> order;
+    for (const auto& [entity, record] : m_entities)
+        order.emplace_back(record.order, entity);
+    std::sort(order.begin(), order.end());
+    TContents contents;
+    for (const auto& [when, entity] : order) {
+        std::vector<TWorldVertex>& out = contents.entities[entity];
+        const Record& record = m_entities.at(entity);
+        if (record.viewDependent)
+            contents.viewDependent.insert(entity);
+        for (const Span& span : record.spans) {
+            const auto found = pages.find(span.page);
+            if (found == pages.end())
+                continue;
+            std::vector<bool>& used = live[span.page];
+            used.resize(found->second.size(), false);
+            for (std::size_t i = span.first; i < span.first + span.count && i < found->second.size(); ++i) {
+                used[i] = true;
+                const TGLVertex& v = found->second[i];
+                const krt::geom::PNT_3D& o = span.page->origin;
+                out.push_back({span.page->style,
+                               {o.x + double{v.x}, o.y + double{v.y}, o.z + double{v.z}},
+                               o,
+                               std::uint32_t{v.rgba[0]} << 24 | std::uint32_t{v.rgba[1]} << 16 |
+                                   std::uint32_t{v.rgba[2]} << 8 | v.rgba[3]});
+            }
+        }
+    }
+    for (const auto& [page, vertices] : pages) {
+        const std::vector<bool>& used = live[page];
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if ((i >= used.size() || !used[i]) && vertices[i].rgba[3] != 0 && vertices[i].x != kNowhere)
+                ++contents.strays;
+    }
+    return contents;
 }
 
 std::vector<CVertexData::TPageView> CVertexData::Prepare(gl::CGLContext& context, const void* drawing)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -64,6 +65,12 @@ public:
     // The origin that pages opened from now on take (the view's local origin).
     void SetOrigin(const krt::geom::PNT_3D& origin) { m_origin = origin; }
     const krt::geom::PNT_3D& GetOrigin() const { return m_origin; }
+    // How far from the origin what is recorded from now on may reach, each way: lines and fills are cut there,
+    // points beyond it left out. Floats end at 3.4e38, and a rasteriser draws wrong long before that: a view
+    // sets a reach some millions of its pixels wide, and records again before its window comes near it.
+    static constexpr double kMaxReach = 1.0e18;
+    void SetReach(double reach) { m_reach = reach > 0.0 && reach < kMaxReach ? reach : kMaxReach; }
+    double GetReach() const { return m_reach; }
 
     // Recording: the entity's earlier primitives are dropped, what follows is appended to it.
     void BeginEntity(const void* drawing, const void* entity);
@@ -112,6 +119,25 @@ public:
         unsigned vertexArray = 0;
         std::size_t count = 0;
     };
+    // What the buffers hold, read back: every recorded entity's vertices in world coordinates (with the origin
+    // of the page they were counted from), style and colour, in the order they were recorded; the entities drawn
+    // again at each redraw; and how many vertices outside every entity's spans would still draw (an erasure
+    // that did not reach the buffer object). The context is current.
+    struct TWorldVertex
+    {
+        TGLStyle style;
+        krt::geom::PNT_3D world;
+        krt::geom::PNT_3D origin;
+        std::uint32_t rgba = 0; // red in the high byte
+    };
+    struct TContents
+    {
+        std::map<const void*, std::vector<TWorldVertex>> entities;
+        std::set<const void*> viewDependent;
+        std::size_t strays = 0;
+    };
+    TContents ReadBack(gl::CGLContext& context) const;
+
     // Uploads what changed in the drawing since its last replay (nothing when nothing changed) and answers
     // its pages, fills first, then lines, then points. The context is current.
     std::vector<TPageView> Prepare(gl::CGLContext& context, const void* drawing);
@@ -143,6 +169,7 @@ private:
     void Compact(gl::CGLContext& context, Page& page);
 
     krt::geom::PNT_3D m_origin;
+    double m_reach = kMaxReach;
     std::unordered_map<const void*, Record> m_entities;
     std::map<const void*, Drawing> m_drawings;
     Record* m_current = nullptr;

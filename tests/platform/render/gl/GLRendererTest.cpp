@@ -365,10 +365,15 @@ TEST_F(GLRenderer, ACloudIsDrawnFromItsTreeAtEachFrameAsTheRasterFamilyDrawsIt)
         for (View* v : {&raster, &opengl}) {
             v->Begin();
             v->Pen(0xFFFFFF);
+            // Recorded, the cloud is only marked as drawn at each frame; the frame draws it over the replay.
             v->renderer->SetCurrentEntity(&entity, &data);
             v->renderer->DrawPointCloud(*v->rendition, {cloud.get(), 0x000000FF}, false, 0);
             v->renderer->SetCurrentEntity(nullptr, nullptr);
             v->renderer->DrawVertexBuffers(*v->rendition, &data);
+            if (v == &opengl) {
+                EXPECT_EQ(data.ViewDependentEntities(&data), std::vector<const void*>{&entity});
+                v->renderer->DrawPointCloud(*v->rendition, {cloud.get(), 0x000000FF}, false, 0);
+            }
             v->End();
         }
         // The same points, each on a pixel of its own, the selected one over them: the same picture.
