@@ -806,10 +806,12 @@ std::string Monkey::CheckView(CQUORView& view)
     const std::vector<qor::test::TDisplayRow> kept = qor::test::DisplayRows(view);
     // The regeneration is drawn at once, the kept picture as the view draws it: cut into slices wherever
     // the time budget (or --sliced) cuts it, it must still end on the same picture.
-    const auto [rows, picture] = [&] {
+    const auto regenerated = [&] {
         const CClockScope still(&StillClock);
         return qor::test::Regenerated(view);
     }();
+    const std::vector<qor::test::TDisplayRow>& rows = regenerated.first;
+    const QImage& picture = regenerated.second;
     if (std::string difference = FirstDifference(kept, rows, builtAtThisZoom, pixelSize); !difference.empty())
         return "the kept display lists differ from a regeneration: " + difference;
     // Either picture, saved beside the steps when it differs from the regenerated one.

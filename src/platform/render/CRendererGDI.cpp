@@ -744,11 +744,9 @@ private:
             // A segment of no length adds nothing to a solid stroke but its work (at a small scale most vertices
             // of a curve fall on the pixel of the one before): only a run of nothing else keeps one. A dashed pen
             // keeps them all, as its dashes are counted along the run.
-            if (m_dashed)
-                m_run << q;
-            else if (m_run.size() == 2 && m_run[0] == m_run[1])
+            if (!m_dashed && m_run.size() == 2 && m_run[0] == m_run[1])
                 m_run[1] = q;
-            else if (q != m_run.back() || m_run.size() == 1)
+            else if (m_dashed || q != m_run.back() || m_run.size() == 1)
                 m_run << q;
         }
 
