@@ -303,4 +303,31 @@ TEST_F(BuffersInView, LinesReachingBeyondWhatFloatsHoldAreCutAndShown)
     }
 }
 
+TEST_F(BuffersInView, AnEntityDrawnAtEachFrameKeepsNothingInTheBuffers)
+{
+    // A polyline whose wide segment is a band of faces in the world and whose thin one is dashed in window
+    // pixels: the whole of it is drawn at each frame, none of it replayed beneath as well.
+    qor::CData& data = *Doc().GetData();
+    qor::CLtypeComplexDashSeq seq;
+    seq.AddDashDouble(1.5);
+    seq.AddDashDouble(-0.75);
+    krt::Ref<qor::CLtype> dashed = qor::CLtype::Create("TRATTEGGIO", {}, seq);
+    data.GetDataTables().GetLtypeTable().Add(dashed.get());
+    Type("_pline⏎5,5⏎l⏎0.8⏎0.8⏎25,5⏎l⏎0⏎0⏎25,15⏎⏎");
+    ASSERT_EQ(Entities().size(), 1u);
+    Entities().front()->SetLtype(dashed.get());
+    EXPECT_LE(Unmatched(), 20);
+    const render::CVertexData::TContents contents =
+        m_openGL->GetDisplayListManager()->GetVertexData()->ReadBack(*render::gl::CGLContext::Get());
+    ASSERT_EQ(contents.entities.size(), 1u);
+    const auto& [entity, vertices] = *contents.entities.begin();
+    EXPECT_TRUE(contents.viewDependent.contains(entity));
+    EXPECT_TRUE(vertices.empty()) << vertices.size() << " vertices replayed under the entity drawn again";
+    // Drawn at each frame, band and dashes alike, zoomed in as at first.
+    for (CQUORView* view : {&View(), m_openGL})
+        SetViewWindowRect(*view, krt::geom::RECT_2D(18, 2, 28, 9.5));
+    EXPECT_GT(Lit(Picture(View())), 200);
+    EXPECT_LE(Unmatched(), 20);
+}
+
 } // namespace

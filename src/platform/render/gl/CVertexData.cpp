@@ -188,7 +188,7 @@ CVertexData::Page& CVertexData::OpenPage(const TGLStyle& style, std::size_t need
 
 void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> input, std::uint32_t rgb)
 {
-    if (m_current == nullptr || input.empty())
+    if (m_current == nullptr || m_current->viewDependent || input.empty())
         return;
     // Only what the floats and the rasteriser hold goes in: lines and fills are cut at the reach of the origin,
     // points beyond it are left out.
@@ -227,7 +227,7 @@ void CVertexData::Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> 
 void CVertexData::AddPoints(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb,
                             std::int32_t width)
 {
-    if (m_current == nullptr || world.empty() || rgb.size() != world.size())
+    if (m_current == nullptr || m_current->viewDependent || world.empty() || rgb.size() != world.size())
         return;
     const TGLStyle style{GLPrimitive::Points, width, false};
     Page& page = OpenPage(style, world.size());
@@ -244,8 +244,12 @@ void CVertexData::AddPoints(std::span<const krt::geom::PNT_3D> world, std::span<
 
 void CVertexData::MarkViewDependent()
 {
-    if (m_current != nullptr)
-        m_current->viewDependent = true;
+    // The whole entity is drawn at each frame: what it recorded before the mark would be replayed under that
+    // drawing as well, each frame drawing it twice, and what it records after the mark is not kept.
+    if (m_current == nullptr || m_current->viewDependent)
+        return;
+    m_current->viewDependent = true;
+    DropSpans(*m_current);
 }
 
 void CVertexData::MarkLit()
@@ -254,12 +258,9 @@ void CVertexData::MarkLit()
         m_current->lit = true;
 }
 
-bool CVertexData::RemoveEntity(const void* entity)
+void CVertexData::DropSpans(Record& record)
 {
-    const auto it = m_entities.find(entity);
-    if (it == m_entities.end())
-        return false;
-    for (const Span& span : it->second.spans) {
+    for (const Span& span : record.spans) {
         Page& page = *span.page;
         page.dead += span.count;
         const std::size_t end = span.first + span.count;
@@ -269,6 +270,15 @@ bool CVertexData::RemoveEntity(const void* entity)
         if (span.first < page.uploaded)
             page.erased.emplace_back(span.first, std::min(end, page.uploaded));
     }
+    record.spans.clear();
+}
+
+bool CVertexData::RemoveEntity(const void* entity)
+{
+    const auto it = m_entities.find(entity);
+    if (it == m_entities.end())
+        return false;
+    DropSpans(it->second);
     if (m_current == &it->second) {
         m_current = nullptr;
         m_currentEntity = nullptr;

@@ -78,8 +78,8 @@ public:
     void Add(const TGLStyle& style, std::span<const krt::geom::PNT_3D> world, std::uint32_t rgb);
     // Points, each of its own colour (0xRRGGBB): a cloud's sample for one frame.
     void AddPoints(std::span<const krt::geom::PNT_3D> world, std::span<const std::uint32_t> rgb, std::int32_t width);
-    // Marks the entity as one whose picture depends on the view (TrueType text, images): it is drawn again at
-    // each redraw instead of being replayed.
+    // Marks the entity as one whose picture depends on the view (TrueType text, images, dashes walked in window
+    // pixels): it is drawn again at each redraw instead of being replayed, and the buffers hold nothing of it.
     void MarkViewDependent();
     // Marks the entity as one whose colours were lit for the view's direction (flat-shaded faces under a light
     // that follows the eye): it is recorded again when the direction changes.
@@ -163,6 +163,7 @@ private:
         std::map<TGLStyle, std::vector<std::unique_ptr<Page>>> pages;
     };
 
+    void DropSpans(Record& record);
     std::vector<const void*> EntitiesWith(const void* drawing, bool Record::*flag) const;
     Page& OpenPage(const TGLStyle& style, std::size_t needed);
     void Upload(gl::CGLContext& context, Page& page);
