@@ -344,6 +344,77 @@ std::vector<std::tuple<int, int, bool, std::uint32_t>> Looks(const std::vector<T
     return looks;
 }
 
+// A box about the origin of buffers, as far each way as they reach: what they record is cut to it.
+struct TReachBox
+{
+    krt::geom::PNT_3D low, high;
+
+    bool Holds(const krt::geom::PNT_3D& p) const
+    {
+        return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z;
+    }
+    // Whether the segment passes through the box (slabs, axis by axis).
+    bool Crosses(const krt::geom::PNT_3D& a, const krt::geom::PNT_3D& b) const
+    {
+        double t0 = 0.0, t1 = 1.0;
+        const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+        const double lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = to[axis] - from[axis];
+            if (d == 0.0) {
+                if (from[axis] < lows[axis] || from[axis] > highs[axis])
+                    return false;
+                continue;
+            }
+            double enter = (lows[axis] - from[axis]) / d, leave = (highs[axis] - from[axis]) / d;
+            if (enter > leave)
+                std::swap(enter, leave);
+            t0 = std::max(t0, enter);
+            t1 = std::min(t1, leave);
+            if (t0 > t1)
+                return false;
+        }
+        return true;
+    }
+};
+
+TReachBox ReachBox(const render::CVertexData::TContents& contents)
+{
+    const krt::geom::PNT_3D& o = contents.origin;
+    const double r = contents.reach;
+    return {{o.x - r, o.y - r, o.z - r}, {o.x + r, o.y + r, o.z + r}};
+}
+
+// Where both recordings reach: what each recorded there, the other recorded too.
+TReachBox Common(const TReachBox& a, const TReachBox& b)
+{
+    return {{std::max(a.low.x, b.low.x), std::max(a.low.y, b.low.y), std::max(a.low.z, b.low.z)},
+            {std::min(a.high.x, b.high.x), std::min(a.high.y, b.high.y), std::min(a.high.z, b.high.z)}};
+}
+
+// The vertices of the primitives that reach into the box (segments two by two, triangles three by three).
+std::vector<TVertex> Within(const std::vector<TVertex>& vertices, const TReachBox& box)
+{
+    std::vector<TVertex> within;
+    std::size_t i = 0;
+    while (i < vertices.size()) {
+        const render::GLPrimitive primitive = vertices[i].style.primitive;
+        const std::size_t count = primitive == render::GLPrimitive::Lines   ? 2
+                                  : primitive == render::GLPrimitive::Fills ? 3
+                                                                            : 1;
+        const std::size_t end = std::min(vertices.size(), i + count);
+        bool reaches = false;
+        for (std::size_t k = i; k < end && !reaches; ++k)
+            reaches = box.Holds(vertices[k].world) ||
+                      (end - i > 1 && box.Crosses(vertices[k].world, vertices[k + 1 < end ? k + 1 : i].world));
+        if (reaches)
+            within.insert(within.end(), vertices.begin() + static_cast<std::ptrdiff_t>(i),
+                          vertices.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+    return within;
+}
+
 std::string DescribeLooks(const std::vector<TVertex>& vertices)
 {
     std::ostringstream text;
@@ -393,7 +464,10 @@ std::string VertexDifference(const render::CVertexData::TContents& kept, const r
             continue;
         const std::vector<TVertex>& want = found->second;
         if (!sameZoom) {
-            if (Looks(vertices) != Looks(want))
+            // Recorded at two zooms, the two were cut at two reaches: only what lies where both reach is
+            // compared (an entity beyond the reach of the recording kept lies outside its window).
+            const TReachBox common = Common(ReachBox(kept), ReachBox(fresh));
+            if (Looks(Within(vertices, common)) != Looks(Within(want, common)))
                 return "the OpenGL buffers hold " + DescribeEntity(entity) +
                        " in other styles or colours than a full recording: kept " + DescribeLooks(vertices) +
                        ", recorded afresh " + DescribeLooks(want);

@@ -473,6 +473,8 @@ CVertexData::TContents CVertexData::ReadBack(gl::CGLContext& context) const
         order.emplace_back(record.order, entity);
     std::sort(order.begin(), order.end());
     TContents contents;
+    contents.origin = m_origin;
+    contents.reach = m_reach;
     for (const auto& [when, entity] : order) {
         std::vector<TWorldVertex>& out = contents.entities[entity];
         const Record& record = m_entities.at(entity);

@@ -135,6 +135,9 @@ public:
         std::map<const void*, std::vector<TWorldVertex>> entities;
         std::set<const void*> viewDependent;
         std::size_t strays = 0;
+        // The origin and reach the recordings from now on take (those of the last full recording).
+        krt::geom::PNT_3D origin;
+        double reach = kMaxReach;
     };
     TContents ReadBack(gl::CGLContext& context) const;
 
