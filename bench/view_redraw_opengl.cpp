@@ -32,6 +32,8 @@ namespace {
 constexpr double kEasting = 1'500'000.0;
 constexpr double kNorthing = 5'000'000.0;
 constexpr double kSide = 1'000.0;
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
 
 QApplication& Application()
 {
@@ -73,9 +75,9 @@ public:
             drawing->GetEntTable().Add(line.get(), false);
         }
         m_frame = std::make_unique<krt::GWnd>();
-        m_frame->resize(1920, 1080);
+        m_frame->resize(kViewWidth, kViewHeight);
         m_view = CreateNewView(*m_quor, nullptr, nullptr, false, m_frame.get(), nullptr, 0, false, false);
-        m_view->resize(1920, 1080);
+        m_view->resize(kViewWidth, kViewHeight);
         m_frame->show();
         ZoomRegion(*m_view, krt::geom::RECT_2D(kEasting, kNorthing, kEasting + kSide, kNorthing + kSide));
         Paint(); // records the buffers
