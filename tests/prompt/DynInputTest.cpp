@@ -953,9 +953,12 @@ TEST_F(DynInput, AShortcutWithNothingToDoShowsNoFieldAndStopsNoCursor)
         EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2);
         Esc();
     }
-    // A key that types still brings the field up.
-    Type("l");
+    // A key that types still brings the field up, AltGr (Control with Alt) too.
+    krt::GInput::KeyDown(krt::vk::OemQuote, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("#"));
+    krt::GInput::KeyUp(krt::vk::OemQuote, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(Set().CommandEdit().IsVisible());
+    Type("l");
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "#l");
     Esc();
 
     // While a command waits for a point the fields go on following the cursor.
