@@ -29,6 +29,7 @@
 #include "platform/window/GInput.h"
 #include "platform/window/GSurface.h"
 #include "prompt/cmdline/CDlgPrompt.h"
+#include "select/snap/SnapKinds.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -624,7 +625,14 @@ void PanNear(benchmark::State& state)
 
 // --- the line command with every running snap on
 
-constexpr std::uint32_t kAllSnaps = 0x7FF;
+// Every kind of running snap, from the end point to the nearest point.
+constexpr std::uint32_t kAllSnaps = [] {
+    std::uint32_t bits = 0;
+    for (auto kind = static_cast<std::uint32_t>(SnapKind::EndPoint);
+         kind <= static_cast<std::uint32_t>(SnapKind::Nearest); ++kind)
+        bits |= SnapBit(static_cast<SnapKind>(kind));
+    return bits;
+}();
 
 void LineMouseMove(benchmark::State& state, bool near)
 {
