@@ -27,7 +27,9 @@
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEntCollection.h"
 #include "platform/window/GInput.h"
+#include "platform/window/GSurface.h"
 #include "prompt/cmdline/CDlgPrompt.h"
+#include "select/snap/SnapKinds.h"
 #include "support/Drafting.h"
 #include "view/CQUORView.h"
 #include "view/drawmgr/CQuorViewDrawMgr.h"
@@ -43,6 +45,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -61,8 +64,8 @@ namespace {
 
 constexpr double kEast = 512'000.0;
 constexpr double kNorth = 4'830'000.0;
-constexpr int kViewWidth = 1600;
-constexpr int kViewHeight = 1000;
+constexpr int kSurveyViewWidth = 1600;
+constexpr int kSurveyViewHeight = 1000;
 constexpr int kPaneHeight = 120;
 constexpr int kPaletteWidth = 300;
 constexpr double kNear = 200.0; // the width of the window "near" shows, in metres
@@ -307,11 +310,12 @@ void FloorT(benchmark::State& state)
 
 void FloorL(benchmark::State& state)
 {
-    QImage image(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kSurveyViewWidth, kSurveyViewHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<QLineF> lines;
     lines.reserve(1'000'000);
     std::mt19937 random(3);
-    std::uniform_real_distribution<double> x(0.0, kViewWidth - 3), y(0.0, kViewHeight - 3), angle(0.0, 6.283);
+    std::uniform_real_distribution<double> x(0.0, kSurveyViewWidth - 3), y(0.0, kSurveyViewHeight - 3),
+        angle(0.0, 6.283);
     for (int i = 0; i < 1'000'000; ++i) {
         const QPointF a(x(random), y(random));
         const double t = angle(random);
@@ -381,20 +385,36 @@ public:
         SetUp();
         CSystemVars::GetInstance().SetDynamicInput(true);
         QWidget& frame = *View().parentWidget();
-        frame.resize(kViewWidth + kPaletteWidth, kViewHeight + kPaneHeight);
-        View().setGeometry(0, 0, kViewWidth, kViewHeight);
-        CommandLine().GetPane()->setGeometry(0, kViewHeight, kViewWidth, kPaneHeight);
-        if (CDlgPropertyEx* palette = CCoolDialogBarProperty::Create(&frame))
-            palette->setGeometry(kViewWidth, 0, kPaletteWidth, kViewHeight + kPaneHeight);
+        frame.resize(kSurveyViewWidth + kPaletteWidth, kSurveyViewHeight + kPaneHeight);
+        View().setGeometry(0, 0, kSurveyViewWidth, kSurveyViewHeight);
+        CommandLine().GetPane()->setGeometry(0, kSurveyViewHeight, kSurveyViewWidth, kPaneHeight);
+        // The palette follows the current document as the host's does: shown, and told which one it is (a hidden
+        // palette, or one that never heard of the document, shows nothing and costs nothing).
+        CDlgPropertyEx* palette = CCoolDialogBarProperty::Create(&frame);
+        if (palette) {
+            palette->setGeometry(kSurveyViewWidth, 0, kPaletteWidth, kSurveyViewHeight + kPaneHeight);
+            palette->show();
+            palette->OnCurrentCadChange(&Doc(), true, false); // the document was made current before it
+        }
+        QCoreApplication::processEvents();
         qor::CFileDXFReaderErrorDesc error;
-        m_loaded = LoadDXF(Doc(), SurveyFile(count).string().c_str(), 0, error);
+        if (!LoadDXF(Doc(), SurveyFile(count).string().c_str(), 0, error))
+            m_fault = "the survey drawing did not load";
+        else if (View().width() != kSurveyViewWidth || View().height() != kSurveyViewHeight ||
+                 View().Surface().Front().size() != QSize(kSurveyViewWidth, kSurveyViewHeight))
+            m_fault = "the view is not 1600 x 1000 pixels";
+        else if (!palette || !palette->isVisible() || palette->GetDocument() != &Doc())
+            m_fault = "the palette does not show the drawing";
+        else if (!CSystemVars::GetInstance().HasDynamicInput())
+            m_fault = "the dynamic input is off";
         Extents();
         View().SetKeyboardFocus();
     }
     ~CSurveyScene() override { TearDown(); }
     void TestBody() override {}
 
-    bool Loaded() const { return m_loaded; }
+    // Null when the scene is what the figures claim, else what is missing.
+    const char* Fault() const { return m_fault; }
     std::int64_t Count() const { return m_count; }
     double SideOf() const { return Side(m_count); }
     krt::geom::PNT_3D Centre() const { return {kEast + SideOf() / 2, kNorth + SideOf() / 2, 0.0}; }
@@ -427,11 +447,23 @@ public:
     void Near()
     {
         const krt::geom::PNT_3D c = Centre();
-        const double h = kNear * kViewHeight / kViewWidth;
+        const double h = kNear * kSurveyViewHeight / kSurveyViewWidth;
         ZoomRegion(View(), krt::geom::RECT_2D(c.x - kNear / 2, c.y - h / 2, c.x + kNear / 2, c.y + h / 2));
         Paint();
     }
-    QPoint CentrePixel() const { return {kViewWidth / 2, kViewHeight / 2}; }
+    QPoint CentrePixel() const { return {kSurveyViewWidth / 2, kSurveyViewHeight / 2}; }
+    // Whether the picture kept shows the drawing: at extents or near, at least a hundredth of it is lit.
+    bool Shown() const
+    {
+        const QImage picture = View().Surface().Front().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = picture.pixel(0, 0);
+        std::int64_t lit = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            lit += std::count_if(row, row + picture.width(), [background](QRgb pixel) { return pixel != background; });
+        }
+        return lit * 100 >= static_cast<std::int64_t>(picture.width()) * picture.height();
+    }
 
     using Drafting::Click;
     using Drafting::CommandLine;
@@ -448,7 +480,7 @@ public:
 
 private:
     std::int64_t m_count;
-    bool m_loaded = false;
+    const char* m_fault = nullptr;
 };
 
 // One scene at a time, kept while the benchmarks of its size run one after the other.
@@ -465,8 +497,8 @@ CSurveyScene& Scene(benchmark::State& state)
         g_scene.reset();
         g_scene = std::make_unique<CSurveyScene>(state.range(0));
     }
-    if (!g_scene->Loaded())
-        state.SkipWithError("the survey drawing did not load");
+    if (const char* fault = g_scene->Fault())
+        state.SkipWithError(fault);
     return *g_scene;
 }
 
@@ -519,7 +551,11 @@ void Redraw(benchmark::State& state, bool near)
 {
     CSurveyScene& scene = Scene(state);
     near ? scene.Near() : scene.Extents();
+    if (!scene.Shown())
+        state.SkipWithError("the picture is empty");
     Measure(state, [&] { scene.Paint(); });
+    if (!scene.Shown())
+        state.SkipWithError("the redrawn picture is empty");
 }
 
 // Wheel steps at the centre, out and in by turns (in and out near). A step in and a step out do not cancel
@@ -589,7 +625,14 @@ void PanNear(benchmark::State& state)
 
 // --- the line command with every running snap on
 
-constexpr std::uint32_t kAllSnaps = 0x7FF;
+// Every kind of running snap, from the end point to the nearest point.
+constexpr std::uint32_t kAllSnaps = [] {
+    std::uint32_t bits = 0;
+    for (auto kind = static_cast<std::uint32_t>(SnapKind::EndPoint);
+         kind <= static_cast<std::uint32_t>(SnapKind::Nearest); ++kind)
+        bits |= SnapBit(static_cast<SnapKind>(kind));
+    return bits;
+}();
 
 void LineMouseMove(benchmark::State& state, bool near)
 {
@@ -633,6 +676,7 @@ public:
         scene.Near();
         const krt::geom::PNT_3D c = scene.Centre();
         std::snprintf(m_typed, sizeof m_typed, "_line⏎%.3f,%.3f⏎@3,2⏎⏎", c.x, c.y);
+        m_middle = {c.x + 1.5, c.y + 1.0, 0.0};
     }
     void Draw()
     {
@@ -644,13 +688,25 @@ public:
         m_scene.Undo();
         m_scene.Complete();
     }
+    // Picks the line drawn last at its middle, as a user erases what he has just drawn.
+    void Erase()
+    {
+        m_erased = m_scene.Table().GetLast();
+        m_scene.Type("_erase⏎");
+        m_scene.Click(m_middle);
+        m_scene.Type("⏎");
+        m_scene.Complete();
+    }
     bool Drawn() const { return m_scene.Table().GetNoEnts() == m_before + 1; }
     bool Undone() const { return m_scene.Table().GetNoEnts() == m_before; }
+    bool Erased() const { return Undone() && m_scene.Table().GetLast() != m_erased; }
 
 private:
     CSurveyScene& m_scene;
     std::uint32_t m_before;
     char m_typed[128];
+    krt::geom::PNT_3D m_middle;
+    const qor::CEnt* m_erased = nullptr;
 };
 
 void DrawOneNear(benchmark::State& state)
@@ -675,6 +731,20 @@ void UndoOneNear(benchmark::State& state)
             const bool undone = line.Undone();
             line.Draw();
             return undone && line.Drawn() ? nullptr : "the line was not undone";
+        });
+    line.Undo();
+}
+
+void EraseOneNear(benchmark::State& state)
+{
+    CLineNear line(Scene(state));
+    line.Draw();
+    Measure(
+        state, [&] { line.Erase(); },
+        [&] {
+            const bool erased = line.Erased();
+            line.Undo();
+            return erased && line.Drawn() ? nullptr : "the line was not erased";
         });
     line.Undo();
 }
@@ -805,6 +875,7 @@ void RegisterAll()
         Register("LineMoveNear", LineMoveNear, size, benchmark::kMicrosecond);
         Register("LineMoveExtents", LineMoveExtents, size, benchmark::kMillisecond);
         Register("DrawOneNear", DrawOneNear, size, benchmark::kMillisecond);
+        Register("EraseOneNear", EraseOneNear, size, benchmark::kMillisecond);
         Register("UndoOneNear", UndoOneNear, size, benchmark::kMillisecond);
         Register("SelectionCycle", SelectionCycle, size, benchmark::kMillisecond);
         Register("DragSelection", DragSelection, size, benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include <palette/window/CDlgPropertyEx.h>
 #include <platform/model/data/CData.h>
 #include <platform/model/tables/CLayer.h>
+#include <platform/window/GFileDialog.h>
 #include <platform/window/GWnd.h>
 #include <platform/window/MessageBox.h>
 #include <platform/window/Messages.h>
@@ -161,9 +162,7 @@ QStringList AskFiles(QWidget* parent, const QString& title, const QString& propo
     dialog.setFileMode(save ? QFileDialog::AnyFile : many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!suffix.isEmpty())
         dialog.setDefaultSuffix(suffix);
-    // Wide enough for the name, size, type and date columns side by side.
-    const QFontMetrics metrics = dialog.fontMetrics();
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
+    krt::FitFileDialog(dialog);
     krt::ModalRequest request;
     request.kind = krt::ModalRequest::Kind::FileDialog;
     request.widget = &dialog;
@@ -505,9 +504,8 @@ void CMainFrame::InsertImage(CHostDocument& document)
 
 void CMainFrame::LoadCloud(CHostDocument& document)
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Carica nuvola di punti"), QString(),
-                                                      QStringLiteral("Punti x y z (*.txt *.xyz);;Tutti i file (*)"),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = AskFile(this, QStringLiteral("Carica nuvola di punti"), QString(),
+                                 QStringLiteral("Punti x y z (*.txt *.xyz);;Tutti i file (*)"), false);
     if (path.isEmpty())
         return;
     QString reason;

@@ -928,3 +928,50 @@ TEST_F(DynInput, SizeIndexOutOfRange)
 }
 
 } // namespace
+
+// An undo ends the window being dragged; Ctrl+Z or Ctrl+Y with nothing to undo or redo is left to the view, which
+// passes it on: it types nothing, so no empty field shows, the window goes on and the cursor still moves.
+TEST_F(DynInput, AShortcutWithNothingToDoShowsNoFieldAndStopsNoCursor)
+{
+    Type("_line⏎1,1⏎11,1⏎⏎");
+    ASSERT_EQ(Transactions().GetNoUndo(), 1u);
+    Click({20, 20, 0});
+    MoveTo({25, 25, 0});
+    ASSERT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 1) << "the undo left the window open";
+    EXPECT_FALSE(Set().CommandEdit().IsVisible());
+
+    for (const std::uint32_t key : {std::uint32_t{'Z'}, std::uint32_t{'Y'}}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        Click({20, 20, 0});
+        MoveTo({25, 25, 0});
+        krt::GInput::Key(key, Qt::ControlModifier);
+        MoveTo({27, 26, 0});
+        EXPECT_FALSE(Set().CommandEdit().IsVisible());
+        EXPECT_FALSE(Set().CommandEdit().IsTyped());
+        EXPECT_EQ(Doc().GetActiveOperation()->GetPhysicalState(), 2);
+        Esc();
+    }
+    // A key that types still brings the field up, AltGr (Control with Alt) too.
+    krt::GInput::KeyDown(krt::vk::OemQuote, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("#"));
+    krt::GInput::KeyUp(krt::vk::OemQuote, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(Set().CommandEdit().IsVisible());
+    Type("l");
+    EXPECT_EQ(Set().CommandEdit().GetText().str(), "#l");
+    Esc();
+
+    // While a command waits for a point the fields go on following the cursor.
+    Type("_line⏎");
+    Click({5, 5, 0});
+    MoveTo({10, 5, 0});
+    krt::GInput::Key('Z', Qt::ControlModifier);
+    EXPECT_TRUE(Dyn().AcceptsMouseMove());
+    MoveTo({10, 15, 0});
+    EXPECT_NEAR(Set().trackedPoint.x, 10.0, 0.05);
+    EXPECT_NEAR(Set().trackedPoint.y, 15.0, 0.05);
+    for (const CDynDlgEditDouble* field : {&Set().FirstEdit(), &Set().LengthEdit(), &Set().AngleEdit()})
+        EXPECT_FALSE(field->IsTyped());
+    Click({10, 15, 0});
+    EXPECT_THAT(Entities(), ElementsAre(IsLine(PNT_3D{5, 5, 0}, PNT_3D{10, 15, 0}))) << History();
+}

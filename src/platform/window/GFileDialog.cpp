@@ -4,6 +4,8 @@
 #include "platform/window/ModalSeam.h"
 
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
 
 namespace krt {
 namespace {
@@ -16,6 +18,7 @@ std::optional<String> Run(QWidget* parent, const String& filter, const String& s
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromUtf8(suffix.c_str()));
+    FitFileDialog(dialog);
     ModalRequest request;
     request.kind = ModalRequest::Kind::FileDialog;
     request.widget = &dialog;
@@ -33,6 +36,23 @@ std::optional<String> Run(QWidget* parent, const String& filter, const String& s
 }
 
 } // namespace
+
+void FitFileDialog(QFileDialog& dialog)
+{
+    constexpr int kAverageCharacters = 120;
+    constexpr int kLines = 30;
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.sizeHint().expandedTo(
+        QSize(metrics.averageCharWidth() * kAverageCharacters, metrics.height() * kLines)));
+    // The detailed list of the widget dialog; a dialog of the desktop's own has none.
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (details == nullptr)
+        return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 std::optional<String> GetOpenFileName(QWidget* parent, const String& filter, const String& defaultSuffix,
                                       const String& proposed)

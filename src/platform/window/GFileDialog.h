@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace krt {
@@ -16,5 +17,9 @@ std::optional<String> GetOpenFileName(QWidget* parent, const String& filter, con
                                       const String& proposed = {});
 std::optional<String> GetSaveFileName(QWidget* parent, const String& filter, const String& defaultSuffix,
                                       const String& proposed = {}, const String& title = {});
+
+// Sizes a file dialog made by the program so that its columns show whole: wide enough for the name, size, type and
+// date side by side, the last three as wide as what they hold and the name taking the rest.
+void FitFileDialog(QFileDialog& dialog);
 
 } // namespace krt

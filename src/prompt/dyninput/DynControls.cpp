@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "platform/window/GFocus.h"
 #include "platform/window/GInput.h"
+#include "platform/window/InputRouter.h"
 #include "prompt/dyninput/CDynDlg.h"
 #include "prompt/dyninput/CDynWindowSet.h"
 #include "prompt/protocol/CPromptInterface.h"
@@ -31,6 +32,18 @@ bool IsIgnoredKey(std::uint32_t key, std::uint32_t flags) noexcept
     return key == vk::Shift || key == vk::End || key == vk::NumLock || key == vk::Scroll ||
            ((key == vk::Next || key == vk::Prior) && extended) ||
            (key == vk::Capital && ScanCode(flags) == kCapsLockScan) || (key >= vk::F1 && key <= vk::F24);
+}
+
+// A key that types, held with Control (AltGr, which types, aside), is a shortcut. One that the view passes on to
+// a field is the host's with nothing to do (Ctrl+Z with nothing to undo, Ctrl+Y with nothing to redo): it comes
+// without Control and edits nothing, so the field neither shows for it nor counts it as typed, which would stop
+// the cursor.
+bool IsUnusedShortcut(std::uint32_t key, std::uint32_t flags)
+{
+    const bool typing = (key >= vk::Key0 && key <= vk::Key9) || (key >= vk::KeyA && key <= vk::KeyZ) ||
+                        (key >= vk::OemSemicolon && key <= vk::OemTilde) ||
+                        (key >= vk::OemOpenBracket && key <= vk::OemLess);
+    return typing && IsKeyDown(vk::Control) && (flags & kf::AltDown) == 0;
 }
 
 // A key with Control or Alt, or a function key, is the host's, but for the editing keys of a field.
@@ -161,6 +174,8 @@ void CDynEdit::TakeFocus()
 void CDynEdit::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     (void)repeat;
+    if (IsUnusedShortcut(key, flags))
+        return;
     GenericKeyDown(key, flags);
 }
 
@@ -316,6 +331,8 @@ void CDynEditDouble::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
         set.ProcessFieldKey(false, false, false, false, false);
         return;
     }
+    if (IsUnusedShortcut(key, flags))
+        return;
     field->SetTyping(true);
     if (!HasKeyboard()) {
         TakeFocus();
