@@ -15,7 +15,15 @@ install_missing_packages() {
 
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Installing ${missing[*]} needs root: asking sudo." >&2
+        # A fresh system may have no sudo at all: say what to do rather than fail on a missing command.
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages: ${missing[*]}" >&2
+            echo "Installing them needs root, and sudo is not installed. As root, run" >&2
+            echo "    apt-get update && apt-get install ${missing[*]}" >&2
+            echo "then run this command again." >&2
+            exit 1
+        fi
+        echo "Installing the missing packages needs root: asking sudo." >&2
         sudo=(sudo)
     fi
     echo "Installing missing packages: ${missing[*]}" >&2

@@ -17,10 +17,17 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${build} -G ${GENERATOR} -DCMA
 run(${CMAKE_COMMAND} --build ${build})
 
 if(RUN_CONVERTER)
-    # The converter finds the library and its data where they were installed.
-    run(${build}/quor-convert ${SOURCE_DIR}/examples/rilievo.dxf ${WORK_DIR}/rilievo.png)
-    if(NOT EXISTS ${WORK_DIR}/rilievo.png)
-        message(FATAL_ERROR "quor-convert wrote no picture")
-    endif()
+    # The converter finds the library and its data where they were installed: the one the package installs,
+    # and the outside program installed into a folder of its own, each started with nothing on the search path.
+    set(outside ${WORK_DIR}/outside)
+    run(${CMAKE_COMMAND} --install ${build} --prefix ${outside})
+    foreach(converter ${prefix}/bin/quor-convert ${outside}/bin/quor-convert)
+        file(REMOVE ${WORK_DIR}/rilievo.png)
+        run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${converter} ${SOURCE_DIR}/examples/rilievo.dxf
+            ${WORK_DIR}/rilievo.png)
+        if(NOT EXISTS ${WORK_DIR}/rilievo.png)
+            message(FATAL_ERROR "${converter} wrote no picture")
+        endif()
+    endforeach()
 endif()
 file(REMOVE_RECURSE ${prefix})
