@@ -508,13 +508,16 @@ bool CDlgPropertyEx::MergeNext(krt::IPropExtractor& extractor, std::size_t index
 bool CDlgPropertyEx::CompareValues(krt::IPropExtractor& extractor, std::size_t index)
 {
     bool open = false;
-    CPolyValue value;
+    // One record serves every row: the value is read in place, not carried in and out.
+    krt::CPropertyExchange exchange;
+    exchange.mode = krt::GetValue;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         if (m_lastRead[i] != kStillEqual)
             continue;
-        value.Clear();
-        extractor.GetPropertyValue(m_rows[i].id, value);
-        if (m_rows[i].type->AreEqual(m_values[i], value)) {
+        exchange.id = m_rows[i].id;
+        exchange.value.Clear();
+        extractor.Exchange(exchange);
+        if (m_rows[i].type->AreEqual(m_values[i], exchange.value)) {
             open = true;
         } else {
             m_values[i].Clear();
