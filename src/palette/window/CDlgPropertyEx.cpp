@@ -97,6 +97,19 @@ bool IsMainEnt(const qor::CEnt& ent)
     return ent.GetUserType()->IsMainEnt(ent);
 }
 
+// Asks for the first lines of an entity's memory ahead of its use.
+void PrefetchEnt(const qor::CEnt* ent)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char* bytes = reinterpret_cast<const char*>(ent);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+#else
+    (void)ent;
+#endif
+}
+
 std::uint32_t ReportedType(const qor::CEnt& ent)
 {
     return ent.GetUserType()->GetTypeCode(ent);
@@ -399,8 +412,14 @@ void CDlgPropertyEx::BuildExtractors(bool countTypes)
                 break;
         qor::CQUORPropEntExtractorFactoryVisitor factory(m_document, m_types.get(), main == 1);
         m_types->idMaker.AllowNewPropertyInsert(true);
-        qor::CEntCollection::Walk walk(m_shown);
-        while (qor::CEnt* ent = walk.GetNext()) {
+        // The entities lie wherever they were made: asking for the next ones ahead hides most of the wait for
+        // memory, which is what a large selection costs here.
+        const std::vector<qor::CEnt*> shown = m_shown.Snapshot();
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            qor::CEnt* ent = shown[i];
+            if (i + kAhead < shown.size())
+                PrefetchEnt(shown[i + kAhead]);
             if (countTypes)
                 CountForCombo(*ent);
             if (!IsMainEnt(*ent)) {
