@@ -97,6 +97,9 @@ bool IsMainEnt(const qor::CEnt& ent)
     return ent.GetUserType()->IsMainEnt(ent);
 }
 
+// The reading of a row that no extractor has differed in yet.
+constexpr std::size_t kStillEqual = static_cast<std::size_t>(-1);
+
 // Asks for the first lines of an entity's memory ahead of its use.
 void PrefetchEnt(const qor::CEnt* ent)
 {
@@ -231,6 +234,7 @@ void CDlgPropertyEx::OnCurrentCadChange(CQUOR* document, bool active, bool closi
         m_rejected.clear();
         m_rows.clear();
         m_values.clear();
+        m_lastRead.clear();
         m_mode = Mode::NoDocument;
     }
     EnableControls();
@@ -275,6 +279,7 @@ void CDlgPropertyEx::DetachDocument()
     ClearExtractors();
     m_rows.clear();
     m_values.clear();
+    m_lastRead.clear();
     m_types.reset();
 }
 
@@ -469,10 +474,6 @@ void CDlgPropertyEx::IntersectRows(std::vector<TObjectProperty>& kept, const std
 bool CDlgPropertyEx::IsAccepted(const qor::CEnt* ent) const
 {
     return m_noAccepted > 0 && m_shown.IsInserted(ent) && !m_rejected.contains(ent);
-}
-
-namespace {
-constexpr std::size_t kStillEqual = static_cast<std::size_t>(-1);
 }
 
 void CDlgPropertyEx::MergeFirst(krt::IPropExtractor& extractor)
