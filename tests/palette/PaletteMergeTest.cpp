@@ -191,11 +191,12 @@ TEST_F(PaletteMerge, ALargeSelectionShowsThePlainReading)
         int count;
         int stride; // every stride-th entity chosen: 6 takes lines only, 1 all kinds
         bool refusing;
+        const char* combo; // the combo's first entry: the aside entity is counted too
     };
     const TCase cases[] = {
-        {"all kinds", 600, 1, false},
-        {"lines only", 600, 3, false},
-        {"all kinds, some refusing colour, some aside", 600, 1, true},
+        {"all kinds", 600, 1, false, "Tutto (600)"},
+        {"lines only", 600, 3, false, "Linea (200)"},
+        {"all kinds, some refusing colour, some aside", 600, 1, true, "Tutto (600)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,6 +220,7 @@ TEST_F(PaletteMerge, ALargeSelectionShowsThePlainReading)
             EXPECT_EQ(Shown(kThickness), "");
         }
         EXPECT_EQ(Listed(kColor), !c.refusing);
+        EXPECT_EQ(ComboEntries().front(), c.combo);
         for (qor::CEnt* ent : all)
             ent->SetUserType(nullptr);
     }
@@ -268,8 +270,11 @@ TEST_F(PaletteMerge, EditsUndoErasureAndAnotherDocumentAreFollowed)
     ExpectShowsSelection();
     EXPECT_EQ(Shown(kThickness), "0.000000");
 
+    // The undo gives the selection up or keeps it: the palette shows what is left either way.
     ASSERT_TRUE(Undo());
-    if (!Selection().empty())
+    if (Selection().empty())
+        EXPECT_EQ(palette->GetMode(), CDlgPropertyEx::Mode::Settings);
+    else
         ExpectShowsSelection();
     SelectAll(all);
     ExpectShowsSelection();
