@@ -3,6 +3,9 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "palette/extract/DimensionPropExtractors.h"
+#include "palette/extract/GeometryPropExtractors.h"
+#include "palette/extract/HatchImagePropExtractors.h"
+#include "palette/extract/InsertPropExtractors.h"
 #include "palette/extract/PropertyFlags.h"
 #include "palette/extract/TextPropExtractors.h"
 #include "palette/extract/VertexPropExtractors.h"
@@ -421,4 +424,37 @@ TEST_F(Extracting, EveryPredefinedArrowHasAPictureFromItsBlock)
         else
             EXPECT_GT(inked, 2) << kind;
     }
+}
+
+namespace {
+
+template <class... Kind>
+std::vector<std::int32_t> KindRowIds()
+{
+    std::vector<std::int32_t> ids;
+    (
+        [&] {
+            for (const auto& row : Kind::Rows())
+                ids.push_back(row.id);
+        }(),
+        ...);
+    return ids;
+}
+
+} // namespace
+
+// The common rows answer their ids alone, without the kind's table being walked: a kind's row under one of
+// those ids would never be read or written.
+TEST(PropertyRows, NoKindHasARowUnderACommonId)
+{
+    const std::vector<std::int32_t> ids =
+        KindRowIds<CQUOREnt3DFacePropExtractor, CQUOREntArcPropExtractor, CQUOREntAttdefPropExtractor,
+                   CQUOREntCirclePropExtractor, CQUOREntDimensionAngularPropExtractor,
+                   CQUOREntDimensionLinearAndAlignedPropExtractor, CQUOREntDimensionPropExtractor,
+                   CQUOREntEllipsePropExtractor, CQUOREntFixedInsertPropExtractor, CQUOREntHatchPropExtractor,
+                   CQUOREntImagePropExtractor, CQUOREntInsertPropExtractor, CQUOREntLinePropExtractor,
+                   CQUOREntPntPropExtractor, CQUOREntPolygonPropExtractor, CQUOREntPolyline2DPropExtractor,
+                   CQUOREntPolyline3DPropExtractor, CQUOREntSolidPropExtractor, CQUOREntTextPropExtractor>();
+    EXPECT_GT(ids.size(), 100u);
+    EXPECT_THAT(ids, testing::Each(testing::Not(testing::Truly(CQUOREntPropExtractor::IsCommonRowId))));
 }

@@ -100,6 +100,9 @@ public:
     qor::CQuorUserType* GetUserType() const noexcept { return m_userType; }
     bool Can(std::uint32_t right) const;
 
+    // The ids of the rows every entity shares (drawing to thickness); no kind has rows of its own under them.
+    static constexpr bool IsCommonRowId(std::int32_t id) noexcept { return id >= 0x400001 && id <= 0x400008; }
+
 protected:
     qor::CEnt* m_ent;
     qor::CQuorUserType* m_userType;
@@ -115,6 +118,9 @@ public:
     void Exchange(krt::CPropertyExchange& exchange) override
     {
         Base::Exchange(exchange);
+        // The base alone answers a common row: a palette reading a large selection asks for them most.
+        if (exchange.mode != krt::AddToTable && CQUOREntPropExtractor::IsCommonRowId(exchange.id))
+            return;
         CQUORPropExtractor::AnswerRows(static_cast<Self&>(*this), exchange, Self::Rows());
     }
 

@@ -97,6 +97,22 @@ bool IsMainEnt(const qor::CEnt& ent)
     return ent.GetUserType()->IsMainEnt(ent);
 }
 
+// The reading of a row that no extractor has differed in yet.
+constexpr std::size_t kStillEqual = static_cast<std::size_t>(-1);
+
+// Asks for the first lines of an entity's memory ahead of its use.
+void PrefetchEnt(const qor::CEnt* ent)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char* bytes = reinterpret_cast<const char*>(ent);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+#else
+    (void)ent;
+#endif
+}
+
 std::uint32_t ReportedType(const qor::CEnt& ent)
 {
     return ent.GetUserType()->GetTypeCode(ent);
@@ -214,9 +230,11 @@ void CDlgPropertyEx::OnCurrentCadChange(CQUOR* document, bool active, bool closi
     if (!m_document) {
         ClearExtractors();
         m_shown.RemoveAll();
-        m_accepted.clear();
+        m_noAccepted = 0;
+        m_rejected.clear();
         m_rows.clear();
         m_values.clear();
+        m_lastRead.clear();
         m_mode = Mode::NoDocument;
     }
     EnableControls();
@@ -261,6 +279,7 @@ void CDlgPropertyEx::DetachDocument()
     ClearExtractors();
     m_rows.clear();
     m_values.clear();
+    m_lastRead.clear();
     m_types.reset();
 }
 
@@ -276,8 +295,8 @@ void CDlgPropertyEx::RefreshFromSelection()
     m_shown.RemoveAll();
     if (IsDefaultOperation())
         m_shown.AddAll(GetSelectedEntCollection(*m_document));
-    FillEntityTypeCombo();
-    BuildExtractors();
+    BuildExtractors(true);
+    ShowCombo();
 }
 
 void CDlgPropertyEx::CountForCombo(qor::CEnt& ent)
@@ -297,7 +316,6 @@ void CDlgPropertyEx::FillEntityTypeCombo()
     qor::CEntCollection::Walk walk(m_shown);
     while (qor::CEnt* ent = walk.GetNext())
         CountForCombo(*ent);
-    ShowCombo();
 }
 
 void CDlgPropertyEx::ShowCombo()
@@ -366,24 +384,31 @@ void CDlgPropertyEx::ClearExtractors()
     RemoveCrossMark();
 }
 
-void CDlgPropertyEx::BuildExtractors()
+void CDlgPropertyEx::BuildExtractors(bool countTypes)
 {
     m_takeSelectionAgain = false;
     m_refill = false;
     ClearExtractors();
     m_rows.clear();
     m_values.clear();
-    m_accepted.clear();
-    if (!m_document || !m_types) {
-        m_mode = m_document ? Mode::Settings : Mode::NoDocument;
-        m_grid.ResetData();
-        return;
-    }
-    if (m_shown.IsEmpty()) {
+    m_lastRead.clear();
+    m_noAccepted = 0;
+    m_rejected.clear();
+    if (!m_document || !m_types || m_shown.IsEmpty()) {
+        if (countTypes)
+            FillEntityTypeCombo();
+        if (!m_document || !m_types) {
+            m_mode = m_document ? Mode::Settings : Mode::NoDocument;
+            m_grid.ResetData();
+            return;
+        }
         m_extractors.push_back(std::make_unique<CQUORNoEntPropExtractor>(m_document, m_types.get()));
         m_mode = Mode::Settings;
+        MergeFirst(*m_extractors.front());
     } else {
         m_mode = Mode::Entities;
+        if (countTypes)
+            m_typeCounts.assign(static_cast<std::size_t>(m_document->GetNoAllEntsTypes()), 0);
         m_extractors.reserve(m_shown.GetNoEnts());
         std::uint32_t main = 0;
         qor::CEntCollection::Walk count(m_shown);
@@ -392,13 +417,28 @@ void CDlgPropertyEx::BuildExtractors()
                 break;
         qor::CQUORPropEntExtractorFactoryVisitor factory(m_document, m_types.get(), main == 1);
         m_types->idMaker.AllowNewPropertyInsert(true);
-        qor::CEntCollection::Walk walk(m_shown);
-        while (qor::CEnt* ent = walk.GetNext()) {
-            if (!IsMainEnt(*ent))
+        // The entities lie wherever they were made: asking for the next ones ahead hides most of the wait for
+        // memory, which is what a large selection costs here.
+        const std::vector<qor::CEnt*> shown = m_shown.Snapshot();
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            qor::CEnt* ent = shown[i];
+            if (i + kAhead < shown.size())
+                PrefetchEnt(shown[i + kAhead]);
+            if (countTypes)
+                CountForCombo(*ent);
+            if (!IsMainEnt(*ent)) {
+                m_rejected.insert(ent);
                 continue;
-            m_accepted.insert(ent);
-            if (auto extractor = factory.CreateExtractor(ent))
+            }
+            ++m_noAccepted;
+            if (auto extractor = factory.CreateExtractor(ent)) {
+                if (m_extractors.empty())
+                    MergeFirst(*extractor);
+                else
+                    MergeNext(*extractor, m_extractors.size());
                 m_extractors.push_back(std::move(extractor));
+            }
             m_types->idMaker.AllowNewPropertyInsert(false);
         }
         m_types->idMaker.AllowNewPropertyInsert(false);
@@ -407,10 +447,8 @@ void CDlgPropertyEx::BuildExtractors()
         m_grid.ResetData();
         return;
     }
-    m_rows = m_extractors.front()->GetAllProperties();
-    for (std::size_t i = 1; i < m_extractors.size() && !m_rows.empty(); ++i)
-        IntersectRows(m_rows, m_extractors[i]->GetAllProperties());
-    RefillPropertyGrid();
+    FinishValues();
+    InsertRows();
 }
 
 void CDlgPropertyEx::IntersectRows(std::vector<TObjectProperty>& kept, const std::vector<TObjectProperty>& other)
@@ -433,29 +471,104 @@ void CDlgPropertyEx::IntersectRows(std::vector<TObjectProperty>& kept, const std
     kept.resize(write);
 }
 
-CPolyValue CDlgPropertyEx::MergedValue(const TObjectProperty& row) const
+bool CDlgPropertyEx::IsAccepted(const qor::CEnt* ent) const
 {
-    CPolyValue first;
-    m_extractors.front()->GetPropertyValue(row.id, first);
-    for (std::size_t i = 1; i < m_extractors.size(); ++i) {
-        CPolyValue value;
-        m_extractors[i]->GetPropertyValue(row.id, value);
-        if (!row.type->AreEqual(first, value))
-            return {};
+    return m_noAccepted > 0 && m_shown.IsInserted(ent) && !m_rejected.contains(ent);
+}
+
+void CDlgPropertyEx::MergeFirst(krt::IPropExtractor& extractor)
+{
+    extractor.GetAllProperties(m_rows);
+    ReadFirstValues(extractor);
+}
+
+void CDlgPropertyEx::ReadFirstValues(krt::IPropExtractor& first)
+{
+    m_values.assign(m_rows.size(), CPolyValue());
+    m_lastRead.assign(m_rows.size(), kStillEqual);
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        first.GetPropertyValue(m_rows[i].id, m_values[i]);
+}
+
+bool CDlgPropertyEx::MergeNext(krt::IPropExtractor& extractor, std::size_t index)
+{
+    extractor.GetAllProperties(m_listed);
+    // Extractors of one kind list the same ids: then only the flags are pooled.
+    const bool same = std::equal(m_rows.begin(), m_rows.end(), m_listed.begin(), m_listed.end(),
+                                 [](const TObjectProperty& a, const TObjectProperty& b) { return a.id == b.id; });
+    if (same) {
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            m_rows[i].flags |= m_listed[i].flags & PROPF_SHARED_MASK;
+    } else {
+        // IntersectRows, with the values and readings of the kept rows kept beside them.
+        std::size_t write = 0;
+        std::size_t theirs = 0;
+        for (std::size_t mine = 0; mine < m_rows.size() && theirs < m_listed.size();) {
+            if (m_rows[mine].id == m_listed[theirs].id) {
+                m_rows[mine].flags |= m_listed[theirs].flags & PROPF_SHARED_MASK;
+                m_rows[write] = m_rows[mine];
+                m_values[write] = std::move(m_values[mine]);
+                m_lastRead[write] = m_lastRead[mine];
+                ++write;
+                ++mine;
+                ++theirs;
+            } else if (m_rows[mine].id < m_listed[theirs].id) {
+                ++mine;
+            } else {
+                ++theirs;
+            }
+        }
+        m_rows.resize(write);
+        m_values.resize(write);
+        m_lastRead.resize(write);
     }
-    return first;
+    return CompareValues(extractor, index);
+}
+
+bool CDlgPropertyEx::CompareValues(krt::IPropExtractor& extractor, std::size_t index)
+{
+    bool open = false;
+    // One record serves every row: the value is read in place, not carried in and out.
+    krt::CPropertyExchange exchange;
+    exchange.mode = krt::GetValue;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_lastRead[i] != kStillEqual)
+            continue;
+        exchange.id = m_rows[i].id;
+        exchange.value.Clear();
+        extractor.Exchange(exchange);
+        if (m_rows[i].type->AreEqual(m_values[i], exchange.value)) {
+            open = true;
+        } else {
+            m_values[i].Clear();
+            m_lastRead[i] = index;
+        }
+    }
+    return open;
+}
+
+void CDlgPropertyEx::FinishValues()
+{
+    if (m_rows.empty() || m_extractors.empty())
+        return;
+    const std::size_t last = m_lastRead.back() == kStillEqual ? m_extractors.size() - 1 : m_lastRead.back();
+    CPolyValue value;
+    m_extractors[last]->GetPropertyValue(m_rows.back().id, value);
 }
 
 void CDlgPropertyEx::RefillPropertyGrid()
 {
     m_values.clear();
+    m_lastRead.clear();
     if (m_extractors.empty()) {
         m_grid.ResetData();
         return;
     }
-    m_values.reserve(m_rows.size());
-    for (const TObjectProperty& row : m_rows)
-        m_values.push_back(MergedValue(row));
+    ReadFirstValues(*m_extractors.front());
+    for (std::size_t i = 1; i < m_extractors.size(); ++i)
+        if (!CompareValues(*m_extractors[i], i))
+            break;
+    FinishValues();
     InsertRows();
 }
 
@@ -487,7 +600,7 @@ void CDlgPropertyEx::InsertRows()
 bool CDlgPropertyEx::TryAppendSelected(const qor::CEntCollection& selected)
 {
     // Only a plain growth of a shown selection of several entities, with every type shown.
-    if (m_mode != Mode::Entities || m_comboEntry != 0 || m_accepted.size() < 2 || !IsDefaultOperation() ||
+    if (m_mode != Mode::Entities || m_comboEntry != 0 || m_noAccepted < 2 || !IsDefaultOperation() ||
         m_extractors.size() < 2)
         return false;
     const qor::CEntCollection& selection = GetSelectedEntCollection(*m_document);
@@ -504,35 +617,19 @@ bool CDlgPropertyEx::TryAppendSelected(const qor::CEntCollection& selected)
     while (qor::CEnt* ent = walk.GetNext()) {
         m_shown.Add(ent);
         CountForCombo(*ent);
-        if (!IsMainEnt(*ent))
+        if (!IsMainEnt(*ent)) {
+            m_rejected.insert(ent);
             continue;
-        m_accepted.insert(ent);
+        }
+        ++m_noAccepted;
         std::unique_ptr<krt::IPropExtractor> extractor = factory.CreateExtractor(ent);
         if (!extractor)
             continue;
         // The new extractor's rows narrow the rows; its values can only empty a shown value.
-        std::vector<TObjectProperty> rows = extractor->GetAllProperties();
-        std::vector<TObjectProperty> kept = m_rows;
-        IntersectRows(kept, rows);
-        std::vector<CPolyValue> values;
-        values.reserve(kept.size());
-        std::size_t old = 0;
-        for (const TObjectProperty& row : kept) {
-            while (m_rows[old].id != row.id)
-                ++old;
-            CPolyValue value = m_values[old];
-            if (!value.IsEmpty()) {
-                CPolyValue theirs;
-                extractor->GetPropertyValue(row.id, theirs);
-                if (!row.type->AreEqual(value, theirs))
-                    value.Clear();
-            }
-            values.push_back(std::move(value));
-        }
-        m_rows = std::move(kept);
-        m_values = std::move(values);
+        MergeNext(*extractor, m_extractors.size());
         m_extractors.push_back(std::move(extractor));
     }
+    FinishValues();
     ShowCombo();
     InsertRows();
     return true;
@@ -554,7 +651,7 @@ void CDlgPropertyEx::OnEnd(krt::CSourceEvent* source)
     if (!m_ownEdit) {
         qor::CEntCollection::Walk walk(event.GetModifiedEnts());
         while (const qor::CEnt* ent = walk.GetNext())
-            if (m_accepted.contains(ent)) {
+            if (IsAccepted(ent)) {
                 m_refill = true;
                 break;
             }

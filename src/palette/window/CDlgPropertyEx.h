@@ -151,11 +151,23 @@ private:
     bool IsDefaultOperation() const;
     void RefreshFromSelection();
     void FillEntityTypeCombo();
-    void BuildExtractors();
+    // With countTypes the shown entities are counted for the combo in the same walk, which reads each entity
+    // once however many rows it has.
+    void BuildExtractors(bool countTypes = false);
     void ClearExtractors();
     void RefillPropertyGrid();
-    // The merged value of a row over all extractors: empty at the first difference.
-    krt::CPolyValue MergedValue(const krt::TObjectProperty& row) const;
+    // The merge of rows and values, one extractor at a time: the first gives the rows and their values; each
+    // further one keeps only the rows it lists too and empties a value it differs in, which ends the reading of
+    // that row. Each extractor is read once for all its rows, so a large selection is walked once.
+    void MergeFirst(krt::IPropExtractor& extractor);
+    void ReadFirstValues(krt::IPropExtractor& first);
+    // False when no value is left to compare.
+    bool MergeNext(krt::IPropExtractor& extractor, std::size_t index);
+    bool CompareValues(krt::IPropExtractor& extractor, std::size_t index);
+    // Reads the last row once more from the extractor that a row-by-row reading would have asked last: that
+    // read leaves the line-width type on the layer by which its row draws "DaLayer".
+    void FinishValues();
+    bool IsAccepted(const qor::CEnt* ent) const;
     void InsertRows();
     void ApplyPropertyChange(std::int32_t id, const krt::CPolyValue& value);
     // Newly selected entities that only extend the shown ones: extractors, rows and values are extended
@@ -176,10 +188,15 @@ private:
     QPixmap m_pickBitmap;
 
     qor::CEntCollection m_shown;
-    std::unordered_set<const qor::CEnt*> m_accepted;
+    // The accepted entities are the shown ones less those their user type does not count as main entities,
+    // which are few: only those are kept.
+    std::size_t m_noAccepted = 0;
+    std::unordered_set<const qor::CEnt*> m_rejected;
     std::vector<std::unique_ptr<krt::IPropExtractor>> m_extractors;
     std::vector<krt::TObjectProperty> m_rows;
-    std::vector<krt::CPolyValue> m_values; // the merged value of each row
+    std::vector<krt::CPolyValue> m_values;      // the merged value of each row
+    std::vector<std::size_t> m_lastRead;        // per row, the extractor whose difference ended its reading
+    std::vector<krt::TObjectProperty> m_listed; // the rows of one further extractor
     std::vector<std::uint32_t> m_typeCounts;
     Mode m_mode = Mode::NoDocument;
     CQUOR* m_document = nullptr;

@@ -7,11 +7,17 @@ namespace krt {
 std::vector<TObjectProperty> IPropExtractor::GetAllProperties()
 {
     std::vector<TObjectProperty> rows;
+    GetAllProperties(rows);
+    return rows;
+}
+
+void IPropExtractor::GetAllProperties(std::vector<TObjectProperty>& rows)
+{
+    rows.clear();
     CPropertyExchange exchange;
     exchange.mode = AddToTable;
     exchange.table = &rows;
     Exchange(exchange);
-    return rows;
 }
 
 void IPropExtractor::Run(enumExchangeMode mode, std::int32_t id, CPolyValue& value)

@@ -48,6 +48,9 @@ public:
     virtual void Exchange(CPropertyExchange& exchange) = 0;
 
     std::vector<TObjectProperty> GetAllProperties();
+    // The same rows into a table of the caller's, emptied first, so that a caller listing many extractors keeps
+    // one buffer.
+    void GetAllProperties(std::vector<TObjectProperty>& rows);
     // What the exchange writes into the value comes back; an id it does not offer leaves the value as given.
     void GetPropertyValue(std::int32_t id, CPolyValue& value);
     void SetPropertyValue(std::int32_t id, CPolyValue& value);
