@@ -164,6 +164,12 @@ private:
     void SingleValueFollow();
     // A shown numeric field holds a typed or locked value.
     bool FieldHoldsValue() const;
+    // The steps of a field key: out of dimension entry into the coordinate fields, the start of "*" entry,
+    // taking the focused field's value (false when it is no value), and on to the field after it.
+    void LeaveDimensionEntry(CDynDlgEditDouble& entry, bool lessThan, bool at, bool hash, bool star);
+    void StartStarEntry();
+    bool TakeFieldValue(CDynDlgEditDouble& current, bool showThird, bool at, bool hash);
+    void MoveToNextField(CDynDlgEditDouble& current, bool at, bool hash, bool star);
     void AddLengthDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
                             double angle, double pixel, CQUORView& view);
     void AddAngleDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
