@@ -146,7 +146,9 @@ public:
     // are drawn over them all, three pixels wide, in the cloud's selected colour.
     virtual std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
                                        std::uint32_t colour) = 0;
-    virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) = 0;
+    // Each triangle whose three indices lie among the vertices, as a 3D triangle; a triangle left incomplete at
+    // the end is not drawn.
+    virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris);
 
     // Images: the general draw (any rotation, clipped) and the draw of an image whose axes are the window's,
     // moved by a pixel offset. out receives the window pixels covered.
