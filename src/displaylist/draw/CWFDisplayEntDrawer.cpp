@@ -177,18 +177,6 @@ void CWFDisplayEntDrawer::DrawViewLine(qor::CEnt*, std::uint32_t, const krt::geo
     m_renderer->DrawPolyline(*m_rendition, points);
 }
 
-void CWFDisplayEntDrawer::DrawViewPolyline(std::span<const render::TPixelPoint> points)
-{
-    if (m_renderer && m_rendition)
-        m_renderer->DrawPolyline(*m_rendition, points);
-}
-
-void CWFDisplayEntDrawer::DrawViewPolygon(std::span<const render::TPixelPoint> points)
-{
-    if (m_renderer && m_rendition)
-        m_renderer->DrawFilledPolygon(*m_rendition, points);
-}
-
 void CWFDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
 {
     FillFace(c);

@@ -98,16 +98,6 @@ CDynDlgEditDouble* CDynWindowSet::FocusedNumeric() const noexcept
     return nullptr;
 }
 
-CDynDlgBase* CDynWindowSet::FindByControl(const krt::GWnd* control) const
-{
-    if (!control)
-        return nullptr;
-    for (CDynDlgBase* window : All())
-        if (window->GetControl() == control)
-            return window;
-    return nullptr;
-}
-
 CQUOR* CDynWindowSet::Controller() const
 {
     return promptState ? promptState->GetQUOR() : nullptr;

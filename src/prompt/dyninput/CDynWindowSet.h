@@ -138,8 +138,6 @@ public:
     CDynDlgEditDouble& AngleEdit() const noexcept { return *m_angleEdit; }
     // The focused window when it is one of the five numeric fields, else null.
     CDynDlgEditDouble* FocusedNumeric() const noexcept;
-    // The window whose control is the given one, else null.
-    CDynDlgBase* FindByControl(const krt::GWnd* control) const;
 
     CQUOR* Controller() const;
     IOperation* Operation() const;
