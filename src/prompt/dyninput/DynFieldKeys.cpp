@@ -25,7 +25,7 @@ krt::String WithoutSuffix(const krt::String& text)
 
 void CDynWindowSet::HideListOrMessage()
 {
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         const bool keywordsOnly = promptState && promptState->countRange.min == 0 && promptState->countRange.max == 0;
         if (!keywordsOnly && m_optionList->IsVisible()) {
             m_optionList->SetSelectedIndex(-1);
@@ -194,7 +194,7 @@ void CDynWindowSet::ProcessFieldKey(bool comma, bool lessThan, bool at, bool has
 
     // From dimension entry to coordinate entry: what was typed in the length or angle field moves into the
     // first field.
-    if (mode == 2 && (entry == m_lengthEdit.get() || entry == m_angleEdit.get()) &&
+    if (mode == DynMode::NextPoint && (entry == m_lengthEdit.get() || entry == m_angleEdit.get()) &&
         (comma || lessThan || at || hash || star))
         LeaveDimensionEntry(*entry, lessThan, at, hash, star);
 
