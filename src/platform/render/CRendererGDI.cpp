@@ -87,7 +87,6 @@ public:
 
     bool IsFlat() const override { return m_kind == Kind::Flat || m_kind == Kind::FlatNoBuffer; }
     bool IsBuffered() const override { return m_kind == Kind::Buffered || m_kind == Kind::Flat; }
-    bool IsDirect() const override { return m_kind == Kind::Direct; }
     bool IsOpenGL() const override { return false; }
 
     void Bind(IRendition& rendition) override { m_bound = &rendition; }

@@ -62,7 +62,6 @@ public:
     // Family and kind, as made by the factories.
     virtual bool IsFlat() const = 0;
     virtual bool IsBuffered() const = 0;
-    virtual bool IsDirect() const = 0;
     virtual bool IsOpenGL() const = 0;
 
     // Binding and passes. The rendition bound is the one the renderer belongs to (its window's); the operations
