@@ -55,7 +55,8 @@ void CQUOR::KeepCurrentOperation()
     CPromptInterface::GetInstance().UpdatePrompt(true);
 }
 
-bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
+// One row of the built-in commands: the ids it takes, the view it acts on, when it echoes and what it does.
+struct CQUOR::BuiltInCommand
 {
     // Which view a row acts on: none, the active view, or param's view (else the active one). A row that
     // needs a view and has none does nothing but the echo.
@@ -72,15 +73,20 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         Before,
         Own
     };
-    using Action = void (*)(CQUOR & document, long id, CQUORView* view);
-    struct Row
-    {
-        long first;
-        long last;
-        Target target;
-        Echo echo;
-        Action run;
-    };
+    using Action = void (*)(CQUOR& document, long id, CQUORView* view);
+    long first;
+    long last;
+    Target target;
+    Echo echo;
+    Action run;
+};
+
+const CQUOR::BuiltInCommand* CQUOR::FindBuiltIn(long commandId)
+{
+    using Row = BuiltInCommand;
+    using Action = Row::Action;
+    using Target = Row::Target;
+    using Echo = Row::Echo;
     static constexpr Action dialog = [](CQUOR& document, long id, CQUORView*) { document.executeDialog(id); };
     static constexpr Action nothing = [](CQUOR&, long, CQUORView*) {};
     static constexpr Action predefinedUcs = [](CQUOR& document, long id, CQUORView*) {
@@ -192,7 +198,15 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
     const auto found = std::find_if(rows.begin(), rows.end(), [commandId](const Row& row) {
         return commandId >= row.first && commandId <= row.last;
     });
-    if (found == rows.end())
+    return found != rows.end() ? &*found : nullptr;
+}
+
+bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
+{
+    using Target = BuiltInCommand::Target;
+    using Echo = BuiltInCommand::Echo;
+    const BuiltInCommand* found = FindBuiltIn(commandId);
+    if (!found)
         return false;
     CQUORView* view = nullptr;
     if (found->target == Target::ActiveView)
