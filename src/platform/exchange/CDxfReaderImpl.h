@@ -19,7 +19,6 @@
 #include "platform/model/tables/TableFunctions.h"
 
 #include <functional>
-#include <numbers>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,7 +36,7 @@ using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+using dxf::kDegToRad;
 
 inline std::string Fold(std::string_view name)
 {

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <numbers>
 #include <unordered_map>
 
 namespace qor {
@@ -49,9 +48,6 @@ using krt::geom::VECTOR_3D;
 } // namespace qor
 
 namespace qor::dxf {
-
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Fixed handles of the objects every file has; the rest are handed out from kFirstFree on.
 namespace fixed {
