@@ -24,6 +24,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -214,6 +215,19 @@ struct CDxfReader::Impl
     void ReadRecord(const Tag& start, Record& record) { reader->ReadRecord(start, record); }
     void SetLastWhere(std::uint64_t where) { reader->SetLastWhere(where); }
     std::uint64_t LastWhere() const { return reader->LastWhere(); }
+    // Each record of a section up to its ENDSEC, read into one record that each next one reuses.
+    template <class F>
+    void ForEachRecordOfSection(F&& f)
+    {
+        Record record;
+        for (;;) {
+            const Tag start = Expect0("ENDSEC");
+            if (start.text == "ENDSEC")
+                return;
+            ReadRecord(start, record);
+            f(std::as_const(record));
+        }
+    }
     const char* m_discardCount = nullptr; // what entities of a block that is not read count as
     std::size_t pieceBytes = kEntityPieceBytes;
 

@@ -10,17 +10,12 @@ namespace qor {
 
 void CDxfReader::Impl::ReadObjects()
 {
-    Record record;
-    for (;;) {
-        const Tag start = Expect0("ENDSEC");
-        if (start.text == "ENDSEC")
-            return;
-        ReadRecord(start, record);
+    ForEachRecordOfSection([this](const Record& record) {
         if (record.type == "IMAGEDEF") {
             if (const std::uint64_t h = HandleOf(record))
                 imageDefs[h] = {Text(record.Str(1)), PNT_2D(record.Dbl(10), record.Dbl(20))};
         }
-    }
+    });
 }
 
 void CDxfReader::Impl::ResolveImages()

@@ -10,16 +10,10 @@ namespace qor {
 
 void CDxfReader::Impl::ReadTables()
 {
-    Record record;
-    for (;;) {
-        const Tag start = Expect0("ENDSEC");
-        if (start.text == "ENDSEC")
-            break;
-        ReadRecord(start, record);
-        if (record.type == "TABLE" || record.type == "ENDTAB")
-            continue;
-        ReadTableEntry(record);
-    }
+    ForEachRecordOfSection([this](const Record& record) {
+        if (record.type != "TABLE" && record.type != "ENDTAB")
+            ReadTableEntry(record);
+    });
     // Linetypes and dimension styles refer to styles and blocks by handle: built once all are known.
     for (PendingLtype& p : pendingLtypes)
         BuildLtype(p);
@@ -345,18 +339,12 @@ CBlock* CDxfReader::Impl::BlockByName(const krt::String& name, std::uint64_t whe
 
 void CDxfReader::Impl::ReadBlocks()
 {
-    Record record;
-    for (;;) {
-        const Tag start = Expect0("ENDSEC");
-        if (start.text == "ENDSEC")
-            return;
-        ReadRecord(start, record);
-        if (record.type != "BLOCK") {
+    ForEachRecordOfSection([this](const Record& record) {
+        if (record.type == "BLOCK")
+            ReadBlock(record);
+        else
             Count("oggetti fuori dai blocchi");
-            continue;
-        }
-        ReadBlock(record);
-    }
+    });
 }
 
 void CDxfReader::Impl::ReadBlock(const Record& r)
