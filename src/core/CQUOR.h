@@ -303,6 +303,9 @@ protected:
     void DlgPromptNextStateDefault();
     // The built-in commands: true when the id is one (it ran here).
     bool executeBuiltIn(long id, std::int64_t param);
+    struct BuiltInCommand;
+    // The row of the built-in commands that takes the id, else null.
+    static const BuiltInCommand* FindBuiltIn(long commandId);
     // Writes the command's name after the prompt, unless the id is 0 or the execute mode is 0.
     void EchoCommand(long id);
     // An id without an operation leaves the running one as it was and shows its prompt again.

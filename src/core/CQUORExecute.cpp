@@ -6,6 +6,8 @@
 #include "operations/base/IOperation.h"
 #include "prompt/protocol/CPromptInterface.h"
 #include "view/CQUORView.h"
+#include "view/strategy/IQUORViewSetterPtr.h"
+#include "view/strategy/IQUORViewStrategy.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,22 @@ namespace {
 
 constexpr std::uint32_t kCoordinateInput = 0x20000;
 constexpr long kNoCommand = -1;
+
+// The ids of the built-in commands that a row tells apart, or whose range it indexes from its first id.
+enum BuiltInId : long
+{
+    kZoomAll = 22,
+    kZoomExtents = 23,
+    kImagesOn = 53,
+    kGraphOn = 77,
+    kPanLeft = 105,
+    kPresetTop = 109,
+    kShadeWireframe = 120,
+    kUcsTop = 130,
+};
+
+// Smooth shading, which a view refuses: the command keeps its id and asks for it all the same.
+constexpr std::uint16_t kSmoothShade = 4;
 
 } // namespace
 
@@ -37,7 +55,8 @@ void CQUOR::KeepCurrentOperation()
     CPromptInterface::GetInstance().UpdatePrompt(true);
 }
 
-bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
+// One row of the built-in commands: the ids it takes, the view it acts on, when it echoes and what it does.
+struct CQUOR::BuiltInCommand
 {
     // Which view a row acts on: none, the active view, or param's view (else the active one). A row that
     // needs a view and has none does nothing but the echo.
@@ -54,42 +73,47 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         Before,
         Own
     };
-    using Action = void (*)(CQUOR & document, long id, CQUORView* view);
-    struct Row
-    {
-        long first;
-        long last;
-        Target target;
-        Echo echo;
-        Action run;
-    };
+    using Action = void (*)(CQUOR& document, long id, CQUORView* view);
+    long first;
+    long last;
+    Target target;
+    Echo echo;
+    Action run;
+};
+
+const CQUOR::BuiltInCommand* CQUOR::FindBuiltIn(long commandId)
+{
+    using Row = BuiltInCommand;
+    using Action = Row::Action;
+    using Target = Row::Target;
+    using Echo = Row::Echo;
     static constexpr Action dialog = [](CQUOR& document, long id, CQUORView*) { document.executeDialog(id); };
     static constexpr Action nothing = [](CQUOR&, long, CQUORView*) {};
     static constexpr Action predefinedUcs = [](CQUOR& document, long id, CQUORView*) {
         static constexpr std::array<void (*)(CQUOR&), 6> kSetters{SetTopUcs,   SetBottomUcs, SetLeftUcs,
                                                                   SetRightUcs, SetFrontUcs,  SetBackUcs};
-        kSetters[static_cast<std::size_t>(id - 130)](document);
+        kSetters[static_cast<std::size_t>(id - kUcsTop)](document);
     };
     static constexpr std::array rows{
         // A transparent command that runs ends first; previous view, all and extents of the active view.
-        Row{22, 24, Target::ActiveView, Echo::After,
+        Row{kZoomAll, 24, Target::ActiveView, Echo::After,
             [](CQUOR& document, long id, CQUORView* view) {
                 if (const krt::Ref<IOperation> suspended = document.m_suspended) {
                     suspended->OperationReplaced();
                     document.operationTerminated();
                 }
-                if (id == 22)
+                if (id == kZoomAll)
                     ZoomAll(*view, true);
-                else if (id == 23)
+                else if (id == kZoomExtents)
                     ZoomExtents(*view, true);
                 else if (view->GetNoMementos() != 0)
                     view->PopMemento();
             }},
         Row{25, 29, Target::None, Echo::After, dialog},
         Row{50, 50, Target::None, Echo::After, dialog},
-        Row{53, 54, Target::None, Echo::Own,
+        Row{kImagesOn, 54, Target::None, Echo::Own,
             [](CQUOR& document, long id, CQUORView*) {
-                const bool visible = id == 53;
+                const bool visible = id == kImagesOn;
                 if (visible == document.m_imagesVisible)
                     return;
                 document.m_imagesVisible = visible;
@@ -111,11 +135,11 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         Row{60, 61, Target::None, Echo::After, dialog},
         Row{63, 63, Target::None, Echo::After, dialog},
         Row{73, 73, Target::None, Echo::After, dialog},
-        Row{77, 78, Target::None, Echo::Own,
+        Row{kGraphOn, 78, Target::None, Echo::Own,
             [](CQUOR& document, long id, CQUORView*) {
                 document.NotifyDlgPrompt(static_cast<std::uint32_t>(id),
                                          static_cast<std::uint32_t>(document.m_current->GetNoOperation()));
-                const bool visible = id == 77;
+                const bool visible = id == kGraphOn;
                 if (visible == document.m_graphVisible)
                     return;
                 document.m_graphVisible = visible;
@@ -132,29 +156,33 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
         Row{102, 102, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { RedrawView(*view); }},
         Row{103, 103, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { ZoomInView(*view); }},
         Row{104, 104, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { ZoomOutView(*view); }},
-        Row{105, 108, Target::ParamView, Echo::After,
+        Row{kPanLeft, 108, Target::ParamView, Echo::After,
             [](CQUOR&, long id, CQUORView* view) {
                 static constexpr std::array<void (*)(CQUORView&), 4> kPans{PanLeftView, PanRightView, PanUpView,
                                                                            PanDownView};
-                kPans[static_cast<std::size_t>(id - 105)](*view);
+                kPans[static_cast<std::size_t>(id - kPanLeft)](*view);
             }},
-        Row{109, 118, Target::ParamView, Echo::After,
+        Row{kPresetTop, 118, Target::ParamView, Echo::After,
             [](CQUOR&, long id, CQUORView* view) {
                 // top, bottom, left, right, front, back, then the four isometric views
-                static constexpr std::array<unsigned, 10> kPresets{1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
-                SetPresetView(*view, kPresets[static_cast<std::size_t>(id - 109)]);
+                static constexpr std::array kPresets{
+                    PresetView::Top,  PresetView::Bottom, PresetView::Left,  PresetView::Right, PresetView::Front,
+                    PresetView::Back, PresetView::SWIso,  PresetView::SEIso, PresetView::NEIso, PresetView::NWIso};
+                SetPresetView(*view, static_cast<unsigned>(kPresets[static_cast<std::size_t>(id - kPresetTop)]));
             }},
         Row{119, 119, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { SetViewCurrentUcs(*view); }},
-        Row{120, 122, Target::ParamView, Echo::After,
+        Row{kShadeWireframe, 122, Target::ParamView, Echo::After,
             [](CQUOR&, long id, CQUORView* view) {
                 // wireframe, flat, and the refused smooth mode
-                static constexpr std::array<std::uint16_t, 3> kShadeModes{0, 3, 4};
-                SetViewShadeMode(*view, kShadeModes[static_cast<std::size_t>(id - 120)]);
+                static constexpr std::array<std::uint16_t, 3> kShadeModes{
+                    static_cast<std::uint16_t>(ShadeMode::Wireframe), static_cast<std::uint16_t>(ShadeMode::Flat),
+                    kSmoothShade};
+                SetViewShadeMode(*view, kShadeModes[static_cast<std::size_t>(id - kShadeWireframe)]);
             }},
         Row{123, 123, Target::ParamView, Echo::After, nothing},
         Row{125, 125, Target::ParamView, Echo::After, nothing},
         Row{128, 129, Target::ParamView, Echo::After, nothing},
-        Row{130, 135, Target::ParamView, Echo::After, predefinedUcs},
+        Row{kUcsTop, 135, Target::ParamView, Echo::After, predefinedUcs},
         Row{136, 136, Target::ParamView, Echo::After,
             [](CQUOR& document, long, CQUORView* view) { SetUcsFromView(document, *view); }},
         Row{139, 139, Target::ParamView, Echo::After, [](CQUOR&, long, CQUORView* view) { RegenView(*view); }},
@@ -170,7 +198,15 @@ bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
     const auto found = std::find_if(rows.begin(), rows.end(), [commandId](const Row& row) {
         return commandId >= row.first && commandId <= row.last;
     });
-    if (found == rows.end())
+    return found != rows.end() ? &*found : nullptr;
+}
+
+bool CQUOR::executeBuiltIn(long commandId, std::int64_t param)
+{
+    using Target = BuiltInCommand::Target;
+    using Echo = BuiltInCommand::Echo;
+    const BuiltInCommand* found = FindBuiltIn(commandId);
+    if (!found)
         return false;
     CQUORView* view = nullptr;
     if (found->target == Target::ActiveView)

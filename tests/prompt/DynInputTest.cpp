@@ -80,14 +80,14 @@ TEST_F(DynInput, TakesOverOnceArrangedAndTheHostMayWithdrawIt)
     EXPECT_TRUE(Dyn().IsDynInputActive(false));
     EXPECT_EQ(CPromptInterface::GetInstance().GetActivePrompt(), &Dyn());
     Type("_line⏎");
-    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_EQ(Set().mode, DynMode::FirstPoint);
     EXPECT_TRUE(Set().PointLabel().IsVisible());
     EXPECT_EQ(Set().PointLabel().GetText().str(), "Specificare primo punto: ");
     EXPECT_TRUE(Set().FirstEdit().IsVisible());
     EXPECT_TRUE(Set().SecondEdit().IsVisible());
     Esc();
     EXPECT_TRUE(Doc().isCurOpDefault());
-    EXPECT_EQ(Set().mode, 0u);
+    EXPECT_EQ(Set().mode, DynMode::Command);
     // Withdrawn by the host, every hook is inert and the command line answers, whatever the settings say.
     EnableDynamicInput(false);
     EXPECT_FALSE(Dyn().IsDynInputActive(false));
@@ -147,7 +147,7 @@ TEST_F(DynInput, LengthAndAngleAnswerAsTheCommandLine)
         CSystemVars::GetInstance().SetAbsoluteDynPnt(c.absolute);
         Type("_line⏎10,20⏎");
         MoveTo({15, 15, 0});
-        EXPECT_EQ(Set().mode, 2u);
+        EXPECT_EQ(Set().mode, DynMode::NextPoint);
         Type("5\t50⏎");
         ASSERT_FALSE(Entities().empty());
         EXPECT_THAT(Entities().back(), IsLine(PNT_3D{10, 20, 0}, c.end));
@@ -485,11 +485,11 @@ TEST_F(DynInput, TypingFreezesTheCursor)
 TEST_F(DynInput, FieldsGoInsideTheirOwnKeysWithoutLosingOne)
 {
     Type("_line⏎1,1⏎3");
-    ASSERT_EQ(Set().mode, 2u);
+    ASSERT_EQ(Set().mode, DynMode::NextPoint);
     ASSERT_EQ(Set().LengthEdit().GetText().str(), "3");
     Type("⎋_circle");
     EXPECT_TRUE(Doc().isCurOpDefault());
-    EXPECT_EQ(Set().mode, 0u);
+    EXPECT_EQ(Set().mode, DynMode::Command);
     EXPECT_EQ(Set().CommandEdit().GetText().str(), "_circle");
     EXPECT_TRUE(Set().CommandEdit().IsVisible());
 }
@@ -662,7 +662,7 @@ TEST_F(DynInput, ThePointCommandKeepsItsFirstInputFields)
     Type("_point⏎1,1⏎");
     ASSERT_EQ(Entities().size(), 1u);
     MoveTo({6, 4, 0});
-    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_EQ(Set().mode, DynMode::FirstPoint);
     EXPECT_TRUE(Set().FirstEdit().IsVisible());
     EXPECT_FALSE(Set().LengthEdit().IsVisible());
     EXPECT_FALSE(Set().AngleEdit().IsVisible());
@@ -705,7 +705,7 @@ TEST_F(DynInputAtStart, TheCommandLineKeepsItsPromptThroughTheSwitch)
     ASSERT_TRUE(CSystemVars::GetInstance().HasDynamicInput());
     EXPECT_EQ(Line(), "Comando: ");
     Type("_line⏎");
-    EXPECT_EQ(Set().mode, 1u);
+    EXPECT_EQ(Set().mode, DynMode::FirstPoint);
     typedOnce("_line");
     Esc();
     EXPECT_TRUE(Doc().isCurOpDefault());

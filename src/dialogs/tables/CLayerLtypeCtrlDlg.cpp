@@ -173,11 +173,6 @@ CLayer* CLayerLtypeCtrlDlg::GetSelectedLayer(std::uint32_t index) const
     return index < m_selectedLayers.GetNoElems() ? static_cast<CLayer*>(m_selectedLayers.GetObjectNo(index)) : nullptr;
 }
 
-bool CLayerLtypeCtrlDlg::IsLayerSelected(const CLayer* layer) const
-{
-    return m_selectedLayers.IsInserted(layer);
-}
-
 template <class Change>
 void CLayerLtypeCtrlDlg::ForEachSelected(Change&& change) const
 {

@@ -67,7 +67,6 @@ public:
     void ClearSelectedLayers();
     std::uint32_t GetNoSelectedLayers() const noexcept { return m_selectedLayers.GetNoElems(); }
     qor::CLayer* GetSelectedLayer(std::uint32_t index) const;
-    bool IsLayerSelected(const qor::CLayer* layer) const;
 
     // --- what the selected layers share (false when they differ or nothing is selected)
     bool GetCommonColor(std::uint16_t& colour) const;

@@ -38,6 +38,12 @@ namespace {
 constexpr std::uint32_t kExclamation = 0x30;
 constexpr std::uint32_t kMaxName = 99;
 
+// The list's starting column widths in pixels.
+constexpr std::pair<LayerColumn, int> kColumnWidths[] = {
+    {LayerColumn::Name, 180},  {LayerColumn::On, 40},     {LayerColumn::Frozen, 56},     {LayerColumn::Locked, 48},
+    {LayerColumn::Color, 110}, {LayerColumn::Ltype, 110}, {LayerColumn::LineWidth, 110},
+};
+
 CLayer* AsLayer(qor::ITableItem* item)
 {
     return static_cast<CLayer*>(item);
@@ -106,6 +112,48 @@ Qt::CheckState TriState(std::uint32_t all, std::uint32_t any, std::uint32_t bit,
     return checkedWhenSet ? Qt::Unchecked : Qt::Checked;
 }
 
+// One cell of the layer list: the name, the three state pictures, a colour swatch with its name, the linetype
+// and the line width.
+void PaintLayerCell(const CTableItemList::Cell& cell, CQUOR& document)
+{
+    const CLayer& layer = static_cast<const CLayer&>(cell.item);
+    cell.painter.fillRect(cell.rect, cell.palette.color(QPalette::Base));
+    switch (static_cast<LayerColumn>(cell.column)) {
+    case LayerColumn::Name:
+        DrawName(cell, QStr(layer.GetFullName()));
+        break;
+    case LayerColumn::On:
+        DrawStateIcon(cell.painter, cell.rect, LayerColumn::On, layer.IsOff());
+        break;
+    case LayerColumn::Frozen:
+        DrawStateIcon(cell.painter, cell.rect, LayerColumn::Frozen, layer.IsFrozen());
+        break;
+    case LayerColumn::Locked:
+        DrawStateIcon(cell.painter, cell.rect, LayerColumn::Locked, layer.IsLocked());
+        break;
+    case LayerColumn::Color: {
+        const QRect swatch(cell.rect.left() + 2, cell.rect.center().y() - 6, 12, 12);
+        cell.painter.setPen(cell.palette.color(QPalette::Text));
+        cell.painter.setBrush(PaletteColor(&document, layer.GetColor()).ToQColor());
+        cell.painter.drawRect(swatch);
+        cell.painter.drawText(cell.rect.adjusted(18, 0, -4, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                              QStr(qor::CColors::GetInstance()[layer.GetColor()]));
+        break;
+    }
+    case LayerColumn::Ltype:
+        cell.painter.setPen(cell.palette.color(QPalette::Text));
+        cell.painter.drawText(cell.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                              layer.GetLtype() ? QStr(layer.GetLtype()->GetFullName()) : QString());
+        break;
+    case LayerColumn::LineWidth: {
+        TDrawItem item(cell.painter, cell.rect, layer.GetLineWidth());
+        item.palette = cell.palette;
+        DrawItemLineWidth(item, &document, &layer, 0);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 CQUORLayerPropertyPage::CQUORLayerPropertyPage(CLayerLtypeCtrlDlg& run, CQUOR& document)
@@ -120,55 +168,14 @@ CQUORLayerPropertyPage::CQUORLayerPropertyPage(CLayerLtypeCtrlDlg& run, CQUOR& d
                               QStr(Str::ColLayerLineWidth)};
     m_list = control(
         new CTableItemList(
-            this, headers,
-            [this](const CTableItemList::Cell& cell) {
-                const CLayer& layer = static_cast<const CLayer&>(cell.item);
-                cell.painter.fillRect(cell.rect, cell.palette.color(QPalette::Base));
-                switch (static_cast<LayerColumn>(cell.column)) {
-                case LayerColumn::Name:
-                    DrawName(cell, QStr(layer.GetFullName()));
-                    break;
-                case LayerColumn::On:
-                    DrawStateIcon(cell.painter, cell.rect, LayerColumn::On, layer.IsOff());
-                    break;
-                case LayerColumn::Frozen:
-                    DrawStateIcon(cell.painter, cell.rect, LayerColumn::Frozen, layer.IsFrozen());
-                    break;
-                case LayerColumn::Locked:
-                    DrawStateIcon(cell.painter, cell.rect, LayerColumn::Locked, layer.IsLocked());
-                    break;
-                case LayerColumn::Color: {
-                    const QRect swatch(cell.rect.left() + 2, cell.rect.center().y() - 6, 12, 12);
-                    cell.painter.setPen(cell.palette.color(QPalette::Text));
-                    cell.painter.setBrush(PaletteColor(&m_document, layer.GetColor()).ToQColor());
-                    cell.painter.drawRect(swatch);
-                    cell.painter.drawText(cell.rect.adjusted(18, 0, -4, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                                          QStr(qor::CColors::GetInstance()[layer.GetColor()]));
-                    break;
-                }
-                case LayerColumn::Ltype:
-                    cell.painter.setPen(cell.palette.color(QPalette::Text));
-                    cell.painter.drawText(cell.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                                          layer.GetLtype() ? QStr(layer.GetLtype()->GetFullName()) : QString());
-                    break;
-                case LayerColumn::LineWidth: {
-                    TDrawItem item(cell.painter, cell.rect, layer.GetLineWidth());
-                    item.palette = cell.palette;
-                    DrawItemLineWidth(item, &m_document, &layer, 0);
-                    break;
-                }
-                }
-            },
-            true),
+            this, headers, [this](const CTableItemList::Cell& cell) { PaintLayerCell(cell, m_document); }, true),
         kList);
     m_list->setMinimumHeight(180);
     QHeaderView* header = m_list->horizontalHeader();
     header->setMinimumSectionSize(28);
     header->setStretchLastSection(true);
-    for (const auto& [column, width] : {std::pair{1, 40}, std::pair{2, 56}, std::pair{3, 48}, std::pair{4, 110},
-                                        std::pair{5, 110}, std::pair{6, 110}})
-        m_list->setColumnWidth(column, width);
-    m_list->setColumnWidth(0, 180);
+    for (const auto& [column, width] : kColumnWidths)
+        m_list->setColumnWidth(static_cast<int>(column), width);
     m_list->SetSelectionGuard([this] { return ValidateName(false); });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {

@@ -5,6 +5,7 @@
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/IDrawHost.h"
+#include "displaylist/util/ThickFace.h"
 #include "displaylist/util/WideBand.h"
 #include "displaylist/visitor/CDisplayListVisitor.h"
 #include "platform/entityops/CEntPolyline2DSilhouette.h"
@@ -175,18 +176,6 @@ void CWFDisplayEntDrawer::DrawViewLine(qor::CEnt*, std::uint32_t, const krt::geo
     const render::TPixelPoint points[2] = {{vpt.GetViewXInt(line.p1.x), vpt.GetViewYInt(line.p1.y), 0.0},
                                            {vpt.GetViewXInt(line.p2.x), vpt.GetViewYInt(line.p2.y), 0.0}};
     m_renderer->DrawPolyline(*m_rendition, points);
-}
-
-void CWFDisplayEntDrawer::DrawViewPolyline(std::span<const render::TPixelPoint> points)
-{
-    if (m_renderer && m_rendition)
-        m_renderer->DrawPolyline(*m_rendition, points);
-}
-
-void CWFDisplayEntDrawer::DrawViewPolygon(std::span<const render::TPixelPoint> points)
-{
-    if (m_renderer && m_rendition)
-        m_renderer->DrawFilledPolygon(*m_rendition, points);
 }
 
 void CWFDisplayEntDrawer::FillQuad(const std::array<PNT_3D, 4>& c)
@@ -428,25 +417,10 @@ void CWFDisplayEntDrawer::FillFace(std::span<const PNT_3D> corners)
 void CWFDisplayEntDrawer::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word, const std::array<PNT_3D, 4>& c,
                                              double height, bool triangle, bool openGL, CDisplayListVisitor* visitor)
 {
-    const krt::geom::VECTOR_3D up{0.0, 0.0, height};
-    const std::array<PNT_3D, 4> top{c[0] + up, c[1] + up, c[2] + up, c[3] + up};
-    if (triangle)
-        CreateTriangleEnt(ent, word, {c[0], c[1], c[2]}, true, false, openGL, visitor);
-    else
-        CreateQuadEnt(ent, word, c, true, false, openGL, visitor);
-    const auto side = [&](int a, int b) {
-        CreateQuadEnt(ent, word, {c[a], c[b], top[b], top[a]}, true, false, openGL, visitor);
-    };
-    side(0, 1);
-    side(1, 2);
-    if (triangle) {
-        side(2, 0);
-        CreateTriangleEnt(ent, word, {top[0], top[1], top[2]}, true, false, openGL, visitor);
-    } else {
-        side(2, 3);
-        side(3, 0);
-        CreateQuadEnt(ent, word, top, true, false, openGL, visitor);
-    }
+    displaylist::ForEachThickFaceFace(
+        c, height, triangle,
+        [&](const std::array<PNT_3D, 3>& t) { CreateTriangleEnt(ent, word, t, true, false, openGL, visitor); },
+        [&](const std::array<PNT_3D, 4>& q) { CreateQuadEnt(ent, word, q, true, false, openGL, visitor); });
 }
 
 void CWFDisplayEntDrawer::CreateInsertEnt(qor::CEnt* ent, std::uint32_t word, CDisplayListVisitor* visitor,

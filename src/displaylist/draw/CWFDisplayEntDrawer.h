@@ -79,9 +79,6 @@ public:
     // Re-pointed when a view stops sharing its display lists.
     void SetRendition(render::IRendition* rendition) noexcept { m_rendition = rendition; }
 
-    // What the wide-polyline outline draws with: integer view points and world quadrilaterals.
-    void DrawViewPolyline(std::span<const render::TPixelPoint> points);
-    void DrawViewPolygon(std::span<const render::TPixelPoint> points);
     // A filled quadrilateral: the projected outline filled in a wireframe (the renderer's own 3D faces are
     // outlines unless shaded), the renderer's shaded face in the flat drawer.
     virtual void FillQuad(const std::array<krt::geom::PNT_3D, 4>& corners);

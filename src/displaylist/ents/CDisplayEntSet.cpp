@@ -49,11 +49,6 @@ void CDisplayEntSet::SetSelected(bool on)
         child->SetSelected(on);
 }
 
-void CDisplayEntSet::DrawAllChildren() noexcept
-{
-    m_culled = false;
-}
-
 bool CDisplayEntSet::DrawsFromModel() const
 {
     for (const auto& child : m_children)

@@ -17,8 +17,6 @@ public:
     void DrawNested(displaylist::TDrawContext& ctx, bool highlight) override;
     bool Intersects(double pixelSize, const krt::geom::RECT_2D& rect) override;
     void SetSelected(bool on) override;
-    // Draw after this draws every child (the next culled Intersects resets it).
-    void DrawAllChildren() noexcept;
 
     const std::vector<std::unique_ptr<CDisplayEnt>>& GetChildren() const noexcept { return m_children; }
 

@@ -8,6 +8,7 @@
 #include "displaylist/manager/CDisplayList.h"
 #include "displaylist/manager/CEntDisplayMap.h"
 #include "displaylist/util/PixelPoints.h"
+#include "displaylist/util/ThickFace.h"
 #include "platform/model/data/CRasterImage.h"
 #include "platform/model/entities/CEntImage.h"
 #include "platform/model/entities/CEntPolygon.h"
@@ -416,28 +417,16 @@ void CWFDisplayEntFactory::CreateThickFaceEnt(qor::CEnt* ent, std::uint32_t word
 {
     const TSavedTarget saved = BeginPieces();
     std::vector<std::unique_ptr<CDisplayEnt>> pieces;
-    const krt::geom::VECTOR_3D up{0.0, 0.0, height};
-    const std::array<PNT_3D, 4> top{c[0] + up, c[1] + up, c[2] + up, c[3] + up};
-    if (triangle)
-        CreateTriangleEnt(ent, word, {c[0], c[1], c[2]}, true, false, openGL, visitor);
-    else
-        CreateQuadEnt(ent, word, c, true, false, openGL, visitor);
-    CollectPiece(pieces);
-    const auto side = [&](int a, int b) {
-        CreateQuadEnt(ent, word, {c[a], c[b], top[b], top[a]}, true, false, openGL, visitor);
-        CollectPiece(pieces);
-    };
-    side(0, 1);
-    side(1, 2);
-    if (triangle) {
-        side(2, 0);
-        CreateTriangleEnt(ent, word, {top[0], top[1], top[2]}, true, false, openGL, visitor);
-    } else {
-        side(2, 3);
-        side(3, 0);
-        CreateQuadEnt(ent, word, top, true, false, openGL, visitor);
-    }
-    CollectPiece(pieces);
+    ForEachThickFaceFace(
+        c, height, triangle,
+        [&](const std::array<PNT_3D, 3>& t) {
+            CreateTriangleEnt(ent, word, t, true, false, openGL, visitor);
+            CollectPiece(pieces);
+        },
+        [&](const std::array<PNT_3D, 4>& q) {
+            CreateQuadEnt(ent, word, q, true, false, openGL, visitor);
+            CollectPiece(pieces);
+        });
     EndPieces(ent, word, saved, std::move(pieces));
 }
 

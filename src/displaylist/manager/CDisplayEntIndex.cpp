@@ -268,10 +268,13 @@ void CDisplayEntIndex::Remove(CDisplayEnt* ent)
     m_deadPacked.try_emplace(ent, true);
 }
 
+// Fewer replacements than this are not worth reserving room for: the tables grow as they come.
+constexpr std::size_t kReserveFrom = 64;
+
 void CDisplayEntIndex::Reserve(std::size_t replaced)
 {
     Join();
-    if (!m_valid || replaced < 64)
+    if (!m_valid || replaced < kReserveFrom)
         return;
     m_pending.reserve(m_pending.size() + replaced);
     m_deadPacked.reserve(m_deadPacked.size() + replaced);

@@ -722,7 +722,7 @@ void CDisplayListManager::ChangeShadeMode(bool useOpenGL, std::uint32_t mode)
         for (CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
             if (IsShadeableDisplayEnt(*ent))
                 shadeable.push_back(ent);
-        if (!RebuildDisplayEnts(shadeable, mode == 3, pair.list.get())) {
+        if (!RebuildDisplayEnts(shadeable, mode == static_cast<std::uint32_t>(ShadeMode::Flat), pair.list.get())) {
             Invalidate();
             return;
         }
@@ -749,7 +749,7 @@ void CDisplayListManager::SetNordOriented(bool on)
     // Rebuilt as the controller's first view shades them.
     const IQUORViewStrategy* strategy =
         m_quor && m_quor->GetNoViews() > 0 ? m_quor->GetView(0)->GetViewStrategy() : nullptr;
-    const bool flat = strategy && strategy->GetShadeMode() == 3;
+    const bool flat = strategy && strategy->GetShadeMode() == static_cast<std::uint16_t>(ShadeMode::Flat);
     if (!RebuildDisplayEnts(oriented, flat, nullptr))
         Invalidate();
     m_locked = false;

@@ -12,12 +12,4 @@ std::optional<std::string> CFileStdLib::ReadAll(krt::FileResult& failure, std::s
     return krt::ReadWholeFile(m_path, &failure, maxBytes);
 }
 
-krt::FileResult CFileStdLib::WriteAll(std::string_view bytes) const
-{
-    if ((m_mode & modeWrite) == 0)
-        return krt::FileResult::Failure(std::make_error_code(std::errc::bad_file_descriptor),
-                                        "file non aperto in scrittura");
-    return krt::WriteFileAtomically(m_path, bytes);
-}
-
 } // namespace qor

@@ -28,8 +28,6 @@ public:
 
     // The content, or nothing with the reason (missing, unreadable, larger than maxBytes, not opened to read).
     std::optional<std::string> ReadAll(krt::FileResult& failure, std::size_t maxBytes = std::size_t(1) << 31) const;
-    // Replaces the file with bytes; the old file stays whole on failure.
-    krt::FileResult WriteAll(std::string_view bytes) const;
 
 private:
     std::filesystem::path m_path;

@@ -4,10 +4,15 @@
 #include "platform/model/tables/CDimStyle.h"
 
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <string_view>
 
 namespace qor::dxf {
+
+// DXF gives angles in degrees; the model keeps radians.
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // The name of our extended data: what DXF cannot say about our drawings and kinds travels under it.
 inline constexpr std::string_view kAppName = "QOR4QUOR";

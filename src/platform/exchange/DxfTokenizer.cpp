@@ -118,28 +118,6 @@ bool Tag::ToDouble(double& value) const
     return std::isfinite(value);
 }
 
-bool Tag::ToInt(std::int64_t& value) const
-{
-    if (binaryNumber) {
-        if (!std::isfinite(number) || std::fabs(number) > 9.0e18)
-            return false;
-        value = static_cast<std::int64_t>(number);
-        return true;
-    }
-    std::string_view t = text;
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec == std::errc() && end == t.data() + t.size())
-        return true;
-    // Some writers put integers as "1.0".
-    double d = 0.0;
-    if (!ToDouble(d) || std::fabs(d) > 9.0e18 || d != std::floor(d))
-        return false;
-    value = static_cast<std::int64_t>(d);
-    return true;
-}
-
 bool Tag::ToHandle(std::uint64_t& value) const
 {
     if (text.empty() || text.size() > 16)

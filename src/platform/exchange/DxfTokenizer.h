@@ -19,7 +19,6 @@ struct Tag
     bool Is(int c, std::string_view value) const { return code == c && text == value; }
     // The value as a number; false when the text is not one (or is NaN / infinite).
     bool ToDouble(double& value) const;
-    bool ToInt(std::int64_t& value) const;
     bool ToHandle(std::uint64_t& value) const;
 };
 

@@ -46,11 +46,6 @@ Matrix44 Matrix44::RotationX(double angle)
     return PlaneRotation(1, 2, angle);
 }
 
-Matrix44 Matrix44::RotationY(double angle)
-{
-    return PlaneRotation(2, 0, angle);
-}
-
 Matrix44 Matrix44::RotationZ(double angle)
 {
     return PlaneRotation(0, 1, angle);
@@ -182,15 +177,6 @@ double Matrix44::Determinant() const
         det += ((c & 1) ? -1.0 : 1.0) * m[0][c] * minor;
     }
     return det;
-}
-
-Matrix44 Matrix44::Transposed() const
-{
-    Matrix44 t;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            t.m[r][c] = m[c][r];
-    return t;
 }
 
 bool Matrix44::IsIdentity(double tolerance) const

@@ -20,7 +20,6 @@ struct Matrix44
     static Matrix44 Scaling(double s) { return Scaling(s, s, s); }
     // Counter-clockwise rotation about the Z axis (and likewise about X and Y), looking down the axis.
     static Matrix44 RotationX(double angle);
-    static Matrix44 RotationY(double angle);
     static Matrix44 RotationZ(double angle);
     // The matrix whose rows are the given axes and origin: it carries coordinates of that system to world.
     static Matrix44 FromAxes(const VECTOR_3D& x, const VECTOR_3D& y, const VECTOR_3D& z, const PNT_3D& origin);
@@ -37,7 +36,6 @@ struct Matrix44
     double Determinant() const;
     // The determinant of the upper-left 3 x 3 block: negative when the matrix mirrors.
     double Determinant3() const;
-    Matrix44 Transposed() const;
     bool IsIdentity(double tolerance = 0.0) const;
 
     friend Matrix44 operator*(const Matrix44& a, const Matrix44& b);

@@ -99,13 +99,6 @@ bool RECT_3D::intersect(const RECT_3D& other) const
            other.ymin <= ymax && zmin <= other.zmax && other.zmin <= zmax;
 }
 
-RECT_2D RECT_3D::rect2D() const
-{
-    if (!validRegion())
-        return {};
-    return RECT_2D(PNT_2D{xmin, ymin}, PNT_2D{xmax, ymax});
-}
-
 void RECT_3D::corners(PNT_3D out[8]) const
 {
     for (int i = 0; i < 8; ++i)

@@ -79,8 +79,6 @@ struct RECT_3D
     PNT_3D minPnt() const { return {xmin, ymin, zmin}; }
     PNT_3D maxPnt() const { return {xmax, ymax, zmax}; }
     PNT_3D center() const { return {(xmin + xmax) * 0.5, (ymin + ymax) * 0.5, (zmin + zmax) * 0.5}; }
-    // The XY footprint of the box.
-    RECT_2D rect2D() const;
     // The eight corners, x varying fastest, then y, then z.
     void corners(PNT_3D out[8]) const;
 

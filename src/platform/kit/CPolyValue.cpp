@@ -25,12 +25,6 @@ std::int32_t ToInt32(double value) noexcept
 
 } // namespace
 
-bool CPolyValue::IsArray() const noexcept
-{
-    const Type type = GetType();
-    return type == DoubleArray || type == Int32Array || type == TextArray || type == BoolArray;
-}
-
 bool CPolyValue::GetBoolValue() const noexcept
 {
     if (const auto* b = std::get_if<bool>(&m_value))
@@ -177,13 +171,6 @@ bool CPolyValue::SetStringValue(std::size_t index, String value)
         return false;
     (*a)[index] = std::move(value);
     return true;
-}
-
-std::span<const double> CPolyValue::GetDoubles() const noexcept
-{
-    if (const auto* a = ArrayOf<double>(m_value))
-        return *a;
-    return {};
 }
 
 std::span<const std::int32_t> CPolyValue::GetInt32s() const noexcept

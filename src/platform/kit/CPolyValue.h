@@ -43,7 +43,6 @@ public:
 
     Type GetType() const noexcept { return static_cast<Type>(kTypes[m_value.index()]); }
     bool IsEmpty() const noexcept { return m_value.index() == 0; }
-    bool IsArray() const noexcept;
     void Clear() { m_value = std::monostate{}; }
 
     void SetBool(bool value) { m_value = value; }
@@ -72,7 +71,6 @@ public:
     bool SetInt32Value(std::size_t index, std::int32_t value) noexcept;
     bool SetBoolValue(std::size_t index, bool value) noexcept;
     bool SetStringValue(std::size_t index, String value);
-    std::span<const double> GetDoubles() const noexcept;
     std::span<const std::int32_t> GetInt32s() const noexcept;
 
     // Same kind and same value; doubles compare exactly.

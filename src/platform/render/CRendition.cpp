@@ -186,7 +186,6 @@ public:
         m_backgroundFill = colour & 0xFFFFFFu;
         MakePen(m_backgroundFill, 1, false, m_pen.xorMode ? DrawState::kXor : 0u);
     }
-    std::uint32_t GetBackgroundFillColor() const override { return m_backgroundFill; }
     const TRenditionPen& GetPen() const override { return m_pen; }
 
     void SetClipRect(const TPixelRect& rect) override { m_clip = rect; }

@@ -62,7 +62,6 @@ public:
     // Family and kind, as made by the factories.
     virtual bool IsFlat() const = 0;
     virtual bool IsBuffered() const = 0;
-    virtual bool IsDirect() const = 0;
     virtual bool IsOpenGL() const = 0;
 
     // Binding and passes. The rendition bound is the one the renderer belongs to (its window's); the operations
@@ -146,7 +145,9 @@ public:
     // are drawn over them all, three pixels wide, in the cloud's selected colour.
     virtual std::size_t DrawPointCloud(IRendition& rendition, const TPointCloud& cloud, bool forceColour,
                                        std::uint32_t colour) = 0;
-    virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) = 0;
+    // Each triangle whose three indices lie among the vertices, as a 3D triangle; a triangle left incomplete at
+    // the end is not drawn.
+    virtual void DrawTriangulation(IRendition& rendition, const TTriangulation& tris);
 
     // Images: the general draw (any rotation, clipped) and the draw of an image whose axes are the window's,
     // moved by a pixel offset. out receives the window pixels covered.

@@ -110,7 +110,6 @@ public:
     virtual void SetMarkColor(std::uint32_t colour, std::uint32_t lineWidthCode, bool highlighted,
                               std::uint32_t drawState) = 0;
     virtual void SetBackgroundFillColor(std::uint32_t colour) = 0;
-    virtual std::uint32_t GetBackgroundFillColor() const = 0;
     virtual const TRenditionPen& GetPen() const = 0;
 
     // The pixels drawing is limited to (window pixels, inclusive); an empty rectangle means the whole viewport.

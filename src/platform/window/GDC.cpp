@@ -125,11 +125,6 @@ void GDC::SetClipRect(const QRect& rect)
     m_clip = rect;
 }
 
-void GDC::ResetClip()
-{
-    m_clip = QRect();
-}
-
 GDC::State GDC::SaveState() const
 {
     return {m_op, m_pen, m_brush, m_font, m_textColour, m_bkColour, m_bkMode, m_clip};
@@ -481,13 +476,6 @@ void GDC::FrameRect(const QRect& rect, GColor colour)
     Rectangle(rect);
     m_pen = pen;
     m_brush = brush;
-}
-
-void GDC::InvertRect(const QRect& rect)
-{
-    const RasterOp op = std::exchange(m_op, RasterOp::Not);
-    FillRect(rect, GBrush(GColor()));
-    m_op = op;
 }
 
 void GDC::SetPixel(QPoint p, GColor colour)

@@ -62,7 +62,6 @@ public:
 
     // Drawing is clipped to the image and, when set, to this rectangle.
     void SetClipRect(const QRect& rect);
-    void ResetClip();
     QRect ClipRect() const noexcept { return m_clip; }
 
     // The selected objects, modes and clip, put back whole by RestoreState (a scope around foreign drawing).
@@ -101,7 +100,6 @@ public:
     void Rectangle(const QRect& rect);
     void FillRect(const QRect& rect, const GBrush& brush);
     void FrameRect(const QRect& rect, GColor colour);
-    void InvertRect(const QRect& rect);
     void Ellipse(const QRect& rect);
 
     void SetPixel(QPoint p, GColor colour);

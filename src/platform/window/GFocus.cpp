@@ -95,11 +95,6 @@ void GFocus::Sync()
         Report(Effective());
 }
 
-bool GFocus::IsChanging()
-{
-    return State().changing > 0;
-}
-
 void GFocus::FollowQt(QWidget* now)
 {
     FocusState& state = State();

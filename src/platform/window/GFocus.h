@@ -25,8 +25,6 @@ public:
     static void Sync();
     // The router's part: Qt reports that its focus went to this widget (null: to none of ours).
     static void FollowQt(QWidget* now);
-    // Whether focus handlers are running (a message box opened there must not disturb the change).
-    static bool IsChanging();
 
     // While it lives, focus moves that Qt reports are not followed, and when it was opened inside a focus change
     // (a message box in a kill-focus handler) no move at all is reported; at its end the focus goes back to where

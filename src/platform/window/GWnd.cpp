@@ -109,9 +109,6 @@ public:
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
-    // The window still lives and is not being destroyed: its next handler may run.
-    bool Alive() const { return m_window && !m_window->m_destroying; }
-
 private:
     QPointer<GWnd> m_window;
     GMsg m_previous;
@@ -567,11 +564,6 @@ void GWnd::setFocus()
     GFocus::Set(this);
 }
 
-bool GWnd::hasLogicalFocus() const
-{
-    return GFocus::Current() == this;
-}
-
 GWnd* GWnd::GetFocus()
 {
     return GFocus::CurrentWindow();
@@ -725,11 +717,6 @@ void GWnd::HideToolTip()
 void GWnd::setWindowText(const String& text)
 {
     setWindowTitle(QString::fromUtf8(text.c_str()));
-}
-
-String GWnd::getWindowText() const
-{
-    return String(windowTitle().toStdString());
 }
 
 int GWnd::messageBox(const String& text, const String& caption, std::uint32_t type)

@@ -54,7 +54,6 @@ public:
 
     // Keyboard focus and mouse capture (see GFocus for the logical focus).
     void setFocus();
-    bool hasLogicalFocus() const;
     static GWnd* GetFocus();
     void SetCapture();
     static void ReleaseCapture();
@@ -94,7 +93,6 @@ public:
 
     // Conveniences over Qt.
     void setWindowText(const String& text);
-    String getWindowText() const;
     void enableWindow(bool enable) { setEnabled(enable); }
     void showWindow(bool show) { setVisible(show); }
     // A message box on this window, through the modal seam (see MessageBox.h). Without a caption the title

@@ -245,11 +245,6 @@ bool CEditCommand::TouchesPositions(int start, int end, bool back) const
     return TouchesPrompt(CharactersBefore(text, start), CharactersBefore(text, end), back);
 }
 
-std::uint32_t CEditCommand::GetCaret() const
-{
-    return CharactersBefore(m_field->toPlainText(), m_field->Caret());
-}
-
 int CEditCommand::GetLineCount() const
 {
     const QTextBlock block = m_field->document()->firstBlock();

@@ -28,8 +28,6 @@ public:
     // Whether an edit of the characters [start, end) (a caret when equal, deleting backwards when back) would
     // touch the prompt.
     bool TouchesPrompt(std::uint32_t start, std::uint32_t end, bool back) const noexcept;
-    // The caret's character position.
-    std::uint32_t GetCaret() const;
     // How many lines the text takes at the edit's width.
     int GetLineCount() const;
     int GetLineHeight() const noexcept { return m_lineHeight; }

@@ -505,7 +505,7 @@ void CDynDlgStatic::PaintFrame(CDynFrame& frame)
     } else {
         left += QFontMetrics(m_font ? *m_font : frame.font()).horizontalAdvance(QLatin1Char(' '));
     }
-    const bool options = m_optionsIcon && m_owner->mode != 0 && !m_owner->OptionList().Entries().empty();
+    const bool options = m_optionsIcon && m_owner->mode != DynMode::Command && !m_owner->OptionList().Entries().empty();
     const int right = options ? kLockIconSize + 4 : 2;
     dc.SetTextColor(vars.GetDynClrTxt());
     const QFont font = m_font ? *m_font : frame.font();

@@ -77,7 +77,7 @@ protected:
     bool m_placePending = false;
 };
 
-// The command field of mode 0; also the base of the numeric fields.
+// The command field, while no command runs; also the base of the numeric fields.
 class CDynDlgEdit : public CDynDlgBase
 {
 public:

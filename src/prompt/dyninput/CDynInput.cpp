@@ -81,11 +81,11 @@ bool CDynInput::IsDynInputActive(bool forNewState) const
 {
     if (!IsOn())
         return false;
-    std::uint32_t mode = m_windows->mode;
+    DynMode mode = m_windows->mode;
     if (forNewState)
-        mode = mode == 0 ? 1 : 2;
+        mode = mode == DynMode::Command ? DynMode::FirstPoint : DynMode::NextPoint;
     // The dynamic input takes over a prompt only once it has arranged its windows for it.
-    return mode == 0 ? m_windows->CommandEdit().HasWindow() : m_windows->PointLabel().HasWindow();
+    return mode == DynMode::Command ? m_windows->CommandEdit().HasWindow() : m_windows->PointLabel().HasWindow();
 }
 
 bool CDynInput::HasDynInputFocus() const
@@ -97,11 +97,11 @@ bool CDynInput::HasDynInputFocus() const
         const CDynEdit* edit = field.Edit();
         return field.IsVisible() && edit && edit->HasKeyboard();
     };
-    if (set.mode == 0)
+    if (set.mode == DynMode::Command)
         return keyboard(set.CommandEdit()) || set.CommandLabel().IsVisible();
     return keyboard(set.FirstEdit()) || keyboard(set.SecondEdit()) || keyboard(set.ThirdEdit()) ||
            set.PointLabel().IsVisible() ||
-           (set.mode == 2 && (set.LengthEdit().IsVisible() || set.AngleEdit().IsVisible()));
+           (set.mode == DynMode::NextPoint && (set.LengthEdit().IsVisible() || set.AngleEdit().IsVisible()));
 }
 
 bool CDynInput::OwnsEdit(const krt::GWnd* edit) const
@@ -109,7 +109,7 @@ bool CDynInput::OwnsEdit(const krt::GWnd* edit) const
     if (!m_hostEnabled || !edit)
         return false;
     const CDynWindowSet& set = *m_windows;
-    if (set.mode == 0)
+    if (set.mode == DynMode::Command)
         return edit == set.CommandEdit().GetControl();
     for (const CDynDlgEditDouble* field :
          {&set.FirstEdit(), &set.SecondEdit(), &set.ThirdEdit(), &set.LengthEdit(), &set.AngleEdit()})
@@ -254,7 +254,7 @@ void CDynInput::OnCurrentCadChange(CQUOR* doc, bool active, bool closing)
     }
     if (on)
         ShowDocument();
-    if (on && m_state && m_state->IsCommandRunning() && set.mode == 0 && !m_state->messageShown)
+    if (on && m_state && m_state->IsCommandRunning() && set.mode == DynMode::Command && !m_state->messageShown)
         ResumeCommandFields();
     if (closing)
         set.SetMode(on, true, false);
@@ -298,7 +298,7 @@ bool CDynInput::GetLineText(krt::String& text)
     }
     text = m_commandPrompt;
     const bool valid = m_windows->ComposeDynInputText(text);
-    if (m_promptOnly && m_windows->mode != 0 && m_state && !m_state->messageShown)
+    if (m_promptOnly && m_windows->mode != DynMode::Command && m_state && !m_state->messageShown)
         text = text.Left(m_state->promptLength);
     return valid;
 }
@@ -311,11 +311,11 @@ void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength
 bool CDynInput::IsEnabled() const
 {
     const CDynWindowSet& set = *m_windows;
-    if (set.mode == 0) {
+    if (set.mode == DynMode::Command) {
         const krt::GWnd* control = set.CommandEdit().GetControl();
         return control && control->isEnabled();
     }
-    if (set.mode == 1 && !Vars().GetEnableDynPnt())
+    if (set.mode == DynMode::FirstPoint && !Vars().GetEnableDynPnt())
         return false;
     if (const CDynDlgEditDouble* field = set.FocusedNumeric(); field && field->GetControl())
         return field->GetControl()->isEnabled();
@@ -449,7 +449,7 @@ bool CDynInput::OnEnter(krt::GWnd* edit, krt::String& line)
     if (!m_state)
         return result;
     if (!m_state->messageShown) {
-        if (m_windows->mode == 0) {
+        if (m_windows->mode == DynMode::Command) {
             // The command is handed over: the field goes empty, so that a refused command is not typed on.
             m_windows->ClearFields(false, true);
             m_windows->GiveKeysToView();

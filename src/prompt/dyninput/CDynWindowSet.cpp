@@ -98,16 +98,6 @@ CDynDlgEditDouble* CDynWindowSet::FocusedNumeric() const noexcept
     return nullptr;
 }
 
-CDynDlgBase* CDynWindowSet::FindByControl(const krt::GWnd* control) const
-{
-    if (!control)
-        return nullptr;
-    for (CDynDlgBase* window : All())
-        if (window->GetControl() == control)
-            return window;
-    return nullptr;
-}
-
 CQUOR* CDynWindowSet::Controller() const
 {
     return promptState ? promptState->GetQUOR() : nullptr;
@@ -212,7 +202,7 @@ void CDynWindowSet::Place(int x, int y)
         anyWindow = anyWindow || All()[i]->HasWindow();
     if (!anyWindow)
         return;
-    if (mode == 0) {
+    if (mode == DynMode::Command) {
         if (x == -1 && y == -1)
             x = m_commandEdit->Left() - 20, y = m_commandEdit->Top() + 5;
         // The right edge of the work area; the left, top and bottom edges are not guarded.
@@ -285,7 +275,7 @@ void CDynWindowSet::FollowCursor(int x, int y)
     m_cursorKnown = true;
     if (!promptState)
         return;
-    if (mode == 0) {
+    if (mode == DynMode::Command) {
         Place(x, y);
         m_commandLabel->MoveTo(x, y);
         return;
@@ -296,7 +286,7 @@ void CDynWindowSet::FollowCursor(int x, int y)
 
 bool CDynWindowSet::ShowTrackedPoint()
 {
-    if (!promptState || mode == 0)
+    if (!promptState || mode == DynMode::Command)
         return false;
     if (!m_firstEdit->HasWindow() && !m_secondEdit->HasWindow() && !m_lengthEdit->HasWindow() &&
         !m_angleEdit->HasWindow())
@@ -327,7 +317,7 @@ void CDynWindowSet::SingleValueFollow()
 
 void CDynWindowSet::Relayout()
 {
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         Place(-1, -1);
     } else if (m_commandLabel->HasWindow()) {
         focused = m_commandEdit.get();
@@ -337,7 +327,7 @@ void CDynWindowSet::Relayout()
 
 void CDynWindowSet::ClearFields(bool show, bool keepLabel)
 {
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         m_pointLabel->SetVisible(true);
         if (focused == m_firstEdit.get()) {
             m_firstEdit->SetVisible(true);
@@ -372,7 +362,7 @@ void CDynWindowSet::DestroyWindows(bool all)
     if (all) {
         for (CDynDlgBase* window : All())
             window->DestroyWindow();
-    } else if (mode == 0) {
+    } else if (mode == DynMode::Command) {
         m_commandEdit->DestroyWindow();
         m_commandLabel->DestroyWindow();
     }
@@ -385,7 +375,7 @@ void CDynWindowSet::SetDynamicInput(bool on)
         anyEnabled = false;
         return;
     }
-    ArrangeFields(mode != 0);
+    ArrangeFields(mode != DynMode::Command);
     ShowOptions(false, true);
 }
 
@@ -417,30 +407,30 @@ bool CDynWindowSet::DimensionsOn() const
 
 void CDynWindowSet::SetMode(bool on, bool noCommand, bool force)
 {
-    if (noCommand && force && mode == 0)
+    if (noCommand && force && mode == DynMode::Command)
         return;
-    if (mode == 1 && !noCommand)
+    if (mode == DynMode::FirstPoint && !noCommand)
         if (const IOperation* op = Operation();
             op && (op->GetNoOperation() == kPointCommand || op->GetNoOperation() == kPasteCommand))
             return;
     if (on) {
         if (noCommand && !force) {
-            if (mode == 0)
+            if (mode == DynMode::Command)
                 ClearFields(false, false);
             return;
         }
         if (noCommand || !IsPlaneVisible())
             DestroyWindows(true);
-        else if (mode == 0)
+        else if (mode == DynMode::Command)
             DestroyWindows(false);
     }
     if (noCommand) {
-        mode = 0;
-    } else if (mode == 0) {
-        mode = 1;
+        mode = DynMode::Command;
+    } else if (mode == DynMode::Command) {
+        mode = DynMode::FirstPoint;
         focused = nullptr;
     } else {
-        mode = 2;
+        mode = DynMode::NextPoint;
     }
     if (on)
         ArrangeFields(false);
@@ -466,7 +456,7 @@ void CDynWindowSet::ArrangeFields(bool showText)
     const bool coordinates = CoordinatesOn();
     const bool dimensions = DimensionsOn();
     const bool starting = !m_cursorKnown && StartOverView();
-    if (mode == 0) {
+    if (mode == DynMode::Command) {
         if (command) {
             m_commandEdit->CreateShow(false);
             m_commandEdit->SetVisible(false);
@@ -478,14 +468,14 @@ void CDynWindowSet::ArrangeFields(bool showText)
             }
         }
     } else {
-        m_pointLabel->CreateShow(mode == 1 ? coordinates : dimensions);
+        m_pointLabel->CreateShow(mode == DynMode::FirstPoint ? coordinates : dimensions);
         m_optionList->CreateShow(false);
         m_pointLabel->ShowMessageIcon(false);
         if (coordinates) {
             m_firstEdit->CreateShow(false);
             m_secondEdit->CreateShow(false);
             m_thirdEdit->CreateShow(false);
-            if (mode == 2 && !dimensions && !Vars().HasCartesianDynPnt())
+            if (mode == DynMode::NextPoint && !dimensions && !Vars().HasCartesianDynPnt())
                 m_secondEdit->SetAngleForm(true);
         }
         bool first = false, second = false, third = false, selecting = false, keywordsOnly = false;
@@ -528,7 +518,7 @@ void CDynWindowSet::ArrangeFields(bool showText)
         m_thirdEdit->ResetField();
         const IOperation* op = Operation();
         const std::optional<krt::geom::PNT_3D> last = LastPointInPlane();
-        if (mode == 2 && dimensions && op && op->GetNoOperation() != 0 && op->GetNoPntSelected() > 0) {
+        if (mode == DynMode::NextPoint && dimensions && op && op->GetNoOperation() != 0 && op->GetNoPntSelected() > 0) {
             if (last && std::fabs(last->z) > 1e-12) {
                 m_lengthEdit->DestroyWindow();
                 m_angleEdit->DestroyWindow();

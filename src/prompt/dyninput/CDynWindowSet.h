@@ -30,6 +30,15 @@ class CData;
 class CLtype;
 } // namespace qor
 
+// What the dynamic input's windows take: the command line's entry while no command runs, the first point of a
+// command (pointer input), or each later prompt of it, where the length and angle fields may take dimensions.
+enum class DynMode : std::uint32_t
+{
+    Command = 0,
+    FirstPoint = 1,
+    NextPoint = 2,
+};
+
 // The nine floating windows of the dynamic input, their mode, the focused field and the tracked point. The
 // windows are frameless, translucent overlays kept inside the work area; fields are made again inside their
 // own key handlers, so they are deleted late and their visibility, text and selection are right at once.
@@ -119,7 +128,7 @@ public:
     // A shown field holds a typed or locked value, or an option is chosen: the user gave the fields an answer;
     // otherwise they only follow the cursor.
     bool HoldsGivenAnswer() const;
-    // In mode 2, no field holds a typed or locked value and the fields would answer the last point itself.
+    // At the next point, no field holds a typed or locked value and the fields would answer the last point itself.
     bool RepeatsLastPoint() const;
     void AddSkeletonItems(COperationSkeletonMark& mark);
     qor::CLtype* LoadDotLinetype(qor::CData& data);
@@ -138,8 +147,6 @@ public:
     CDynDlgEditDouble& AngleEdit() const noexcept { return *m_angleEdit; }
     // The focused window when it is one of the five numeric fields, else null.
     CDynDlgEditDouble* FocusedNumeric() const noexcept;
-    // The window whose control is the given one, else null.
-    CDynDlgBase* FindByControl(const krt::GWnd* control) const;
 
     CQUOR* Controller() const;
     IOperation* Operation() const;
@@ -148,7 +155,7 @@ public:
     // the view, or at its middle, as the view is laid out now. False without a shown view.
     bool StartOverView();
 
-    std::uint32_t mode = 0;
+    DynMode mode = DynMode::Command;
     CDynDlgBase* focused = nullptr;
     CPromptState* promptState = nullptr;
     krt::geom::PNT_3D trackedPoint;
@@ -164,6 +171,12 @@ private:
     void SingleValueFollow();
     // A shown numeric field holds a typed or locked value.
     bool FieldHoldsValue() const;
+    // The steps of a field key: out of dimension entry into the coordinate fields, the start of "*" entry,
+    // taking the focused field's value (false when it is no value), and on to the field after it.
+    void LeaveDimensionEntry(CDynDlgEditDouble& entry, bool lessThan, bool at, bool hash, bool star);
+    void StartStarEntry();
+    bool TakeFieldValue(CDynDlgEditDouble& current, bool showThird, bool at, bool hash);
+    void MoveToNextField(CDynDlgEditDouble& current, bool at, bool hash, bool star);
     void AddLengthDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,
                             double angle, double pixel, CQUORView& view);
     void AddAngleDimension(COperationSkeletonMark& mark, const krt::geom::PNT_3D& base, const krt::geom::PNT_3D& cur,

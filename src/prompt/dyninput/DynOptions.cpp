@@ -47,15 +47,15 @@ void CDynWindowSet::ShowPromptText(const krt::String& line)
     if (line == CommandPromptOf(promptState))
         return;
     if (line.IsEmpty()) {
-        if (mode == 2) {
+        if (mode == DynMode::NextPoint) {
             m_pointLabel->Hide();
             Place(-1, -1);
         }
         return;
     }
-    if (mode == 1 && !Vars().GetEnableDynPnt())
+    if (mode == DynMode::FirstPoint && !Vars().GetEnableDynPnt())
         return;
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         if (!m_pointLabel->HasWindow())
             return;
         if (Vars().GetEnableDynPnt() || Vars().GetEnableDynDim())
@@ -81,7 +81,7 @@ void CDynWindowSet::SetPromptText(const krt::String& text, std::uint32_t promptL
         shown = krt::String(shown.view().substr(0, keywords));
     if (shown == CommandPromptOf(promptState))
         shown = krt::String();
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         // The keywords stand in the list: the label ends as it shows such a prompt itself, and the answer composed
         // from it puts them back where the command line has them.
         if (keywords != std::string_view::npos)
@@ -95,7 +95,7 @@ void CDynWindowSet::SetPromptText(const krt::String& text, std::uint32_t promptL
 
 void CDynWindowSet::ShowMessageLine(const krt::String& text)
 {
-    if (mode != 0) {
+    if (mode != DynMode::Command) {
         if (!m_pointLabel->HasWindow())
             return;
         const krt::String prompt = LastLine(m_pointLabel->GetText());
@@ -103,7 +103,7 @@ void CDynWindowSet::ShowMessageLine(const krt::String& text)
             field->SetTyped(false);
             field->Redraw();
         }
-        if (mode == 2)
+        if (mode == DynMode::NextPoint)
             for (CDynDlgEditDouble* field : {m_lengthEdit.get(), m_angleEdit.get()}) {
                 field->SetTyped(false);
                 field->Redraw();
@@ -140,7 +140,7 @@ void CDynWindowSet::ShowOptions(bool redisplay, bool keepLine)
         s.lineText = s.lineText.Left(s.promptLength);
         return;
     }
-    if (mode == 0 || !m_pointLabel->HasWindow() || s.actions.empty())
+    if (mode == DynMode::Command || !m_pointLabel->HasWindow() || s.actions.empty())
         return;
     if (!keepLine && !s.newState) {
         ShowPromptText(s.lineText);
@@ -200,7 +200,7 @@ void CDynWindowSet::ShowOptions(bool redisplay, bool keepLine)
 
 bool CDynWindowSet::StepOption(int step)
 {
-    if (mode == 0)
+    if (mode == DynMode::Command)
         return false;
     if (m_optionList->Entries().empty())
         return true;
@@ -259,7 +259,7 @@ bool MatchOption(CDynDlgEditDouble& field, const CDynDlgListBox& list, int& inde
 
 bool CDynWindowSet::ComposeDynInputText(krt::String& line)
 {
-    if (mode == 0) {
+    if (mode == DynMode::Command) {
         if (!m_commandEdit->HasWindow())
             return false;
         const krt::String typed = m_commandEdit->GetText();
@@ -367,7 +367,7 @@ bool CDynWindowSet::ComposeDynInputText(krt::String& line)
         krt::String first = take(*m_firstEdit, true);
         if (m_firstEdit->HasStarPrefix() && first.StartsWith("*"))
             first = first.Mid(1);
-        if (mode == 2 && m_secondEdit->IsVisible() && IsRelativeEntry() && !first.StartsWith("@"))
+        if (mode == DynMode::NextPoint && m_secondEdit->IsVisible() && IsRelativeEntry() && !first.StartsWith("@"))
             first = "@" + first;
         line += first;
         if (!m_secondEdit->IsVisible())

@@ -198,7 +198,7 @@ void CDynWindowSet::TrackPoint(PNT_3D& point)
         return;
     }
     if (m_firstEdit->IsVisible() && m_secondEdit->IsVisible()) {
-        if (mode == 2 && m_secondEdit->IsAngleForm()) {
+        if (mode == DynMode::NextPoint && m_secondEdit->IsAngleForm()) {
             if (polar(*m_firstEdit, *m_secondEdit))
                 point = plane.ToWorld(p);
             trackedPoint = p;
@@ -218,7 +218,7 @@ void CDynWindowSet::TrackPoint(PNT_3D& point)
         trackedPoint = p;
         return;
     }
-    if (mode == 2) {
+    if (mode == DynMode::NextPoint) {
         if (polar(*m_lengthEdit, *m_angleEdit))
             point = plane.ToWorld(p);
         trackedPoint = p;
@@ -258,7 +258,7 @@ void CDynWindowSet::RefreshFields(const PNT_3D& p, bool force)
         } else if (lengthLocked && !angleLocked) {
             DisplayPolar(p, *m_angleEdit, false);
         }
-    } else if (mode == 2 && m_secondEdit->IsAngleForm()) {
+    } else if (mode == DynMode::NextPoint && m_secondEdit->IsAngleForm()) {
         if (!m_firstEdit->IsLocked())
             DisplayPolar(p, *m_firstEdit, true);
         if (!m_secondEdit->IsLocked())
@@ -297,7 +297,7 @@ bool CDynWindowSet::RepeatsLastPoint() const
 {
     // Only a point answer of a further point: the length and angle, or two coordinates.
     const bool polar = m_lengthEdit->IsVisible() || (m_secondEdit->IsVisible() && m_secondEdit->IsAngleForm());
-    if (mode != 2 || !(polar || m_secondEdit->IsVisible()) || FieldHoldsValue())
+    if (mode != DynMode::NextPoint || !(polar || m_secondEdit->IsVisible()) || FieldHoldsValue())
         return false;
     const std::optional<PNT_3D> last = LastPointInPlane();
     if (!last)

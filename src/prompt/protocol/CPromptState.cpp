@@ -92,10 +92,3 @@ void CPromptState::AddToCommandHistory(const krt::String& text)
     if (commandHistory.empty() || commandHistory.back() != text)
         commandHistory.push_back(text);
 }
-
-void CPromptState::AppendHistoryText(const krt::String& line)
-{
-    if (!historyText.IsEmpty())
-        historyText += "\r\n";
-    historyText += line.view();
-}

@@ -68,8 +68,6 @@ public:
 
     // Appends a typed text for recall: no two neighbours equal, at most kMaxCommandHistory kept.
     void AddToCommandHistory(const krt::String& text);
-    // Appends a line to the history window's text ("\r\n" separated).
-    void AppendHistoryText(const krt::String& line);
 
     // The fields, named as the protocol names them.
     std::vector<TAliasItem> aliases;

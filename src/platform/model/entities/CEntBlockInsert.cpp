@@ -150,14 +150,6 @@ bool CEntBlockInsert::RemoveAttrib(CEntAttrib* attrib)
     return true;
 }
 
-CEntAttrib* CEntBlockInsert::FindAttrib(std::string_view tag) const
-{
-    for (const krt::Ref<CEntAttrib>& attrib : m_attribs)
-        if (attrib->GetTag().EqualsIgnoreCase(tag))
-            return attrib.get();
-    return nullptr;
-}
-
 void CEntBlockInsert::CountKindUses(int delta) const
 {
     if (m_block)

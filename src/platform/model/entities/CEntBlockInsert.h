@@ -53,7 +53,6 @@ public:
     // Takes a reference of its own; the attribute must belong to no insert.
     void AddAttrib(CEntAttrib* attrib);
     bool RemoveAttrib(CEntAttrib* attrib);
-    CEntAttrib* FindAttrib(std::string_view tag) const;
 
 protected:
     CEntBlockInsert();

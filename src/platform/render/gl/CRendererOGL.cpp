@@ -121,7 +121,6 @@ public:
 
     bool IsFlat() const override { return m_kind == Kind::Flat || m_kind == Kind::FlatNoBuffer; }
     bool IsBuffered() const override { return m_kind == Kind::Buffered || m_kind == Kind::Flat; }
-    bool IsDirect() const override { return m_kind == Kind::Direct; }
     bool IsOpenGL() const override { return true; }
 
     void SetVertexData(CVertexData* data) override { m_data = data; }
@@ -556,16 +555,6 @@ public:
         }
         last = CloudDepthPicture(rendition, cloud, hits, forceColour, colour);
         return last;
-    }
-
-    void DrawTriangulation(IRendition& rendition, const TTriangulation& tris) override
-    {
-        for (std::size_t i = 0; i + 2 < tris.triangles.size(); i += 3) {
-            const std::uint32_t a = tris.triangles[i], b = tris.triangles[i + 1], c = tris.triangles[i + 2];
-            if (a >= tris.vertices.size() || b >= tris.vertices.size() || c >= tris.vertices.size())
-                continue;
-            DrawTriangle3D(rendition, tris.vertices[a], tris.vertices[b], tris.vertices[c]);
-        }
     }
 
     void DrawImage(IRendition& rendition, const TRenderImage& image, pix::enumInterpMode mode, TPixelRect& out) override
