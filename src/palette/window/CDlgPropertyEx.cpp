@@ -22,6 +22,7 @@
 #include "view/CQUORView.h"
 #include "view/marks/Marks.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -29,6 +30,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using krt::CPolyValue;
 using krt::String;
@@ -244,6 +246,22 @@ void CDlgPropertyEx::OnCurrentOperationChange(CQUOR* document)
 {
     if (document != m_document || !m_visible || !m_document)
         return;
+    // Back at the idle prompt the selection is shown once the turn is over: a command that ends often clears the
+    // selection it worked on right after, and reading a large one about to go would be wasted.
+    if (IsDefaultOperation()) {
+        if (!std::exchange(m_operationEndPending, true))
+            QTimer::singleShot(0, this, [this] { TakeOperationEnd(); });
+        return;
+    }
+    m_operationEndPending = false;
+    if (m_mode != Mode::Settings)
+        RefreshFromSelection();
+}
+
+void CDlgPropertyEx::TakeOperationEnd()
+{
+    if (!std::exchange(m_operationEndPending, false) || !m_visible || !m_document)
+        return;
     const Mode wanted =
         IsDefaultOperation() && !GetSelectedEntCollection(*m_document).IsEmpty() ? Mode::Entities : Mode::Settings;
     if (wanted != m_mode)
@@ -292,6 +310,7 @@ bool CDlgPropertyEx::IsDefaultOperation() const
 
 void CDlgPropertyEx::RefreshFromSelection()
 {
+    m_operationEndPending = false;
     m_shown.RemoveAll();
     if (IsDefaultOperation())
         m_shown.AddAll(GetSelectedEntCollection(*m_document));
@@ -420,6 +439,7 @@ void CDlgPropertyEx::BuildExtractors(bool countTypes)
         // The entities lie wherever they were made: asking for the next ones ahead hides most of the wait for
         // memory, which is what a large selection costs here.
         const std::vector<qor::CEnt*> shown = m_shown.Snapshot();
+        m_entitiesRead += shown.size();
         constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             qor::CEnt* ent = shown[i];

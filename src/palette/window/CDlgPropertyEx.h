@@ -90,6 +90,8 @@ public:
     const std::vector<krt::TObjectProperty>& Rows() const noexcept { return m_rows; }
     const qor::CEntCollection& ShownEnts() const noexcept { return m_shown; }
     std::size_t GetNoExtractors() const noexcept { return m_extractors.size(); }
+    // How many entities the palette has read since it was made, in all its fills from a selection.
+    std::uint64_t GetNoEntitiesRead() const noexcept { return m_entitiesRead; }
     std::int32_t GetPendingPick() const noexcept { return m_pendingPick; }
     // Where the cross mark of the current vertex stands, if it is shown.
     const std::optional<krt::geom::PNT_3D>& GetMarkPoint() const noexcept { return m_markPoint; }
@@ -150,6 +152,7 @@ private:
     void EnableControls();
     bool IsDefaultOperation() const;
     void RefreshFromSelection();
+    void TakeOperationEnd();
     void FillEntityTypeCombo();
     // With countTypes the shown entities are counted for the combo in the same walk, which reads each entity
     // once however many rows it has.
@@ -210,6 +213,8 @@ private:
     bool m_ownEdit = false;
     bool m_takeSelectionAgain = false;
     bool m_refill = false;
+    std::uint64_t m_entitiesRead = 0;
+    bool m_operationEndPending = false; // the return to the idle prompt, taken at the end of the turn
 };
 
 // The one property palette of the process, docked by the host.
