@@ -20,6 +20,7 @@ void CDisplayList::Append(CDisplayEnt* ent)
         m_first = ent;
     m_last = ent;
     ++m_count;
+    m_complex += ent->IsComplex() ? 1u : 0u;
 }
 
 void CDisplayList::Unlink(CDisplayEnt* ent)
@@ -35,6 +36,7 @@ void CDisplayList::Unlink(CDisplayEnt* ent)
     ent->m_next = ent->m_previous = nullptr;
     ent->SetOwnerList(nullptr);
     --m_count;
+    m_complex -= ent->IsComplex() ? 1u : 0u;
 }
 
 void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
@@ -48,6 +50,7 @@ void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
     (before->m_previous ? before->m_previous->m_next : m_first) = ent;
     before->m_previous = ent;
     ++m_count;
+    m_complex += ent->IsComplex() ? 1u : 0u;
     const std::uint64_t low = ent->m_previous ? ent->m_previous->m_rank : 0;
     if (before->m_rank - low < 2)
         Renumber();
@@ -80,6 +83,7 @@ void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)
         m_last = replacement;
     old->m_next = old->m_previous = nullptr;
     old->SetOwnerList(nullptr);
+    m_complex = m_complex - (old->IsComplex() ? 1u : 0u) + (replacement->IsComplex() ? 1u : 0u);
 }
 
 void CDisplayList::Clear()
@@ -92,4 +96,5 @@ void CDisplayList::Clear()
     }
     m_first = m_last = nullptr;
     m_count = 0;
+    m_complex = 0;
 }

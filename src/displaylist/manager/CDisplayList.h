@@ -29,6 +29,8 @@ public:
     CDisplayEnt* First() const noexcept { return m_first; }
     CDisplayEnt* Last() const noexcept { return m_last; }
     std::uint32_t GetCount() const noexcept { return m_count; }
+    // How many nodes draw with a complex linetype, whose shapes and texts may light pixels beyond their region.
+    std::uint32_t GetNoComplex() const noexcept { return m_complex; }
 
     // A whole draw of a list of this many nodes or more, one that may be cut short, draws it in interleaved passes;
     // a shorter one is drawn in list order (a draw that short is never cut).
@@ -48,6 +50,7 @@ private:
     CDisplayEnt* m_first = nullptr;
     CDisplayEnt* m_last = nullptr;
     std::uint32_t m_count = 0;
+    std::uint32_t m_complex = 0;
     std::uint64_t m_nextRank = 0;
     bool m_drawnInterleaved = false;
 };

@@ -1093,10 +1093,21 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     // takes its entities in the same order, so that where they overlap the same one ends on top as in a whole draw.
     const bool interleaved = resumable && !ctx.exact && list.IsInterleaved();
     std::vector<CDisplayEnt*> candidates;
+    // A part drawn again takes what the whole draw would light in it. A complex linetype's shapes and texts stand
+    // off its path, outside the region it is culled and picked by: in the part, it is drawn wherever the whole
+    // draw would draw it (its pixels are clipped to the part).
+    const bool partOfWhole = cull && ctx.wholeClipRect.validRegion() && list.GetNoComplex() > 0;
+    const auto reaches = [&](CDisplayEnt* d) {
+        return partOfWhole && d->IsComplex() && d->DrawsBeyondRegion() && d->Intersects(pixelSize, ctx.wholeClipRect);
+    };
     // The candidates are the list's entities that meet the clip rectangle, in draw order, however they are found;
     // a fixed insert meets it where it is drawn, not where its region in pixels about its insertion point lies.
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
-        if (indexed) {
+        if (partOfWhole) {
+            WalkIntoOrder(
+                list, interleaved, [&](CDisplayEnt* d) { return d->Intersects(pixelSize, ctx.clipRect) || reaches(d); },
+                order);
+        } else if (indexed) {
             const CDisplayEntIndex& index = GetIndex();
             const krt::geom::RECT_2D bounds = index.Bounds();
             const krt::geom::RECT_2D shown = bounds.intersection(ctx.clipRect);
@@ -1117,7 +1128,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
                 list, interleaved, [](CDisplayEnt*) { return true; }, order);
         }
     };
-    const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect); };
+    const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect) || reaches(d); };
 
     if (ctx.exact) {
         fill(candidates);
