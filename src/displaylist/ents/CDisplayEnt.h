@@ -95,6 +95,8 @@ private:
     // The entity's forced line-width display, kept like the word: a redraw of a million entities would otherwise
     // reach into each model entity for one bit.
     bool m_forcedWidth;
+    // Counted by its list as drawing beyond its region, as it did when it was linked.
+    bool m_countedBeyond = false;
     std::uint16_t m_pass; // kNoPass until the entity has a handle
     qor::CEnt* m_ent;     // not owned
     CDisplayList* m_owner = nullptr;
