@@ -1,6 +1,7 @@
 #include "displaylist/ents/CDisplayBlockInsert.h"
 
 #include "displaylist/ents/CDisplayBlock.h"
+#include "displaylist/manager/CDisplayList.h"
 #include "displaylist/util/CRecordedShapes.h"
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
@@ -41,6 +42,27 @@ CDisplayBlockInsert::CDisplayBlockInsert(qor::CEnt* ent, std::uint32_t word, krt
 }
 
 CDisplayBlockInsert::~CDisplayBlockInsert() = default;
+
+namespace {
+
+// Whether a block's appearance, drawn for the insert, holds a path whose linetype puts texts beside it.
+bool BlockDrawsBeyondRegions(const CDisplayBlock& block, const qor::CEnt* insert)
+{
+    for (const CDisplayEnt* inner = block.GetList().First(); inner; inner = inner->Next()) {
+        if (inner->IsComplex() && inner->GetEnt() && displaylist::EntLtypeDrawsTexts(*inner->GetEnt(), insert))
+            return true;
+        if (inner->IsInsert() && inner->DrawsBeyondRegion())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CDisplayBlockInsert::DrawsBeyondRegion() const
+{
+    return m_block != nullptr && BlockDrawsBeyondRegions(*m_block, GetEnt());
+}
 
 void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)
 {

@@ -31,6 +31,7 @@ public:
     ~CDisplayBlockInsert() override;
 
     bool IsInsert() const override { return true; }
+    bool DrawsBeyondRegion() const override;
     bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     void SetSelected(bool on) override;

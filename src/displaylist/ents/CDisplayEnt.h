@@ -30,6 +30,9 @@ public:
 
     virtual bool IsInsert() const { return false; }
     virtual bool IsComplex() const { return false; }
+    // Whether Draw may light pixels outside the region (the texts of a complex linetype): culling and a part of the
+    // picture drawn again cannot go by the region alone.
+    virtual bool DrawsBeyondRegion() const { return false; }
     // Whether Draw goes through the model entity (and so needs the visitor's attributes set first).
     virtual bool DrawsFromModel() const { return false; }
     // Copies what Draw would draw out of the list, for a picture drawn again without the list (a dragged
@@ -92,6 +95,8 @@ private:
     // The entity's forced line-width display, kept like the word: a redraw of a million entities would otherwise
     // reach into each model entity for one bit.
     bool m_forcedWidth;
+    // Counted by its list as drawing beyond its region, as it did when it was linked.
+    bool m_countedBeyond = false;
     std::uint16_t m_pass; // kNoPass until the entity has a handle
     qor::CEnt* m_ent;     // not owned
     CDisplayList* m_owner = nullptr;

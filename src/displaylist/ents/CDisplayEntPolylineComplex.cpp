@@ -1,5 +1,6 @@
 #include "displaylist/ents/CDisplayEntPolylineComplex.h"
 
+#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/TDrawContext.h"
 #include "displaylist/util/WideBand.h"
@@ -7,6 +8,11 @@
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/render/C3DRndProjector.h"
+
+bool CDisplayEntPolylineComplex::DrawsBeyondRegion() const
+{
+    return GetEnt() && displaylist::EntLtypeDrawsTexts(*GetEnt());
+}
 
 CDisplayEntPolylineComplex::CDisplayEntPolylineComplex(qor::CEnt* ent, std::uint32_t word,
                                                        std::vector<render::TPixelPoint> points, bool closed,

@@ -12,6 +12,7 @@ public:
     CDisplayEntPolylineComplex(qor::CEnt* ent, std::uint32_t word, std::vector<render::TPixelPoint> points, bool closed,
                                bool silhouetteRegion, bool drawEntity, std::uint8_t linetypeFlag);
     bool IsComplex() const override { return true; }
+    bool DrawsBeyondRegion() const override;
     bool DrawsFromModel() const override { return true; }
     bool CopyCells(displaylist::CRecordedShapes& /*out*/) const override { return false; }
     void UpdateRegion(render::C3DRndProjector& projector, const displaylist::CLocalOriginStack& window) override;

@@ -1,6 +1,7 @@
 #include "displaylist/ents/LeafDisplayEnts.h"
 
 #include "displaylist/util/CRecordedShapes.h"
+#include "displaylist/util/EntAttributes.h"
 #include "displaylist/util/IDrawHost.h"
 #include "displaylist/util/PixelPoints.h"
 #include "platform/geometry/PntCld.h"
@@ -137,6 +138,11 @@ CDisplayEntLineComplex::CDisplayEntLineComplex(qor::CEnt* ent, std::uint32_t wor
                                                const render::TPixelPoint& end, const krt::geom::LINE_3D& world)
     : CDisplayEntLine(ent, word, start, end), m_world(world)
 {}
+
+bool CDisplayEntLineComplex::DrawsBeyondRegion() const
+{
+    return GetEnt() && displaylist::EntLtypeDrawsTexts(*GetEnt());
+}
 
 void CDisplayEntLineComplex::Draw(TDrawContext& ctx, bool highlight)
 {

@@ -45,6 +45,7 @@ public:
     CDisplayEntLineComplex(qor::CEnt* ent, std::uint32_t word, const render::TPixelPoint& start,
                            const render::TPixelPoint& end, const krt::geom::LINE_3D& world);
     bool IsComplex() const override { return true; }
+    bool DrawsBeyondRegion() const override;
     bool DrawsFromModel() const override { return true; }
     void Draw(displaylist::TDrawContext& ctx, bool highlight) override;
     bool CopyCells(displaylist::CRecordedShapes& /*out*/) const override { return false; }

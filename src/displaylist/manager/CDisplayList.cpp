@@ -2,6 +2,8 @@
 
 #include "displaylist/ents/CDisplayEnt.h"
 
+#include <algorithm>
+
 CDisplayList::~CDisplayList()
 {
     Clear();
@@ -20,6 +22,9 @@ void CDisplayList::Append(CDisplayEnt* ent)
         m_first = ent;
     m_last = ent;
     ++m_count;
+    ent->m_countedBeyond = ent->IsComplex() && ent->DrawsBeyondRegion();
+    if (ent->m_countedBeyond)
+        m_beyond.push_back(ent);
 }
 
 void CDisplayList::Unlink(CDisplayEnt* ent)
@@ -35,6 +40,8 @@ void CDisplayList::Unlink(CDisplayEnt* ent)
     ent->m_next = ent->m_previous = nullptr;
     ent->SetOwnerList(nullptr);
     --m_count;
+    if (ent->m_countedBeyond)
+        ForgetBeyond(ent);
 }
 
 void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
@@ -48,11 +55,23 @@ void CDisplayList::MoveBefore(CDisplayEnt* ent, CDisplayEnt* before)
     (before->m_previous ? before->m_previous->m_next : m_first) = ent;
     before->m_previous = ent;
     ++m_count;
+    if (ent->m_countedBeyond)
+        m_beyond.push_back(ent);
     const std::uint64_t low = ent->m_previous ? ent->m_previous->m_rank : 0;
     if (before->m_rank - low < 2)
         Renumber();
     else
         ent->m_rank = low + (before->m_rank - low) / 2;
+}
+
+void CDisplayList::ForgetBeyond(CDisplayEnt* ent)
+{
+    // The latest linked are the likeliest to go first (an edit undone, a list rebuilt from its end).
+    const auto at = std::find(m_beyond.rbegin(), m_beyond.rend(), ent);
+    if (at != m_beyond.rend()) {
+        *at = m_beyond.back();
+        m_beyond.pop_back();
+    }
 }
 
 void CDisplayList::Renumber() noexcept
@@ -80,6 +99,11 @@ void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)
         m_last = replacement;
     old->m_next = old->m_previous = nullptr;
     old->SetOwnerList(nullptr);
+    if (old->m_countedBeyond)
+        ForgetBeyond(old);
+    replacement->m_countedBeyond = replacement->IsComplex() && replacement->DrawsBeyondRegion();
+    if (replacement->m_countedBeyond)
+        m_beyond.push_back(replacement);
 }
 
 void CDisplayList::Clear()
@@ -92,4 +116,5 @@ void CDisplayList::Clear()
     }
     m_first = m_last = nullptr;
     m_count = 0;
+    m_beyond.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CDisplayEnt;
 
@@ -29,6 +30,9 @@ public:
     CDisplayEnt* First() const noexcept { return m_first; }
     CDisplayEnt* Last() const noexcept { return m_last; }
     std::uint32_t GetCount() const noexcept { return m_count; }
+    // The paths drawn with a linetype whose texts light pixels beyond their region, as they were when linked (a
+    // change of an entity or of its linetype links its node anew), in no order.
+    const std::vector<CDisplayEnt*>& GetDrawnBeyondRegion() const noexcept { return m_beyond; }
 
     // A whole draw of a list of this many nodes or more, one that may be cut short, draws it in interleaved passes;
     // a shorter one is drawn in list order (a draw that short is never cut).
@@ -44,10 +48,12 @@ public:
 
 private:
     void Renumber() noexcept;
+    void ForgetBeyond(CDisplayEnt* ent);
 
     CDisplayEnt* m_first = nullptr;
     CDisplayEnt* m_last = nullptr;
     std::uint32_t m_count = 0;
+    std::vector<CDisplayEnt*> m_beyond;
     std::uint64_t m_nextRank = 0;
     bool m_drawnInterleaved = false;
 };

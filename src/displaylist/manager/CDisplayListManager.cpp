@@ -1093,9 +1093,16 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     // takes its entities in the same order, so that where they overlap the same one ends on top as in a whole draw.
     const bool interleaved = resumable && !ctx.exact && list.IsInterleaved();
     std::vector<CDisplayEnt*> candidates;
+    // A part drawn again takes what the whole draw would light in it. The texts of a complex linetype stand off
+    // its path, outside the region it is culled and picked by: in the part, such a path is drawn wherever the whole
+    // draw would draw it (its pixels are clipped to the part).
+    const bool partOfWhole = cull && ctx.wholeClipRect.validRegion() && !list.GetDrawnBeyondRegion().empty();
+    const auto reaches = [&](CDisplayEnt* d) {
+        return partOfWhole && d->IsComplex() && d->DrawsBeyondRegion() && d->Intersects(pixelSize, ctx.wholeClipRect);
+    };
     // The candidates are the list's entities that meet the clip rectangle, in draw order, however they are found;
     // a fixed insert meets it where it is drawn, not where its region in pixels about its insertion point lies.
-    const auto fill = [&](std::vector<CDisplayEnt*>& order) {
+    const auto fillMeeting = [&](std::vector<CDisplayEnt*>& order) {
         if (indexed) {
             const CDisplayEntIndex& index = GetIndex();
             const krt::geom::RECT_2D bounds = index.Bounds();
@@ -1117,7 +1124,27 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
                 list, interleaved, [](CDisplayEnt*) { return true; }, order);
         }
     };
-    const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect); };
+    // The paths whose texts reach into a part from outside it join what meets it, in draw order.
+    const auto fill = [&](std::vector<CDisplayEnt*>& order) {
+        fillMeeting(order);
+        // Without the index every entity of the list is a candidate already.
+        if (!partOfWhole || !indexed)
+            return;
+        const std::size_t found = order.size();
+        for (CDisplayEnt* d : list.GetDrawnBeyondRegion())
+            if (!d->Intersects(pixelSize, ctx.clipRect) && reaches(d))
+                order.push_back(d);
+        if (order.size() == found)
+            return;
+        const auto before = [&](CDisplayEnt* a, CDisplayEnt* b) {
+            if (interleaved && a->GetPass() != b->GetPass())
+                return a->GetPass() < b->GetPass();
+            return a->GetRank() < b->GetRank();
+        };
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(found), order.end(), before);
+        std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(found), order.end(), before);
+    };
+    const auto passes = [&](CDisplayEnt* d) { return !cull || d->Intersects(pixelSize, work.clipRect) || reaches(d); };
 
     if (ctx.exact) {
         fill(candidates);

@@ -40,6 +40,32 @@ qor::CLtype* ResolveEntLtype(qor::CLtype* linetype, const qor::CLayer* layer, qo
     return linetype;
 }
 
+bool LtypeDrawsTexts(const qor::CLtype* ltype)
+{
+    if (!ltype || !ltype->IsPattern())
+        return false;
+    for (std::uint32_t i = 0; i < ltype->GetNoDashes(); ++i)
+        if (!ltype->GetDash(i).IsSimple())
+            return true;
+    return false;
+}
+
+bool EntLtypeDrawsTexts(const qor::CEnt& entity, const qor::CEnt* insert)
+{
+    const qor::CLayer* layer = entity.GetLayer();
+    // Within a block, the neutral layer is the insert's, and by block its linetype; either may be by layer or
+    // by block again, followed to the outermost insert only as far as this one: the inserts further out are
+    // asked by whoever holds them.
+    const bool inherits = insert != nullptr && (!layer || layer->IsLayer0());
+    if (inherits)
+        layer = insert->GetLayer();
+    qor::CLtype* byBlock = insert ? ResolveEntLtype(insert->GetLtype(), insert->GetLayer(), nullptr) : nullptr;
+    const qor::CLtype* ltype = ResolveEntLtype(entity.GetLtype(), layer, byBlock);
+    if (ltype && ltype->IsByBlock() && insert)
+        return true;
+    return LtypeDrawsTexts(ltype);
+}
+
 std::uint32_t GetStdLtypeIndex(const krt::String& name)
 {
     return render::GetStdLtypeIndex(name.view());

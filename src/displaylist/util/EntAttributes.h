@@ -41,6 +41,12 @@ std::uint32_t GetEntOverrideColor(const qor::CDrawing* drawing, const IEntColorP
 // which has no dashes, when nothing is inherited), else the linetype.
 qor::CLtype* ResolveEntLtype(qor::CLtype* linetype, const qor::CLayer* layer, qor::CLtype* byBlockLinetype);
 
+// Whether a linetype puts texts beside the path it is drawn along, outside the region of the path's points.
+bool LtypeDrawsTexts(const qor::CLtype* ltype);
+// Whether the linetype an entity is drawn with does: by layer followed, by block taken from the insert that holds
+// it (given as its own linetype and layer; none at the top level, where by block draws continuous).
+bool EntLtypeDrawsTexts(const qor::CEnt& entity, const qor::CEnt* insert = nullptr);
+
 // The standard linetype index of a name (1..33, case ignored), 0 for any other name.
 std::uint32_t GetStdLtypeIndex(const krt::String& name);
 // The standard index of the linetype an entity is drawn with (by layer and by block followed).

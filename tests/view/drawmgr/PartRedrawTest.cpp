@@ -10,6 +10,7 @@
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/model/data/CData.h"
+#include "platform/model/data/CDataTables.h"
 #include "platform/model/data/CDrawingManager.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntBlockInsert.h"
@@ -20,6 +21,8 @@
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLtype.h"
+#include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
@@ -33,6 +36,7 @@
 #include <QtGui/QImage>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,6 +118,57 @@ TEST_F(PartRedraw, WidePensNextToThePartAreDrawnIntoIt)
     Click({12, 20.6, 0});
     ASSERT_EQ(Selection().size(), 1u);
     ExpectDrawnInPartAsWhole("a pick among wide lines");
+}
+
+// The texts of a complex linetype stand off its path, beyond the region it is culled by: a line or a polyline far
+// below the part a pick draws again, whose texts reach up into it, is drawn into it as a whole redraw draws it;
+// picked and moved itself, it leaves its texts neither unchanged nor behind.
+TEST_F(PartRedraw, TheTextsOfAComplexLinetypeReachingIntoThePartAreDrawnIntoIt)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CLtypeComplexDashSeq seq;
+    seq.AddDashDouble(4);
+    seq.AddDashText(qor::TEXT_3D(qor::CTextContext("H", 6.0), data.GetDataTables().GetStyleStandard(), {}));
+    seq.AddDashDouble(-6);
+    const krt::Ref<qor::CLtype> lettered = qor::CLtype::Create("TRATTI_H", {}, seq);
+    data.GetDataTables().GetLtypeTable().Add(lettered.get());
+    // Each pick elsewhere on the second line, so that the second is not taken for a double click.
+    const std::pair<const char*, krt::geom::PNT_3D> cases[] = {{"_line⏎5,3⏎35,3⏎⏎", {12, 20.6, 0}},
+                                                               {"_pline⏎5,3⏎35,3⏎⏎", {14, 19.2, 0}}};
+    for (const auto& [drawn, pick] : cases) {
+        SCOPED_TRACE(drawn);
+        Type(drawn);
+        qor::CEnt* path = Entities().back();
+        path->SetLtype(lettered.get());
+        const QImage whole = qor::test::Regenerated(View()).second;
+        // The texts stand at x 8, 18 and 28, 6 high above the path: the last one reaches up beside the second line.
+        int ink = 0;
+        for (QPoint p = Pixel({27, 9, 0}); p.y() <= Pixel({0, 8, 0}).y(); p.ry()++)
+            for (p.rx() = Pixel({27, 0, 0}).x(); p.x() <= Pixel({33, 0, 0}).x(); p.rx()++)
+                ink += whole.pixel(p) != whole.pixel(kFar) ? 1 : 0;
+        ASSERT_GT(ink, 0) << "a text reaches into the part";
+
+        Stamp();
+        Click(pick);
+        ASSERT_EQ(Selection().size(), 1u);
+        ExpectDrawnInPartAsWhole("a pick above the texts");
+        Esc();
+        // A change of the path itself cannot be bounded by its region: whole or in part, it shows what a whole
+        // redraw shows, with no text left behind where it stood.
+        const auto expectShownAsWhole = [&](const char* step) {
+            SCOPED_TRACE(step);
+            View().UpdateWindow();
+            const QImage shown = View().Surface().Front().copy();
+            EXPECT_TRUE(qor::test::SamePixels(shown, qor::test::ViewPicture(View())));
+        };
+        Click({pick.x + 9, 3, 0});
+        ASSERT_EQ(Selection().size(), 1u);
+        expectShownAsWhole("a pick of the path");
+        Type("_move⏎0,0⏎0,1⏎");
+        expectShownAsWhole("a move of the path");
+        Esc();
+        ASSERT_TRUE(Undo());
+    }
 }
 
 // A cloud's points drawn with a wide pen are spots: those just outside the pixels a pick draws again, whose spots
