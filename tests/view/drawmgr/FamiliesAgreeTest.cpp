@@ -652,6 +652,48 @@ TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
     EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
 }
 
+// A view made while the setting is off, whose picture is kept, makes its OpenGL family when the setting turns it
+// on, and records its buffers at its next paint: with the document's colours, so that a selection coloured
+// since then takes the selection colour there, as in the raster view, and not the entity's own.
+TEST_F(FamiliesAgree, AViewSwitchedToOpenGLColoursTheSelectionAsTheSettingSays)
+{
+    Type("_line⏎2,2⏎30,2⏎30,20⏎⏎_circle⏎14,10⏎4⏎");
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> view(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    view->setGeometry(View().geometry());
+    view->show();
+    ShowSheet(*view);
+    // The flag is the process's: the test gives it back as it found it.
+    struct TRestore
+    {
+        bool was = DoColorSelectedEnts();
+        ~TRestore() { SetDoColorSelectedEnts(was); }
+    } restore;
+    Doc().SetDoColorSelectedEnts(true);
+    Click({16, 2, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Picture(*view);
+    ASSERT_FALSE(view->GetViewDrawMgr()->UsesOpenGL());
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*view, 0);
+    ASSERT_TRUE(view->GetViewDrawMgr()->UsesOpenGL());
+    // The paint that follows the switch, without a redraw asked for.
+    view->UpdateWindow();
+    const QImage switched = view->Surface().Front().copy();
+    const QImage raster = Picture(View());
+    const QRgb selected = GetClrEntSelected(Doc()).ToRgb();
+    const auto count = [selected](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == selected;
+        return n;
+    };
+    EXPECT_GT(count(raster), 100);
+    EXPECT_NEAR(count(switched), count(raster), 20);
+}
+
 TEST_F(FamiliesAgree, AViewThatIsNotActiveFollowsTheSettingAtItsNextDraw)
 {
     // The options switch OpenGL off and on again while the raster view is active: the OpenGL view, which kept
