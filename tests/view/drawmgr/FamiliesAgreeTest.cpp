@@ -531,6 +531,30 @@ TEST_F(FamiliesAgree, FlatFacesFollowATurnOfTheView)
     }
 }
 
+// The band of a wide 3D polyline lies across the line of sight: turned, the OpenGL view records it again to face
+// the eye, and shows it as wide as the raster view does, not the band it recorded for the plan seen edge on.
+TEST_F(FamiliesAgree, AWide3DPolylineFacesTheEyeAfterATurn)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    auto band = test::MakeEnt<CEntPolyline3D>(data);
+    band->SetCtrlPnts({{PNT_3D{5, 15, 0}}, {PNT_3D{35, 15, 0}}});
+    band->DoSetWidth(4.0);
+    data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable().Add(band.get(), true);
+    const auto [raster, opengl] = Pictures();
+    ASSERT_GT(Lit(raster), 5000) << "no band drawn";
+    ASSERT_NEAR(Lit(opengl), Lit(raster), Lit(raster) / 20);
+    // Looking along the plan's y axis but for a few degrees: the band recorded for the plan is a sliver.
+    for (CQUORView* view : {&View(), m_openGL}) {
+        krt::geom::CLeftRefSys sys = GetViewSys(*view);
+        sys.RotateRefX(1.45);
+        SetViewSys(*view, sys);
+    }
+    const auto [rasterTurned, openglTurned] = Pictures();
+    ASSERT_GT(Lit(rasterTurned), 5000) << "the turned band left the window";
+    EXPECT_NEAR(Lit(openglTurned), Lit(rasterTurned), Lit(rasterTurned) / 20);
+}
+
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
     // The arc's centre prompt takes 3D points only; the cloud's points carry their colour (black would not show

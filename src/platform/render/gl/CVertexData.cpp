@@ -258,6 +258,12 @@ void CVertexData::MarkLit()
         m_current->lit = true;
 }
 
+void CVertexData::MarkFacing()
+{
+    if (m_current != nullptr)
+        m_current->facing = true;
+}
+
 void CVertexData::DropSpans(Record& record)
 {
     for (const Span& span : record.spans) {
@@ -333,6 +339,11 @@ std::vector<const void*> CVertexData::ViewDependentEntities(const void* drawing)
 std::vector<const void*> CVertexData::LitEntities(const void* drawing) const
 {
     return EntitiesWith(drawing, &Record::lit);
+}
+
+std::vector<const void*> CVertexData::FacingEntities(const void* drawing) const
+{
+    return EntitiesWith(drawing, &Record::facing);
 }
 
 std::vector<const void*> CVertexData::EntitiesWith(const void* drawing, bool Record::*flag) const
