@@ -186,6 +186,7 @@ private:
     const void* m_currentEntity = nullptr;
     const void* m_currentDrawing = nullptr;
     std::uint64_t m_order = 0;
+    std::size_t m_facing = 0; // records marked facing
     bool m_needsFullDraw = true;
     std::optional<krt::geom::VECTOR_3D> m_litDirection;
     krt::geom::RECT_3D m_bounds;
