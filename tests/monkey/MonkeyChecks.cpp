@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 #include <type_traits>
@@ -392,17 +393,19 @@ TReachBox Common(const TReachBox& a, const TReachBox& b)
             {std::min(a.high.x, b.high.x), std::min(a.high.y, b.high.y), std::min(a.high.z, b.high.z)}};
 }
 
+// Vertices a primitive takes: segments two by two, triangles three by three, points one by one.
+std::size_t PrimitiveSize(render::GLPrimitive primitive)
+{
+    return primitive == render::GLPrimitive::Lines ? 2 : primitive == render::GLPrimitive::Fills ? 3 : 1;
+}
+
 // The vertices of the primitives that reach into the box (segments two by two, triangles three by three).
 std::vector<TVertex> Within(const std::vector<TVertex>& vertices, const TReachBox& box)
 {
     std::vector<TVertex> within;
     std::size_t i = 0;
     while (i < vertices.size()) {
-        const render::GLPrimitive primitive = vertices[i].style.primitive;
-        const std::size_t count = primitive == render::GLPrimitive::Lines   ? 2
-                                  : primitive == render::GLPrimitive::Fills ? 3
-                                                                            : 1;
-        const std::size_t end = std::min(vertices.size(), i + count);
+        const std::size_t end = std::min(vertices.size(), i + PrimitiveSize(vertices[i].style.primitive));
         bool reaches = false;
         for (std::size_t k = i; k < end && !reaches; ++k)
             reaches = box.Holds(vertices[k].world) ||
@@ -413,6 +416,52 @@ std::vector<TVertex> Within(const std::vector<TVertex>& vertices, const TReachBo
         i = end;
     }
     return within;
+}
+
+// The primitives that lie inside the box, every vertex of them.
+std::vector<TVertex> WhollyWithin(const std::vector<TVertex>& vertices, const TReachBox& box)
+{
+    std::vector<TVertex> within;
+    std::size_t i = 0;
+    while (i < vertices.size()) {
+        const std::size_t end = std::min(vertices.size(), i + PrimitiveSize(vertices[i].style.primitive));
+        bool inside = true;
+        for (std::size_t k = i; k < end && inside; ++k)
+            inside = box.Holds(vertices[k].world);
+        if (inside)
+            within.insert(within.end(), vertices.begin() + static_cast<std::ptrdiff_t>(i),
+                          vertices.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
+    }
+    return within;
+}
+
+// Where no recording of an entity was cut, kept or afresh: inside the box about each origin its vertices were
+// counted from and about the origins of both recordings, all of one reach (one zoom), less what rounding gives a
+// vertex cut on a face of one of them. Empty when every recording had one origin: nothing was cut differently.
+std::optional<TReachBox> Uncut(const render::CVertexData::TContents& kept, const render::CVertexData::TContents& fresh,
+                               const std::vector<TVertex>& a, const std::vector<TVertex>& b)
+{
+    const auto boxAbout = [&kept](const krt::geom::PNT_3D& origin) {
+        render::CVertexData::TContents about;
+        about.origin = origin;
+        about.reach = kept.reach;
+        return ReachBox(about);
+    };
+    bool oneOrigin = kept.origin == fresh.origin && kept.reach == fresh.reach;
+    TReachBox box = Common(ReachBox(kept), ReachBox(fresh));
+    for (const std::vector<TVertex>* vertices : {&a, &b})
+        for (const TVertex& v : *vertices)
+            if (!(v.origin == kept.origin)) {
+                oneOrigin = false;
+                box = Common(box, boxAbout(v.origin));
+            }
+    if (oneOrigin)
+        return std::nullopt;
+    const double margin = 1e-5 * std::min(kept.reach, fresh.reach);
+    box.low = {box.low.x + margin, box.low.y + margin, box.low.z + margin};
+    box.high = {box.high.x - margin, box.high.y - margin, box.high.z - margin};
+    return box;
 }
 
 std::string DescribeLooks(const std::vector<TVertex>& vertices)
@@ -473,13 +522,20 @@ std::string VertexDifference(const render::CVertexData::TContents& kept, const r
                        ", recorded afresh " + DescribeLooks(want);
             continue;
         }
-        for (std::size_t i = 0; i < std::max(vertices.size(), want.size()); ++i)
-            if (i >= vertices.size() || i >= want.size() || !SameVertex(vertices[i], want[i]))
+        // Recorded at one zoom from two origins (a pan since, or edits recorded from an origin of their own), the
+        // two were cut at two boxes, millions of pixels beyond the window: what either cut is compared nowhere,
+        // what lies inside every box (which none cut) vertex by vertex.
+        const std::optional<TReachBox> uncut = Uncut(kept, fresh, vertices, want);
+        const std::vector<TVertex> have = uncut ? WhollyWithin(vertices, *uncut) : vertices;
+        const std::vector<TVertex> need = uncut ? WhollyWithin(want, *uncut) : want;
+        for (std::size_t i = 0; i < std::max(have.size(), need.size()); ++i)
+            if (i >= have.size() || i >= need.size() || !SameVertex(have[i], need[i]))
                 return "the OpenGL buffers hold " + DescribeEntity(entity) +
                        " otherwise than a full recording: vertex " + std::to_string(i) + " of " +
-                       std::to_string(vertices.size()) + " kept " +
-                       (i < vertices.size() ? Describe(vertices[i]) : "none") + ", " + std::to_string(want.size()) +
-                       " recorded afresh, " + (i < want.size() ? Describe(want[i]) : "none");
+                       std::to_string(have.size()) + " kept " + (i < have.size() ? Describe(have[i]) : "none") + ", " +
+                       std::to_string(need.size()) + " recorded afresh, " +
+                       (i < need.size() ? Describe(need[i]) : "none") +
+                       (uncut ? " (of those no recording cut at its reach)" : "");
     }
     return {};
 }

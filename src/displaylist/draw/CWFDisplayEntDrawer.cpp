@@ -280,6 +280,8 @@ void CWFDisplayEntDrawer::DrawThickPolyline3D(qor::CEnt* ent, std::span<const PN
         return;
     const render::C3DRndProjector* projector = m_rendition->GetProjector();
     const krt::geom::Matrix44 model = projector ? projector->GetModelMatrix() : krt::geom::Matrix44();
+    if (m_renderer)
+        m_renderer->MarkFacing();
     displaylist::ForEachWideBandQuad(points, half, model, m_rendition->GetProjSys().GetZAxis(),
                                      [this](const std::array<PNT_3D, 4>& corners) { FillQuad(corners); });
 }

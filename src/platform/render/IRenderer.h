@@ -98,6 +98,9 @@ public:
     // vertex data records them under it, replacing what it had. Null: immediate primitives.
     virtual void SetCurrentEntity(const void* entity, const void* drawing) = 0;
     virtual const void* GetCurrentEntity() const = 0;
+    // What follows of the current entity is laid across the view's line of sight, so holds for this direction
+    // only: a renderer that keeps what it records records it again after a turn (nothing for the raster family).
+    virtual void MarkFacing() {}
     // Exclusive-or drawing on or off; the rendition's clip rectangle off or on.
     virtual void SetMode(bool xorMode) = 0;
     virtual void SetClippingOff(bool off) = 0;

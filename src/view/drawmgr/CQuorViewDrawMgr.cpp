@@ -193,6 +193,12 @@ bool CQuorViewDrawMgr::CreateOpenGLFamily()
         m_openGLRendition = render::CreateOGLRendition(m_lists->GetProjector());
         if (m_openGLRendition)
             m_openGLRendition->SetWndVpt(*m_gdiRendition->GetWndVpt());
+        // A view switched to OpenGL after its picture was prepared records its buffers at the next draw, before
+        // any picture is prepared again: the new rendition takes the document's palette, background and colouring
+        // of the selection now, or those buffers keep the defaults (an uncoloured selection) until recorded anew.
+        if (m_openGLRendition)
+            if (CQUOR* quor = GetDocument())
+                SetPaletteColors(quor, GetClrGrphWndBkGrnd(*quor));
     }
     render::CVertexData* vertexData = m_lists->GetVertexData();
     if (m_openGLRendition) {

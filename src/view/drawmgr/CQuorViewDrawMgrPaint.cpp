@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 // A parallel view looks straight down when its view Z axis is -Z within this.
@@ -432,17 +433,25 @@ void CQuorViewDrawMgr::DrawDrawingBuffers(qor::CDrawing* drawing, displaylist::T
             DrawEntDirect(ent, ctx.visitor, false);
         }
         ctx.renderer->SetCurrentEntity(nullptr, nullptr);
-    } else if (data != nullptr && LightFollowsView() &&
-               data->GetLitDirection() != m_rendition->GetProjSys().GetZAxis()) {
-        // Faces lit by the light at the eye take another colour from another direction: only they are
-        // recorded again, everything else is replayed as it is.
-        SyncVertexOrigin();
-        SetVisitorTarget(m_drawer, ctx.visitor);
-        for (const void* ent : data->LitEntities(drawing)) {
-            ctx.renderer->SetCurrentEntity(ent, drawing);
-            DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
+    } else if (data != nullptr && data->GetLitDirection() != m_rendition->GetProjSys().GetZAxis()) {
+        // Faces lit by the light at the eye take another colour from another direction, and bands laid across
+        // the line of sight turn to face it: only they are recorded again, everything else is replayed as it is.
+        const bool relight = LightFollowsView();
+        std::vector<const void*> again = relight ? data->LitEntities(drawing) : std::vector<const void*>();
+        const std::set<const void*> lit(again.begin(), again.end());
+        for (const void* ent : data->FacingEntities(drawing))
+            if (!lit.contains(ent))
+                again.push_back(ent);
+        if (relight)
+            SyncVertexOrigin();
+        if (relight || !again.empty()) {
+            SetVisitorTarget(m_drawer, ctx.visitor);
+            for (const void* ent : again) {
+                ctx.renderer->SetCurrentEntity(ent, drawing);
+                DrawEntDirect(const_cast<qor::CEnt*>(static_cast<const qor::CEnt*>(ent)), ctx.visitor, false);
+            }
+            ctx.renderer->SetCurrentEntity(nullptr, nullptr);
         }
-        ctx.renderer->SetCurrentEntity(nullptr, nullptr);
     }
     ctx.renderer->DrawVertexBuffers(*m_rendition, drawing);
     // Fixed inserts keep their size on the screen: the fixed-insert pass draws them at each frame.

@@ -531,6 +531,30 @@ TEST_F(FamiliesAgree, FlatFacesFollowATurnOfTheView)
     }
 }
 
+// The band of a wide 3D polyline lies across the line of sight: turned, the OpenGL view records it again to face
+// the eye, and shows it as wide as the raster view does, not the band it recorded for the plan seen edge on.
+TEST_F(FamiliesAgree, AWide3DPolylineFacesTheEyeAfterATurn)
+{
+    using namespace qor;
+    CData& data = *Doc().GetData();
+    auto band = test::MakeEnt<CEntPolyline3D>(data);
+    band->SetCtrlPnts({{PNT_3D{5, 15, 0}}, {PNT_3D{35, 15, 0}}});
+    band->DoSetWidth(4.0);
+    data.GetDrawingManager().GetActiveDrawing(0)->GetEntTable().Add(band.get(), true);
+    const auto [raster, opengl] = Pictures();
+    ASSERT_GT(Lit(raster), 5000) << "no band drawn";
+    ASSERT_NEAR(Lit(opengl), Lit(raster), Lit(raster) / 20);
+    // Looking along the plan's y axis but for a few degrees: the band recorded for the plan is a sliver.
+    for (CQUORView* view : {&View(), m_openGL}) {
+        krt::geom::CLeftRefSys sys = GetViewSys(*view);
+        sys.RotateRefX(1.45);
+        SetViewSys(*view, sys);
+    }
+    const auto [rasterTurned, openglTurned] = Pictures();
+    ASSERT_GT(Lit(rasterTurned), 5000) << "the turned band left the window";
+    EXPECT_NEAR(Lit(openglTurned), Lit(rasterTurned), Lit(rasterTurned) / 20);
+}
+
 TEST_F(FamiliesAgree, SpaceSceneInWireframeAndFlatShaded)
 {
     // The arc's centre prompt takes 3D points only; the cloud's points carry their colour (black would not show
@@ -650,6 +674,48 @@ TEST_F(FamiliesAgree, TheViewsFlagsAndTheSettingChooseTheFamily)
     const QImage raster = Picture(View());
     EXPECT_GT(Lit(raster), 100);
     EXPECT_LE(Unmatched(raster, Picture(*later)), 40);
+}
+
+// A view made while the setting is off, whose picture is kept, makes its OpenGL family when the setting turns it
+// on, and records its buffers at its next paint: with the document's colours, so that a selection coloured
+// since then takes the selection colour there, as in the raster view, and not the entity's own.
+TEST_F(FamiliesAgree, AViewSwitchedToOpenGLColoursTheSelectionAsTheSettingSays)
+{
+    Type("_line⏎2,2⏎30,2⏎30,20⏎⏎_circle⏎14,10⏎4⏎");
+    CSystemVars::GetInstance().SetUseOpenGL(false);
+    auto* frame = dynamic_cast<krt::GWnd*>(View().parentWidget());
+    std::unique_ptr<CQUORView> view(CreateNewView(Doc(), nullptr, nullptr, false, frame, nullptr, 0, true, false));
+    view->setGeometry(View().geometry());
+    view->show();
+    ShowSheet(*view);
+    // The flag is the process's: the test gives it back as it found it.
+    struct TRestore
+    {
+        bool was = DoColorSelectedEnts();
+        ~TRestore() { SetDoColorSelectedEnts(was); }
+    } restore;
+    Doc().SetDoColorSelectedEnts(true);
+    Click({16, 2, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Picture(*view);
+    ASSERT_FALSE(view->GetViewDrawMgr()->UsesOpenGL());
+    CSystemVars::GetInstance().SetUseOpenGL(true);
+    SetViewShadeMode(*view, 0);
+    ASSERT_TRUE(view->GetViewDrawMgr()->UsesOpenGL());
+    // The paint that follows the switch, without a redraw asked for.
+    view->UpdateWindow();
+    const QImage switched = view->Surface().Front().copy();
+    const QImage raster = Picture(View());
+    const QRgb selected = GetClrEntSelected(Doc()).ToRgb();
+    const auto count = [selected](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == selected;
+        return n;
+    };
+    EXPECT_GT(count(raster), 100);
+    EXPECT_NEAR(count(switched), count(raster), 20);
 }
 
 TEST_F(FamiliesAgree, AViewThatIsNotActiveFollowsTheSettingAtItsNextDraw)

@@ -247,6 +247,11 @@ public:
             m_data->BeginEntity(drawing, entity);
     }
     const void* GetCurrentEntity() const override { return m_entity; }
+    void MarkFacing() override
+    {
+        if (m_recording)
+            m_data->MarkFacing();
+    }
     void SetMode(bool xorMode) override
     {
         if (m_raster)

@@ -258,6 +258,14 @@ void CVertexData::MarkLit()
         m_current->lit = true;
 }
 
+void CVertexData::MarkFacing()
+{
+    if (m_current != nullptr && !m_current->facing) {
+        m_current->facing = true;
+        ++m_facing;
+    }
+}
+
 void CVertexData::DropSpans(Record& record)
 {
     for (const Span& span : record.spans) {
@@ -283,6 +291,7 @@ bool CVertexData::RemoveEntity(const void* entity)
         m_current = nullptr;
         m_currentEntity = nullptr;
     }
+    m_facing -= it->second.facing ? 1 : 0;
     m_entities.erase(it);
     return true;
 }
@@ -296,6 +305,7 @@ void CVertexData::ClearVertexBuffers(bool release)
                     m_released.push_back(std::move(page));
     m_drawings.clear();
     m_entities.clear();
+    m_facing = 0;
     m_current = nullptr;
     m_currentEntity = nullptr;
     m_bounds = {};
@@ -312,7 +322,12 @@ void CVertexData::ClearVertexBuffers(bool release)
 void CVertexData::RemoveDrawing(const void* drawing)
 {
     for (auto it = m_entities.begin(); it != m_entities.end();)
-        it = it->second.drawing == drawing ? m_entities.erase(it) : std::next(it);
+        if (it->second.drawing == drawing) {
+            m_facing -= it->second.facing ? 1 : 0;
+            it = m_entities.erase(it);
+        } else {
+            ++it;
+        }
     const auto found = m_drawings.find(drawing);
     if (found == m_drawings.end())
         return;
@@ -333,6 +348,12 @@ std::vector<const void*> CVertexData::ViewDependentEntities(const void* drawing)
 std::vector<const void*> CVertexData::LitEntities(const void* drawing) const
 {
     return EntitiesWith(drawing, &Record::lit);
+}
+
+std::vector<const void*> CVertexData::FacingEntities(const void* drawing) const
+{
+    // A turn asks at every frame: without a wide 3D polyline the records are not walked.
+    return m_facing == 0 ? std::vector<const void*>() : EntitiesWith(drawing, &Record::facing);
 }
 
 std::vector<const void*> CVertexData::EntitiesWith(const void* drawing, bool Record::*flag) const

@@ -84,6 +84,9 @@ public:
     // Marks the entity as one whose colours were lit for the view's direction (flat-shaded faces under a light
     // that follows the eye): it is recorded again when the direction changes.
     void MarkLit();
+    // Marks the entity as one laid across the view's line of sight (the band of a wide 3D polyline, which turns
+    // to face the eye): it is recorded again when the direction changes, or a turned view shows the band edge on.
+    void MarkFacing();
 
     // Drops an entity's primitives (erased, changed, undone); answers whether it had any.
     bool RemoveEntity(const void* entity);
@@ -101,8 +104,10 @@ public:
     std::vector<const void*> ViewDependentEntities(const void* drawing) const;
     // The entities of a drawing whose colours were lit for the view's direction, in recording order.
     std::vector<const void*> LitEntities(const void* drawing) const;
-    // The view direction those colours were lit for: views that share the buffers and look another way light
-    // them again before they replay them.
+    // The entities of a drawing laid across the line of sight, in recording order.
+    std::vector<const void*> FacingEntities(const void* drawing) const;
+    // The view direction those colours were lit for, and the facing entities laid across: views that share the
+    // buffers and look another way record them again before they replay them.
     void SetLitDirection(const krt::geom::VECTOR_3D& z) { m_litDirection = z; }
     const std::optional<krt::geom::VECTOR_3D>& GetLitDirection() const { return m_litDirection; }
     // The world box of everything recorded (it only grows until cleared).
@@ -159,6 +164,7 @@ private:
         std::vector<Span> spans;
         bool viewDependent = false;
         bool lit = false;
+        bool facing = false;
         std::uint64_t order = 0;
     };
     struct Drawing
@@ -180,6 +186,7 @@ private:
     const void* m_currentEntity = nullptr;
     const void* m_currentDrawing = nullptr;
     std::uint64_t m_order = 0;
+    std::size_t m_facing = 0; // records marked facing
     bool m_needsFullDraw = true;
     std::optional<krt::geom::VECTOR_3D> m_litDirection;
     krt::geom::RECT_3D m_bounds;
