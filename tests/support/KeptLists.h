@@ -53,8 +53,15 @@ inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b, double p
             pixels = std::max(pixels, kLastPlaces * std::numeric_limits<double>::epsilon() * magnitude / pixelSize);
         }
     }
-    const auto close = [pixels](double x, double y) {
-        return x == y || std::abs(x - y) <= std::max(pixels, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}));
+    // A region far out (a text at 1e20) is measured in coordinates that mix its x and y: either may be off by a
+    // few units in the last place of the larger.
+    const krt::geom::RECT_2D& r = a.region;
+    const krt::geom::RECT_2D& q = b.region;
+    const double magnitude = std::max({std::abs(r.xmin), std::abs(r.ymin), std::abs(r.xmax), std::abs(r.ymax),
+                                       std::abs(q.xmin), std::abs(q.ymin), std::abs(q.xmax), std::abs(q.ymax)});
+    const double mixed = kLastPlaces * std::numeric_limits<double>::epsilon() * magnitude;
+    const auto close = [pixels, mixed](double x, double y) {
+        return x == y || std::abs(x - y) <= std::max({pixels, mixed, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)})});
     };
     return a.ent == b.ent && a.word == b.word && close(a.region.xmin, b.region.xmin) &&
            close(a.region.ymin, b.region.ymin) && close(a.region.xmax, b.region.xmax) &&
