@@ -94,6 +94,54 @@ TEST_F(EntityGeometry, CurvesPassWhereTheyMust)
     EXPECT_NEAR(last.y, N + 5, 1e-9);
 }
 
+// Points that double back along a line leave no pair of arcs between two of them (both tangents point away from
+// the chord): that span runs straight. Points near the largest double on either side overflow any difference.
+TEST_F(EntityGeometry, CurvesStayFiniteWhereTheyCannotBend)
+{
+    CEntPolyline2D* line = AddNew<CEntPolyline2D>();
+    line->SetCtrlPnts({CVertex2D::Create({1e-3, N + 9e6}), CVertex2D::Create({0, N}), CVertex2D::Create({0, N + 3e6}),
+                       CVertex2D::Create({0, N - 6e6})});
+    line->SetCurve(PolyCurve::Fit);
+    ASSERT_EQ(line->GetNoVisibleVertex(), 7u);
+    for (std::uint32_t i = 0; i < line->GetNoVisibleVertex(); ++i) {
+        const CVertex2D& v = line->GetVisVertex(i);
+        EXPECT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.bulge)) << i;
+    }
+    EXPECT_EQ(line->GetVisVertex(2).bulge, 0.0);
+    EXPECT_EQ(line->GetVisVertex(3), CVertex2D::Create({0, N + 1.5e6}));
+
+    constexpr double M = 1.5e308;
+    const std::vector<PNT_3D> far = {{M, 0, 0}, {-M, M / 2, M}, {M, -M, -M}, {-M / 2, M, 0}, {M, M, M}};
+    for (const PolyCurve curve : {PolyCurve::Fit, PolyCurve::QuadSpline, PolyCurve::CubicSpline})
+        for (const bool closed : {false, true}) {
+            const std::string where = "curve " + std::to_string(static_cast<int>(curve)) + (closed ? " closed" : "");
+            CEntPolyline2D* flat = AddNew<CEntPolyline2D>();
+            std::vector<CVertex2D> vertices;
+            for (const PNT_3D& p : far)
+                vertices.push_back(CVertex2D::Create({p.x, p.y}));
+            flat->SetCtrlPnts(vertices);
+            flat->Close(closed);
+            flat->SetCurve(curve);
+            for (std::uint32_t i = 0; i < flat->GetNoVisibleVertex(); ++i) {
+                const CVertex2D& v = flat->GetVisVertex(i);
+                EXPECT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y) && std::isfinite(v.bulge))
+                    << where << " vertex " << i;
+            }
+            CEntPolyline3D* spatial = AddNew<CEntPolyline3D>();
+            std::vector<CVertex3D> points;
+            for (const PNT_3D& p : far)
+                points.push_back({p});
+            spatial->SetCtrlPnts(points);
+            spatial->Close(closed);
+            spatial->SetCurve(curve);
+            for (std::uint32_t i = 0; i < spatial->GetNoVisibleVertex(); ++i) {
+                const PNT_3D p = spatial->GetVertex(i);
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+                    << where << " 3D vertex " << i;
+            }
+        }
+}
+
 TEST_F(EntityGeometry, AModifierAnnouncesOnceAndRecomputesAtTheEnd)
 {
     CEntPolyline2D* polyline = AddNew<CEntPolyline2D>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qor {
 
@@ -12,9 +13,16 @@ using krt::geom::PNT_3D;
 
 namespace {
 
+// Weighted the way round that cannot overflow: b - a does for points near the largest double on either side.
 PNT_3D Lerp(const PNT_3D& a, const PNT_3D& b, double t)
 {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    const double s = 1.0 - t;
+    return {a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t};
+}
+
+bool Finite(const PNT_3D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // De Boor on a uniform or clamped knot vector.
@@ -89,7 +97,11 @@ std::vector<PNT_3D> SampleFitCurve(const std::vector<PNT_3D>& ctrl, bool closed,
     for (std::size_t s = 0; s < spans; ++s) {
         const PNT_3D p0 = at(std::ptrdiff_t(s) - 1), p1 = at(s), p2 = at(s + 1), p3 = at(s + 2);
         // Centripetal parameters keep the curve free of cusps and loops.
-        auto knot = [](const PNT_3D& a, const PNT_3D& b) { return std::sqrt(std::max(a.dist(b), 1e-12)); };
+        // Measured on halves, as only their ratios count: a whole difference or its square can overflow.
+        auto knot = [](const PNT_3D& a, const PNT_3D& b) {
+            const double half = std::hypot(b.x / 2 - a.x / 2, b.y / 2 - a.y / 2, b.z / 2 - a.z / 2);
+            return std::sqrt(std::max(half, 1e-12));
+        };
         const double t1 = knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
         for (std::uint32_t k = 0; k < segments; ++k) {
             const double t = t1 + (t2 - t1) * k / segments;
@@ -98,7 +110,9 @@ std::vector<PNT_3D> SampleFitCurve(const std::vector<PNT_3D>& ctrl, bool closed,
             const PNT_3D a3 = Lerp(p2, p3, (t - t2) / (t3 - t2));
             const PNT_3D b1 = Lerp(a1, a2, t / t2);
             const PNT_3D b2 = Lerp(a2, a3, (t - t1) / (t3 - t1));
-            result.push_back(k == 0 ? p1 : Lerp(b1, b2, (t - t1) / (t2 - t1)));
+            const PNT_3D p = k == 0 ? p1 : Lerp(b1, b2, (t - t1) / (t2 - t1));
+            // Where the mirrored ends or the curve's swing leave the range of doubles, the span runs straight.
+            result.push_back(Finite(p) ? p : Lerp(p1, p2, static_cast<double>(k) / segments));
         }
     }
     result.push_back(closed ? ctrl.front() : ctrl.back());
@@ -116,16 +130,64 @@ struct Dir
 Dir Unit(double x, double y)
 {
     const double norm = std::hypot(x, y);
-    return norm > 0.0 ? Dir{x / norm, y / norm} : Dir{};
+    return norm > 0.0 && std::isfinite(norm) ? Dir{x / norm, y / norm} : Dir{};
 }
 
-// The bulge of the arc from a to b that leaves a in direction t.
-double BulgeLeaving(const PNT_2D& a, const PNT_2D& b, const Dir& t)
+// The direction from a to b, taken on halves so that points near the largest double on either side have one.
+Dir Towards(const PNT_2D& a, const PNT_2D& b)
 {
-    const double cx = b.x - a.x;
-    const double cy = b.y - a.y;
-    const double half = std::atan2(t.x * cy - t.y * cx, t.x * cx + t.y * cy);
+    return Unit(b.x / 2 - a.x / 2, b.y / 2 - a.y / 2);
+}
+
+bool Finite(const PNT_2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The bulge of the arc along chord c that leaves its start in direction t.
+double BulgeLeaving(const PNT_2D& c, const Dir& t)
+{
+    const double half = std::atan2(t.x * c.y - t.y * c.x, t.x * c.x + t.y * c.y);
     return std::tan(half / 2.0);
+}
+
+// The two arcs of a span, or two straight halves where no pair of arcs leaves and reaches its ends along the
+// tangents (both point away from the chord along one line, as where the points double back on a line).
+std::pair<CVertex2D, CVertex2D> Biarc(const CVertex2D& from, const CVertex2D& to, const Dir& t0, const Dir& t1)
+{
+    const double midWidth = (from.startWidth + from.endWidth) / 2.0;
+    CVertex2D first{from.pos, 0.0, from.startWidth, midWidth};
+    CVertex2D second{{from.pos.x / 2 + to.pos.x / 2, from.pos.y / 2 + to.pos.y / 2}, 0.0, midWidth, from.endWidth};
+    // Solved in units of the half chord's largest coordinate, where nothing overflows or underflows: the span
+    // runs from (0, 0) to 2u.
+    const double hx = to.pos.x / 2 - from.pos.x / 2;
+    const double hy = to.pos.y / 2 - from.pos.y / 2;
+    const double scale = std::max(std::abs(hx), std::abs(hy));
+    if (scale == 0.0 || !std::isfinite(scale))
+        return {first, second};
+    const PNT_2D u{hx / scale, hy / scale};
+    // The join of a biarc with equal tangent lengths d from both ends.
+    const double ut = 2.0 * (u.x * (t0.x + t1.x) + u.y * (t0.y + t1.y));
+    const double uu = 4.0 * (u.x * u.x + u.y * u.y);
+    const double denominator = 2.0 * (1.0 - (t0.x * t1.x + t0.y * t1.y));
+    const bool parallel = std::abs(denominator) < 1e-12;
+    if (parallel && ut <= 0.0)
+        return {first, second};
+    const double d = parallel ? uu / (2.0 * ut) : (-ut + std::sqrt(ut * ut + denominator * uu)) / denominator;
+    const PNT_2D join{u.x + d * (t0.x - t1.x) / 2.0, u.y + d * (t0.y - t1.y) / 2.0};
+    const double firstBulge = BulgeLeaving(join, t0);
+    // The second arc ends along t1: its start direction is the first arc's end direction.
+    double ex = 0.0;
+    double ey = 0.0;
+    GetDxDyOfPolyTrait({0.0, 0.0}, join, firstBulge, ex, ey);
+    const double secondBulge = BulgeLeaving({2.0 * u.x - join.x, 2.0 * u.y - join.y}, Dir{ex, ey});
+    const PNT_2D at{from.pos.x + join.x * scale, from.pos.y + join.y * scale};
+    if (!Finite(at) || !std::isfinite(firstBulge) || !std::isfinite(secondBulge))
+        return {first, second};
+    first.bulge = firstBulge;
+    second.pos = at;
+    second.bulge = secondBulge;
+    return {first, second};
 }
 
 } // namespace
@@ -147,13 +209,11 @@ std::vector<CVertex2D> FitBiarcs(const std::vector<CVertex2D>& ctrl, bool closed
     for (std::size_t i = 0; i < n; ++i) {
         if (!closed && (i == 0 || i == n - 1))
             continue;
-        const PNT_2D& prev = ctrl[(i + n - 1) % n].pos;
-        const PNT_2D& next = ctrl[(i + 1) % n].pos;
-        tangents[i] = Unit(next.x - prev.x, next.y - prev.y);
+        tangents[i] = Towards(ctrl[(i + n - 1) % n].pos, ctrl[(i + 1) % n].pos);
     }
     if (!closed) {
         auto reflect = [](const Dir& t, const PNT_2D& a, const PNT_2D& b) {
-            const Dir c = Unit(b.x - a.x, b.y - a.y);
+            const Dir c = Towards(a, b);
             const double dot = c.x * t.x + c.y * t.y;
             return Dir{2.0 * dot * c.x - t.x, 2.0 * dot * c.y - t.y};
         };
@@ -162,27 +222,7 @@ std::vector<CVertex2D> FitBiarcs(const std::vector<CVertex2D>& ctrl, bool closed
     }
     const std::size_t spans = closed ? n : n - 1;
     for (std::size_t s = 0; s < spans; ++s) {
-        const CVertex2D& from = ctrl[s];
-        const CVertex2D& to = ctrl[(s + 1) % n];
-        const Dir& t0 = tangents[s];
-        const Dir& t1 = tangents[(s + 1) % n];
-        const double vx = to.pos.x - from.pos.x;
-        const double vy = to.pos.y - from.pos.y;
-        // The join of a biarc with equal tangent lengths d from both ends.
-        const double vt = vx * (t0.x + t1.x) + vy * (t0.y + t1.y);
-        const double vv = vx * vx + vy * vy;
-        const double denominator = 2.0 * (1.0 - (t0.x * t1.x + t0.y * t1.y));
-        const double d = std::abs(denominator) < 1e-12 ? vv / (2.0 * std::max(vt, 1e-300))
-                                                       : (-vt + std::sqrt(vt * vt + denominator * vv)) / denominator;
-        const PNT_2D join{(from.pos.x + d * t0.x + to.pos.x - d * t1.x) / 2.0,
-                          (from.pos.y + d * t0.y + to.pos.y - d * t1.y) / 2.0};
-        const double midWidth = (from.startWidth + from.endWidth) / 2.0;
-        CVertex2D first{from.pos, BulgeLeaving(from.pos, join, t0), from.startWidth, midWidth};
-        // The second arc ends along t1: its start direction is the first arc's end direction.
-        double ex = 0.0;
-        double ey = 0.0;
-        GetDxDyOfPolyTrait(from.pos, join, first.bulge, ex, ey);
-        CVertex2D second{join, BulgeLeaving(join, to.pos, Dir{ex, ey}), midWidth, from.endWidth};
+        const auto [first, second] = Biarc(ctrl[s], ctrl[(s + 1) % n], tangents[s], tangents[(s + 1) % n]);
         result.push_back(first);
         result.push_back(second);
     }
