@@ -129,7 +129,7 @@ public:
     qor::CEnt* GetEnt() const override { return m_polyline; }
     bool HasEnt() const override { return m_polyline != nullptr; }
     bool IsClosed() const override { return m_polyline && m_polyline->IsClosed(); }
-    int GetCurveType() const override { return m_polyline ? static_cast<int>(m_polyline->GetCurve()) : 0; }
+    int GetCurveType() const override { return m_polyline ? qor::CurveKindOf(m_polyline->GetCurve()) : 0; }
     bool HasArcTraits() const override { return m_polyline && K::HasArcTraits(*m_polyline); }
     double GetStartWidth() const override { return m_polyline ? K::StartWidth(*m_polyline, m_current) : 0.0; }
     double GetEndWidth() const override { return m_polyline ? K::EndWidth(*m_polyline, m_current) : 0.0; }
@@ -501,7 +501,9 @@ void TOperationEditPolyline<K>::Apply(const Changes& changes)
                 modifier.SetCtrlPnt(m_current, v);
             }
         }
-        modifier.SetCurve(static_cast<qor::PolyCurve>(changes.curve));
+        // A quadratic spline read from a file stays one through the actions that leave its kind alone.
+        if (changes.curve != GetCurveType())
+            modifier.SetCurve(qor::CurveOfKind(changes.curve));
         modifier.SetLtGen(changes.ltGen);
         if constexpr (K::k2D) {
             if (changes.straighten && m_polyline->HasArcTraits())

@@ -19,7 +19,6 @@
 #include <tuple>
 
 using krt::geom::PNT_3D;
-using qor::PolyCurve;
 using qor::Str;
 
 namespace {
@@ -28,22 +27,8 @@ constexpr std::uint32_t kNext = 2360;
 constexpr std::uint32_t kPolygonNext = 4843;
 constexpr std::array<std::uint32_t, 3> kPolylineLabels = {4722, 4723, 4724};
 
-// The radio buttons and the curves they stand for: none, spline (cubic), fitted curve.
+// The radio buttons of the curve kinds: none, spline, fitted curve.
 constexpr std::uint32_t kCurveIds[] = {2365, 2366, 2367};
-constexpr PolyCurve kCurves[] = {PolyCurve::None, PolyCurve::CubicSpline, PolyCurve::Fit};
-
-int CurveButton(PolyCurve curve)
-{
-    switch (curve) {
-    case PolyCurve::QuadSpline:
-    case PolyCurve::CubicSpline:
-        return 1;
-    case PolyCurve::Fit:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 // Writes the flags that differ through the polyline's modifier, which notifies once at its end.
 template <class Modifier, class Polyline>
@@ -54,9 +39,8 @@ void WriteFlags(Polyline& polyline, const CPolylineFlags& flags)
         modifier.Close(flags.Closed().isChecked());
     if (flags.LtGen().isChecked() != polyline.IsLtGen())
         modifier.SetLtGen(flags.LtGen().isChecked());
-    const PolyCurve curve = kCurves[flags.Curve()];
-    if (curve != polyline.GetCurve())
-        modifier.SetCurve(curve);
+    if (flags.Curve() != qor::CurveKindOf(polyline.GetCurve()))
+        modifier.SetCurve(qor::CurveOfKind(flags.Curve()));
     modifier.Notify();
 }
 
@@ -144,7 +128,7 @@ void CPropertyPolyline3DDialog::NextVertex()
 void CPropertyPolyline3DDialog::LoadFields()
 {
     NextVertex();
-    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), CurveButton(m_polyline.GetCurve()),
+    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), qor::CurveKindOf(m_polyline.GetCurve()),
                   EntGrants(m_polyline, qor::right::Modify));
 }
 
@@ -179,7 +163,7 @@ void CPropertyPolyline2DDialog::NextVertex()
 void CPropertyPolyline2DDialog::LoadFields()
 {
     NextVertex();
-    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), CurveButton(m_polyline.GetCurve()),
+    m_flags->Load(m_polyline.IsClosed(), m_polyline.IsLtGen(), qor::CurveKindOf(m_polyline.GetCurve()),
                   EntGrants(m_polyline, qor::right::Modify));
     m_elevation->SetValue(m_polyline.GetElevation());
 }

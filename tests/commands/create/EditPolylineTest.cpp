@@ -215,10 +215,22 @@ TEST_F(EditPolyline, CurvesNeedFourVerticesAndACancelledWidthChangesNothing)
     qor::CEntPolyline2D* four = Poly({{0, 0}, {5, 0}, {5, 5}, {0, 5}});
     auto second = krt::MakeRef<Op>(quor.get());
     second->SetValueEnt(kPicked, four);
+    // As in the polyline dialogs: "Spline" lays a cubic spline on the points, "Curva" fits arcs through them.
     second->DoAction(static_cast<long>(A::Spline));
-    EXPECT_EQ(static_cast<int>(four->GetCurve()), 1);
+    EXPECT_EQ(four->GetCurve(), qor::PolyCurve::CubicSpline);
+    EXPECT_FALSE(second->AcceptAction(static_cast<long>(A::Spline)));
+    second->DoAction(static_cast<long>(A::Curve));
+    EXPECT_EQ(four->GetCurve(), qor::PolyCurve::Fit);
+    EXPECT_FALSE(second->AcceptAction(static_cast<long>(A::Curve)));
     second->DoAction(static_cast<long>(A::Straighten));
     EXPECT_EQ(four->GetCurve(), qor::PolyCurve::None);
+
+    // A quadratic spline read from a file is a spline, and stays quadratic through the actions beside it.
+    four->SetCurve(qor::PolyCurve::QuadSpline);
+    EXPECT_FALSE(second->AcceptAction(static_cast<long>(A::Spline)));
+    second->DoAction(static_cast<long>(A::Close));
+    EXPECT_TRUE(four->IsClosed());
+    EXPECT_EQ(four->GetCurve(), qor::PolyCurve::QuadSpline);
 }
 
 TEST_F(EditPolyline, ExplodeLeavesTheSegmentsAsLinesAndArcs)

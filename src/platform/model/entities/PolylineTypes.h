@@ -23,6 +23,26 @@ enum class PolyCurve : std::uint32_t
     CubicSpline = 3, // cubic B-spline on the control points
 };
 
+// The curve kinds the polyline editor and the polyline dialogs offer: 0 none, 1 spline (cubic, on the control
+// points), 2 fitted curve (through them). A quadratic spline read from a file counts as a spline.
+constexpr PolyCurve CurveOfKind(int kind)
+{
+    return kind == 1 ? PolyCurve::CubicSpline : kind == 2 ? PolyCurve::Fit : PolyCurve::None;
+}
+
+constexpr int CurveKindOf(PolyCurve curve)
+{
+    switch (curve) {
+    case PolyCurve::QuadSpline:
+    case PolyCurve::CubicSpline:
+        return 1;
+    case PolyCurve::Fit:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 // A control point or visible vertex of a 2D polyline, in its own system. Bulge (tan of a quarter of the
 // included angle, positive counter-clockwise) and widths belong to the segment leaving the vertex.
 struct CVertex2D
