@@ -109,8 +109,9 @@ bool CLtypeLoadDialog::OnInitDialog()
     return true;
 }
 
-void CLtypeLoadDialog::OnLoadError(const qor::LtypeFault& fault)
+void CLtypeLoadDialog::OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code)
 {
+    const qor::LtypeFault fault{static_cast<qor::LtypeLoadError>(code), path, line, name, {}};
     messageBox(qor::FaultMessage(fault), qor::LoadStr(Str::Error), kExclamation);
 }
 

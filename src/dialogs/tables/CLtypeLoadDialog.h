@@ -42,7 +42,7 @@ public:
     void OnOK() override;
 
 private:
-    void OnLoadError(const qor::LtypeFault& fault) override;
+    void OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code) override;
     qor::CStyle* ResolveStyle(const krt::String& name) override;
 
     void Load(const krt::String& path);

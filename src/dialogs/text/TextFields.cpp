@@ -15,26 +15,13 @@
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
-#include <array>
 #include <vector>
-
-namespace {
-
-// The justifications' names in the order of their codes.
-constexpr std::array<qor::Str, qor::kTextJustCount> kJustificationNames = {
-    qor::Str::AlignLeft,          qor::Str::AlignCenter,          qor::Str::AlignRight,
-    qor::Str::TextJustTopLeft,    qor::Str::TextJustTopCenter,    qor::Str::TextJustTopRight,
-    qor::Str::TextJustMiddleLeft, qor::Str::TextJustMiddleCenter, qor::Str::TextJustMiddleRight,
-    qor::Str::TextJustBottomLeft, qor::Str::TextJustBottomCenter, qor::Str::TextJustBottomRight,
-};
-
-} // namespace
 
 void FillJustificationList(QComboBox& list)
 {
     list.clear();
-    for (const qor::Str name : kJustificationNames)
-        list.addItem(QStr(name));
+    for (std::uint32_t just = 0; just < qor::kTextJustCount; ++just)
+        list.addItem(QStr(qor::TEXT_3D::GetAlignName(just)));
     list.setCurrentIndex(0);
 }
 

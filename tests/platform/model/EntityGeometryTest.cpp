@@ -201,6 +201,8 @@ TEST_F(EntityGeometry, TheFirstPointOfATextIsTheAnchorOfEveryJustification)
     double y[4];
     text.GetExtremes(x, y);
     EXPECT_NEAR(x[1], 92, 1e-9) << "a backward text runs to the left of its anchor";
+    EXPECT_EQ(TEXT_3D::GetAlignName(0), "Sinistra");
+    EXPECT_EQ(TEXT_3D::GetAlignName(12), "");
 }
 
 // A font of 10 units to the cap height whose characters are 6 units wide, with a descent of 3.

@@ -72,7 +72,8 @@ krt::FileResult CLtypeLoader::Load(std::string_view path)
             m_state->ltypes.Add(CLtype::Create(name, description, dashes, 0).get());
         } catch (const CLtypeLoaderLoadError& error) {
             if (m_state->notifier)
-                m_state->notifier->OnLoadError({error.GetCode(), pathText, lines.GetLineNumber(), error.GetName(), {}});
+                m_state->notifier->OnLoadError(pathText, lines.GetLineNumber(), error.GetName(),
+                                               static_cast<unsigned>(error.GetCode()));
         }
     }
     return {};

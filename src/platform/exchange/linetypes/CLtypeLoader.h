@@ -29,7 +29,8 @@ public:
     {
     public:
         virtual ~IErrorNotifier() = default;
-        virtual void OnLoadError(const LtypeFault& fault) = 0;
+        // code: an LtypeLoadError.
+        virtual void OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code) = 0;
         virtual CStyle* ResolveStyle(const krt::String& name) = 0;
     };
 

@@ -90,4 +90,14 @@ void TEXT_3D::GetExtremes(double x[4], double y[4]) const
     }
 }
 
+krt::String TEXT_3D::GetAlignName(std::uint32_t just)
+{
+    static constexpr const char* kNames[kTextJustCount] = {
+        "Sinistra",       "Centro",           "Destra",           "Alto a sinistra",
+        "Alto al centro", "Alto a destra",    "Medio a sinistra", "Medio al centro",
+        "Medio a destra", "Basso a sinistra", "Basso al centro",  "Basso a destra",
+    };
+    return just < kTextJustCount ? krt::String(kNames[just]) : krt::String();
+}
+
 } // namespace qor

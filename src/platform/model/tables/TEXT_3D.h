@@ -94,6 +94,8 @@ public:
     // The four corners of the text box around the anchor, in the owner's system: x values, then y values,
     // counter-clockwise from the bottom left of the unrotated text. Uses the style's font for the advance.
     void GetExtremes(double x[4], double y[4]) const;
+    // The justification's name as lists offer it, for codes 0 to 11 (empty beyond).
+    static krt::String GetAlignName(std::uint32_t just);
 
     friend bool operator==(const TEXT_3D& a, const TEXT_3D& b);
 

@@ -35,10 +35,10 @@ class RecordingNotifier : public CLtypeLoader::IErrorNotifier
 {
 public:
     explicit RecordingNotifier(CStyle* fallback) : m_fallback(fallback) {}
-    void OnLoadError(const LtypeFault& fault) override
+    void OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code) override
     {
-        messages.push_back(FaultMessage(fault).str());
-        codes.push_back(static_cast<unsigned>(fault.code));
+        messages.push_back(FaultMessage(LtypeFault{static_cast<LtypeLoadError>(code), path, line, name, {}}).str());
+        codes.push_back(code);
     }
     CStyle* ResolveStyle(const krt::String&) override { return m_fallback; }
 
