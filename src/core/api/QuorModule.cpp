@@ -2,6 +2,7 @@
 
 #include "core/CQUOR.h"
 #include "core/CQuorIniFile.h"
+#include "core/io/FaultMessages.h"
 #include "platform/exchange/hatch/UserHatchPatterns.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/GModule.h"
@@ -70,12 +71,13 @@ private:
     {
         const krt::String folder = qor::GetSpecialFolderSubDirPath(1, "Support");
         const std::u8string_view text(reinterpret_cast<const char8_t*>(folder.view().data()), folder.view().size());
-        const std::vector<krt::String> messages =
+        const std::vector<qor::UserHatchFault> faults =
             qor::LoadUserHatchPatterns(std::filesystem::path(text), qor::CHatchTypeProvider::GetInstance());
-        if (messages.empty())
+        if (faults.empty())
             return;
         std::string report;
-        for (const krt::String& message : messages) {
+        for (const qor::UserHatchFault& fault : faults) {
+            const krt::String message = qor::FaultMessage(fault);
             qWarning().noquote() << QString::fromUtf8(message.view().data(),
                                                       static_cast<qsizetype>(message.view().size()));
             if (!report.empty())

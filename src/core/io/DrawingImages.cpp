@@ -3,6 +3,7 @@
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "core/api/EntityCreation.h"
+#include "core/io/FaultMessages.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "platform/image/CQUORImage.h"
 #include "platform/kit/CSourceEvent.h"
@@ -141,10 +142,12 @@ krt::Ref<qor::CRasterImage> CDrawingImageOpener::Open(const krt::String& file)
 qor::CEntImage* InsertImageFile(CQUOR& cad, qor::CDrawing& drawing, const std::filesystem::path& file,
                                 krt::String& failure)
 {
-    const krt::Ref<CQUORImage> image =
-        CQUORImage::Load(file, CSystemVars::GetInstance().GetEnableImageMulti(), &failure);
-    if (!image)
+    pix::ImageFault fault;
+    const krt::Ref<CQUORImage> image = CQUORImage::Load(file, CSystemVars::GetInstance().GetEnableImageMulti(), &fault);
+    if (!image) {
+        failure = qor::ImageLoadMessage(fault);
         return nullptr;
+    }
     qor::CData& data = *cad.GetData();
     const krt::Ref<qor::CEntImage> ent = data.GetObjectFactory()->Create<qor::CEntImage>();
     if (!ent)

@@ -2,6 +2,7 @@
 
 #include "core/CQUOR.h"
 #include "core/IAngleConverter.h"
+#include "dialogs/text/TextFields.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CModifyingEnt.h"
@@ -76,8 +77,7 @@ void CPropertyTextBaseDialog::LoadFields()
     m_width->SetValue(record.Context().GetWidthFactor());
     m_rotation->SetValue(record.Context().GetRotate());
     m_oblique->SetValue(record.Context().GetOblique());
-    for (std::uint32_t just = 0; just < qor::kTextJustCount; ++just)
-        m_just->addItem(QStr(qor::TEXT_3D::GetAlignName(just)));
+    FillJustificationList(*m_just);
     m_just->setCurrentIndex(static_cast<int>(record.GetJust()));
     qor::CStyleTable::CIterator walk(*qor::GetMainStyleTable(*Doc().GetData()));
     while (qor::CStyle* style = walk.GetNext())

@@ -2,6 +2,7 @@
 
 #include "core/CQUOR.h"
 #include "core/api/DocumentSettings.h"
+#include "core/io/FaultMessages.h"
 #include "core/undo/CPropCmdExecuted.h"
 #include "platform/exchange/templates/LayerTemplate.h"
 #include "platform/kit/CSourceEvent.h"
@@ -432,7 +433,7 @@ CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ImportLayers(std::string_vie
 {
     qor::LayerTemplate read;
     if (const qor::LayerTemplateResult result = qor::LoadLayers(*m_data, path, read); !result)
-        return {false, result.message};
+        return {false, qor::FaultMessage(*result.fault)};
     // Linetypes first, so that the template's layers find them.
     for (const krt::Ref<CLtype>& ltype : read.ltypes) {
         m_ltypes->Add(ltype.get());
@@ -452,6 +453,7 @@ CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ImportLayers(std::string_vie
 
 CLayerLtypeCtrlDlg::FileOutcome CLayerLtypeCtrlDlg::ExportLayers(std::string_view path) const
 {
-    const qor::LayerTemplateResult result = qor::SaveLayers(*m_data, path);
-    return {result.ok, result.message};
+    if (const qor::LayerTemplateResult result = qor::SaveLayers(*m_data, path); !result)
+        return {false, qor::FaultMessage(*result.fault)};
+    return {};
 }

@@ -1,6 +1,7 @@
 #include "dialogs/tables/CLtypeLoadDialog.h"
 
 #include "core/CQUOR.h"
+#include "core/io/FaultMessages.h"
 #include "dialogs/common/EntryDialogs.h"
 #include "dialogs/tables/CEditLtypeDialog.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
@@ -110,7 +111,8 @@ bool CLtypeLoadDialog::OnInitDialog()
 
 void CLtypeLoadDialog::OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code)
 {
-    messageBox(qor::CLtypeLoader::FormatLoadError(path, line, name, code), qor::LoadStr(Str::Error), kExclamation);
+    const qor::LtypeFault fault{static_cast<qor::LtypeLoadError>(code), path, line, name, {}};
+    messageBox(qor::FaultMessage(fault), qor::LoadStr(Str::Error), kExclamation);
 }
 
 qor::CStyle* CLtypeLoadDialog::ResolveStyle(const krt::String& name)
@@ -170,7 +172,7 @@ bool CLtypeLoadDialog::AskToSave()
     if (answer == krt::id::Yes) {
         // A library that could not be written keeps its old content and the edits stay unsaved.
         if (const krt::FileResult saved = m_loader.Save(m_path); !saved) {
-            messageBox(qor::CLtypeLoader::FormatSaveError(m_path, saved), qor::LoadStr(Str::Error), kExclamation);
+            messageBox(qor::FileSaveMessage(m_path, saved.reason), qor::LoadStr(Str::Error), kExclamation);
             return false;
         }
     }

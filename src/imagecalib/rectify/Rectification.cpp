@@ -5,6 +5,7 @@
 #include "core/CSystemVars.h"
 #include "core/api/PickZoomSelect.h"
 #include "core/io/DrawingImages.h"
+#include "core/io/FaultMessages.h"
 #include "platform/kit/Numbers.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDrawing.h"
@@ -407,11 +408,10 @@ bool SaveAndReplaceImage(CQUOR& document, CQUORView* view, CQUORImage& oldImage,
 {
     // The world file gives the centre of the upper-left pixel; the image is placed by its lower-left one.
     const pix::CImageGeoReference reference = pix::CImageGeoReference::Upright(info.v[4], {info.v[0], info.v[3]});
-    krt::String failure;
+    pix::ImageFault failure;
     if (!bitmap.SaveImageFile(std::filesystem::path(path.str()), reference, &failure)) {
-        krt::String text = qor::LoadStr(Str::ImageSaveFailed);
-        if (!failure.str().empty())
-            text = krt::String(text.str() + "\n\n" + failure.str());
+        const krt::String text(qor::LoadStr(Str::ImageSaveFailed).str() + "\n\n" +
+                               qor::ImageSaveMessage(failure).str());
         krt::MessageBox(view, text, krt::String(), krt::mb::IconWarning);
         return false;
     }

@@ -1,7 +1,6 @@
 #include "platform/image/CDibImage.h"
 
 #include "platform/kit/Numbers.h"
-#include "resources/strings/Str.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -24,58 +23,46 @@ QString ToQt(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-// What the user reads of a failed read (FileReadFailed) or write (FileSaveFailed): the file and the cause, in
-// the program's words (Qt's own error texts are English).
-void Failure(krt::String* failure, qor::Str format, const std::filesystem::path& path, qor::Str cause)
+void Failure(ImageFault* failure, const std::filesystem::path& path, ImageFileError code)
 {
     if (failure)
-        *failure = krt::krt_sprintf(qor::LoadStr(format).view(), path.string(), qor::LoadStr(cause));
+        *failure = {code, krt::String(path.string()), 0, {}, {}};
 }
 
-void ReadFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
-{
-    Failure(failure, qor::Str::FileReadFailed, path, cause);
-}
-
-void WriteFailure(krt::String* failure, const std::filesystem::path& path, qor::Str cause)
-{
-    Failure(failure, qor::Str::FileSaveFailed, path, cause);
-}
-
-qor::Str ReadCause(QImageReader::ImageReaderError error)
+ImageFileError ReadCause(QImageReader::ImageReaderError error)
 {
     switch (error) {
     case QImageReader::FileNotFoundError:
-        return qor::Str::ImageReasonNotFound;
+        return ImageFileError::NotFound;
     case QImageReader::UnsupportedFormatError:
-        return qor::Str::ImageReasonUnsupported;
+        return ImageFileError::Unsupported;
     case QImageReader::InvalidDataError:
-        return qor::Str::ImageReasonDamaged;
+        return ImageFileError::Damaged;
     default:
-        return qor::Str::ImageReasonReadError;
+        return ImageFileError::ReadError;
     }
 }
 
-qor::Str WriteCause(QFileDevice::FileError error)
+ImageFileError WriteCause(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::ResourceError:
-        return qor::Str::ImageReasonNoSpace;
+        return ImageFileError::NoSpace;
     case QFileDevice::PermissionsError:
-        return qor::Str::ImageReasonDenied;
+        return ImageFileError::Denied;
     default:
-        return qor::Str::ImageReasonWriteError;
+        return ImageFileError::WriteError;
     }
 }
 
-qor::Str WriteCause(std::error_code error)
+ImageFileError WriteCause(std::error_code error)
 {
     if (error == std::errc::no_space_on_device)
-        return qor::Str::ImageReasonNoSpace;
+        return ImageFileError::NoSpace;
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system)
-        return qor::Str::ImageReasonDenied;
-    return qor::Str::ImageReasonWriteError;
+        return ImageFileError::Denied;
+    return ImageFileError::WriteError;
 }
 
 // The bits per pixel of a picture in one of the kept formats, converting the others to the nearest kept one.
@@ -170,13 +157,13 @@ krt::Ref<CDibImage> CDibImage::Allocate(std::int64_t width, std::int64_t height,
     return krt::Ref<CDibImage>::Adopt(new CDibImage(std::move(image), bitsPerPixel));
 }
 
-krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::String* failure)
+krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, ImageFault* failure)
 {
     QImageReader reader(ToQt(path));
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() && BitmapBytes(size.width(), size.height(), 32) > kMaxBytes) {
-        ReadFailure(failure, path, qor::Str::ImageReasonTooLarge);
+        Failure(failure, path, ImageFileError::TooLarge);
         return {};
     }
     reader.setAllocationLimit(static_cast<int>(kMaxBytes >> 20));
@@ -187,12 +174,12 @@ krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::Stri
         image = QImage();
     }
     if (image.isNull()) {
-        ReadFailure(failure, path, ReadCause(reader.error()));
+        Failure(failure, path, ReadCause(reader.error()));
         return {};
     }
     krt::Ref<CDibImage> result = Create(std::move(image));
     if (!result)
-        ReadFailure(failure, path, qor::Str::ImageReasonNoMemory);
+        Failure(failure, path, ImageFileError::NoMemory);
     if (result) {
         krt::String ignored;
         if (auto reference = ReadWorldFile(path, &ignored))
@@ -202,14 +189,14 @@ krt::Ref<CDibImage> CDibImage::Load(const std::filesystem::path& path, krt::Stri
 }
 
 bool CDibImage::SaveImageFile(const std::filesystem::path& path, const CImageGeoReference& reference,
-                              krt::String* failure) const
+                              ImageFault* failure) const
 {
     std::filesystem::path target = path;
     if (target.extension().empty())
         target += ".tif";
     QSaveFile file(ToQt(target));
     if (!file.open(QIODevice::WriteOnly)) {
-        WriteFailure(failure, target, WriteCause(file.error()));
+        Failure(failure, target, WriteCause(file.error()));
         return false;
     }
     QImageWriter writer(&file, target.extension().string().substr(1).c_str());
@@ -217,19 +204,19 @@ bool CDibImage::SaveImageFile(const std::filesystem::path& path, const CImageGeo
         writer.setCompression(1); // lossless LZW
     if (!writer.write(m_image)) {
         file.cancelWriting();
-        WriteFailure(failure, target,
-                     writer.error() == QImageWriter::UnsupportedFormatError ? qor::Str::ImageReasonUnsupported
-                                                                            : WriteCause(file.error()));
+        Failure(failure, target,
+                writer.error() == QImageWriter::UnsupportedFormatError ? ImageFileError::Unsupported
+                                                                       : WriteCause(file.error()));
         return false;
     }
     if (!file.commit()) {
-        WriteFailure(failure, target, WriteCause(file.error()));
+        Failure(failure, target, WriteCause(file.error()));
         return false;
     }
     if (reference.valid) {
         const krt::FileResult world = krt::WriteFileAtomically(WorldFilePath(target), FormatWorldFile(reference));
         if (!world) {
-            WriteFailure(failure, WorldFilePath(target), WriteCause(world.error));
+            Failure(failure, WorldFilePath(target), WriteCause(world.error));
             return false;
         }
     }

@@ -10,7 +10,7 @@ krt::Ref<CQUORImage> CQUORImage::Create(pix::CDibImage* image, bool multiResolut
     return krt::Ref<CQUORImage>::Adopt(new CQUORImage(image, multiResolution, name));
 }
 
-krt::Ref<CQUORImage> CQUORImage::Load(const std::filesystem::path& path, bool multiResolution, krt::String* failure)
+krt::Ref<CQUORImage> CQUORImage::Load(const std::filesystem::path& path, bool multiResolution, pix::ImageFault* failure)
 {
     krt::Ref<pix::CDibImage> image = pix::CDibImage::Load(path, failure);
     if (!image)

@@ -47,9 +47,9 @@ public:
     // An image on the bitmap, placed by the bitmap's geo-reference when it has one (pixel size 1 at the origin
     // otherwise). With multiResolution off, no reduced levels are made.
     static krt::Ref<CQUORImage> Create(pix::CDibImage* image, bool multiResolution, const krt::String& name = {});
-    // Loads an image file with its world file; null and the reason when it cannot be read.
+    // Loads an image file with its world file; null and the fault when it cannot be read.
     static krt::Ref<CQUORImage> Load(const std::filesystem::path& path, bool multiResolution,
-                                     krt::String* failure = nullptr);
+                                     pix::ImageFault* failure = nullptr);
 
     bool HasPixels() const noexcept override { return m_image != nullptr; }
     bool IsOn() const noexcept { return IsVisible(); }

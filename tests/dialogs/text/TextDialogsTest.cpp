@@ -124,6 +124,19 @@ TEST_F(TextDialog, TheCurrentStyleGivesTheHeightShown)
     EXPECT_EQ(shown, "2.5");
 }
 
+TEST_F(TextDialog, TheJustificationsAreListedInTheOrderOfTheirCodes)
+{
+    std::vector<std::string> names;
+    Run([&](krt::GDlg& dialog) {
+        const auto* list = dialog.Control<QComboBox>(CQUORInsertTextDialog::kJustification);
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->itemText(i).toStdString());
+    });
+    EXPECT_THAT(names, ElementsAre("Sinistra", "Centro", "Destra", "Alto a sinistra", "Alto al centro", "Alto a destra",
+                                   "Medio a sinistra", "Medio al centro", "Medio a destra", "Basso a sinistra",
+                                   "Basso al centro", "Basso a destra"));
+}
+
 TEST_F(TextDialog, AnEmptyTextClosesWithNothingMade)
 {
     OnDialog(CQUORInsertTextDialog::kTemplate, [](krt::GDlg&, int) { return krt::id::Ok; });

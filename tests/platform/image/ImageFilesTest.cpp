@@ -1,3 +1,4 @@
+#include "core/io/FaultMessages.h"
 #include "platform/image/CDibImage.h"
 #include "platform/kit/AtomicFile.h"
 
@@ -94,14 +95,14 @@ TEST_F(ImageFiles, SaveAndLoadKeepPixelsDepthAndWorldFile)
         const krt::Ref<pix::CDibImage> image = pix::CDibImage::Create(picture);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->GetBitsPerPixel(), c.bits);
-        krt::String failure;
-        ASSERT_TRUE(image->SaveImageFile(Path(c.name), reference, &failure)) << failure.str();
+        pix::ImageFault failure;
+        ASSERT_TRUE(image->SaveImageFile(Path(c.name), reference, &failure)) << qor::ImageSaveMessage(failure).str();
         fs::path saved = Path(c.name);
         if (saved.extension().empty())
             saved += ".tif";
         EXPECT_TRUE(fs::exists(Path(c.world)));
         const krt::Ref<pix::CDibImage> loaded = pix::CDibImage::Load(saved, &failure);
-        ASSERT_TRUE(loaded) << failure.str();
+        ASSERT_TRUE(loaded) << qor::ImageLoadMessage(failure).str();
         EXPECT_EQ(loaded->GetBitsPerPixel(), c.bits);
         EXPECT_EQ(loaded->GetQImage().convertToFormat(QImage::Format_ARGB32),
                   image->GetQImage().convertToFormat(QImage::Format_ARGB32));
@@ -120,14 +121,16 @@ TEST_F(ImageFiles, FailedSaveLeavesTheOldFileWhole)
 {
     ASSERT_TRUE(krt::WriteFileAtomically(Path("old.xyz"), "old picture"));
     const krt::Ref<pix::CDibImage> image = pix::CDibImage::Create(Picture(QImage::Format_RGB888));
-    krt::String failure;
+    pix::ImageFault failure;
     EXPECT_FALSE(image->SaveImageFile(Path("old.xyz"), pix::CImageGeoReference::Upright(1.0, {0, 0}), &failure));
-    EXPECT_EQ(failure.str(),
+    EXPECT_EQ(failure.code, pix::ImageFileError::Unsupported);
+    EXPECT_EQ(qor::ImageSaveMessage(failure).str(),
               "Impossibile salvare il file " + Path("old.xyz").string() + ": formato immagine non riconosciuto");
     EXPECT_EQ(krt::ReadWholeFile(Path("old.xyz")), std::optional<std::string>("old picture"));
     EXPECT_EQ(Files(), std::vector<std::string>{"old.xyz"});
     EXPECT_FALSE(image->SaveImageFile(Path("missing/new.tif"), {}, &failure));
-    EXPECT_EQ(failure.str(),
+    EXPECT_EQ(failure.code, pix::ImageFileError::WriteError);
+    EXPECT_EQ(qor::ImageSaveMessage(failure).str(),
               "Impossibile salvare il file " + Path("missing/new.tif").string() + ": errore di scrittura");
 }
 
@@ -140,16 +143,25 @@ TEST_F(ImageFiles, UnreadableImageIsAClearError)
     // The user reads it in Italian, whatever Qt's readers say.
     ASSERT_TRUE(pix::CDibImage::Create(Picture(QImage::Format_RGB888))->SaveImageFile(Path("cut.png"), {}));
     fs::resize_file(Path("cut.png"), fs::file_size(Path("cut.png")) / 2);
-    const std::pair<const char*, const char*> cases[] = {
-        {"broken.tif", "formato immagine non riconosciuto"},
-        {"empty.png", "formato immagine non riconosciuto"},
-        {"cut.png", "file danneggiato o incompleto"},
-        {"missing.jpg", "file non trovato"},
+    struct Case
+    {
+        const char* name;
+        pix::ImageFileError code;
+        const char* cause;
     };
-    for (const auto& [name, cause] : cases) {
-        krt::String failure;
-        EXPECT_FALSE(pix::CDibImage::Load(Path(name), &failure)) << name;
-        EXPECT_EQ(failure.str(), "Impossibile leggere il file " + Path(name).string() + ": " + cause);
+    const Case cases[] = {
+        {"broken.tif", pix::ImageFileError::Unsupported, "formato immagine non riconosciuto"},
+        {"empty.png", pix::ImageFileError::Unsupported, "formato immagine non riconosciuto"},
+        {"cut.png", pix::ImageFileError::Damaged, "file danneggiato o incompleto"},
+        {"missing.jpg", pix::ImageFileError::NotFound, "file non trovato"},
+    };
+    for (const Case& c : cases) {
+        pix::ImageFault failure;
+        EXPECT_FALSE(pix::CDibImage::Load(Path(c.name), &failure)) << c.name;
+        EXPECT_EQ(failure.code, c.code) << c.name;
+        EXPECT_EQ(failure.path, Path(c.name).string());
+        EXPECT_EQ(qor::ImageLoadMessage(failure).str(),
+                  "Impossibile leggere il file " + Path(c.name).string() + ": " + c.cause);
     }
 }
 

@@ -333,15 +333,15 @@ void COperationRotate::OnRButtonDown(std::uint32_t flags, TViewPixel point)
     }
     cancel();
     QMenu menu(view);
-    const std::pair<MenuItem, const char*> items[] = {
-        {MenuItem::OnePoint, "1 Punto di riferimento"},
-        {MenuItem::TwoPoints, "2 Punti di riferimento"},
-        {MenuItem::Angle, "Angolo"},
+    const std::pair<MenuItem, qor::Str> items[] = {
+        {MenuItem::OnePoint, qor::Str::RotateRefOnePoint},
+        {MenuItem::TwoPoints, qor::Str::RotateRefTwoPoints},
+        {MenuItem::Angle, qor::Str::RotateRefAngle},
     };
     for (const auto& [item, text] : items) {
         if (item == MenuItem::Angle)
             menu.addSeparator();
-        menu.addAction(QString::fromUtf8(text))->setData(static_cast<int>(item));
+        menu.addAction(QStr(text))->setData(static_cast<int>(item));
     }
     SetMenuVisible(true);
     const int chosen = krt::TrackPopupMenu(menu, view->mapToGlobal(QPoint(point.x, point.y)));

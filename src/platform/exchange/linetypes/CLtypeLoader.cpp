@@ -4,9 +4,7 @@
 #include "platform/kit/Numbers.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/CStyle.h"
-#include "resources/strings/Str.h"
 
-#include <array>
 #include <filesystem>
 
 namespace qor {
@@ -15,11 +13,6 @@ namespace {
 
 // Linetype libraries are small; anything near this size is not one.
 constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
-
-constexpr std::array kErrorTexts = {
-    Str::LtypeBadAlignment,    Str::LtypeBadSequence,       Str::LtypeUndefinedStyle, Str::LtypeTooFewDashes,
-    Str::LtypeUnsupportedText, Str::LtypeNegativeFirstDash, Str::LtypeTextFirst,
-};
 
 std::filesystem::path FilePath(std::string_view path)
 {
@@ -74,12 +67,13 @@ krt::FileResult CLtypeLoader::Load(std::string_view path)
             break; // a header at the very end has no definition
         try {
             if (name.IsEmpty()) // a linetype without a name could be neither chosen nor written back
-                throw CLtypeLoaderLoadError(name, static_cast<unsigned>(LtypeLoadError::BadSequence));
+                throw CLtypeLoaderLoadError(name, LtypeLoadError::BadSequence);
             const CLtypeComplexDashSeq dashes = ParseLtypePattern(pattern->view(), name, resolve);
             m_state->ltypes.Add(CLtype::Create(name, description, dashes, 0).get());
         } catch (const CLtypeLoaderLoadError& error) {
             if (m_state->notifier)
-                m_state->notifier->OnLoadError(pathText, lines.GetLineNumber(), error.GetName(), error.GetCode());
+                m_state->notifier->OnLoadError(pathText, lines.GetLineNumber(), error.GetName(),
+                                               static_cast<unsigned>(error.GetCode()));
         }
     }
     return {};
@@ -133,23 +127,6 @@ void CLtypeLoader::AddLtype(CLtype* ltype)
 void CLtypeLoader::RemoveLtype(CLtype* ltype)
 {
     m_state->ltypes.Remove(ltype);
-}
-
-krt::String CLtypeLoader::GetErrorText(unsigned code)
-{
-    const unsigned index = code >= 2 && code <= kErrorTexts.size() ? code - 1 : 0;
-    return LoadStr(kErrorTexts[index]);
-}
-
-krt::String CLtypeLoader::FormatLoadError(const krt::String& path, unsigned line, const krt::String& name,
-                                          unsigned code)
-{
-    return krt::krt_sprintf(LoadStr(Str::LtypeLoadErrorFormat).view(), name, line, path, GetErrorText(code));
-}
-
-krt::String CLtypeLoader::FormatSaveError(const krt::String& path, const krt::FileResult& result)
-{
-    return krt::krt_sprintf(LoadStr(Str::FileSaveFailed).view(), path, result.reason);
 }
 
 } // namespace qor

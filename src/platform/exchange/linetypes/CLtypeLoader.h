@@ -2,6 +2,7 @@
 
 #include "platform/exchange/linetypes/LtypePattern.h"
 #include "platform/kit/AtomicFile.h"
+#include "platform/kit/Fault.h"
 #include "platform/kit/String.h"
 #include "platform/model/core/CHandleObjectCollection.h"
 
@@ -14,6 +15,9 @@ class CLtype;
 class CStyle;
 class CStyleTable;
 
+// A refused definition of a linetype file: why, the file, the line that ends the definition and the linetype.
+using LtypeFault = krt::Fault<LtypeLoadError>;
+
 // Reads linetype definition files (".lin") into a private set of linetypes, outside any drawing, lets its
 // user add, remove and change them, and writes the set back. Text elements take their styles from the
 // drawing's text-style table, or from the error notifier when the drawing lacks one.
@@ -25,6 +29,7 @@ public:
     {
     public:
         virtual ~IErrorNotifier() = default;
+        // code: an LtypeLoadError.
         virtual void OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code) = 0;
         virtual CStyle* ResolveStyle(const krt::String& name) = 0;
     };
@@ -41,7 +46,7 @@ public:
     // that cannot be read leaves the set empty; the result says why, and is not reported to the notifier.
     krt::FileResult Load(std::string_view path);
     // Writes the set through a temporary file renamed over the target: on failure the old file stays whole
-    // and the result gives the reason (see FormatSaveError), so the caller keeps its unsaved state.
+    // and the result gives the system's reason, so the caller keeps its unsaved state.
     krt::FileResult Save(std::string_view path) const;
 
     unsigned GetNoLtypes() const;
@@ -54,13 +59,6 @@ public:
 
     // The whole file as Save writes it, in UTF-8.
     std::string FormatFile() const;
-
-    // The Italian text of a refusal code (codes outside 2..7 read as code 1).
-    static krt::String GetErrorText(unsigned code);
-    // The message of a refused definition: "Definizione di <name> non corretta alla linea <n> nel file ...".
-    static krt::String FormatLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code);
-    // The message of a failed save, with the system's reason.
-    static krt::String FormatSaveError(const krt::String& path, const krt::FileResult& result);
 
 private:
     struct State;

@@ -16,7 +16,7 @@ constexpr double kFullTurn = 6.283185307179586;
 
 [[noreturn]] void Refuse(const krt::String& name, LtypeLoadError error)
 {
-    throw CLtypeLoaderLoadError(name, static_cast<unsigned>(error));
+    throw CLtypeLoaderLoadError(name, error);
 }
 
 // The field that starts at `from`: up to the next comma or the end of the line.

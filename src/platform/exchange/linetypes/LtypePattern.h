@@ -28,14 +28,14 @@ enum class LtypeLoadError : unsigned
 class CLtypeLoaderLoadError : public std::exception
 {
 public:
-    CLtypeLoaderLoadError(krt::String name, unsigned code) : m_name(std::move(name)), m_code(code) {}
+    CLtypeLoaderLoadError(krt::String name, LtypeLoadError code) : m_name(std::move(name)), m_code(code) {}
     const krt::String& GetName() const noexcept { return m_name; }
-    unsigned GetCode() const noexcept { return m_code; }
+    LtypeLoadError GetCode() const noexcept { return m_code; }
     const char* what() const noexcept override { return "bad linetype definition"; }
 
 private:
     krt::String m_name;
-    unsigned m_code;
+    LtypeLoadError m_code;
 };
 
 // Finds the text style of a text element by name; null when there is none.

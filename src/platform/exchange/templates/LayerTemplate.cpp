@@ -1,6 +1,5 @@
 #include "platform/exchange/templates/LayerTemplate.h"
 
-#include "platform/exchange/linetypes/CLtypeLoader.h"
 #include "platform/exchange/linetypes/LtypePattern.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/kit/Numbers.h"
@@ -10,7 +9,6 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/CStyle.h"
 #include "platform/model/tables/TableFunctions.h"
-#include "resources/strings/Str.h"
 
 #include <algorithm>
 #include <array>
@@ -138,15 +136,16 @@ bool NeedsDefinition(const CLtype* ltype)
     return ltype != nullptr && ltype->IsPattern() && (ltype->GetFlags() & itemflag::XRef) == 0;
 }
 
-// A reason found while reading: what to say about which line.
+// Why the reader refused a line.
 struct Refusal
 {
-    krt::String reason;
+    LayerTemplateError code;
+    LtypeLoadError pattern{};
 };
 
-Refusal Refuse(Str reason)
+Refusal Refuse(LayerTemplateError code)
 {
-    return {LoadStr(reason)};
+    return {code};
 }
 
 // Reads the template line by line into `out`; the first refusal ends it.
@@ -162,7 +161,7 @@ public:
             const std::size_t tab = std::min(line.find('\t', pos), line.size());
             std::optional<std::string> field = Unescape(line.substr(pos, tab - pos));
             if (!field)
-                return Refuse(Str::LayerTemplateBadRecord);
+                return Refuse(LayerTemplateError::BadRecord);
             fields.push_back(krt::String::FromUtf8OrCodePage(*field).str());
             pos = tab + 1;
         }
@@ -172,17 +171,17 @@ public:
             return ReadLtype(fields);
         if (fields[0] == "layer" && fields.size() == 6)
             return ReadLayer(fields);
-        return Refuse(Str::LayerTemplateBadRecord);
+        return Refuse(LayerTemplateError::BadRecord);
     }
 
 private:
     std::optional<Refusal> ReadHeader(const std::vector<std::string>& fields)
     {
         if (fields.size() != 2 || fields[0] != kLayerTemplateFormat)
-            return Refuse(Str::LayerTemplateNotTemplate);
+            return Refuse(LayerTemplateError::NotTemplate);
         const std::optional<std::int64_t> version = krt::ParseInteger(fields[1]);
         if (!version || *version < 1 || *version > kLayerTemplateVersion)
-            return Refuse(Str::LayerTemplateBadVersion);
+            return Refuse(LayerTemplateError::BadVersion);
         return std::nullopt;
     }
 
@@ -190,9 +189,9 @@ private:
     {
         const krt::String name(fields[1]);
         if (!is_valid_table_name14(name, false))
-            return Refuse(Str::LayerTemplateBadName);
+            return Refuse(LayerTemplateError::BadName);
         if (!m_ltypeNames.insert(name.ToUpper().str()).second)
-            return Refuse(Str::LayerTemplateDuplicate);
+            return Refuse(LayerTemplateError::Duplicate);
         CLtypeComplexDashSeq dashes;
         if (fields[3] != "A") {
             try {
@@ -201,7 +200,7 @@ private:
                     return found ? found : GetStyleStandard(m_data);
                 });
             } catch (const CLtypeLoaderLoadError& error) {
-                return Refusal{CLtypeLoader::GetErrorText(error.GetCode())};
+                return Refusal{LayerTemplateError::BadPattern, error.GetCode()};
             }
         }
         // The drawing's own linetype of the name stays as it is; the template's layers use it.
@@ -214,12 +213,12 @@ private:
     {
         const krt::String name(fields[1]);
         if (!is_valid_table_name14(name, false))
-            return Refuse(Str::LayerTemplateBadName);
+            return Refuse(LayerTemplateError::BadName);
         if (!m_layerNames.insert(name.ToUpper().str()).second)
-            return Refuse(Str::LayerTemplateDuplicate);
+            return Refuse(LayerTemplateError::Duplicate);
         const std::optional<std::int64_t> colour = krt::ParseInteger(fields[2]);
         if (!colour || *colour < 1 || *colour > 255)
-            return Refuse(Str::LayerTemplateBadColour);
+            return Refuse(LayerTemplateError::BadColour);
         CLtype* ltype = FindLtype(m_data, fields[3]);
         if (ltype == nullptr) {
             const auto found = std::ranges::find_if(m_out.ltypes, [&](const krt::Ref<CLtype>& item) {
@@ -228,13 +227,13 @@ private:
             ltype = found != m_out.ltypes.end() ? found->get() : nullptr;
         }
         if (ltype == nullptr || ltype->IsByLayer() || ltype->IsByBlock())
-            return Refuse(Str::LayerTemplateUnknownLtype);
+            return Refuse(LayerTemplateError::UnknownLtype);
         const std::optional<std::int64_t> width = krt::ParseInteger(fields[4]);
         if (!width || !IsTemplateWidth(*width))
-            return Refuse(Str::LayerTemplateBadLineWidth);
+            return Refuse(LayerTemplateError::BadLineWidth);
         const std::optional<std::uint32_t> flags = ParseState(fields[5]);
         if (!flags)
-            return Refuse(Str::LayerTemplateBadState);
+            return Refuse(LayerTemplateError::BadState);
         m_out.layers.push_back(CLayer::Create(name, static_cast<std::int16_t>(*colour), ltype,
                                               static_cast<enumLineWidth>(*width), *flags));
         return std::nullopt;
@@ -246,9 +245,10 @@ private:
     std::unordered_set<std::string> m_layerNames;
 };
 
-LayerTemplateResult Failure(unsigned line, krt::String message)
+LayerTemplateResult Failure(LayerTemplateError code, std::string_view path, unsigned line = 0, krt::String reason = {},
+                            LtypeLoadError pattern = {})
 {
-    return {false, line, std::move(message)};
+    return {LayerTemplateFault{{code, krt::String(path), line, {}, std::move(reason)}, pattern}};
 }
 
 } // namespace
@@ -283,7 +283,7 @@ LayerTemplateResult SaveLayers(const CData& data, std::string_view path)
 {
     const krt::FileResult written = krt::WriteFileAtomically(FilePath(path), FormatLayerTemplate(data));
     if (!written)
-        return Failure(0, CLtypeLoader::FormatSaveError(krt::String(path), written));
+        return Failure(LayerTemplateError::SaveFailed, path, 0, written.reason);
     return {};
 }
 
@@ -302,14 +302,11 @@ LayerTemplateResult ParseLayerTemplate(const CData& data, std::string_view text,
             line.remove_suffix(1);
         if (line.empty() && number > 1)
             continue;
-        if (const std::optional<Refusal> refusal = reader.ReadLine(number, line)) {
-            return Failure(number,
-                           krt::krt_sprintf(LoadStr(Str::LayerTemplateBadLine).view(), path, number, refusal->reason));
-        }
+        if (const std::optional<Refusal> refusal = reader.ReadLine(number, line))
+            return Failure(refusal->code, path.view(), number, {}, refusal->pattern);
     }
     if (number == 0)
-        return Failure(1, krt::krt_sprintf(LoadStr(Str::LayerTemplateBadLine).view(), path, 1,
-                                           LoadStr(Str::LayerTemplateNotTemplate)));
+        return Failure(LayerTemplateError::NotTemplate, path.view(), 1);
     out = std::move(read);
     return {};
 }
@@ -319,7 +316,7 @@ LayerTemplateResult LoadLayers(const CData& data, std::string_view path, LayerTe
     krt::FileResult failure;
     const std::optional<std::string> bytes = krt::ReadWholeFile(FilePath(path), &failure, kMaxFileBytes);
     if (!bytes)
-        return Failure(0, krt::krt_sprintf(LoadStr(Str::FileReadFailed).view(), path, failure.reason));
+        return Failure(LayerTemplateError::ReadFailed, path, 0, failure.reason);
     return ParseLayerTemplate(data, *bytes, krt::String(path), out);
 }
 

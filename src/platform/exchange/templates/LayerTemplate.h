@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/kit/Fault.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/String.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,7 @@ namespace qor {
 class CData;
 class CLayer;
 class CLtype;
+enum class LtypeLoadError : unsigned;
 
 // The layers of a template read from a file, with the linetypes they need that the drawing lacks: new
 // objects, in no table yet. The layers' linetypes are those of the drawing where it has one of the name,
@@ -22,15 +26,35 @@ struct LayerTemplate
     std::vector<krt::Ref<CLayer>> layers;
 };
 
-// The outcome of reading or writing a layer template: on failure an Italian message naming the file, and
-// the line for a damaged one.
+// Why a layer template was not read or written.
+enum class LayerTemplateError : std::uint8_t
+{
+    ReadFailed, // the file could not be read; the fault's reason says why
+    SaveFailed, // the file could not be written; the old one is whole
+    NotTemplate,
+    BadVersion,
+    BadRecord, // a line that is no record, or a field with a bad escape
+    BadName,
+    Duplicate,
+    BadColour,
+    UnknownLtype,
+    BadLineWidth,
+    BadState,
+    BadPattern, // the pattern of a linetype record; the fault's pattern says why
+};
+
+// A template refused or a file that could not be read or written: the file, and the line of a damaged one.
+struct LayerTemplateFault : krt::Fault<LayerTemplateError>
+{
+    LtypeLoadError pattern{};
+};
+
+// The outcome of reading or writing a layer template: true, or the fault.
 struct LayerTemplateResult
 {
-    bool ok = true;
-    unsigned line = 0;
-    krt::String message;
+    std::optional<LayerTemplateFault> fault;
 
-    explicit operator bool() const noexcept { return ok; }
+    explicit operator bool() const noexcept { return !fault; }
 };
 
 // Layer templates (".lyt") are text in UTF-8, one record to a line, fields separated by tabs (a tab, a line

@@ -5,6 +5,11 @@
 #include "platform/model/entities/CEntLine.h"
 #include "platform/window/ModalSeam.h"
 
+#include <QtWidgets/QMenu>
+
+#include <string>
+#include <vector>
+
 namespace {
 
 using krt::geom::PNT_3D;
@@ -74,11 +79,18 @@ TEST_F(Transform, RotateFromAReferenceDirectionChosenInTheMenu)
 {
     qor::CEntLine* line = AddLine({11, 10, 0}, {13, 10, 0});
     Preselect({line});
-    krt::ModalSeam::Install([](krt::ModalRequest& request) {
-        return request.kind == krt::ModalRequest::Kind::PopupMenu ? 40055 : krt::id::Cancel;
+    std::vector<std::string> offered;
+    krt::ModalSeam::Install([&](krt::ModalRequest& request) {
+        if (request.kind != krt::ModalRequest::Kind::PopupMenu)
+            return krt::id::Cancel;
+        for (const QAction* action : static_cast<QMenu*>(request.widget)->actions())
+            if (!action->isSeparator())
+                offered.push_back(action->text().toStdString());
+        return 40055;
     });
     Type("_rotate⏎10,10⏎");
     RightClick({20, 20, 0});
+    EXPECT_THAT(offered, ElementsAre("1 Punto di riferimento", "2 Punti di riferimento", "Angolo"));
     // The reference runs from the base point to (10, 15), at 90 degrees; the second point lies at 180.
     Click({10, 15, 0});
     MoveTo({5, 10, 0});

@@ -1,4 +1,5 @@
 #include "platform/exchange/hatch/UserHatchPatterns.h"
+#include "core/io/FaultMessages.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/model/entities/CHatchTypeProvider.h"
 #include "platform/model/entities/HatchLegacyTable.h"
@@ -92,15 +93,34 @@ TEST_F(UserPatternFolder, GoodPatternsOfEveryPatFileInNameOrderBadOnesReportedBy
                          "90, 0, 0, 0, 0.5\n");
     Write("note.txt", "*Ignorato\n0, 0, 0, 0, 1\n");
 
-    const std::vector<krt::String> report = LoadUserHatchPatterns(folder, provider);
+    const std::vector<UserHatchFault> report = LoadUserHatchPatterns(folder, provider);
 
     EXPECT_THAT(UserNames(), ElementsAre("Parcella", "Fosso", "Zona"));
     for (const CHatchType* type : provider.GetUserHatches())
         EXPECT_TRUE(type->IsRedefined());
     ASSERT_EQ(report.size(), 1u);
-    EXPECT_THAT(report[0].str(), HasSubstr("alla linea 5"));
-    EXPECT_THAT(report[0].str(), HasSubstr("catasto.pat"));
-    EXPECT_THAT(report[0].str(), HasSubstr("valore non numerico"));
+    EXPECT_EQ(report[0].code, UserHatchError::BadPattern);
+    EXPECT_EQ(report[0].pattern, THatchPatternFile::Reason::NotANumber);
+    EXPECT_EQ(report[0].line, 5u);
+    EXPECT_EQ(FaultMessage(report[0]), "Tratteggio non corretto alla linea 5 nel file " +
+                                           (folder / "catasto.pat").string() + ": valore non numerico");
+}
+
+// A file far larger than any pattern file is not read; the other files are.
+TEST_F(UserPatternFolder, AFileThatCannotBeReadIsReportedAndTheOthersRead)
+{
+    Write("enorme.pat", "*Enorme\n0, 0, 0, 0, 1\n");
+    fs::resize_file(folder / "enorme.pat", std::uintmax_t(17) << 20);
+    Write("zona.pat", "*Zona\n0, 0, 0, 0, 2\n");
+
+    const std::vector<UserHatchFault> report = LoadUserHatchPatterns(folder, provider);
+
+    EXPECT_THAT(UserNames(), ElementsAre("Zona"));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].code, UserHatchError::Unreadable);
+    EXPECT_EQ(FaultMessage(report[0]), "Impossibile leggere il file di tratteggi " + (folder / "enorme.pat").string() +
+                                           ": " + report[0].reason.str());
+    EXPECT_FALSE(report[0].reason.IsEmpty());
 }
 
 TEST_F(UserPatternFolder, MissingFolderAddsNothingAndReportsNothing)

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/io/FaultMessages.h"
 #include "platform/exchange/linetypes/CLtypeLoader.h"
 #include "platform/exchange/linetypes/SupportFiles.h"
 #include "platform/kit/AtomicFile.h"
@@ -36,7 +37,7 @@ public:
     explicit RecordingNotifier(CStyle* fallback) : m_fallback(fallback) {}
     void OnLoadError(const krt::String& path, unsigned line, const krt::String& name, unsigned code) override
     {
-        messages.push_back(CLtypeLoader::FormatLoadError(path, line, name, code).str());
+        messages.push_back(FaultMessage(LtypeFault{static_cast<LtypeLoadError>(code), path, line, name, {}}).str());
         codes.push_back(code);
     }
     CStyle* ResolveStyle(const krt::String&) override { return m_fallback; }
@@ -185,8 +186,8 @@ TEST_F(LtypeFile, EachBadDefinitionIsReportedWithItsCodeAndTheNextOneStillLoads)
     }
     // A code the loader never gives reads as the first one.
     for (const unsigned code : {0u, 1u, 8u})
-        EXPECT_EQ(CLtypeLoader::GetErrorText(code), "Codice di allineamento non valido");
-    EXPECT_EQ(CLtypeLoader::GetErrorText(7), "Il primo tratto non puo' essere un testo");
+        EXPECT_EQ(LtypeErrorText(static_cast<LtypeLoadError>(code)), "Codice di allineamento non valido");
+    EXPECT_EQ(LtypeErrorText(LtypeLoadError::TextFirst), "Il primo tratto non puo' essere un testo");
 }
 
 TEST_F(LtypeFile, AStyleNeitherInTheDrawingNorResolvedRefusesTheDefinition)
@@ -312,7 +313,7 @@ TEST_F(LtypeFile, AFailedSaveKeepsTheOldFileAndSaysWhy)
 
     EXPECT_FALSE(full);
     EXPECT_EQ(Read(path), "*OLD,the library\nA,1,-1\n");
-    EXPECT_THAT(CLtypeLoader::FormatSaveError(path, full).str(),
+    EXPECT_THAT(FileSaveMessage(path, full.reason).str(),
                 ::testing::StartsWith("Impossibile salvare il file " + path + ": "));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // no leftovers
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/io/FaultMessages.h"
 #include "platform/exchange/linetypes/LtypePattern.h"
 #include "platform/exchange/templates/LayerTemplate.h"
 #include "platform/kit/AtomicFile.h"
@@ -72,7 +73,7 @@ TEST_F(LayerTemplateFile, AnExportedTemplateBringsItsLayersAndTheLinetypesTheyNe
     const krt::Ref<CData> target = NewDocument();
     LayerTemplate read;
     const LayerTemplateResult result = LoadLayers(*target, path, read);
-    ASSERT_TRUE(result) << result.message.str();
+    ASSERT_TRUE(result) << FaultMessage(*result.fault).str();
     ASSERT_EQ(read.ltypes.size(), 1u);
     const CLtype& ltype = *read.ltypes[0];
     EXPECT_EQ(ltype.GetName(), "GAS");
@@ -140,10 +141,10 @@ TEST_F(LayerTemplateFile, ADamagedTemplateIsReportedByFileAndLineAndChangesNothi
         LayerTemplate out;
         out.layers.push_back(CLayer::Create("kept"));
         const LayerTemplateResult result = LoadLayers(*source, path, out);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.line, c.line);
-        EXPECT_EQ(result.message, "Il modello di piani " + path + " non e' valido alla linea " +
-                                      std::to_string(c.line) + ": " + c.reason);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.fault->line, c.line);
+        EXPECT_EQ(FaultMessage(*result.fault), "Il modello di piani " + path + " non e' valido alla linea " +
+                                                   std::to_string(c.line) + ": " + c.reason);
         ASSERT_EQ(out.layers.size(), 1u);
         EXPECT_EQ(out.layers[0]->GetName(), "kept");
         EXPECT_THAT(out.ltypes, IsEmpty());
@@ -155,13 +156,17 @@ TEST_F(LayerTemplateFile, FilesThatCannotBeReadOrWrittenAreReported)
     LayerTemplate out;
     const std::string missing = PathOf("missing.lyt");
     const LayerTemplateResult read = LoadLayers(*source, missing, out);
-    EXPECT_FALSE(read);
-    EXPECT_THAT(read.message.str(), ::testing::StartsWith("Impossibile leggere il file " + missing + ": "));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault->code, LayerTemplateError::ReadFailed);
+    EXPECT_THAT(FaultMessage(*read.fault).str(),
+                ::testing::StartsWith("Impossibile leggere il file " + missing + ": "));
 
     const std::string nowhere = (folder / "no such folder" / "piani.lyt").string();
     const LayerTemplateResult written = SaveLayers(*source, nowhere);
-    EXPECT_FALSE(written);
-    EXPECT_THAT(written.message.str(), ::testing::StartsWith("Impossibile salvare il file " + nowhere + ": "));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.fault->code, LayerTemplateError::SaveFailed);
+    EXPECT_THAT(FaultMessage(*written.fault).str(),
+                ::testing::StartsWith("Impossibile salvare il file " + nowhere + ": "));
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
