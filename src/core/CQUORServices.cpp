@@ -3,6 +3,7 @@
 #include "core/CQuorViewNotifier.h"
 #include "core/api/DocumentSettings.h"
 #include "core/undo/CPropCmdExecuted.h"
+#include "platform/kit/Prefetch.h"
 #include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/core/CQuorUserType.h"
 #include "platform/model/data/CData.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -73,8 +76,17 @@ void CQUOR::DeselectUnmodifiableEnts(CQUOR& controller)
 {
     qor::CEntCollection refused;
     {
+        std::vector<qor::CEnt*> selected;
+        selected.reserve(controller.GetSelectedEntTable().GetNoEnts());
         qor::CEntCollection::Walk walk(controller.GetSelectedEntTable());
-        while (qor::CEnt* ent = walk.GetNext()) {
+        while (qor::CEnt* ent = walk.GetNext())
+            selected.push_back(ent);
+        // The entities of a large selection lie apart: each is asked for a few entities before its type is read.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            if (i + kAhead < selected.size())
+                krt::Prefetch(selected[i + kAhead]);
+            qor::CEnt* ent = selected[i];
             const qor::CQuorUserType* type = ent->GetUserType();
             if (!type || !type->IsModifiable(*ent) || !type->CanPerform(kKeepSelectedRight))
                 refused.Add(ent);

@@ -97,6 +97,11 @@ void IMarkDrawer::Add(IMark* mark, std::uint32_t flags)
             ClearMarksTo(k);
             mark->Draw(m_view, f | MarkFlag::Draw);
             DrawMarksFrom(k);
+        } else if (CQuorViewDrawMgr* drawMgr = m_view->GetViewDrawMgr();
+                   drawMgr && drawMgr->KeepsPicture() && HoldsEntities(*mark)) {
+            // Such a preview waits for the paint, which draws it over the picture kept: a point typed before that
+            // paint (the second point of a move) takes it off again without its entities ever being drawn.
+            drawMgr->RepaintOverPicture();
         } else {
             mark->Draw(m_view, f | MarkFlag::Draw);
         }

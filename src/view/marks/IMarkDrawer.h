@@ -23,8 +23,9 @@ public:
     // Starts with the controller's global marks (only their Invertible bit kept); draws nothing.
     IMarkDrawer(CQUORView* view, const std::vector<TMARKINFO>& initial);
 
-    // Draws the mark when the view has painted since its last change (else the next paint does), then keeps it.
-    // Invertible wins over erasable.
+    // Draws the mark when the view has painted since its last change (else the next paint does), then keeps it;
+    // an invertible preview of entities over a picture kept is left to the next paint whatever. Invertible wins over
+    // erasable.
     void Add(IMark* mark, std::uint32_t flags);
     // Erases and drops the first entry of the mark; nothing when it is not there.
     void Remove(IMark* mark);

@@ -24,6 +24,7 @@
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
+#include "platform/window/GInput.h"
 #include "support/Drafting.h"
 #include "support/KeptLists.h"
 #include "support/ModelEntities.h"
@@ -400,6 +401,27 @@ TEST_F(PartRedraw, ADraggedSelectionLeavesNothingBehind)
     const QImage stepped = dragged({{21, 17, 0}, {24, 12, 0}, {27, 11, 0}});
     EXPECT_EQ(stepped, straight);
     EXPECT_NE(stepped, qor::test::ViewPicture(View())); // the preview did show
+}
+
+// The preview of the selection dragged from its base point is drawn by the paint, not as the point is given: a
+// second point typed before that paint takes it off unseen. What the paint then shows is the preview, and once the
+// command ends, what a whole redraw shows.
+TEST_F(PartRedraw, ThePreviewOfADraggedSelectionWaitsForThePaint)
+{
+    Click({12, 20.6, 0});
+    ASSERT_EQ(Selection().size(), 1u);
+    Type("_move⏎");
+    const QPoint base = Pixel({20, 15, 0});
+    MoveToPixel(base);
+    const QImage before = View().Surface().Front().copy();
+    krt::GInput::Click(View(), base, Qt::LeftButton); // no paint after it
+    EXPECT_EQ(View().Surface().Front(), before);
+    View().UpdateWindow();
+    EXPECT_NE(View().Surface().Front(), before);
+    Esc();
+    Esc();
+    View().UpdateWindow();
+    EXPECT_TRUE(qor::test::SamePixels(View().Surface().Front().copy(), qor::test::ViewPicture(View())));
 }
 
 // A point cloud and a triangulated surface, which the drawer visiting them hands to the view to draw, go over the

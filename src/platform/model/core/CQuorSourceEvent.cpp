@@ -162,17 +162,17 @@ bool CQuorSourceEvent::IsEmpty() const noexcept
 
 bool CQuorSourceEvent::EnterModify(CEnt& ent)
 {
-    return m_modifying[&ent]++ == 0;
+    return (*m_modifying.try_emplace(&ent, 0).first)++ == 0;
 }
 
 bool CQuorSourceEvent::LeaveModify(CEnt& ent)
 {
-    const auto found = m_modifying.find(&ent);
-    if (found == m_modifying.end())
+    int* depth = m_modifying.find(&ent);
+    if (!depth)
         return false;
-    if (--found->second > 0)
+    if (--*depth > 0)
         return false;
-    m_modifying.erase(found);
+    m_modifying.erase(&ent);
     return true;
 }
 

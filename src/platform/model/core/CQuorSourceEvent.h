@@ -3,12 +3,12 @@
 #include "platform/kit/CSourceEvent.h"
 #include "platform/kit/IRefCounter.h"
 #include "platform/kit/Ref.h"
+#include "platform/kit/TFlatMap.h"
 #include "platform/kit/TListenerList.h"
 #include "platform/model/entities/CEnt.h"
 #include "platform/model/entities/CEntCollection.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -115,7 +115,9 @@ private:
     std::unordered_set<std::uint32_t> m_vars;
     std::vector<CDrawing*> m_drawings;
     std::vector<krt::Ref<CDrawing>> m_keepDrawings;
-    std::unordered_map<const CEnt*, int> m_modifying;
+    // The entities between their announcement and the end of their change, with the depth of nested changes: kept
+    // without a node for each, since every entity of a large edit passes through it.
+    krt::TFlatMap<const CEnt*, int> m_modifying;
     bool m_orderChanged = false;
     bool m_everythingChanged = false;
     bool m_regenerateAll = false;
