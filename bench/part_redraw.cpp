@@ -1,14 +1,19 @@
 // A selection and its deselection among a million short lines, zoomed in: each draws again only the part of the
-// picture the line covers. A path whose linetype sets texts beside it, anywhere in the drawing, makes the part
-// look at every entity of the list for those that reach into it; the second argument adds one.
+// picture the line covers. A path whose linetype sets texts beside it, anywhere in the drawing, may reach into the
+// part from outside it: its list keeps such paths, and the inserts whose blocks hold one, apart for the part to
+// look at. The second argument adds one far off: 1 a path, 2 an insert of a block holding it.
 #include "BenchDocument.h"
 #include "core/api/EntityCreation.h"
 #include "platform/geometry/Line.h"
 #include "platform/model/data/CDataTables.h"
+#include "platform/model/data/CObjectFactory.h"
+#include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntLine.h"
 #include "platform/model/entities/CEntTable.h"
+#include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
+#include "platform/model/tables/TableFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +52,21 @@ void SelectionDrawnInPart(benchmark::State& state)
         const krt::Ref<qor::CEntLine> far =
             CreateEntLine(document.Doc(), {{kEasting, kNorthing, 0}, {kEasting + 30, kNorthing, 0}});
         far->SetLtype(lettered.get());
-        document.Drawing().GetEntTable().Add(far.get(), false);
+        if (state.range(1) == 1) {
+            document.Drawing().GetEntTable().Add(far.get(), false);
+        } else {
+            const krt::Ref<qor::CBlock> block = qor::CBlock::Create("Lettere", {kEasting, kNorthing, 0});
+            qor::GetMainBlockTable(data)->Add(block.get());
+            far->SetLayer(data.GetLayer0());
+            block->GetEntTable().Add(far.get());
+            krt::Ref<qor::CEntInsert> insert = data.GetObjectFactory()->Create<qor::CEntInsert>();
+            insert->SetLayer(data.GetLayer0());
+            insert->SetLtype(data.GetLtypeByLayer());
+            qor::TInsertPlacement placement;
+            placement.insertPnt = {kEasting, kNorthing, 0};
+            insert->SetInsert(block.get(), placement);
+            document.Drawing().GetEntTable().Add(insert.get(), false);
+        }
     }
     document.OpenView();
     document.ShowSquare(kEasting, kNorthing, kSide);
@@ -65,6 +84,10 @@ void SelectionDrawnInPart(benchmark::State& state)
         paint();
     }
 }
-BENCHMARK(SelectionDrawnInPart)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectionDrawnInPart)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -180,7 +180,8 @@ std::string Describe(const qor::test::TDisplayRow& row)
     std::ostringstream text;
     text.precision(17);
     text << "entity " << row.ent << " of kind " << (row.ent ? row.ent->GetTypeCode() : 0) << " word " << row.word
-         << " region " << r.xmin << "," << r.ymin << " " << r.xmax << "," << r.ymax;
+         << " region " << r.xmin << "," << r.ymin << " " << r.xmax << "," << r.ymax
+         << (row.drawnBeyond ? " drawn beyond it" : "");
     return text.str();
 }
 
@@ -190,7 +191,8 @@ std::string FirstDifference(const std::vector<qor::test::TDisplayRow>& kept,
                             const std::vector<qor::test::TDisplayRow>& regenerated, bool sameZoom, double pixelSize)
 {
     const auto alike = [sameZoom, pixelSize](const qor::test::TDisplayRow& a, const qor::test::TDisplayRow& b) {
-        return sameZoom ? qor::test::SameButRounding(a, b, pixelSize) : a.ent == b.ent && a.word == b.word;
+        return sameZoom ? qor::test::SameButRounding(a, b, pixelSize)
+                        : a.ent == b.ent && a.word == b.word && a.drawnBeyond == b.drawnBeyond;
     };
     for (std::size_t i = 0; i < std::max(kept.size(), regenerated.size()); ++i) {
         if (i < kept.size() && i < regenerated.size() && alike(kept[i], regenerated[i]))

@@ -32,15 +32,17 @@ struct TDisplayRow
     const qor::CEnt* ent;
     std::uint32_t word;
     krt::geom::RECT_2D region;
+    // Kept apart by its list as drawing beyond its region: a mark that the model's changes must keep true.
+    bool drawnBeyond = false;
     friend bool operator==(const TDisplayRow&, const TDisplayRow&) = default;
 };
 
-// The same entity and colour word, and regions equal but for rounding: a region measured against the view (a
-// fixed insert's, in pixels about its insertion point) differs in its last digits when it was measured at
-// another window. A fixed insert's region is the difference of two map-sized coordinates divided by the pixel
-// size, so its rounding grows as the view zooms in; it is allowed a thousandth of a pixel, which moves no pick, or
-// at a pixel size given, as many pixels as a few units in the last place of its insertion point's coordinates
-// make, where the view is zoomed in so far that those are more.
+// The same entity, colour word and mark of drawing beyond the region, and regions equal but for rounding: a
+// region measured against the view (a fixed insert's, in pixels about its insertion point) differs in its last
+// digits when it was measured at another window. A fixed insert's region is the difference of two map-sized
+// coordinates divided by the pixel size, so its rounding grows as the view zooms in; it is allowed a thousandth
+// of a pixel, which moves no pick, or at a pixel size given, as many pixels as a few units in the last place of
+// its insertion point's coordinates make, where the view is zoomed in so far that those are more.
 inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b, double pixelSize = 0.0)
 {
     constexpr double kLastPlaces = 16.0;
@@ -63,9 +65,9 @@ inline bool SameButRounding(const TDisplayRow& a, const TDisplayRow& b, double p
     const auto close = [pixels, mixed](double x, double y) {
         return x == y || std::abs(x - y) <= std::max({pixels, mixed, 1e-9 * std::max({1.0, std::abs(x), std::abs(y)})});
     };
-    return a.ent == b.ent && a.word == b.word && close(a.region.xmin, b.region.xmin) &&
-           close(a.region.ymin, b.region.ymin) && close(a.region.xmax, b.region.xmax) &&
-           close(a.region.ymax, b.region.ymax);
+    return a.ent == b.ent && a.word == b.word && a.drawnBeyond == b.drawnBeyond &&
+           close(a.region.xmin, b.region.xmin) && close(a.region.ymin, b.region.ymin) &&
+           close(a.region.xmax, b.region.xmax) && close(a.region.ymax, b.region.ymax);
 }
 
 // What the view's lists hold, in display order.
@@ -74,7 +76,7 @@ inline std::vector<TDisplayRow> DisplayRows(const CQUORView& view)
     std::vector<TDisplayRow> rows;
     for (const TDisplayListPair& pair : view.GetDisplayListManager()->GetLists())
         for (const CDisplayEnt* ent = pair.list->First(); ent; ent = ent->Next())
-            rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion()});
+            rows.push_back({ent->GetEnt(), ent->GetWord(), ent->GetRegion(), ent->IsDrawnBeyondRegion()});
     return rows;
 }
 

@@ -16,8 +16,9 @@
 #include <functional>
 
 CDisplayBlock::CDisplayBlock(const TKey& key, const krt::geom::Matrix44& matrix, std::unique_ptr<CDisplayList> list,
-                             CDisplayListManager& manager, bool cached)
-    : m_key(key), m_matrix(matrix), m_list(std::move(list)), m_manager(&manager), m_cached(cached)
+                             CDisplayListManager& manager, bool cached, bool drawsTexts)
+    : m_key(key), m_matrix(matrix), m_list(std::move(list)), m_manager(&manager), m_cached(cached),
+      m_drawsTexts(drawsTexts)
 {
     for (const CDisplayEnt* ent = m_list->First(); ent; ent = ent->Next())
         ent->AddToRegion(m_region);
@@ -212,8 +213,14 @@ krt::Ref<CDisplayBlock> BuildDisplayBlock(CDisplayListManager& manager, qor::CEn
     manager.SwapTarget(saved);
     if (!ok)
         return nullptr;
+    // Asked of the block once, under what the insert hands down (the visitor holds it), for every insert of
+    // this appearance.
+    displaylist::TInheritedAttributes handed;
+    handed.layer = visitor.GetInheritedLayer();
+    handed.ltype = visitor.GetByBlockLinetype();
+    const bool drawsTexts = displaylist::BlockLtypesDrawTexts(*block, handed);
     krt::Ref<CDisplayBlock> built =
-        krt::Ref<CDisplayBlock>::Adopt(new CDisplayBlock(key, linear, std::move(list), manager, shared));
+        krt::Ref<CDisplayBlock>::Adopt(new CDisplayBlock(key, linear, std::move(list), manager, shared, drawsTexts));
     if (shared)
         manager.GetBlockCache().Add(built.get());
     return built;

@@ -54,8 +54,9 @@ public:
     };
 
     // cached: the list is in the manager's block cache (an anonymous block's list belongs to its one insert).
+    // drawsTexts: an entity of the block is drawn with a linetype that sets texts beside it.
     CDisplayBlock(const TKey& key, const krt::geom::Matrix44& matrix, std::unique_ptr<CDisplayList> list,
-                  CDisplayListManager& manager, bool cached);
+                  CDisplayListManager& manager, bool cached, bool drawsTexts);
 
     const TKey& GetKey() const noexcept { return m_key; }
     const qor::CBlock* GetBlock() const noexcept { return m_key.block; }
@@ -64,6 +65,9 @@ public:
     const krt::geom::RECT_2D& GetRegion() const noexcept { return m_region; }
     CDisplayList& GetList() const noexcept { return *m_list; }
     bool HasShadeableEnts() const;
+    // Whether the list lights pixels beyond the regions of its entities (the texts of a complex linetype), so that
+    // its inserts do beyond theirs.
+    bool DrawsTexts() const noexcept { return m_drawsTexts; }
     // The list's cells copied out, and summed up for an insert drawn smaller than a pixel; null when an entity
     // of the list draws otherwise than from its cells. Taken once: the list does not change after it is built.
     const displaylist::CRecordedShapes* GetCellCopy() const;
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<CDisplayList> m_list;
     CDisplayListManager* m_manager;
     bool m_cached;
+    bool m_drawsTexts;
     mutable bool m_copied = false;
     mutable std::optional<displaylist::CRecordedShapes> m_copy;
     mutable displaylist::CRecordedShapes::TSummary m_summary;

@@ -1,7 +1,6 @@
 #include "displaylist/ents/CDisplayBlockInsert.h"
 
 #include "displaylist/ents/CDisplayBlock.h"
-#include "displaylist/manager/CDisplayList.h"
 #include "displaylist/util/CRecordedShapes.h"
 #include "displaylist/util/DisplayEntWord.h"
 #include "displaylist/util/EntAttributes.h"
@@ -43,25 +42,12 @@ CDisplayBlockInsert::CDisplayBlockInsert(qor::CEnt* ent, std::uint32_t word, krt
 
 CDisplayBlockInsert::~CDisplayBlockInsert() = default;
 
-namespace {
-
-// Whether a block's appearance, drawn for the insert, holds a path whose linetype puts texts beside it.
-bool BlockDrawsBeyondRegions(const CDisplayBlock& block, const qor::CEnt* insert)
-{
-    for (const CDisplayEnt* inner = block.GetList().First(); inner; inner = inner->Next()) {
-        if (inner->IsComplex() && inner->GetEnt() && displaylist::EntLtypeDrawsTexts(*inner->GetEnt(), insert))
-            return true;
-        if (inner->IsInsert() && inner->DrawsBeyondRegion())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 bool CDisplayBlockInsert::DrawsBeyondRegion() const
 {
-    return m_block != nullptr && BlockDrawsBeyondRegions(*m_block, GetEnt());
+    // Without a list of its appearance, the insert is drawn from its block in the model, nested inserts and all.
+    if (m_block)
+        return m_block->DrawsTexts();
+    return GetEnt() != nullptr && InsertLtypesDrawTexts(*GetEnt());
 }
 
 void CDisplayBlockInsert::Draw(TDrawContext& ctx, bool highlight)

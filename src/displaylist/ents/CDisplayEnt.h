@@ -30,8 +30,9 @@ public:
 
     virtual bool IsInsert() const { return false; }
     virtual bool IsComplex() const { return false; }
-    // Whether Draw may light pixels outside the region (the texts of a complex linetype): culling and a part of the
-    // picture drawn again cannot go by the region alone.
+    // Whether Draw may light pixels outside the region (the texts of a complex linetype, also those of a path in an
+    // insert's block): culling and a part of the picture drawn again cannot go by the region alone. Asked of the
+    // model as it is now.
     virtual bool DrawsBeyondRegion() const { return false; }
     // Whether Draw goes through the model entity (and so needs the visitor's attributes set first).
     virtual bool DrawsFromModel() const { return false; }
@@ -51,6 +52,10 @@ public:
     // After a projection change: the entity's projected extent.
     virtual void RecalcRegion(CCalcEntBdryVisitor3D::CEntBdryComputer& computer);
     virtual void SetSelected(bool on);
+
+    // DrawsBeyondRegion as it was when the node was linked into its list, which is how it has been drawn since: a
+    // change of the entity links a new node, and one of a linetype, a layer or a block builds the lists again.
+    bool IsDrawnBeyondRegion() const noexcept { return m_countedBeyond; }
 
     bool IsSelected() const noexcept;
     bool IsVisible() const noexcept;

@@ -22,7 +22,7 @@ void CDisplayList::Append(CDisplayEnt* ent)
         m_first = ent;
     m_last = ent;
     ++m_count;
-    ent->m_countedBeyond = ent->IsComplex() && ent->DrawsBeyondRegion();
+    ent->m_countedBeyond = ent->DrawsBeyondRegion();
     if (ent->m_countedBeyond)
         m_beyond.push_back(ent);
 }
@@ -101,7 +101,7 @@ void CDisplayList::Replace(CDisplayEnt* old, CDisplayEnt* replacement)
     old->SetOwnerList(nullptr);
     if (old->m_countedBeyond)
         ForgetBeyond(old);
-    replacement->m_countedBeyond = replacement->IsComplex() && replacement->DrawsBeyondRegion();
+    replacement->m_countedBeyond = replacement->DrawsBeyondRegion();
     if (replacement->m_countedBeyond)
         m_beyond.push_back(replacement);
 }

@@ -30,8 +30,8 @@ public:
     CDisplayEnt* First() const noexcept { return m_first; }
     CDisplayEnt* Last() const noexcept { return m_last; }
     std::uint32_t GetCount() const noexcept { return m_count; }
-    // The paths drawn with a linetype whose texts light pixels beyond their region, as they were when linked (a
-    // change of an entity or of its linetype links its node anew), in no order.
+    // The nodes whose linetype texts light pixels beyond their regions (paths, and inserts whose block holds such
+    // a path), as they were when linked, in no order.
     const std::vector<CDisplayEnt*>& GetDrawnBeyondRegion() const noexcept { return m_beyond; }
 
     // A whole draw of a list of this many nodes or more, one that may be cut short, draws it in interleaved passes;

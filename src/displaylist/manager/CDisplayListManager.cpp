@@ -1094,11 +1094,12 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
     const bool interleaved = resumable && !ctx.exact && list.IsInterleaved();
     std::vector<CDisplayEnt*> candidates;
     // A part drawn again takes what the whole draw would light in it. The texts of a complex linetype stand off
-    // its path, outside the region it is culled and picked by: in the part, such a path is drawn wherever the whole
-    // draw would draw it (its pixels are clipped to the part).
+    // its path, outside the region it is culled and picked by, and so outside that of an insert whose block holds
+    // the path: in the part, such a path or insert is drawn wherever the whole draw would draw it (its pixels are
+    // clipped to the part).
     const bool partOfWhole = cull && ctx.wholeClipRect.validRegion() && !list.GetDrawnBeyondRegion().empty();
     const auto reaches = [&](CDisplayEnt* d) {
-        return partOfWhole && d->IsComplex() && d->DrawsBeyondRegion() && d->Intersects(pixelSize, ctx.wholeClipRect);
+        return partOfWhole && d->IsDrawnBeyondRegion() && d->Intersects(pixelSize, ctx.wholeClipRect);
     };
     // The candidates are the list's entities that meet the clip rectangle, in draw order, however they are found;
     // a fixed insert meets it where it is drawn, not where its region in pixels about its insertion point lies.
@@ -1124,7 +1125,7 @@ void CDisplayListManager::DrawList(displaylist::TDrawContext& ctx, bool nested, 
                 list, interleaved, [](CDisplayEnt*) { return true; }, order);
         }
     };
-    // The paths whose texts reach into a part from outside it join what meets it, in draw order.
+    // The paths and inserts whose texts reach into a part from outside it join what meets it, in draw order.
     const auto fill = [&](std::vector<CDisplayEnt*>& order) {
         fillMeeting(order);
         // Without the index every entity of the list is a candidate already.

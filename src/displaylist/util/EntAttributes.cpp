@@ -2,6 +2,9 @@
 
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/entities/CEnt.h"
+#include "platform/model/entities/CEntTable.h"
+#include "platform/model/entities/IBlockQuery.h"
+#include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/render/StandardTables.h"
@@ -50,22 +53,6 @@ bool LtypeDrawsTexts(const qor::CLtype* ltype)
     return false;
 }
 
-bool EntLtypeDrawsTexts(const qor::CEnt& entity, const qor::CEnt* insert)
-{
-    const qor::CLayer* layer = entity.GetLayer();
-    // Within a block, the neutral layer is the insert's, and by block its linetype; either may be by layer or
-    // by block again, followed to the outermost insert only as far as this one: the inserts further out are
-    // asked by whoever holds them.
-    const bool inherits = insert != nullptr && (!layer || layer->IsLayer0());
-    if (inherits)
-        layer = insert->GetLayer();
-    qor::CLtype* byBlock = insert ? ResolveEntLtype(insert->GetLtype(), insert->GetLayer(), nullptr) : nullptr;
-    const qor::CLtype* ltype = ResolveEntLtype(entity.GetLtype(), layer, byBlock);
-    if (ltype && ltype->IsByBlock() && insert)
-        return true;
-    return LtypeDrawsTexts(ltype);
-}
-
 std::uint32_t GetStdLtypeIndex(const krt::String& name)
 {
     return render::GetStdLtypeIndex(name.view());
@@ -110,6 +97,48 @@ TResolvedAttributes ResolveEntAttributes(const qor::CDrawing* drawing, const IEn
 
     out.visible = (out.layer && !out.layer->IsOff()) || entity.GetGroup() != nullptr;
     return out;
+}
+
+bool EntLtypeDrawsTexts(const qor::CEnt& entity, const TInheritedAttributes* inherited)
+{
+    return LtypeDrawsTexts(ResolveEntAttributes(nullptr, nullptr, entity, inherited).ltype);
+}
+
+namespace {
+
+bool BlockLtypesDrawTextsAt(const qor::CBlock& block, const TInheritedAttributes& handed, int depth)
+{
+    // Content nested deeper than blocks are drawn shows nothing.
+    if (depth >= qor::kMaxBlockNesting)
+        return false;
+    for (const qor::CEnt* ent = block.GetEntTable().GetFirst(); ent; ent = qor::CEntTable::GetNext(ent)) {
+        if (ent->GetType() == qor::EntType::Attdef)
+            continue;
+        const qor::IBlockQuery* query = ent->GetBlockQuery();
+        if (const qor::CBlock* inner = query ? query->GetBlock() : nullptr) {
+            const TInheritedAttributes next = ResolveEntAttributes(nullptr, nullptr, *ent, &handed).Inherited();
+            if (BlockLtypesDrawTextsAt(*inner, next, depth + 1))
+                return true;
+        } else if (EntLtypeDrawsTexts(*ent, &handed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool BlockLtypesDrawTexts(const qor::CBlock& block, const TInheritedAttributes& handed)
+{
+    return BlockLtypesDrawTextsAt(block, handed, 0);
+}
+
+bool InsertLtypesDrawTexts(const qor::CEnt& insert)
+{
+    const qor::IBlockQuery* query = insert.GetBlockQuery();
+    const qor::CBlock* block = query ? query->GetBlock() : nullptr;
+    return block != nullptr &&
+           BlockLtypesDrawTexts(*block, ResolveEntAttributes(nullptr, nullptr, insert, nullptr).Inherited());
 }
 
 bool IsShadeableEnt(const qor::CEnt& entity)

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 namespace qor {
+class CBlock;
 class CDrawing;
 class CEnt;
 class CLayer;
@@ -43,9 +44,6 @@ qor::CLtype* ResolveEntLtype(qor::CLtype* linetype, const qor::CLayer* layer, qo
 
 // Whether a linetype puts texts beside the path it is drawn along, outside the region of the path's points.
 bool LtypeDrawsTexts(const qor::CLtype* ltype);
-// Whether the linetype an entity is drawn with does: by layer followed, by block taken from the insert that holds
-// it (given as its own linetype and layer; none at the top level, where by block draws continuous).
-bool EntLtypeDrawsTexts(const qor::CEnt& entity, const qor::CEnt* insert = nullptr);
 
 // The standard linetype index of a name (1..33, case ignored), 0 for any other name.
 std::uint32_t GetStdLtypeIndex(const krt::String& name);
@@ -80,6 +78,14 @@ struct TResolvedAttributes
 // takes the insert's.
 TResolvedAttributes ResolveEntAttributes(const qor::CDrawing* drawing, const IEntColorProvider* provider,
                                          const qor::CEnt& entity, const TInheritedAttributes* inherited);
+
+// Whether the linetype an entity is drawn with puts texts beside it, resolved as ResolveEntAttributes resolves it.
+bool EntLtypeDrawsTexts(const qor::CEnt& entity, const TInheritedAttributes* inherited = nullptr);
+// Whether an entity of the block, or of a block inserted in it at any depth it is shown to, is drawn with such a
+// linetype, under what its insert hands down.
+bool BlockLtypesDrawTexts(const qor::CBlock& block, const TInheritedAttributes& handed);
+// Whether an insert at the top level draws an entity of its block so.
+bool InsertLtypesDrawTexts(const qor::CEnt& insert);
 
 // Whether shading changes how the model entity looks: thickness (NaN counts), a 3D face or a solid, unless it
 // lies on a frozen layer outside any group. The display-entity test adds block inserts with shadeable members.

@@ -123,6 +123,16 @@ bool MovedNearWindow(const krt::geom::RECT_2D& region, double dx, double dy, con
                                    region.ymax + dy + margin);
     return moved.intersect(window);
 }
+
+// The layer whose by-layer values an entity is drawn with: within an insert, one on layer 0 takes the layer the
+// insert hands down, as its list was built and is drawn.
+qor::CLayer* DrawnOnLayer(const qor::CEnt& ent, const CDisplayListVisitor& visitor)
+{
+    qor::CLayer* layer = ent.GetLayer();
+    if (layer && layer->IsLayer0() && visitor.GetInheritedLayer())
+        return visitor.GetInheritedLayer();
+    return layer;
+}
 } // namespace
 
 // --- immediate drawing
@@ -524,7 +534,7 @@ void CQuorViewDrawMgr::DrawComplexLineEnt(qor::CEnt* line, CDisplayListVisitor* 
     if (!IsAlwaysDrawn(*line) && line->GetLayer() != nullptr && !line->GetLayer()->IsThawed())
         return;
     const std::uint32_t word = visitor->GetWord();
-    visitor->SetEntAttributes(*line, line->GetLayer(), highlight, 0);
+    visitor->SetEntAttributes(*line, DrawnOnLayer(*line, *visitor), highlight, 0);
     visitor->VisitEnt(*line);
     visitor->SetWord(word);
 }
@@ -541,7 +551,7 @@ void CQuorViewDrawMgr::DrawComplexPolylineEnt(qor::CEnt* polyline, std::span<con
     if (!IsAlwaysDrawn(*polyline) && polyline->GetLayer() != nullptr && !polyline->GetLayer()->IsThawed())
         return;
     const std::uint32_t word = visitor->GetWord();
-    visitor->SetEntAttributes(*polyline, polyline->GetLayer(), highlight, 0);
+    visitor->SetEntAttributes(*polyline, DrawnOnLayer(*polyline, *visitor), highlight, 0);
     visitor->GetTarget()->DrawComplexPolyline(
         polyline, points, linetypeFlag, displaylist::IsDisplayEntSelected(visitor->GetWord()), UsesOpenGL(), visitor);
     visitor->SetWord(word);

@@ -39,8 +39,9 @@ bool IsFixedInsert(const qor::CEnt& ent)
 }
 
 // Grows the region by those of the entities' display entities (an entity without one adds nothing); false when
-// one of them has no region computed, draws beyond it (the texts of a complex linetype, which stand off its path
-// however far the linetype puts them) or, when they are refused, is a fixed insert. The pointers are only keys
+// one of them has no region computed, was drawn beyond it (the texts of a complex linetype, which stand off its
+// path however far the linetype puts them; before a change, the entity may no longer have that linetype, but the
+// picture kept shows its texts) or, when they are refused, is a fixed insert. The pointers are only keys
 // unless fixed inserts are refused. Nothing but the lists is read, so a large number is measured range by range
 // on several threads; a union comes out the same in any order.
 bool GrowByShownRegions(const CDisplayListManager& lists, const std::vector<const qor::CEnt*>& ents, bool refuseFixed,
@@ -61,7 +62,7 @@ bool GrowByShownRegions(const CDisplayListManager& lists, const std::vector<cons
                                return;
                            }
                            if (const CDisplayEnt* shown = lists.FindDisplayEnt(ents[i])) {
-                               if (!shown->GetRegion().validRegion() || shown->DrawsBeyondRegion()) {
+                               if (!shown->GetRegion().validRegion() || shown->IsDrawnBeyondRegion()) {
                                    out.ok = false;
                                    return;
                                }

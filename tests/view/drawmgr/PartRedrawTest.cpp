@@ -9,6 +9,8 @@
 #include "displaylist/util/ThreadCpuTime.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/ProjSys.h"
+#include "platform/kit/CSourceEvent.h"
+#include "platform/model/core/CQuorSourceEvent.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CDataTables.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -21,6 +23,7 @@
 #include "platform/model/entities/CEntPolyline3D.h"
 #include "platform/model/entities/CEntTris.h"
 #include "platform/model/tables/CBlock.h"
+#include "platform/model/tables/CLayer.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TEXT_3D.h"
 #include "platform/model/tables/TableFunctions.h"
@@ -36,6 +39,8 @@
 
 #include <QtGui/QImage>
 
+#include <functional>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -67,6 +72,62 @@ protected:
     // A pixel put into the picture kept, where the next step does not reach: a whole redraw would wipe it.
     void Stamp() { View().Surface().Back().setPixel(kFar, kStamp); }
 
+    // The second line alone, each time at another point of it, so that no two picks make a double click; the
+    // pixels it draws again lie far above the lines at y 3.
+    void PickTheSecondLine()
+    {
+        const double x = 11.0 + 0.25 * (m_picks++ % 20);
+        Click({x, 22.0 - 0.7 * (x - 10.0), 0});
+        ASSERT_EQ(Selection().size(), 1u);
+    }
+
+    // How many pixels of the foot of the box about the second line two pictures differ in: all of them lie in the
+    // part that its pick draws again, and away from the cursor at its picks.
+    int ChangedBelowTheSecondLine(const QImage& a, const QImage& b) const
+    {
+        int changed = 0;
+        for (QPoint p = Pixel({10, 12, 0}); p.y() <= Pixel({0, 8, 0}).y(); p.ry()++)
+            for (p.rx() = Pixel({10, 0, 0}).x(); p.x() <= Pixel({30, 0, 0}).x(); p.rx()++)
+                changed += a.pixel(p) != b.pixel(p) ? 1 : 0;
+        return changed;
+    }
+
+    // Dashes with an "H" between them, standing 6 x scale high on the path, every 10 x scale along it.
+    static qor::CLtypeComplexDashSeq LetteredDashes(qor::CData& data, double scale)
+    {
+        qor::CLtypeComplexDashSeq seq;
+        seq.AddDashDouble(4 * scale);
+        seq.AddDashText(qor::TEXT_3D(qor::CTextContext("H", 6.0 * scale), data.GetDataTables().GetStyleStandard(), {}));
+        seq.AddDashDouble(-6 * scale);
+        return seq;
+    }
+
+    krt::Ref<qor::CLtype> AddLtype(const char* name, const qor::CLtypeComplexDashSeq& seq)
+    {
+        const krt::Ref<qor::CLtype> ltype = qor::CLtype::Create(name, {}, seq);
+        Doc().GetData()->GetDataTables().GetLtypeTable().Add(ltype.get());
+        return ltype;
+    }
+
+    // A change that cannot be bounded by regions: whole or in part, it shows what a whole redraw shows.
+    void ExpectShownAsWhole(const char* step)
+    {
+        SCOPED_TRACE(step);
+        View().UpdateWindow();
+        const QImage shown = View().Surface().Front().copy();
+        EXPECT_TRUE(qor::test::SamePixels(shown, qor::test::ViewPicture(View())));
+    }
+
+    // Picks the entity along y 3 and erases it: a whole redraw shows what is left.
+    void EraseAlongTheBottom()
+    {
+        Type("_erase⏎");
+        Click({20, 3, 0});
+        Enter();
+        ExpectShownAsWhole("the entity along the bottom erased");
+        ASSERT_EQ(Entities().size(), 4u) << History();
+    }
+
     // The step was drawn in part: the stamp is still shown, and every other pixel is that of a whole redraw.
     void ExpectDrawnInPartAsWhole(const char* step)
     {
@@ -78,6 +139,9 @@ protected:
         shown.setPixel(kFar, whole.pixel(kFar));
         EXPECT_TRUE(qor::test::SamePixels(shown, whole));
     }
+
+private:
+    int m_picks = 0;
 };
 
 TEST_F(PartRedraw, SelectingMovingUndoingAndDeselectingShowWhatAWholeRedrawShows)
@@ -169,6 +233,188 @@ TEST_F(PartRedraw, TheTextsOfAComplexLinetypeReachingIntoThePartAreDrawnIntoIt)
         expectShownAsWhole("a move of the path");
         Esc();
         ASSERT_TRUE(Undo());
+    }
+}
+
+// A path of such a linetype in a block stands its texts off the region of the insert, which is that of the path:
+// an insert far below the part a pick draws again, whose texts reach up into it, is drawn into it as a whole
+// redraw draws it, whether it is scaled or turned, its block nested in another, or its path takes its linetype
+// from the insert, by block (through a nested insert too) or by layer on layer 0. Erased, it leaves none of its
+// texts behind.
+TEST_F(PartRedraw, TheTextsOfAPathInAnInsertReachingIntoThePartAreDrawnIntoIt)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CDrawing& drawing = *data.GetDrawingManager().GetActiveDrawing(0);
+    const QImage bare = qor::test::ViewPicture(View());
+    const krt::Ref<qor::CLtype> lettered = AddLtype("TRATTI_H", LetteredDashes(data, 1));
+    // Half as large, along a path inserted twice as large: the same texts in the same places.
+    const krt::Ref<qor::CLtype> half = AddLtype("TRATTI_H_MEZZI", LetteredDashes(data, 0.5));
+    qor::CLayer* letteredLayer = qor::AddNewLayer(data, "LETTERE");
+    letteredLayer->SetLtype(lettered.get());
+    qor::CLtype* byLayer = data.GetLtypeByLayer();
+    // Each insert puts its path from 5,3 to 35,3, with its texts above it.
+    const struct
+    {
+        const char* insert;
+        krt::geom::PNT_3D end; // the path's, from the block's base point
+        qor::CLtype* path;
+        qor::CLtype* own; // the insert's linetype and layer
+        qor::CLayer* layer;
+        double scale;
+        double rotation;
+        bool nested;
+    } cases[] = {
+        {"an insert", {30, 0, 0}, lettered.get(), byLayer, data.GetLayer0(), 1, 0, false},
+        {"a scaled insert", {15, 0, 0}, half.get(), byLayer, data.GetLayer0(), 2, 0, false},
+        {"a turned insert", {0, -30, 0}, lettered.get(), byLayer, data.GetLayer0(), 1, std::numbers::pi / 2, false},
+        {"an insert of a block nested in another", {30, 0, 0}, lettered.get(), byLayer, data.GetLayer0(), 1, 0, true},
+        {"a path by block", {30, 0, 0}, data.GetLtypeByBlock(), lettered.get(), data.GetLayer0(), 1, 0, false},
+        {"a path by block, nested", {30, 0, 0}, data.GetLtypeByBlock(), lettered.get(), data.GetLayer0(), 1, 0, true},
+        {"a path by layer on layer 0", {30, 0, 0}, byLayer, byLayer, letteredLayer, 1, 0, false},
+    };
+    int blocks = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insert);
+        const auto newBlock = [&] {
+            const krt::Ref<qor::CBlock> block = qor::CBlock::Create(("Lettere" + std::to_string(++blocks)).c_str());
+            qor::GetMainBlockTable(data)->Add(block.get());
+            return block.get();
+        };
+        qor::CBlock* block = newBlock();
+        const krt::Ref<qor::CEntLine> path = qor::test::MakeEnt<qor::CEntLine>(data);
+        path->SetLtype(c.path);
+        path->SetLine({0, 0, 0}, c.end);
+        block->GetEntTable().Add(path.get());
+        if (c.nested) {
+            qor::CBlock* outer = newBlock();
+            // By block, the inner insert hands the outer one's linetype on.
+            const krt::Ref<qor::CEntInsert> inner = qor::test::MakeEnt<qor::CEntInsert>(data);
+            inner->SetLtype(data.GetLtypeByBlock());
+            inner->SetInsert(block, {});
+            outer->GetEntTable().Add(inner.get());
+            block = outer;
+        }
+        auto* insert = qor::test::AddNewEnt<qor::CEntInsert>(data, drawing);
+        insert->SetLayer(c.layer);
+        insert->SetLtype(c.own);
+        qor::TInsertPlacement placement;
+        placement.insertPnt = {5, 3, 0};
+        placement.scaleX = placement.scaleY = placement.scaleZ = c.scale;
+        placement.rotation = c.rotation;
+        insert->SetInsert(block, placement);
+        const QImage whole = qor::test::Regenerated(View()).second;
+        ASSERT_GT(ChangedBelowTheSecondLine(bare, whole), 0) << "a text reaches into the part";
+
+        Stamp();
+        PickTheSecondLine();
+        ExpectDrawnInPartAsWhole("a pick above the texts");
+        Esc();
+        EraseAlongTheBottom();
+    }
+}
+
+// Whether a path sets texts beside it follows its linetype however that changes: the linetype's definition edited,
+// another linetype given to the path (at the top level or in a block), to its layer or to the insert it takes its
+// own from (by block, or by layer on layer 0), or the path or the insert put on another layer. Each change, made and
+// taken back, shows what a whole redraw shows, with no text left where none is drawn now, and a pick after it draws its
+// part as a whole redraw does.
+TEST_F(PartRedraw, TheTextsOfAPathFollowEachChangeOfItsLinetype)
+{
+    qor::CData& data = *Doc().GetData();
+    qor::CDrawing& drawing = *data.GetDrawingManager().GetActiveDrawing(0);
+    const QImage bare = qor::test::ViewPicture(View());
+    const qor::CLtypeComplexDashSeq letteredDashes = LetteredDashes(data, 1);
+    qor::CLtypeComplexDashSeq plainDashes;
+    plainDashes.AddDashDouble(4);
+    plainDashes.AddDashDouble(-6);
+    const krt::Ref<qor::CLtype> lettered = AddLtype("TRATTI_H", letteredDashes);
+    const krt::Ref<qor::CLtype> dashed = AddLtype("TRATTI", plainDashes);
+    qor::CLayer* letteredLayer = qor::AddNewLayer(data, "LETTERE");
+    letteredLayer->SetLtype(lettered.get());
+    qor::CLayer* other = qor::AddNewLayer(data, "ALTRO");
+    qor::CLayer* layer0 = data.GetLayer0();
+    qor::CLtype* continuous = data.GetLtypeContinuous();
+    qor::CLtype* byLayer = data.GetLtypeByLayer();
+    // Each case sets the path (and the insert holding it) up without texts, then gives it texts and takes them back:
+    // each step is given the path and the entity shown for it, the path itself or its insert.
+    using Step = std::function<void(qor::CEnt&, qor::CEnt&)>;
+    const struct
+    {
+        const char* change;
+        bool inBlock;
+        Step setUp, give, takeBack;
+    } cases[] = {
+        {"the linetype's definition edited", false, [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(dashed.get()); },
+         [&](qor::CEnt&, qor::CEnt&) { dashed->SetDashSeq(letteredDashes); },
+         [&](qor::CEnt&, qor::CEnt&) { dashed->SetDashSeq(plainDashes); }},
+        {"another linetype given to the path", false, [](qor::CEnt&, qor::CEnt&) {},
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(lettered.get()); },
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(byLayer); }},
+        {"another linetype given to the path's layer", false,
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLayer(other); },
+         [&](qor::CEnt&, qor::CEnt&) { other->SetLtype(lettered.get()); },
+         [&](qor::CEnt&, qor::CEnt&) { other->SetLtype(continuous); }},
+        {"the path put on another layer", false, [](qor::CEnt&, qor::CEnt&) {},
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLayer(letteredLayer); },
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLayer(layer0); }},
+        {"by block, another linetype given to the insert", true,
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(data.GetLtypeByBlock()); },
+         [&](qor::CEnt&, qor::CEnt& insert) { insert.SetLtype(lettered.get()); },
+         [&](qor::CEnt&, qor::CEnt& insert) { insert.SetLtype(byLayer); }},
+        {"by block, another linetype given to the insert's layer", true,
+         [&](qor::CEnt& path, qor::CEnt& insert) {
+             path.SetLtype(data.GetLtypeByBlock());
+             insert.SetLayer(other);
+         },
+         [&](qor::CEnt&, qor::CEnt&) { other->SetLtype(lettered.get()); },
+         [&](qor::CEnt&, qor::CEnt&) { other->SetLtype(continuous); }},
+        {"by layer on layer 0, the insert put on another layer", true, [](qor::CEnt&, qor::CEnt&) {},
+         [&](qor::CEnt&, qor::CEnt& insert) { insert.SetLayer(letteredLayer); },
+         [&](qor::CEnt&, qor::CEnt& insert) { insert.SetLayer(layer0); }},
+        {"the block's definition edited: another linetype given to its path", true, [](qor::CEnt&, qor::CEnt&) {},
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(lettered.get()); },
+         [&](qor::CEnt& path, qor::CEnt&) { path.SetLtype(byLayer); }},
+    };
+    int blocks = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const krt::Ref<qor::CEntLine> path = qor::test::MakeEnt<qor::CEntLine>(data);
+        qor::CEnt* shown = path.get();
+        if (c.inBlock) {
+            const krt::Ref<qor::CBlock> block = qor::CBlock::Create(("Tratto" + std::to_string(++blocks)).c_str());
+            qor::GetMainBlockTable(data)->Add(block.get());
+            path->SetLine({0, 0, 0}, {30, 0, 0});
+            block->GetEntTable().Add(path.get());
+            auto* insert = qor::test::AddNewEnt<qor::CEntInsert>(data, drawing);
+            qor::TInsertPlacement placement;
+            placement.insertPnt = {5, 3, 0};
+            insert->SetInsert(block.get(), placement);
+            shown = insert;
+        } else {
+            path->SetLine({5, 3, 0}, {35, 3, 0});
+            drawing.GetEntTable().Add(path.get());
+        }
+        c.setUp(*path, *shown);
+        const QImage plain = qor::test::Regenerated(View()).second;
+        ASSERT_EQ(ChangedBelowTheSecondLine(bare, plain), 0) << "no text before the change";
+        for (const bool giving : {true, false}) {
+            SCOPED_TRACE(giving ? "the texts given" : "the texts taken back");
+            {
+                const krt::CEventBracket change(Doc().GetQuorSourceEvent());
+                (giving ? c.give : c.takeBack)(*path, *shown);
+            }
+            ExpectShownAsWhole("the change");
+            const QImage now = qor::test::ViewPicture(View());
+            if (giving)
+                ASSERT_GT(ChangedBelowTheSecondLine(plain, now), 0) << "a text reaches into the part";
+            else
+                ASSERT_EQ(ChangedBelowTheSecondLine(plain, now), 0) << "every text taken back";
+            Stamp();
+            PickTheSecondLine();
+            ExpectDrawnInPartAsWhole("a pick above the path");
+            Esc();
+        }
+        EraseAlongTheBottom();
     }
 }
 
