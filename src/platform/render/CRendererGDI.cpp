@@ -377,9 +377,14 @@ public:
         if (!p)
             return;
         const double k = scale > 0.0 ? scale : 1.0;
+        // Fixed point to a factor, in doubles: the least fixed value has no negative in its own type.
+        const auto factor = [k](std::int32_t fixed) { return fixed / 65536.0 * k; };
         // The glyph matrix is y-up; the window is y-down.
-        const QTransform t(glyph.eM11 / 65536.0 * k, -glyph.eM12 / 65536.0 * k, -glyph.eM21 / 65536.0 * k,
-                           glyph.eM22 / 65536.0 * k, bx + 0.5, by + 0.5);
+        const QTransform t(factor(glyph.eM11), -factor(glyph.eM12), -factor(glyph.eM21), factor(glyph.eM22), bx + 0.5,
+                           by + 0.5);
+        // A text flattened to a line has no face to draw, and the font's rasteriser cannot take it.
+        if (!t.isInvertible())
+            return;
         p.Turn(t);
         const QString string = QString::fromUtf8(text.c_str());
         const QRectF box = t.mapRect(QFontMetricsF(rendition.GetFont()).boundingRect(string)).adjusted(-1, -1, 1, 1);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -958,4 +959,18 @@ TEST(Renderer, TrueTypeTextInksItsBox)
     EXPECT_GT(up, 50);
     EXPECT_EQ(right, 0);
     EXPECT_EQ(down, 0);
+
+    // Glyph matrices clamped at the end of their fixed-point range (a text far too large for the window) are
+    // turned about without overflowing; one that flattens the text to a line (the font's rasteriser cannot take
+    // it) draws nothing.
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    for (const MAT2& glyph :
+         {MAT2{kLeast, kLeast, 0, kLeast}, MAT2{kLeast, kLeast, kLeast, kLeast}, MAT2{0, 0, 0, 0}}) {
+        Surface far;
+        far.rendition->SetFont("Sans", 20, MAT2{}, true, false, false, 0, 0);
+        far.renderer->DrawTrueTypeText(*far.rendition, glyph, "H", {50, 50, 0}, 1.0, false);
+        if (glyph.eM21 == glyph.eM22) {
+            EXPECT_EQ(far.CountLit(), 0);
+        }
+    }
 }
