@@ -188,6 +188,17 @@ TEST_F(SnapVisitors, TangentPointsFromTheLastPoint)
     const std::optional<PNT_3D> onArc = Tangent(*arc, {0, 0, 0}, {7, -5});
     ASSERT_TRUE(onArc);
     EXPECT_GT(onArc->y, 0);
+
+    // An arc of a whole turn, its ends one point, is touched where its circle is, on either side.
+    for (const double start : {0.7, 1.5}) {
+        const krt::Ref<qor::CEntArc> whole = Make<qor::CEntArc>();
+        whole->SetArc({10, 0, 0}, 5, start, start + 2 * kPi);
+        const std::optional<PNT_3D> above = Tangent(*whole, {0, 0, 0}, {7, 5});
+        const std::optional<PNT_3D> below = Tangent(*whole, {0, 0, 0}, {7, -5});
+        ASSERT_TRUE(above && below) << start;
+        EXPECT_GT(above->y, 0);
+        EXPECT_LT(below->y, 0);
+    }
 }
 
 TEST_F(SnapVisitors, PerpendicularFeet)

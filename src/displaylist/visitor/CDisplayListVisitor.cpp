@@ -499,8 +499,10 @@ void CDisplayListVisitor::visit(qor::CEntArc& ent)
     SetExtrusion(ent);
     m_extrusion = {0.0, 0.0, 1.0};
     const bool pushed = PushEcs(ent);
+    // The angles as every measure of the arc reads them, so that its region holds what is drawn.
+    const krt::geom::CAngleParamModel range(ent.GetStartAngle(), ent.GetEndAngle());
     std::vector<PNT_3D> points;
-    AppendArcPoints(ent.GetCenter(), ent.GetRadius(), ent.GetStartAngle(), ent.GetEndAngle(), false, points);
+    AppendArcPoints(ent.GetCenter(), ent.GetRadius(), range.GetStart(), range.GetEnd(), false, points);
     BuildPolyline(ent, points, false, true);
     KeepWorldPoints(ent, points);
     if (pushed)

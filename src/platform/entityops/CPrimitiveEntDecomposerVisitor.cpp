@@ -2,6 +2,7 @@
 
 #include "platform/entityops/CEntPolyline2DSilhouette.h"
 #include "platform/entityops/CurveSampling.h"
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
@@ -168,11 +169,10 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntArc& ent)
 {
     const CEntScope scope(*this, ent);
     const CEcs ecs(ent.GetExtrusion());
-    double sweep = krt::geom::NormalizeAngle(ent.GetEndAngle() - ent.GetStartAngle());
-    if (sweep == 0.0)
-        sweep = krt::geom::kTwoPi;
+    // The arc as it is drawn: equal angles are a point, a whole turn (give or take a rounding) the circle.
+    const krt::geom::CAngleParamModel range(ent.GetStartAngle(), ent.GetEndAngle());
     Conic(ecs.ToWorld(ent.GetCenter()), ecs.GetXAxis() * ent.GetRadius(), ecs.GetYAxis() * ent.GetRadius(),
-          ent.GetStartAngle(), ent.GetStartAngle() + sweep);
+          range.GetStart(), range.GetEnd());
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntEllipse& ent)
@@ -182,10 +182,10 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntEllipse& ent)
     const CEntEllipse::Values& e = ent.GetEllipse();
     const VECTOR_3D u = ecs.GetDirAtAngle(e.rotation) * e.radius1;
     const VECTOR_3D v = ecs.GetDirAtAngle(e.rotation + krt::geom::kPi / 2.0) * e.radius2;
-    double sweep = krt::geom::NormalizeAngle(e.endParam - e.startParam);
-    if (sweep == 0.0)
-        sweep = krt::geom::kTwoPi;
-    Conic(ecs.ToWorld(e.center), u, v, e.startParam, e.startParam + sweep);
+    // Equal parameters are the whole ellipse; a sweep a rounding past a turn is too, not a sliver.
+    const krt::geom::CAngleParamModel range(e.startParam, e.endParam);
+    const double end = ent.IsWhole() || range.IsClosed() ? range.GetStart() + krt::geom::kTwoPi : range.GetEnd();
+    Conic(ecs.ToWorld(e.center), u, v, range.GetStart(), end);
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntPolyline3D& ent)

@@ -42,8 +42,9 @@ int Lift(const PNT_2D* in, int count, double z, PNT_3D* out)
 CAngleParamModel::CAngleParamModel(double start, double end)
 {
     m_start = NormalizeAngle(start);
+    // Only a range of about a turn or more can be whole: a sliver just past its start stays a sliver.
     const double sweep = end - start;
-    m_closed = sweep != 0.0 && std::abs(std::remainder(sweep, kTwoPi)) <= Tolerance(sweep);
+    m_closed = std::abs(sweep) > kPi && std::abs(std::remainder(sweep, kTwoPi)) <= Tolerance(sweep);
     if (m_closed) {
         m_end = m_start + kTwoPi;
     } else {

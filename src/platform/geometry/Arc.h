@@ -9,7 +9,8 @@ struct ARCELLIPSE_2D;
 
 // A range of angles or ellipse parameters, counter-clockwise from start to end. The start is brought into
 // [0, 2π) and the end follows it, end >= start and end - start <= 2π; a range that turns by a whole number of
-// turns (but is not empty) is the whole circle.
+// turns (one or more) is the whole circle, and an empty one stays empty. Every place that draws, measures or
+// snaps to an arc reads its angles through this one rule, so that all of them see the same arc.
 class CAngleParamModel
 {
 public:

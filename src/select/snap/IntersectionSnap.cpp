@@ -97,9 +97,12 @@ void CEntIntersPointVisitor::visit(const qor::CEntArc& ent)
 {
     if (!CurveAllowed(ent))
         return;
-    const double s = ent.GetStartAngle();
-    const double e = ent.GetEndAngle();
-    Curve(ent, ent.GetEcs(), ent.GetCenter(), ent.GetRadius(), &s, &e);
+    // A whole turn meets what its circle meets: its two ends are one point, which gives no arc.
+    const krt::geom::CAngleParamModel range(ent.GetStartAngle(), ent.GetEndAngle());
+    const double s = range.GetStart();
+    const double e = range.GetEnd();
+    const bool whole = range.IsClosed();
+    Curve(ent, ent.GetEcs(), ent.GetCenter(), ent.GetRadius(), whole ? nullptr : &s, whole ? nullptr : &e);
 }
 
 void CEntIntersPointVisitor::visit(const qor::CEntEllipse& ent)

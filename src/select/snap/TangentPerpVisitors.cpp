@@ -143,9 +143,13 @@ void CEntTangentPointVisitor::visit(const qor::CEntCircle& ent)
 
 void CEntTangentPointVisitor::visit(const qor::CEntArc& ent)
 {
-    const double s = ent.GetStartAngle();
-    const double e = ent.GetEndAngle();
-    CircleRule(ent.GetEcs().GetToWorldMatrix(), ent.GetCenter(), ent.GetRadius(), &s, &e);
+    // A whole turn touches where its circle does: its two ends are one point, which gives no arc.
+    const krt::geom::CAngleParamModel range(ent.GetStartAngle(), ent.GetEndAngle());
+    const double s = range.GetStart();
+    const double e = range.GetEnd();
+    const bool whole = range.IsClosed();
+    CircleRule(ent.GetEcs().GetToWorldMatrix(), ent.GetCenter(), ent.GetRadius(), whole ? nullptr : &s,
+               whole ? nullptr : &e);
 }
 
 void CEntTangentPointVisitor::visit(const qor::CEntPolyline2D& ent)

@@ -1,5 +1,6 @@
 #include "view/picker/C3DEntPicker.h"
 
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/Polygon.h"
 #include "platform/model/data/CData.h"
@@ -326,11 +327,9 @@ void C3DEntPicker::visit(const qor::CEntArc& ent)
     SetMiss();
     m_code = kNoCode;
     const CEcsScope<C3DEntPicker> ecs(*this, ent, &C3DEntPicker::Push, &C3DEntPicker::Pop);
-    const double start = ent.GetStartAngle();
-    double end = ent.GetEndAngle();
-    if (start > end)
-        end += kTwoPi;
-    HitTestArc(ent.GetCenter(), ent.GetRadius(), start, (end - start) / kSegments, ent.GetThickness());
+    // The arc as it is drawn: a whole turn within a rounding is the circle, equal angles a point.
+    const krt::geom::CAngleParamModel range(ent.GetStartAngle(), ent.GetEndAngle());
+    HitTestArc(ent.GetCenter(), ent.GetRadius(), range.GetStart(), range.GetSweep() / kSegments, ent.GetThickness());
 }
 
 void C3DEntPicker::visit(const qor::CEntEllipse& ent)

@@ -1,16 +1,24 @@
 // What the visitor resolves and where it puts curves: an entity keeps its own linetype inside a block (only
 // by-block takes the insert's), a dashed curve drawn in a reversed system keeps world points, and a 2D
-// polyline lies, arcs and walls alike, in its own system.
+// polyline lies, arcs and walls alike, in its own system; an arc's regions hold what is drawn of it.
 #include "ListFixture.h"
 
 #include "displaylist/ents/CDisplayEntPolylineComplex.h"
+#include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "platform/geometry/RefSys.h"
+#include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLtype.h"
 #include "platform/model/tables/TableFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <vector>
 
 using namespace displaylist;
 using namespace displaylist::test;
@@ -111,4 +119,62 @@ TEST_F(Lists, A2DPolylineLiesInItsOwnSystemArcsAndWallsAlike)
     EXPECT_NEAR(wall->GetRegion().ymin, expected.ymin, kCell);
     EXPECT_NEAR(wall->GetRegion().ymax, expected.ymax, kCell);
     EXPECT_NEAR(expected.height(), std::abs(ecs.ToWorld({10, 70, 0}).y - ecs.ToWorld({30, 70, 0}).y) + 6, 1e-9);
+}
+
+// The regions of an arc, the one its display entity keeps and the one measured from the model (as for the parts
+// of a dimension or a hatch), are where the arc is drawn, whatever its angles: a part drawn again over either
+// must hold the whole arc. Four arcs in the four quarters of the view, each against the pixels lit in its quarter.
+TEST_F(Lists, AnArcsRegionsHoldWhatIsDrawnOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+    };
+    const double turn = 2 * std::numbers::pi;
+    const Case cases[] = {
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
+        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0)},
+        {"equal angles", std::numbers::pi / 2, std::numbers::pi / 2},
+        {"across angle zero", 7 * std::numbers::pi / 4, std::numbers::pi / 4},
+    };
+    constexpr double kRadius = 10;
+    std::vector<qor::CEntArc*> arcs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto* arc = Add<qor::CEntArc>();
+        arc->SetArc({25.0 + 50.0 * (i % 2), 25.0 + 50.0 * (i / 2), 0}, kRadius, cases[i].start, cases[i].end);
+        arcs.push_back(arc);
+    }
+    Build();
+    render::test::EnsureGuiApplication();
+    render::test::Surface surface;
+    DrawInto(surface);
+    CCalcEntBdryVisitor3D::CEntBdryComputer measure(lists->GetProjector()->GetProjSys(), &lists->GetWndVpt());
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const CDisplayEnt* shown = lists->FindDisplayEnt(arcs[i]);
+        ASSERT_NE(shown, nullptr);
+        krt::geom::RECT_2D measured;
+        measure.Compute(measured, *arcs[i]);
+        // The lit pixels of the arc's quarter, in world units (pixel (x, y) is world (x, 100 - y)).
+        krt::geom::RECT_2D lit;
+        const int left = 50 * static_cast<int>(i % 2), bottom = 50 * static_cast<int>(i / 2);
+        for (int x = left; x < left + 50; ++x)
+            for (int y = bottom; y < bottom + 50; ++y)
+                if (surface.Lit(x, 100 - y))
+                    lit.updateRegion(krt::geom::PNT_2D{static_cast<double>(x), static_cast<double>(y)});
+        for (const krt::geom::RECT_2D& region : {shown->GetRegion(), measured}) {
+            // A point drawn as nothing has the region of a point.
+            if (!lit.validRegion()) {
+                EXPECT_LE(std::max(region.width(), region.height()), 1.0);
+                continue;
+            }
+            // Within a pixel each way: what is drawn lies in the region, and the region reaches no further.
+            EXPECT_NEAR(region.xmin, lit.xmin, 1.0);
+            EXPECT_NEAR(region.xmax, lit.xmax, 1.0);
+            EXPECT_NEAR(region.ymin, lit.ymin, 1.0);
+            EXPECT_NEAR(region.ymax, lit.ymax, 1.0);
+        }
+    }
 }

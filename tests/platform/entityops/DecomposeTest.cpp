@@ -77,6 +77,28 @@ TEST_F(DecomposeTest, ExtentsOfKnownShapesAreExact)
              return krt::Ref<CEnt>(e.get());
          },
          At(h / 2, -h / 2), At(1, h / 2)},
+        // Measured as drawn: a turn rounded a hair past its start is the whole circle, equal angles a point.
+        {"arc of a whole turn rounded up",
+         [&] {
+             auto e = Make<CEntArc>();
+             e->SetArc(At(0, 0), 2.0, 1.0, std::nextafter(1.0 + krt::geom::kTwoPi, 10.0));
+             return krt::Ref<CEnt>(e.get());
+         },
+         At(-2, -2), At(2, 2)},
+        {"arc of equal angles",
+         [&] {
+             auto e = Make<CEntArc>();
+             e->SetArc(At(0, 0), 2.0, kPi / 2, kPi / 2);
+             return krt::Ref<CEnt>(e.get());
+         },
+         At(0, 2), At(0, 2)},
+        {"ellipse of a whole turn rounded up",
+         [&] {
+             auto e = Make<CEntEllipse>();
+             e->SetEllipse({At(0, 0), 4.0, 1.0, 0.0, 1.0, std::nextafter(1.0 + krt::geom::kTwoPi, 10.0)});
+             return krt::Ref<CEnt>(e.get());
+         },
+         At(-4, -1), At(4, 1)},
         {"ellipse standing upright",
          [&] {
              auto e = Make<CEntEllipse>();

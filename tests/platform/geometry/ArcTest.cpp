@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace krt::geom {
 namespace {
 
@@ -27,6 +29,9 @@ TEST(Arc, SafeAnglesEndAfterStartAndTestMembership)
         {-1.0, 1.0, kTwoPi - 1.0, kTwoPi + 1.0},
         {0.0, kTwoPi, 0.0, kTwoPi}, // a whole circle stays whole
         {1.0, 1.0, 1.0, 1.0},       // an empty arc stays empty
+        // A turn that rounding took a hair past the start is whole; a sliver past the start is a sliver.
+        {1.0, std::nextafter(1.0 + kTwoPi, 10.0), 1.0, 1.0 + kTwoPi},
+        {1.0, 1.0 + 1e-13, 1.0, 1.0 + 1e-13},
     };
     for (const Case& c : cases) {
         double s = 0, e = 0;

@@ -34,6 +34,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 1e-9;
+// Rays whose directions differ by less than this (radians) are one ray.
+constexpr double kSameRay = 1e-12;
 
 // Text placement codes of the style record.
 enum class TextVertical : std::uint32_t
@@ -499,6 +501,10 @@ TDimAngularArc GetDimAngularArc(const CEcs& ecs, const PNT_3D& vertex, const PNT
     arc.angle1 = AngleOf(a - arc.centre);
     arc.angle2 = AngleOf(b - arc.centre);
     const double counterClockwise = std::fmod(arc.angle2 - arc.angle1 + 4 * kPi, 2 * kPi);
+    // Two rays along one line on one side of the vertex make no angle, wherever the arc point lies: the
+    // smaller of the two readings, not a whole turn round the vertex.
+    if (counterClockwise <= kSameRay || counterClockwise >= 2 * kPi - kSameRay)
+        return arc;
     const double toArcPnt = std::fmod(AngleOf(arcPnt.xy() - arc.centre) - arc.angle1 + 4 * kPi, 2 * kPi);
     if (toArcPnt <= counterClockwise) {
         arc.sweep = counterClockwise;

@@ -323,6 +323,34 @@ TEST_F(DimensionTest, AngularDimensionDrawsItsArcOnTheSideOfTheArcPoint)
     EXPECT_NEAR(std::remainder(arcs[0]->GetEndAngle(), 2 * pi), 0.0, kTol);
 }
 
+// Both radius ends picked at one point, or along one ray: no angle, whichever side the arc point is on, and so
+// no arc, where a whole turn would draw a circle round the vertex.
+TEST_F(DimensionTest, AngularDimensionOfOneRayMeasuresNoAngle)
+{
+    const PNT_3D vertex{kEasting, kNorthing};
+    const PNT_3D end{kEasting + 30.0, kNorthing + 40.0};
+    struct Case
+    {
+        const char* name;
+        PNT_3D second;
+        PNT_3D arcPnt;
+    };
+    const Case cases[] = {
+        {"the same point, the arc point beside the ray", end, {kEasting - 20.0, kNorthing + 5.0}},
+        {"the same point, the arc point behind the vertex", end, {kEasting - 3.0, kNorthing - 4.0}},
+        {"a point further along the ray", {kEasting + 60.0, kNorthing + 80.0}, {kEasting + 40.0, kNorthing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        krt::Ref<CEntDimensionAngular3Pt> dim = Make<CEntDimensionAngular3Pt>();
+        dim->SetDimension(vertex, end, c.second, c.arcPnt);
+        EXPECT_EQ(dim->GetMeasurement(), 0.0);
+        EXPECT_EQ(dim->GetDisplayText(), "0°");
+        EXPECT_TRUE(EntsOf<CEntArc>(*dim->GetBlock()).empty());
+        EXPECT_EQ(EntsOf<CEntSolid>(*dim->GetBlock()).size(), 2u) << "both arrowheads";
+    }
+}
+
 TEST_F(DimensionTest, ArrowheadBlocksAreMadeOnceAndRecognisedAgain)
 {
     CBlockTable& blocks = *GetMainBlockTable(*data);

@@ -13,6 +13,7 @@ class CObjectFactory;
 
 // The arc of a three-point angular dimension in its own system: the side of the vertex that the arc point
 // lies on decides between the angle from the first ray to the second and its complement to a full turn.
+// Two rays in one direction measure no angle (sweep 0), never a whole turn.
 struct TDimAngularArc
 {
     krt::geom::PNT_2D centre;
