@@ -1,5 +1,6 @@
 // What the history reads after the user answered, with the dynamic input off and on: each prompt once, with the
 // answer it was given, in the same words whichever window took the answer.
+#include "commands/create/COperationLine.h"
 #include "core/CQUOR.h"
 #include "core/CSystemVars.h"
 #include "support/Drafting.h"
@@ -158,6 +159,39 @@ TEST_P(HistoryReads, AClickedPointIsWrittenAbsoluteInTheUcs)
                                  answered("Specificare punto successivo o [Annulla]", "4.000000,5.000000,0.000000") +
                                  "\nSpecificare punto successivo o [Annulla]: *Annulla*"));
         }
+    }
+}
+
+// A command is written once as it starts, whichever way it came: typed by its name or by an alias (the alias, then
+// the command it stands for, as the line shows it), or from a menu, a toolbar or the host's repetition, which all
+// execute it by number.
+TEST_P(HistoryReads, ACommandThatStartsIsWrittenOnce)
+{
+    Doc().SetAliasList({{"l", "_line"}, {"ll", "l"}});
+    struct Case
+    {
+        const char* name;
+        std::function<void()> start;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"its name", [&] { Type("_line⏎"); }, "Comando: _line"},
+        {"an alias", [&] { Type("l⏎"); }, "Comando: l\nComando: _line"},
+        {"an alias in capitals", [&] { Type("L⏎"); }, "Comando: L\nComando: _line"},
+        {"an alias of an alias", [&] { Type("ll⏎"); }, "Comando: ll\nComando: l\nComando: _line"},
+        {"by number", [&] { Doc().execute(COperationLine::kNumber, 0, -1); }, "Comando: _line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Esc();
+        Esc();
+        const std::size_t from = History().size();
+        c.start();
+        ASSERT_FALSE(Doc().isCurOpDefault());
+        EXPECT_EQ(Since(from), std::string("\n") + c.written);
+        // The first answer follows the name, which is not written again.
+        Type("1,1⏎");
+        EXPECT_EQ(Since(from), std::string("\n") + c.written + "\nSpecificare primo punto: 1,1");
     }
 }
 

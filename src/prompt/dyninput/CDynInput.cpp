@@ -305,6 +305,10 @@ bool CDynInput::GetLineText(krt::String& text)
 
 void CDynInput::SetEditText(const krt::String& text, std::uint32_t& promptLength)
 {
+    // A line rewritten while it is answered (an alias replaced by its command) is the line sent from then on, as
+    // the command line's edit holds it: the history writes the command, not the alias a second time.
+    if (m_showing)
+        m_submitted = text;
     m_windows->SetPromptText(text, promptLength);
 }
 

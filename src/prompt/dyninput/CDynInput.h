@@ -87,7 +87,7 @@ private:
     bool SendToField(std::uint32_t message, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 
     krt::String m_commandPrompt;
-    // The line being answered, as it was sent.
+    // The line being answered, as it was sent or as the answer path rewrote it.
     krt::String m_submitted;
     // The line a click answered, until the mouse moves, a line is typed or the document changes: one click
     // answers one prompt, so it goes into the history once, however often the command updates its prompt.
