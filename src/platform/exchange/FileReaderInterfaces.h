@@ -35,6 +35,8 @@ enum class DrawingReadError : std::uint8_t
 struct DrawingReadFault : krt::Fault<DrawingReadError>
 {
     std::optional<std::uint64_t> byte; // where a binary file was refused; line is then 0
+
+    friend bool operator==(const DrawingReadFault&, const DrawingReadFault&) = default;
 };
 
 // A fault of the whole file: the code, the file, and the system's reason when there is one.
