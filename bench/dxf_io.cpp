@@ -1,4 +1,5 @@
 // Load and save of survey drawings of 100,000 and 1,000,000 lines at map coordinates.
+#include "core/io/FaultMessages.h"
 #include "platform/exchange/DxfEntryPoints.h"
 #include "platform/kit/AtomicFile.h"
 #include "platform/model/core/CoreLife.h"
@@ -82,7 +83,7 @@ void BM_LoadDxf(benchmark::State& state)
         qor::CFileDXFReaderErrorDesc err;
         qor::CFileReaderMessageLoggerEmpty logger;
         if (!qor::LoadDXF(*data, vars, qor::CFileStdLib(path, qor::CFileStdLib::modeRead), 0, err, logger))
-            state.SkipWithError(err.GetMessage().c_str());
+            state.SkipWithError(qor::ReadErrorMessage(err).c_str());
         state.PauseTiming();
         data = nullptr; // the teardown of a million entities is not the reader's time
         state.ResumeTiming();

@@ -19,6 +19,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/api/ViewApi.h"
 #include "core/io/DrawingFiles.h"
+#include "core/io/FaultMessages.h"
 #include "palette/window/CDlgPropertyEx.h"
 #include "platform/exchange/DxfEntryPoints.h"
 #include "platform/geometry/WndVpt.h"
@@ -524,7 +525,7 @@ void LoadDxf(benchmark::State& state)
         qor::CFileDXFReaderErrorDesc error;
         qor::CFileReaderMessageLoggerEmpty logger;
         if (!qor::LoadDXF(*data, vars, qor::CFileStdLib(path, qor::CFileStdLib::modeRead), 0, error, logger))
-            state.SkipWithError(error.GetMessage().c_str());
+            state.SkipWithError(qor::ReadErrorMessage(error).c_str());
         const double seconds = Seconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(seconds);
         total += seconds;

@@ -12,6 +12,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/api/QuorModule.h"
 #include "core/io/DrawingFiles.h"
+#include "core/io/FaultMessages.h"
 #include "platform/geometry/ProjSys.h"
 #include "platform/geometry/Rect.h"
 #include "platform/kit/CChangeTransactionManager.h"
@@ -87,7 +88,7 @@ int Convert(const char* in, const char* out)
 
     qor::CFileDXFReaderErrorDesc error;
     if (!LoadDXF(*cad, in, 0, error)) {
-        std::fprintf(stderr, "quor-convert: %s: %s\n", in, error.GetMessage().c_str());
+        std::fprintf(stderr, "quor-convert: %s: %s\n", in, qor::ReadErrorMessage(error).c_str());
         return 1;
     }
     // What the read left out or approximated (an image file not found among them) is told, and is no failure.

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     piecesReader.SetEntityPieceBytes(pieceBytes);
     const bool piecesRead = piecesReader.Read(AsText(bytes, size), load ? &piecesVars : nullptr);
     Require(piecesRead == read, "pieces read or refuse as one reading does");
-    Require(piecesErr.GetLine() == err.GetLine() && piecesErr.GetReason() == err.GetReason(),
+    Require(piecesErr.GetLine() == err.GetLine() && piecesErr.GetFault() == err.GetFault(),
             "pieces are refused at the line and for the reason of one reading");
     if (read) {
         CEntCollection whole, cut;

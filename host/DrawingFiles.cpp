@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <core/io/DrawingFiles.h>
+#include <core/io/FaultMessages.h>
 
 namespace host {
 
@@ -52,7 +53,8 @@ FileOutcome ReadDrawing(CQUOR& cad, const QString& path, ReadMode mode)
         mode == ReadMode::Load ? LoadDXF(cad, file.constData(), 0, desc) : ImportDXF(cad, file.constData(), 0, desc);
     FileOutcome outcome{ok, {}, Approximations(desc)};
     if (!ok)
-        outcome.reason = desc.HasError() ? Text(desc.GetMessage()) : QStringLiteral("Il file non è stato letto.");
+        outcome.reason =
+            desc.HasError() ? Text(qor::ReadErrorMessage(desc)) : QStringLiteral("Il file non è stato letto.");
     return outcome;
 }
 

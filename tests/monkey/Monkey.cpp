@@ -388,7 +388,8 @@ void Monkey::LoadEveryKind()
     ASSERT_FALSE(text.empty());
     m_everyKind = qor::test::WriteTemp("ognitipo.dxf", text);
     qor::CFileDXFReaderErrorDesc error;
-    ASSERT_TRUE(LoadDXF(Doc(), m_everyKind.c_str(), 0, error)) << error.GetLine() << ": " << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(Doc(), m_everyKind.c_str(), 0, error))
+        << error.GetLine() << ": " << qor::ReadErrorMessage(error).str();
     Transactions().FreeUndoList();
     ShowTheDrawing(View());
     QCoreApplication::processEvents();
@@ -664,7 +665,7 @@ void Monkey::OpenDocument(bool openGL)
     // The second drawing holds every kind too, with its own tables: what a step there reaches is as varied.
     qor::CFileDXFReaderErrorDesc error;
     if (!LoadDXF(*m_other->quor, m_everyKind.c_str(), 0, error))
-        ADD_FAILURE() << "the second document: " << error.GetLine() << ": " << error.GetMessage().str();
+        ADD_FAILURE() << "the second document: " << error.GetLine() << ": " << qor::ReadErrorMessage(error).str();
     m_other->transactions.FreeUndoList();
     m_other->history.atDepth[0] = TakeState(*m_other->quor->GetData());
     m_other->view.reset(CreateNewView(*m_other->quor, nullptr, nullptr, !openGL, nullptr, nullptr, 0, true, false));
@@ -930,7 +931,7 @@ std::string Monkey::CheckEnd()
     CACADSystemVars vars;
     if (!qor::test::LoadText(*loaded, saved, error, &vars))
         return "the saved document could not be loaded: line " + std::to_string(error.GetLine()) + ": " +
-               error.GetMessage().str();
+               qor::ReadErrorMessage(error).str();
     // A file written the same again could still have left entities out both times.
     if (std::string difference = KindDifference(last.ents, TakeSnapshot(*loaded)); !difference.empty())
         return "the loaded document holds other entities than the saved one: " + difference;

@@ -5,6 +5,7 @@
 #include "core/CSystemVars.h"
 #include "core/api/DocumentApi.h"
 #include "core/io/DrawingImages.h"
+#include "core/io/FaultMessages.h"
 #include "core/io/ILoadProgress.h"
 #include "core/io/SystemVarsExchange.h"
 #include "platform/exchange/DwgEntryPoints.h"
@@ -47,8 +48,12 @@ bool ReadDrawing(CQUOR& cad, const char* path, bool load, std::uint32_t flags, E
         if (load)
             ApplyDocumentSystemVars(cad, vars);
         cad.ResyncData();
-    } else if (progress) {
-        progress->WaitForClose();
+    } else {
+        // The library's own readers hand up their fault for the engine to word; an outside codec has told its own.
+        if (errorDesc.GetFault())
+            logger.OnMessage(qor::IFileReaderMessageLogger::MessageKind::Error, qor::ReadErrorMessage(errorDesc));
+        if (progress)
+            progress->WaitForClose();
     }
     return ok;
 }

@@ -75,6 +75,22 @@ constexpr std::array kImageTexts{
     ImageRow{pix::ImageFileError::WriteError, Str::ImageReasonWriteError},
 };
 
+using ReadRow = TextRow<DrawingReadError>;
+constexpr std::array kReadTexts{
+    ReadRow{DrawingReadError::NoMemory, Str::DxfNoMemory},
+    ReadRow{DrawingReadError::BadGroupCode, Str::DxfBadGroupCode},
+    ReadRow{DrawingReadError::MissingValue, Str::DxfMissingValue},
+    ReadRow{DrawingReadError::BinaryTruncated, Str::DxfBinaryTruncated},
+    ReadRow{DrawingReadError::BadNumber, Str::DxfBadNumber},
+    ReadRow{DrawingReadError::OutOfRange, Str::DxfOutOfRange},
+    ReadRow{DrawingReadError::Truncated, Str::DxfTruncated},
+    ReadRow{DrawingReadError::ExpectedSection, Str::DxfExpectedSection},
+    ReadRow{DrawingReadError::UnnamedSection, Str::DxfUnnamedSection},
+    ReadRow{DrawingReadError::UnexpectedHeaderGroup, Str::DxfUnexpectedHeaderGroup},
+    ReadRow{DrawingReadError::EndsecBeforeEndblk, Str::DxfEndsecBeforeEndblk},
+    ReadRow{DrawingReadError::NoDwgCodec, Str::DwgNoCodec},
+};
+
 } // namespace
 
 krt::String LtypeErrorText(LtypeLoadError code)
@@ -126,6 +142,47 @@ krt::String ImageSaveMessage(const pix::ImageFault& fault)
 krt::String FileSaveMessage(const krt::String& path, const krt::String& reason)
 {
     return krt::krt_sprintf(LoadStr(Str::FileSaveFailed).view(), path, reason);
+}
+
+krt::String ReadFaultReason(const DrawingReadFault& fault)
+{
+    krt::String reason;
+    switch (fault.code) {
+    case DrawingReadError::Unreadable:
+        reason = krt::krt_sprintf(LoadStr(Str::DxfCannotRead).view(), fault.path, fault.reason);
+        break;
+    case DrawingReadError::NotOpenForReading:
+        reason = krt::krt_sprintf(LoadStr(Str::DxfCannotRead).view(), fault.path, LoadStr(Str::DxfNotOpenForReading));
+        break;
+    case DrawingReadError::Expected0:
+        reason = fault.name.IsEmpty() ? LoadStr(Str::DxfExpected0)
+                                      : krt::krt_sprintf(LoadStr(Str::DxfExpected0For).view(), fault.name);
+        break;
+    case DrawingReadError::BadNumber:
+    case DrawingReadError::OutOfRange:
+    case DrawingReadError::Truncated:
+        reason = krt::krt_sprintf(TextOf(kReadTexts, fault.code, Str::DxfBadGroupCode).view(), fault.name);
+        break;
+    default:
+        reason = TextOf(kReadTexts, fault.code, Str::DxfBadGroupCode);
+        break;
+    }
+    if (fault.byte)
+        return krt::krt_sprintf(LoadStr(Str::ReadFaultAtByte).view(), *fault.byte, reason);
+    return reason;
+}
+
+krt::String ReadErrorReason(const CFileReaderErrorDesc& errorDesc)
+{
+    return errorDesc.GetFault() ? ReadFaultReason(*errorDesc.GetFault()) : errorDesc.GetReason();
+}
+
+krt::String ReadErrorMessage(const CFileReaderErrorDesc& errorDesc)
+{
+    const krt::String reason = ReadErrorReason(errorDesc);
+    if (errorDesc.GetLine() == 0)
+        return reason;
+    return krt::krt_sprintf(LoadStr(Str::ReadFaultAtLine).view(), errorDesc.GetLine(), reason);
 }
 
 } // namespace qor

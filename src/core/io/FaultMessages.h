@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/exchange/FileReaderInterfaces.h"
 #include "platform/exchange/hatch/UserHatchPatterns.h"
 #include "platform/exchange/linetypes/CLtypeLoader.h"
 #include "platform/exchange/templates/LayerTemplate.h"
@@ -21,5 +22,12 @@ krt::String ImageLoadMessage(const pix::ImageFault& fault);
 krt::String ImageSaveMessage(const pix::ImageFault& fault);
 // A file that could not be written, with the system's reason.
 krt::String FileSaveMessage(const krt::String& path, const krt::String& reason);
+
+// Why a drawing file was refused, without its line: "byte N: " before it for a binary file.
+krt::String ReadFaultReason(const DrawingReadFault& fault);
+// The reason of a failed read: the fault worded, or the reason given in words.
+krt::String ReadErrorReason(const CFileReaderErrorDesc& errorDesc);
+// "riga N: reason", or the reason alone when the failure concerns the whole file.
+krt::String ReadErrorMessage(const CFileReaderErrorDesc& errorDesc);
 
 } // namespace qor

@@ -4,6 +4,7 @@
 #include "core/api/DocumentApi.h"
 #include "core/api/DocumentSettings.h"
 #include "core/api/QuorModule.h"
+#include "core/io/FaultMessages.h"
 #include "core/undo/CPasteCmdExecuted.h"
 #include "displaylist/iter/CCalcEntBdryVisitor3D.h"
 #include "drawings/clipboard/CClipboardCadReader.h"
@@ -103,7 +104,7 @@ bool COperationPaste::ImportDrawing(const krt::String& path, krt::String& reason
     qor::CFileDWGReaderErrorDesc error;
     qor::CFileReaderMessageLoggerEmpty logger;
     if (!qor::ImportDWG(data, path.c_str(), GetQUOR().GetNoImages() != 0 ? 1 : 0, error, logger, nullptr)) {
-        reason = error.GetMessage();
+        reason = qor::ReadErrorMessage(error);
         return false;
     }
     return TakeContent();

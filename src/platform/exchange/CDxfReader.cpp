@@ -11,9 +11,9 @@
 
 namespace qor {
 
-void CDxfReader::Impl::Fail(std::uint64_t where, std::string reason)
+void CDxfReader::Impl::Fail(std::uint64_t where, DrawingReadError code, std::string detail)
 {
-    dxf::CDxfRecordReader::Fail(where, std::move(reason));
+    dxf::CDxfRecordReader::Fail(where, code, std::move(detail));
 }
 
 void CDxfReader::Impl::ReadFile()
@@ -24,10 +24,10 @@ void CDxfReader::Impl::ReadFile()
         if (tag.Is(0, "EOF"))
             break; // whatever follows is not ours to read
         if (!tag.Is(0, "SECTION"))
-            Fail(tag.where, "atteso SECTION");
+            Fail(tag.where, DrawingReadError::ExpectedSection);
         Tag name;
         if (!NextTag(name) || name.code != 2)
-            Fail(tag.where, "sezione senza nome");
+            Fail(tag.where, DrawingReadError::UnnamedSection);
         if (name.text == "HEADER")
             ReadHeader();
         else if (name.text == "TABLES")
@@ -51,7 +51,7 @@ void CDxfReader::Impl::SkipSection()
         if (tag.Is(0, "ENDSEC"))
             return;
     }
-    Fail(LastWhere(), "file troncato: manca ENDSEC");
+    Fail(LastWhere(), DrawingReadError::Truncated, "ENDSEC");
 }
 
 void CDxfReader::Impl::ReadHeader()
@@ -65,7 +65,7 @@ void CDxfReader::Impl::ReadHeader()
             return;
         }
         if (tag.code == 0)
-            Fail(tag.where, "gruppo inatteso nell'intestazione");
+            Fail(tag.where, DrawingReadError::UnexpectedHeaderGroup);
         if (tag.code == 9) {
             current = &header[std::string(tag.text)];
             current->clear();
@@ -73,7 +73,7 @@ void CDxfReader::Impl::ReadHeader()
             current->push_back(tag);
         }
     }
-    Fail(LastWhere(), "file troncato: manca ENDSEC");
+    Fail(LastWhere(), DrawingReadError::Truncated, "ENDSEC");
 }
 
 const Tag* CDxfReader::Impl::HeaderTag(std::string_view name, int code) const
@@ -238,17 +238,19 @@ bool CDxfReader::Read(std::string_view file, CACADSystemVars* vars)
         }
         impl.Commit();
     } catch (const ReadError& e) {
-        // Binary files have no lines: the byte offset goes in the reason.
+        DrawingReadFault fault;
+        fault.code = e.code;
+        fault.name = krt::String(e.detail);
+        // Binary files have no lines: the fault gives the byte offset.
         if (tokenizer.IsBinary())
-            impl.err.SetError(0, krt::String("byte " + std::to_string(e.where) + ": " + e.reason));
+            fault.byte = e.where;
         else
-            impl.err.SetError(e.where == 0 ? 1 : e.where, krt::String(e.reason));
-        impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, impl.err.GetMessage());
+            fault.line = static_cast<unsigned>(e.where == 0 ? 1 : e.where);
+        impl.err.SetFault(std::move(fault));
         impl.reader = nullptr;
         return false;
     } catch (const std::bad_alloc&) {
-        impl.err.SetError(0, "memoria insufficiente per leggere il file");
-        impl.logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, impl.err.GetReason());
+        impl.err.SetFault(FileReadFault(DrawingReadError::NoMemory, {}));
         impl.reader = nullptr;
         return false;
     }

@@ -157,7 +157,7 @@ void CDxfReader::Impl::ReadEntities(CBlock* block, bool discard, const char* end
             return;
         }
         if (start.text == "ENDSEC")
-            Fail(start.where, "ENDSEC prima di ENDBLK");
+            Fail(start.where, DrawingReadError::EndsecBeforeEndblk);
         ReadRecord(start, record);
         ReadEntity(record, block, discard);
     }
@@ -202,7 +202,7 @@ bool CDxfReader::Impl::ReadEntitiesInPieces()
         }
     }
     // The last piece ends at the section's ENDSEC or is refused where the file ends without it.
-    Fail(LastWhere(), "file troncato: manca ENDSEC");
+    Fail(LastWhere(), DrawingReadError::Truncated, "ENDSEC");
 }
 
 void CDxfReader::Impl::ReadEntity(const Record& r, CBlock* block, bool discard)

@@ -204,7 +204,7 @@ struct CDxfReader::Impl
         : data(d), err(e), logger(l), factory(*d.GetObjectFactory())
     {}
 
-    [[noreturn]] void Fail(std::uint64_t where, std::string reason);
+    [[noreturn]] void Fail(std::uint64_t where, DrawingReadError code, std::string detail = {});
     void Count(std::string_view kind, std::uint32_t n = 1) { err.Report().Count(krt::String(kind), n); }
     krt::String Text(std::string_view bytes) const { return dxf::DecodeText(bytes, encoding); }
 

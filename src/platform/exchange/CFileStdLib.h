@@ -26,7 +26,8 @@ public:
     const std::filesystem::path& GetPath() const noexcept { return m_path; }
     std::uint32_t GetMode() const noexcept { return m_mode; }
 
-    // The content, or nothing with the reason (missing, unreadable, larger than maxBytes, not opened to read).
+    // The content, or nothing with the reason (missing, unreadable, larger than maxBytes); a file not opened to
+    // read gives bad_file_descriptor and no reason.
     std::optional<std::string> ReadAll(krt::FileResult& failure, std::size_t maxBytes = std::size_t(1) << 31) const;
 
 private:

@@ -6,15 +6,12 @@ namespace {
 
 IDwgCodec* g_codec = nullptr;
 
-constexpr const char* kNoCodec = "I file DWG non possono essere letti né scritti: manca il modulo DWG";
-
 bool Read(CData& data, CACADSystemVars* vars, const char* path, std::uint32_t flags, CFileDWGReaderErrorDesc& errorDesc,
           IFileReaderMessageLogger& logger, IFileReaderPasswordRequest* password)
 {
     errorDesc.Clear();
     if (!g_codec) {
-        errorDesc.SetError(0, kNoCodec);
-        logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, kNoCodec);
+        errorDesc.SetFault(FileReadFault(DrawingReadError::NoDwgCodec, path ? krt::String(path) : krt::String()));
         return false;
     }
     return g_codec->Read(data, vars, path ? path : "", flags, errorDesc, logger, password);

@@ -31,7 +31,7 @@ public:
 IDwgCodec* SetDwgCodec(IDwgCodec* codec) noexcept;
 IDwgCodec* GetDwgCodec() noexcept;
 
-// Without a codec these fail with a clear message and touch nothing.
+// Without a codec these fail with the fault NoDwgCodec and touch nothing.
 bool ImportDWG(CData& data, const char* path, std::uint32_t flags, CFileDWGReaderErrorDesc& errorDesc,
                IFileReaderMessageLogger& logger, IFileReaderPasswordRequest* password);
 bool LoadDWG(CData& data, CACADSystemVars& systemVars, const char* path, std::uint32_t flags,

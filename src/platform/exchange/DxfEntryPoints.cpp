@@ -12,11 +12,15 @@ bool ReadDxf(CData& data, CACADSystemVars* vars, const CFileStdLib& file, CFileD
              IFileReaderMessageLogger& logger, IImageFileOpener* images)
 {
     errorDesc.Clear();
+    const krt::String path(file.GetPath().string());
+    if ((file.GetMode() & CFileStdLib::modeRead) == 0) {
+        errorDesc.SetFault(FileReadFault(DrawingReadError::NotOpenForReading, path));
+        return false;
+    }
     krt::FileResult failure;
     const std::optional<std::string> bytes = file.ReadAll(failure);
     if (!bytes) {
-        errorDesc.SetError(0, "impossibile leggere " + krt::String(file.GetPath().string()) + ": " + failure.reason);
-        logger.OnMessage(IFileReaderMessageLogger::MessageKind::Error, errorDesc.GetReason());
+        errorDesc.SetFault(FileReadFault(DrawingReadError::Unreadable, path, failure.reason));
         return false;
     }
     CDxfReader reader(data, errorDesc, logger);

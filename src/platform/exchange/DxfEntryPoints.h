@@ -15,7 +15,7 @@ class CEntCollection;
 class IImageFileOpener;
 
 // Adds the file's entities, and the table items the document lacks, to the document. False when the file
-// is refused; the error description says where and why, and the document is as it was. The images the file
+// is refused; the error description's fault says where and why, and the document is as it was. The images the file
 // names are opened through images when given; one that cannot be opened is reported by name and kept as it
 // was read.
 bool ImportDXF(CData& data, const CFileStdLib& file, std::uint32_t flags, CFileDXFReaderErrorDesc& errorDesc,

@@ -43,9 +43,9 @@ const char* SequenceMember(const Record& record)
     return nullptr;
 }
 
-void CDxfRecordReader::Fail(std::uint64_t where, std::string reason)
+void CDxfRecordReader::Fail(std::uint64_t where, DrawingReadError code, std::string detail)
 {
-    throw ReadError{where, std::move(reason)};
+    throw ReadError{where, code, std::move(detail)};
 }
 
 bool CDxfRecordReader::NextTag(Tag& tag)
@@ -57,17 +57,17 @@ bool CDxfRecordReader::NextTag(Tag& tag)
         if (kind != ValueKind::String && kind != ValueKind::Binary) {
             double value = 0.0;
             if (!tag.ToDouble(value))
-                Fail(tag.where, "valore numerico non valido per il gruppo " + std::to_string(tag.code));
+                Fail(tag.where, DrawingReadError::BadNumber, std::to_string(tag.code));
             // Integer groups are read as 64-bit integers: a value beyond them cannot be meant.
             if (kind != ValueKind::Double && std::fabs(value) > 9.0e18)
-                Fail(tag.where, "valore fuori intervallo per il gruppo " + std::to_string(tag.code));
+                Fail(tag.where, DrawingReadError::OutOfRange, std::to_string(tag.code));
             tag.number = value;
             tag.binaryNumber = true;
         }
         return true;
     }
-    if (!m_tok.Error().empty())
-        Fail(m_tok.ErrorWhere(), m_tok.Error());
+    if (m_tok.Error())
+        Fail(m_tok.ErrorWhere(), *m_tok.Error());
     return false;
 }
 
@@ -75,9 +75,9 @@ Tag CDxfRecordReader::Expect0(const char* what)
 {
     Tag tag;
     if (!NextTag(tag))
-        Fail(m_tok.Position() ? m_lastWhere : 0, std::string("file troncato: manca ") + what);
+        Fail(m_tok.Position() ? m_lastWhere : 0, DrawingReadError::Truncated, what);
     if (tag.code != 0)
-        Fail(tag.where, std::string("atteso un gruppo 0 (") + what + ")");
+        Fail(tag.where, DrawingReadError::Expected0, what);
     return tag;
 }
 
@@ -122,10 +122,10 @@ std::size_t CDxfRecordReader::ReadSequence(std::vector<Record>& out, std::string
             // Where a piece ends another entity begins: the sequence went without its end, as below.
             if (m_pieceEndsAtEntity)
                 break;
-            Fail(m_lastWhere, "file troncato: manca SEQEND");
+            Fail(m_lastWhere, DrawingReadError::Truncated, "SEQEND");
         }
         if (tag.code != 0)
-            Fail(tag.where, "atteso un gruppo 0");
+            Fail(tag.where, DrawingReadError::Expected0);
         if (tag.text == "SEQEND") {
             ReadRecord(tag, m_sequenceEnd);
             break;

@@ -16,11 +16,12 @@ class IFileReaderMessageLogger;
 
 namespace qor::dxf {
 
-// A refusal of the file: where and why.
+// A refusal of the file: where, why, and the detail the code has (a group code, what is missing).
 struct ReadError
 {
     std::uint64_t where;
-    std::string reason;
+    DrawingReadError code;
+    std::string detail;
 };
 
 // Room for the groups of many records in blocks that never move, so that a piece of a file holds its records'
@@ -144,7 +145,7 @@ public:
     // The records' groups go into the pool rather than each record's own room.
     void SetPool(CTagPool* pool) noexcept { m_pool = pool; }
 
-    [[noreturn]] static void Fail(std::uint64_t where, std::string reason);
+    [[noreturn]] static void Fail(std::uint64_t where, DrawingReadError code, std::string detail = {});
     // The next group, comments skipped and numbers converted; false at the end of the data.
     bool NextTag(Tag& tag);
     // The next group, which must be a "0"; what names what was expected there.

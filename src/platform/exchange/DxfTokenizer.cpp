@@ -139,9 +139,9 @@ CDxfTokenizer::CDxfTokenizer(std::string_view file) : m_data(file)
     }
 }
 
-bool CDxfTokenizer::Fail(const char* why, std::uint64_t where)
+bool CDxfTokenizer::Fail(DrawingReadError why, std::uint64_t where)
 {
-    if (m_error.empty()) {
+    if (!m_error) {
         m_error = why;
         m_errorWhere = where;
     }
@@ -155,7 +155,7 @@ bool CDxfTokenizer::Next(Tag& tag)
         tag = m_pushed;
         return true;
     }
-    if (!m_error.empty())
+    if (m_error)
         return false;
     return m_binary ? NextBinary(tag) : NextAscii(tag);
 }
@@ -188,11 +188,11 @@ bool CDxfTokenizer::NextAscii(Tag& tag)
             return false;
         const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
         if (ec != std::errc() || end != c.data() + c.size() || code < 0 || code > kLastCode)
-            return Fail("codice di gruppo non valido", where);
+            return Fail(DrawingReadError::BadGroupCode, where);
     }
     std::string_view value;
     if (!ReadLine(value))
-        return Fail("file troncato: manca il valore del gruppo", where);
+        return Fail(DrawingReadError::MissingValue, where);
     tag = Tag{};
     tag.code = code;
     tag.where = where;
@@ -210,20 +210,20 @@ bool CDxfTokenizer::NextBinary(Tag& tag)
     int code = 0;
     if (m_twoByteCodes) {
         if (size - m_pos < 2)
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         code = LoadLittle<std::uint16_t>(m_data.data() + m_pos);
         m_pos += 2;
     } else {
         code = static_cast<unsigned char>(m_data[m_pos++]);
         if (code == 255) {
             if (size - m_pos < 2)
-                return Fail("file binario troncato", where);
+                return Fail(DrawingReadError::BinaryTruncated, where);
             code = LoadLittle<std::uint16_t>(m_data.data() + m_pos);
             m_pos += 2;
         }
     }
     if (code > kLastCode)
-        return Fail("codice di gruppo non valido", where);
+        return Fail(DrawingReadError::BadGroupCode, where);
     tag = Tag{};
     tag.code = code;
     tag.where = where;
@@ -232,48 +232,48 @@ bool CDxfTokenizer::NextBinary(Tag& tag)
     case ValueKind::String: {
         const std::size_t nul = m_data.find('\0', m_pos);
         if (nul == std::string_view::npos)
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.text = m_data.substr(m_pos, nul - m_pos);
         m_pos = nul + 1;
         return true;
     }
     case ValueKind::Binary: {
         if (!need(1))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         const std::size_t n = static_cast<unsigned char>(m_data[m_pos++]);
         if (!need(n))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.text = m_data.substr(m_pos, n);
         m_pos += n;
         return true;
     }
     case ValueKind::Double:
         if (!need(8))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.number = LoadLittle<double>(m_data.data() + m_pos);
         m_pos += 8;
         break;
     case ValueKind::Int16:
         if (!need(2))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.number = LoadLittle<std::int16_t>(m_data.data() + m_pos);
         m_pos += 2;
         break;
     case ValueKind::Int32:
         if (!need(4))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.number = LoadLittle<std::int32_t>(m_data.data() + m_pos);
         m_pos += 4;
         break;
     case ValueKind::Int64:
         if (!need(8))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.number = static_cast<double>(LoadLittle<std::int64_t>(m_data.data() + m_pos));
         m_pos += 8;
         break;
     case ValueKind::Bool:
         if (!need(1))
-            return Fail("file binario troncato", where);
+            return Fail(DrawingReadError::BinaryTruncated, where);
         tag.number = static_cast<unsigned char>(m_data[m_pos++]);
         break;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/exchange/FileReaderInterfaces.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +44,7 @@ public:
         m_pushed = tag;
         m_hasPushed = true;
     }
-    const std::string& Error() const noexcept { return m_error; }
+    const std::optional<DrawingReadError>& Error() const noexcept { return m_error; }
     std::uint64_t ErrorWhere() const noexcept { return m_errorWhere; }
     // How far the reading got, 0 to the size of the file (for progress).
     std::size_t Position() const noexcept { return m_pos; }
@@ -61,7 +64,7 @@ private:
     bool NextAscii(Tag& tag);
     bool NextBinary(Tag& tag);
     bool ReadLine(std::string_view& line);
-    bool Fail(const char* why, std::uint64_t where);
+    bool Fail(DrawingReadError why, std::uint64_t where);
 
     std::string_view m_data;
     std::size_t m_pos = 0;
@@ -70,7 +73,7 @@ private:
     bool m_twoByteCodes = true;
     Tag m_pushed;
     bool m_hasPushed = false;
-    std::string m_error;
+    std::optional<DrawingReadError> m_error;
     std::uint64_t m_errorWhere = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "core/api/EntityCreation.h"
 #include "core/api/QuorModule.h"
 #include "core/io/DocumentFiles.h"
+#include "core/io/FaultMessages.h"
 #include "drawings/CDlgCryptDwgPassword.h"
 #include "drawings/CDlgLoadDxfDwg.h"
 #include "platform/exchange/DwgEntryPoints.h"
@@ -107,7 +108,7 @@ TEST_F(DrawingFiles, LoadAgainstImport)
 
     qor::CFileDXFReaderErrorDesc error;
     const std::unique_ptr<CQUOR> loaded = NewDocument();
-    ASSERT_TRUE(LoadDXF(*loaded, path.c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(*loaded, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
     ASSERT_EQ(Entities(*loaded).size(), 1u);
     const auto& line = static_cast<const qor::CEntLine&>(*Entities(*loaded)[0]);
     EXPECT_NEAR(line.GetEndPnt().y, 5000010, 1e-6);
@@ -124,7 +125,7 @@ TEST_F(DrawingFiles, LoadAgainstImport)
     EXPECT_EQ(GetCurUcs(*loaded), GetPredefinedUcs(1u));
 
     const std::unique_ptr<CQUOR> imported = NewDocument();
-    ASSERT_TRUE(ImportDXF(*imported, path.c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_TRUE(ImportDXF(*imported, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
     EXPECT_EQ(Entities(*imported).size(), 1u);
     EXPECT_EQ(GetLims(*imported), krt::geom::RECT_2D(0, 0, 420, 297));
     EXPECT_EQ(GetLtypeScale(*imported), 1);
@@ -147,11 +148,11 @@ TEST_F(DrawingFiles, ARefusedFileLeavesTheDocumentAndTellsTheLineInTheDialog)
     EXPECT_EQ(Entities(*quor).size(), 1u);
     EXPECT_EQ(GetLtypeScale(*quor), 3);
     EXPECT_EQ(waits, 1);
-    EXPECT_THAT(waitMessages, testing::Contains(error.GetMessage().str()));
+    EXPECT_THAT(waitMessages, testing::Contains(qor::ReadErrorMessage(error).str()));
 
     // A missing file and no file at all are refusals too.
     EXPECT_FALSE(ImportDXF(*quor, Path("manca.dxf").c_str(), 0, error));
-    EXPECT_THAT(error.GetReason().str(), HasSubstr("manca.dxf"));
+    EXPECT_THAT(qor::ReadErrorReason(error).str(), HasSubstr("manca.dxf"));
     EXPECT_FALSE(ImportDXF(*quor, nullptr, 0, error));
     EXPECT_EQ(error.GetReason(), "nessun file indicato");
     EXPECT_EQ(Entities(*quor).size(), 1u);
@@ -168,7 +169,7 @@ TEST_F(DrawingFiles, SaveWritesTheSelectionOrEverythingWholeOrNotAtAll)
     qor::CFileDXFReaderErrorDesc error;
     for (const auto& [path, count] : {std::pair{selection, 0u}, std::pair{all, 2u}}) {
         const std::unique_ptr<CQUOR> back = NewDocument();
-        ASSERT_TRUE(LoadDXF(*back, path.c_str(), 0, error)) << error.GetMessage().str();
+        ASSERT_TRUE(LoadDXF(*back, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
         EXPECT_EQ(Entities(*back).size(), count) << path;
     }
 
@@ -289,7 +290,8 @@ TEST_F(DrawingFiles, DwgWithoutACodecFailsClearlyAndTouchesNothing)
     const std::string path = WriteFile("a.dwg", "DWG");
     qor::CFileDWGReaderErrorDesc error;
     EXPECT_FALSE(LoadDWG(*quor, path.c_str(), 0, error));
-    EXPECT_THAT(error.GetReason().str(), HasSubstr("DWG"));
+    EXPECT_THAT(qor::ReadErrorReason(error).str(), HasSubstr("DWG"));
+    EXPECT_THAT(waitMessages, testing::ElementsAre(qor::ReadErrorMessage(error).str()));
     EXPECT_EQ(Entities(*quor).size(), 1u);
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(SaveDWG(*quor, Path("b.dwg").c_str(), qor::enumDwgVersion::dwg2018, 0),
@@ -322,7 +324,7 @@ TEST_F(DrawingFiles, LoadedUcsIsTheNamedOneTheWorldOrAnUnnamedFrame)
         codec.given.currentUcs =
             qor::CACADSystemVars::Ucs{c.name, c.origin, c.xAxis, VECTOR_3D{-c.xAxis.y, c.xAxis.x, 0}};
         qor::CFileDWGReaderErrorDesc error;
-        ASSERT_TRUE(LoadDWG(*cad, path.c_str(), 0, error)) << error.GetMessage().str();
+        ASSERT_TRUE(LoadDWG(*cad, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
         EXPECT_EQ(cad->GetVars().GetCurUcsName(), c.expected) << c.name;
         if (*c.expected == '\0') {
             EXPECT_EQ(GetCurUcs(*cad), nullptr);
@@ -357,7 +359,7 @@ TEST_F(DrawingFiles, DwgThroughACodecAsksThePasswordAndSavesTheDocumentsVariable
     codec.given.ltypeScale = 4.0;
     codec.given.ortho = true;
     qor::CFileDWGReaderErrorDesc error;
-    ASSERT_TRUE(LoadDWG(*quor, path.c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_TRUE(LoadDWG(*quor, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
     EXPECT_EQ(codec.tries, 2);
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(GetLtypeScale(*quor), 4.0);
@@ -403,7 +405,7 @@ TEST_F(DrawingFiles, ConvertProgram)
                                                    "11\n4\n21\n5000004.25\n31\n0\n0\nENDSEC\n0\nEOF\n");
     ASSERT_EQ(run(in, Path("fuori.dxf")), 0) << Read(Path("errori.txt"));
     qor::CFileDXFReaderErrorDesc error;
-    ASSERT_TRUE(LoadDXF(*quor, Path("fuori.dxf").c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(*quor, Path("fuori.dxf").c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
     ASSERT_EQ(Entities(*quor).size(), 1u);
     const auto& line = static_cast<const qor::CEntLine&>(*Entities(*quor)[0]);
     EXPECT_EQ(line.GetStartPnt(), PNT_3D(1, 5000000, 0));

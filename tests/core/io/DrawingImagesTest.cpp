@@ -4,6 +4,7 @@
 #include "core/api/ViewApi.h"
 #include "core/io/DocumentFiles.h"
 #include "core/io/DrawingFiles.h"
+#include "core/io/FaultMessages.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "drawings/copy/CQUORCopy.h"
 #include "platform/geometry/ProjSys.h"
@@ -165,7 +166,7 @@ TEST_F(DrawingImages, AnInsertedImageIsSavedAndLoadsWithItsPixelsWhereItWas)
     ASSERT_EQ(Save(*quor, saved), qor::enumWriteDxfResult::wdxfOk);
     EXPECT_THAT(Read(saved), HasSubstr(file.string()));
     const std::unique_ptr<CQUOR> loaded = NewDocument();
-    ASSERT_TRUE(Load(*loaded, saved)) << error.GetMessage().str();
+    ASSERT_TRUE(Load(*loaded, saved)) << qor::ReadErrorMessage(error).str();
     EXPECT_TRUE(error.Report().IsEmpty());
     const std::vector<qor::CEntImage*> images = Images(*loaded);
     ASSERT_EQ(images.size(), 1u);
@@ -335,7 +336,7 @@ TEST_F(DrawingImages, ALoadFindsTheImageByItsNameFromTheDrawingsFolder)
         ASSERT_EQ(Save(*cad, folder / "rilievo.dxf"), qor::enumWriteDxfResult::wdxfOk);
 
         const std::unique_ptr<CQUOR> loaded = NewDocument();
-        ASSERT_TRUE(Load(*loaded, folder / "rilievo.dxf")) << error.GetMessage().str();
+        ASSERT_TRUE(Load(*loaded, folder / "rilievo.dxf")) << qor::ReadErrorMessage(error).str();
         EXPECT_TRUE(error.Report().IsEmpty());
         const std::vector<qor::CEntImage*> images = Images(*loaded);
         ASSERT_EQ(images.size(), 1u);
@@ -360,7 +361,7 @@ TEST_F(DrawingImages, AMissingImageWarnsByNameDrawsItsFrameAndSavesBackUnchanged
     ASSERT_EQ(Save(*quor, saved), qor::enumWriteDxfResult::wdxfOk);
 
     const std::unique_ptr<CQUOR> loaded = NewDocument();
-    ASSERT_TRUE(Load(*loaded, saved)) << error.GetMessage().str();
+    ASSERT_TRUE(Load(*loaded, saved)) << qor::ReadErrorMessage(error).str();
     EXPECT_EQ(error.Report().GetCount("immagine non trovata: foto/assente.tif"), 1u);
     const std::vector<qor::CEntImage*> images = Images(*loaded);
     ASSERT_EQ(images.size(), 1u);
@@ -408,7 +409,7 @@ TEST_F(DrawingImages, TheClipBoundaryShowsPartOfTheImage)
 
     ASSERT_EQ(Save(*quor, folder / "rilievo.dxf"), qor::enumWriteDxfResult::wdxfOk);
     const std::unique_ptr<CQUOR> loaded = NewDocument();
-    ASSERT_TRUE(Load(*loaded, folder / "rilievo.dxf")) << error.GetMessage().str();
+    ASSERT_TRUE(Load(*loaded, folder / "rilievo.dxf")) << qor::ReadErrorMessage(error).str();
     ASSERT_EQ(Images(*loaded).size(), 1u);
     EXPECT_EQ(Images(*loaded)[0]->GetClipBoundary(), inserted->GetClipBoundary());
     EXPECT_EQ(Picture(*loaded, kAroundImage), clipped);
@@ -430,7 +431,7 @@ TEST_F(DrawingImages, ImagesWithoutAUsablePlacementDrawNothing)
         << image("1e308", "1e308", "1e308") << image("0", "0", "1") << image("1e-300", "1e-300", "1")
         << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nIMAGEDEF\n5\n2A\n1\n"
            "ortofoto.png\n10\n8\n20\n4\n0\nENDSEC\n0\nEOF\n";
-    ASSERT_TRUE(Load(*quor, folder / "estremi.dxf")) << error.GetMessage().str();
+    ASSERT_TRUE(Load(*quor, folder / "estremi.dxf")) << qor::ReadErrorMessage(error).str();
     ASSERT_EQ(Images(*quor).size(), 3u);
     krt::String failure;
     ASSERT_TRUE(InsertImageFile(*quor, Graphic(*quor), WritePicture("sopra.png", E, N, 2.5), failure));
@@ -495,7 +496,7 @@ TEST_F(DrawingImages, AnImageThatEzdxfWroteLoadsAndShows)
     const fs::path written = folder / "da ezdxf.dxf";
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + written.string() + "'").c_str()), 0);
 
-    ASSERT_TRUE(Load(*quor, written)) << error.GetMessage().str();
+    ASSERT_TRUE(Load(*quor, written)) << qor::ReadErrorMessage(error).str();
     const std::vector<qor::CEntImage*> images = Images(*quor);
     ASSERT_EQ(images.size(), 1u);
     ASSERT_TRUE(images[0]->GetImage()->HasPixels());

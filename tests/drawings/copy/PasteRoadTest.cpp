@@ -2,6 +2,7 @@
 #include "core/VarId.h"
 #include "core/api/DocumentSettings.h"
 #include "core/io/DrawingFiles.h"
+#include "core/io/FaultMessages.h"
 #include "core/undo/CPasteCmdExecuted.h"
 #include "drawings/CDlgLoadDxfDwg.h"
 #include "drawings/SignatureCodec.h"
@@ -143,7 +144,7 @@ TEST_F(Paste, ForeignDrawingDataIsExtractedReadAndCopiedOrRefusedClearly)
     std::unique_ptr<CQUOR> held(NewDocument());
     qor::CFileDWGReaderErrorDesc error;
     EXPECT_FALSE(LoadDWG(*held, native.c_str(), 0, error));
-    EXPECT_THAT(error.GetReason().str(), HasSubstr("DWG"));
+    EXPECT_THAT(qor::ReadErrorReason(error).str(), HasSubstr("DWG"));
 
     SignatureCodec codec;
     qor::SetDwgCodec(&codec);

@@ -1,6 +1,7 @@
 #include "DrawingsFixture.h"
 
 #include "core/io/DrawingFiles.h"
+#include "core/io/FaultMessages.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/kit/SpecialFolders.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -226,7 +227,7 @@ TEST_F(DrawingsState, DrawingsSurviveADxfSaveAndLoad)
     drawings.AddDrawingType(krt::MakeRef<qor::CDrawingType>(0, "Strato grafico").get());
     drawings.AddDrawing(0, "Strato 1", true, false, true, false);
     qor::CFileDXFReaderErrorDesc error;
-    ASSERT_TRUE(LoadDXF(*opened, path.c_str(), 0, error)) << error.GetMessage().str();
+    ASSERT_TRUE(LoadDXF(*opened, path.c_str(), 0, error)) << qor::ReadErrorMessage(error).str();
     std::filesystem::remove(path);
 
     ASSERT_GE(drawings.GetNoDrawings(), 3u);

@@ -32,23 +32,33 @@ struct Damaged
 {
     const char* name;
     std::string text;
-    std::uint64_t line; // where the reader must stop
+    std::uint64_t line;  // where the reader must stop
+    const char* message; // what the user is told
 };
 
 TEST(DxfDamage, RefusedFilesSayWhereAndLeaveTheDocumentAsItWas)
 {
     const std::string line = "  0\nLINE\n  8\nNUOVO\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n";
     const Damaged cases[] = {
-        {"bad number", Entities(line + "  0\nCIRCLE\n 10\n1,5\n 20\n0\n 40\n1\n"), 23},
-        {"NaN", Entities("  0\nCIRCLE\n 10\nnan\n 20\n0\n 40\n1\n"), 7},
-        {"infinite", Entities("  0\nPOINT\n 10\n1e999\n"), 7},
-        {"bad group code", Entities(line + "abc\nLINE\n"), 21},
-        {"code out of range", Entities("  0\nLINE\n99999\n1\n"), 7},
-        {"truncated value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10", 7},
-        {"missing ENDSEC", "  0\nSECTION\n  2\nENTITIES\n" + line, 19},
-        {"no SECTION", "  0\nLINE\n", 1},
-        {"ENDSEC inside a block", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n", 9},
-        {"section without name", "  0\nSECTION\n 10\n0\n", 1},
+        {"bad number", Entities(line + "  0\nCIRCLE\n 10\n1,5\n 20\n0\n 40\n1\n"), 23,
+         "riga 23: valore numerico non valido per il gruppo 10"},
+        {"NaN", Entities("  0\nCIRCLE\n 10\nnan\n 20\n0\n 40\n1\n"), 7,
+         "riga 7: valore numerico non valido per il gruppo 10"},
+        {"infinite", Entities("  0\nPOINT\n 10\n1e999\n"), 7, "riga 7: valore numerico non valido per il gruppo 10"},
+        {"bad group code", Entities(line + "abc\nLINE\n"), 21, "riga 21: codice di gruppo non valido"},
+        {"code out of range", Entities("  0\nLINE\n99999\n1\n"), 7, "riga 7: codice di gruppo non valido"},
+        {"truncated value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10", 7,
+         "riga 7: file troncato: manca il valore del gruppo"},
+        {"missing ENDSEC", "  0\nSECTION\n  2\nENTITIES\n" + line, 19, "riga 19: file troncato: manca ENDSEC"},
+        {"missing ENDSEC of the tables", "  0\nSECTION\n  2\nTABLES\n", 1, "riga 1: file troncato: manca ENDSEC"},
+        {"missing SEQEND", "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0\n 20\n0\n", 13,
+         "riga 13: file troncato: manca SEQEND"},
+        {"no SECTION", "  0\nLINE\n", 1, "riga 1: atteso SECTION"},
+        {"ENDSEC inside a block", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n", 9,
+         "riga 9: ENDSEC prima di ENDBLK"},
+        {"section without name", "  0\nSECTION\n 10\n0\n", 1, "riga 1: sezione senza nome"},
+        {"entity in the header", "  0\nSECTION\n  2\nHEADER\n  0\nLINE\n", 5,
+         "riga 5: gruppo inatteso nell'intestazione"},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +68,8 @@ TEST(DxfDamage, RefusedFilesSayWhereAndLeaveTheDocumentAsItWas)
         vars.ltypeScale = 9.0;
         EXPECT_FALSE(LoadText(*data, c.text, err, &vars));
         EXPECT_TRUE(err.HasError());
-        EXPECT_EQ(err.GetLine(), c.line) << err.GetMessage().str();
+        EXPECT_EQ(err.GetLine(), c.line);
+        EXPECT_EQ(ReadErrorMessage(err), c.message);
         EXPECT_EQ(CountEnts(*data), 0u);
         EXPECT_EQ(FindLayer(*data, "NUOVO"), nullptr);
         EXPECT_EQ(vars.ltypeScale, 9.0) << "the variables are untouched";
@@ -69,16 +80,18 @@ TEST(DxfDamage, RefusedFilesSayWhereAndLeaveTheDocumentAsItWas)
 TEST(DxfDamage, InputsThatOnceBrokeTheReaderAreRefusedWhereTheyGoWrong)
 {
     const Damaged cases[] = {
-        {"integer group beyond 64 bits", Entities("  0\nLINE\n 62\n" + std::string(74, '4') + "1\n"), 7},
+        {"integer group beyond 64 bits", Entities("  0\nLINE\n 62\n" + std::string(74, '4') + "1\n"), 7,
+         "riga 7: valore fuori intervallo per il gruppo 62"},
         {"integer group beyond 64 bits in a table", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1e300\n",
-         9},
+         9, "riga 9: valore fuori intervallo per il gruppo 70"},
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);
         krt::Ref<CData> data = NewDocument();
         CFileDXFReaderErrorDesc err;
         EXPECT_FALSE(LoadText(*data, c.text, err));
-        EXPECT_EQ(err.GetLine(), c.line) << err.GetMessage().str();
+        EXPECT_EQ(err.GetLine(), c.line);
+        EXPECT_EQ(ReadErrorMessage(err), c.message);
         EXPECT_EQ(CountEnts(*data), 0u);
     }
 }
@@ -119,7 +132,7 @@ TEST(DxfDamage, TolerableOddnessIsRead)
         SCOPED_TRACE(c.name);
         krt::Ref<CData> data = NewDocument();
         CFileDXFReaderErrorDesc err;
-        EXPECT_TRUE(LoadText(*data, c.text, err)) << err.GetMessage().str();
+        EXPECT_TRUE(LoadText(*data, c.text, err)) << ReadErrorMessage(err).str();
         EXPECT_EQ(CountEnts(*data), c.ents);
     }
 }
@@ -152,7 +165,7 @@ TEST(DxfDamage, BlocksThatContainThemselvesAreCut)
                              Entities("  0\nINSERT\n  2\nA\n 10\n0\n 20\n0\n");
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, text, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, text, err)) << ReadErrorMessage(err).str();
     EXPECT_EQ(err.Report().GetCount("blocchi che contengono se stessi"), 2u);
     EXPECT_EQ(CountEnts(*data), 1u);
 }
@@ -217,14 +230,31 @@ TEST(DxfDamage, BinaryFilesAreReadAndTheirDamageIsPlaced)
     str(0, "EOF");
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, bin, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, bin, err)) << ReadErrorMessage(err).str();
     EXPECT_EQ(CountEnts(*data), 1u);
 
     const std::string cut = bin.substr(0, bin.size() - 30);
     krt::Ref<CData> other = NewDocument();
     EXPECT_FALSE(LoadText(*other, cut, err));
-    EXPECT_NE(err.GetReason().Find("byte "), std::string::npos);
+    EXPECT_EQ(ReadErrorMessage(err), "byte 55: file binario troncato");
     EXPECT_EQ(err.GetLine(), 0u) << "binary files have no lines";
+}
+
+TEST(DxfDamage, AFileThatCannotBeReadSaysWhichAndWhy)
+{
+    const std::filesystem::path path = WriteTemp("scritto.dxf", Entities(""));
+    const std::string name = path.string();
+    krt::Ref<CData> data = NewDocument();
+    CFileDXFReaderErrorDesc err;
+    RecordingLogger logger;
+    EXPECT_FALSE(ImportDXF(*data, CFileStdLib(path, CFileStdLib::modeWrite), 0, err, logger));
+    EXPECT_EQ(ReadErrorMessage(err).str(), "impossibile leggere " + name + ": file non aperto in lettura");
+    EXPECT_EQ(err.GetLine(), 0u);
+    const std::filesystem::path missing = path.parent_path() / "manca.dxf";
+    EXPECT_FALSE(ImportDXF(*data, CFileStdLib(missing, CFileStdLib::modeRead), 0, err, logger));
+    EXPECT_EQ(ReadErrorMessage(err).str().rfind("impossibile leggere " + missing.string() + ": ", 0), 0u)
+        << ReadErrorMessage(err).str();
+    EXPECT_EQ(CountEnts(*data), 0u);
 }
 
 // The DWG road: without a codec a clear refusal; with one, the codec is driven.
@@ -277,7 +307,7 @@ TEST(DwgEntryPoints, WithoutACodecTheyRefuseAndTouchNothing)
     CACADSystemVars vars;
     EXPECT_FALSE(LoadDWG(*data, vars, "/tmp/x.dwg", 0, err, logger, nullptr));
     EXPECT_FALSE(ImportDWG(*data, "/tmp/x.dwg", 0, err, logger, nullptr));
-    EXPECT_NE(err.GetReason().Find("DWG"), std::string::npos);
+    EXPECT_EQ(ReadErrorMessage(err), "I file DWG non possono essere letti né scritti: manca il modulo DWG");
     EXPECT_FALSE(vars.ltypeScale);
     CEntCollection none;
     EXPECT_EQ(SaveDWG("/tmp/x.dwg", enumDwgVersion::dwg2018, nullptr, 0, *data, vars, none),
@@ -307,7 +337,7 @@ TEST(DxfRead, AMeshComesAsTheFacesOfItsBaseLevel)
             " 90\n3\n 90\n0\n 90\n1\n 90\n9\n";
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, Entities(body), err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, Entities(body), err)) << ReadErrorMessage(err).str();
     CEntCollection ents;
     GetEntireEntCollection(*data, ents);
     ASSERT_EQ(ents.GetNoEnts(), 4u);
@@ -342,7 +372,7 @@ TEST(DxfDamage, DeepNestingIsReadWithoutExhaustingTheStack)
     text += "  0\nENDSEC\n" + Entities("  0\nINSERT\n  2\nB0\n 10\n0\n 20\n0\n");
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, text, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, text, err)) << ReadErrorMessage(err).str();
     EXPECT_EQ(CountEnts(*data), 1u);
     EXPECT_GE(err.Report().GetCount("blocchi annidati troppo a fondo"), 1u);
 }

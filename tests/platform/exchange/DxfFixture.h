@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/FaultMessages.h"
 #include "platform/exchange/CACADSystemVars.h"
 #include "platform/exchange/DxfEntryPoints.h"
 #include "platform/kit/Ref.h"

@@ -49,7 +49,7 @@ TEST(DxfFromEzdxf, LoadsWithTheRightGeometry)
     CACADSystemVars vars;
     RecordingLogger logger;
     ASSERT_TRUE(LoadDXF(*data, vars, CFileStdLib(file, CFileStdLib::modeRead), 0, err, logger))
-        << err.GetMessage().str();
+        << qor::ReadErrorMessage(err).str();
     constexpr double E = 512000.0, N = 4830000.0, deg = std::numbers::pi / 180.0;
 
     const auto* line = First<CEntLine>(*data);

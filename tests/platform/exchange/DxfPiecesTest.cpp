@@ -40,7 +40,7 @@ Outcome Read(std::string_view text, std::size_t pieceBytes)
     Outcome out;
     out.ok = reader.Read(text, &vars);
     out.line = err.GetLine();
-    out.reason = err.GetReason();
+    out.reason = ReadErrorReason(err);
     out.counts = err.Report().GetCounts();
     CEntCollection ents;
     GetEntireEntCollection(*data, ents);
@@ -189,7 +189,7 @@ TEST(DxfPieces, ADrawingWrittenInPiecesIsTheTextWrittenInOneGo)
 {
     krt::Ref<CData> survey = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*survey, Entities(Survey(40)), err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*survey, Entities(Survey(40)), err)) << qor::ReadErrorMessage(err).str();
     const krt::Ref<CData> everyKind = DocumentWithEveryKind();
     for (const CData* data : {survey.get(), everyKind.get()})
         for (const enumDxfVersion version :

@@ -80,7 +80,7 @@ TEST_P(DxfRoundTrip, SaveLoadSaveGivesTheSameFile)
     krt::Ref<CData> loaded = NewDocument();
     CFileDXFReaderErrorDesc err;
     CACADSystemVars vars;
-    ASSERT_TRUE(LoadText(*loaded, first, err, &vars)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*loaded, first, err, &vars)) << qor::ReadErrorMessage(err).str();
     EXPECT_TRUE(err.Report().IsEmpty()) << err.Report().GetCounts().begin()->first.str();
     const std::string second = SaveText(*loaded, GetParam());
     EXPECT_EQ(FirstDifference(second, first), "");
@@ -384,7 +384,7 @@ TEST(DxfRoundTripValues, PlacementsThroughRoundingComeBackBitForBit)
         const std::string saved = SaveText(*original, enumDxfVersion::dxf2018);
         krt::Ref<CData> loaded = NewDocument();
         CFileDXFReaderErrorDesc err;
-        ASSERT_TRUE(LoadText(*loaded, saved, err)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*loaded, saved, err)) << qor::ReadErrorMessage(err).str();
         EXPECT_EQ(FirstDifference(SaveText(*loaded, enumDxfVersion::dxf2018), saved), "");
         EXPECT_EQ(Nth<CEntImage>(*loaded)->GetImageParams(), ip);
         const CEntInsert& back = *Nth<CEntInsert>(*loaded);
@@ -422,7 +422,7 @@ TEST(DxfRoundTripValues, ALargeTriangulationComesBackWhole)
     const std::string first = SaveText(*a, enumDxfVersion::dxf2018);
     krt::Ref<CData> b = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*b, first, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*b, first, err)) << qor::ReadErrorMessage(err).str();
     EXPECT_TRUE(err.Report().IsEmpty());
     ASSERT_EQ(Entities(*b).size(), 1u);
     const CTris& back = Nth<CEntTris>(*b)->GetTris();
@@ -454,7 +454,8 @@ TEST(DxfRoundTripValues, ADrawingOfAnUnregisteredTypeKeepsItsType)
     CDrawing* graphic = loaded->GetDrawingManager().GetActiveDrawing(0);
     CFileDXFReaderErrorDesc err;
     CACADSystemVars vars;
-    ASSERT_TRUE(LoadText(*loaded, SaveText(*original, enumDxfVersion::dxf2018), err, &vars)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*loaded, SaveText(*original, enumDxfVersion::dxf2018), err, &vars))
+        << qor::ReadErrorMessage(err).str();
     const CDrawing* back = loaded->GetDrawingManager().FindDrawing(9, "Strada");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetEntTable().GetNoEnts(), 1u);
@@ -483,12 +484,12 @@ TEST(DxfRoundTripValues, WithoutACurrentFlagTheFilesFirstDrawingIsCurrent)
     krt::Ref<CData> loaded = NewDocument();
     CFileDXFReaderErrorDesc err;
     CACADSystemVars vars;
-    ASSERT_TRUE(LoadText(*loaded, older, err, &vars)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*loaded, older, err, &vars)) << qor::ReadErrorMessage(err).str();
     ASSERT_NE(loaded->GetDrawingManager().FindDrawing(0, "Rilievo"), nullptr);
     EXPECT_EQ(loaded->GetDrawingManager().GetActiveDrawing(0), loaded->GetDrawingManager().FindDrawing(0, "Rilievo"));
     // With the flag, the file's choice stands.
     krt::Ref<CData> again = NewDocument();
-    ASSERT_TRUE(LoadText(*again, text, err, &vars)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*again, text, err, &vars)) << qor::ReadErrorMessage(err).str();
     EXPECT_EQ(again->GetDrawingManager().GetActiveDrawing(0), again->GetDrawingManager().FindDrawing(0, "Rilievo"));
 }
 

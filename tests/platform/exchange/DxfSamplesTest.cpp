@@ -34,7 +34,7 @@ TEST(DxfSamples, EverySampleLoads)
         CACADSystemVars vars;
         RecordingLogger logger;
         ASSERT_TRUE(LoadDXF(*data, vars, CFileStdLib(entry.path(), CFileStdLib::modeRead), 0, err, logger))
-            << err.GetMessage().str();
+            << qor::ReadErrorMessage(err).str();
         CEntCollection ents;
         GetEntireEntCollection(*data, ents);
         for (const auto& [kind, count] : err.Report().GetCounts())
@@ -43,7 +43,7 @@ TEST(DxfSamples, EverySampleLoads)
         const std::string saved = SaveText(*data, enumDxfVersion::dxf2018);
         krt::Ref<CData> again = NewDocument();
         CFileDXFReaderErrorDesc err2;
-        ASSERT_TRUE(LoadText(*again, saved, err2)) << err2.GetMessage().str();
+        ASSERT_TRUE(LoadText(*again, saved, err2)) << qor::ReadErrorMessage(err2).str();
         CEntCollection back;
         GetEntireEntCollection(*again, back);
         EXPECT_EQ(back.GetNoEnts(), ents.GetNoEnts());

@@ -80,7 +80,7 @@ TEST(DxfText, TheFileSaysItsCodePage)
     for (const Case& c : cases) {
         krt::Ref<CData> data = NewDocument();
         CFileDXFReaderErrorDesc err;
-        ASSERT_TRUE(LoadText(*data, c.text, err)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*data, c.text, err)) << qor::ReadErrorMessage(err).str();
         EXPECT_NE(FindLayer(*data, c.layer), nullptr) << c.layer;
     }
 }
@@ -99,7 +99,7 @@ TEST(DxfText, AnEasternEuropeanNameRoundTripsThroughAnAnsi1250File)
         krt::Ref<CData> loaded = NewDocument();
         CFileDXFReaderErrorDesc err;
         CACADSystemVars read;
-        ASSERT_TRUE(LoadText(*loaded, text, err, &read)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*loaded, text, err, &read)) << qor::ReadErrorMessage(err).str();
         EXPECT_TRUE(err.Report().IsEmpty());
         EXPECT_NE(FindLayer(*loaded, "Žďár Těšín"), nullptr);
         EXPECT_EQ(read.codePage, krt::CodePage::Windows1250);
@@ -136,7 +136,7 @@ TEST(DxfText, MTextColumnDataDoesNotMoveOrTurnTheText)
                              " 11\n0\n 21\n1\n 31\n0\n 40\n9\n 41\n0\n 71\n2\n  0\nENDSEC\n  0\nEOF\n";
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, file, err)) << qor::ReadErrorMessage(err).str();
     CEntCollection ents;
     GetEntireEntCollection(*data, ents);
     ASSERT_EQ(ents.GetNoEnts(), 2u);
@@ -160,7 +160,7 @@ TEST(DxfText, AlignedAndFittedTextsStillEndAtTheirEndPoint)
                                  std::to_string(mode) + "\n 11\n14\n 21\n6\n 31\n0\n  0\nENDSEC\n  0\nEOF\n";
         krt::Ref<CData> data = NewDocument();
         CFileDXFReaderErrorDesc err;
-        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*data, file, err)) << qor::ReadErrorMessage(err).str();
         CEntCollection ents;
         GetEntireEntCollection(*data, ents);
         ASSERT_EQ(ents.GetNoEnts(), 1u);
@@ -188,7 +188,7 @@ TEST(DxfText, AnAttributeOfATurnedOverInsertStaysWhereTheFilePutsIt)
         "210\n0\n220\n0\n230\n-1\n  0\nSEQEND\n  0\nENDSEC\n  0\nEOF\n";
     krt::Ref<CData> data = NewDocument();
     CFileDXFReaderErrorDesc err;
-    ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+    ASSERT_TRUE(LoadText(*data, file, err)) << qor::ReadErrorMessage(err).str();
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         CEntCollection ents;
@@ -203,7 +203,8 @@ TEST(DxfText, AnAttributeOfATurnedOverInsertStaysWhereTheFilePutsIt)
         EXPECT_NEAR(world.y, 6.0, 1e-9);
         EXPECT_NEAR(world.z, 0.0, 1e-9);
         krt::Ref<CData> again = NewDocument();
-        ASSERT_TRUE(LoadText(*again, SaveText(*data, enumDxfVersion::dxf2018), err)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*again, SaveText(*data, enumDxfVersion::dxf2018), err))
+            << qor::ReadErrorMessage(err).str();
         data = again;
     }
 }
@@ -216,7 +217,7 @@ TEST(DxfText, MTextWrapsAtItsReferenceWidth)
                                  std::string(width) + "  1\nuno due tre\n  0\nENDSEC\n  0\nEOF\n";
         krt::Ref<CData> data = NewDocument();
         CFileDXFReaderErrorDesc err;
-        ASSERT_TRUE(LoadText(*data, file, err)) << err.GetMessage().str();
+        ASSERT_TRUE(LoadText(*data, file, err)) << qor::ReadErrorMessage(err).str();
         CEntCollection ents;
         GetEntireEntCollection(*data, ents);
         EXPECT_EQ(ents.GetNoEnts(), lines) << width;
