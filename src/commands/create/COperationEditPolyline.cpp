@@ -8,6 +8,7 @@
 #include "core/api/PickZoomSelect.h"
 #include "core/undo/CEntAutoCmdExecuted.h"
 #include "operations/preview/COperationSkeletonMark.h"
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/kit/CSourceEvent.h"
 #include "platform/model/core/CQuorSourceEvent.h"
@@ -543,11 +544,11 @@ void COperationEditPolyline::ConvertHeld(int kind)
         polyline = krt::Ref<qor::CEnt>(poly.get());
     } else {
         const auto& arc = static_cast<const qor::CEntArc&>(*source);
-        double a0 = arc.GetStartAngle();
-        double a1 = arc.GetEndAngle();
-        if (a1 < a0)
-            a1 += krt::geom::kTwoPi;
-        if (!(arc.GetRadius() > 0.0) || !(a1 > a0)) {
+        // The arc as it is drawn; a whole turn has no bulge for one segment.
+        const krt::geom::CAngleParamModel range(arc.GetStartAngle(), arc.GetEndAngle());
+        const double a0 = range.GetStart();
+        const double a1 = range.GetEnd();
+        if (!(arc.GetRadius() > 0.0) || !(a1 > a0) || range.IsClosed()) {
             // No arc to follow: the arc stays as it is.
             m_heldArc = nullptr;
             return;

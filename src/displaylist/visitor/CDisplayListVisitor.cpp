@@ -515,10 +515,9 @@ void CDisplayListVisitor::visit(qor::CEntEllipse& ent)
     m_extrusion = {0.0, 0.0, 1.0};
     const bool pushed = PushEcs(ent);
     const qor::CEntEllipse::Values& e = ent.GetEllipse();
-    double start = e.startParam, end = e.endParam;
-    const bool whole = std::isfinite(start) ? std::abs(end - start) <= std::abs(start) * 1e-12 + 1e-12 : end == start;
-    if (whole)
-        end = start + 2.0 * std::numbers::pi;
+    // The parameters as the ellipse's region and every measure of it read them.
+    const krt::geom::CAngleParamModel range = ent.GetParamRange();
+    const double start = range.GetStart(), end = range.GetEnd();
     std::vector<PNT_3D> points;
     if (m_viewport) {
         displaylist::TCurveStepper stepper;

@@ -1,5 +1,6 @@
 #include "platform/entityops/CEntTransformVisitor.h"
 
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
@@ -222,6 +223,9 @@ void CEntTransformVisitor::visit(CEntArc& ent)
     double end = plane.Angle(ent.GetEndAngle());
     if (plane.IsMirrored())
         std::swap(start, end);
+    // Each end is turned on its own: a whole turn, whose ends turn to one angle, stays whole.
+    if (krt::geom::CAngleParamModel(ent.GetStartAngle(), ent.GetEndAngle()).IsClosed())
+        end = start + krt::geom::kTwoPi;
     CModifyingEnt scope(ent);
     ent.SetArc(plane.Point(ent.GetCenter()), ent.GetRadius() * plane.GetScale(), start, end);
     plane.ApplyExtrusion(ent);
@@ -237,8 +241,8 @@ double PositiveAngle(double angle)
 
 // An ellipse under a map that distorts its plane is still an ellipse: the images of its two semi-axes are
 // conjugate semi-diameters, whose principal axes (turned by t0 from them) give the new axes, and the
-// parameters shift by t0. False when the image is flat.
-bool DistortEllipse(const CPlaneMap& plane, CEntEllipse::Values& values)
+// parameters shift by t0 (a whole ellipse stays whole). False when the image is flat.
+bool DistortEllipse(const CPlaneMap& plane, bool whole, CEntEllipse::Values& values)
 {
     const double c = std::cos(values.rotation);
     const double s = std::sin(values.rotation);
@@ -251,7 +255,6 @@ bool DistortEllipse(const CPlaneMap& plane, CEntEllipse::Values& values)
     const double r2 = std::hypot(a2.x, a2.y);
     if (!(r1 > 0.0) || !(r2 > 0.0))
         return false;
-    const bool whole = values.startParam == values.endParam;
     double start = values.startParam - t0;
     double end = values.endParam - t0;
     if (a1.x * a2.y - a1.y * a2.x < 0.0) {
@@ -277,7 +280,7 @@ void CEntTransformVisitor::visit(CEntEllipse& ent)
     const CPlaneMap plane(m_map, ent.GetExtrusion());
     if (!plane.IsConformal()) {
         CEntEllipse::Values values = ent.GetEllipse();
-        if (!DistortEllipse(plane, values))
+        if (!DistortEllipse(plane, ent.GetParamRange().IsClosed(), values))
             return Refuse();
         CModifyingEnt scope(ent);
         ent.SetEllipse(values);
@@ -289,7 +292,7 @@ void CEntTransformVisitor::visit(CEntEllipse& ent)
     values.radius1 *= plane.GetScale();
     values.radius2 *= plane.GetScale();
     values.rotation = plane.Angle(values.rotation);
-    if (plane.IsMirrored() && values.startParam != values.endParam) {
+    if (plane.IsMirrored() && !ent.GetParamRange().IsClosed()) {
         // The second axis now lies clockwise of the first: the parameters run the other way.
         const double start = -values.endParam;
         const double end = -values.startParam;

@@ -183,9 +183,8 @@ void CPrimitiveEntDecomposerVisitor::visit(const CEntEllipse& ent)
     const VECTOR_3D u = ecs.GetDirAtAngle(e.rotation) * e.radius1;
     const VECTOR_3D v = ecs.GetDirAtAngle(e.rotation + krt::geom::kPi / 2.0) * e.radius2;
     // Equal parameters are the whole ellipse; a sweep a rounding past a turn is too, not a sliver.
-    const krt::geom::CAngleParamModel range(e.startParam, e.endParam);
-    const double end = ent.IsWhole() || range.IsClosed() ? range.GetStart() + krt::geom::kTwoPi : range.GetEnd();
-    Conic(ecs.ToWorld(e.center), u, v, range.GetStart(), end);
+    const krt::geom::CAngleParamModel range = ent.GetParamRange();
+    Conic(ecs.ToWorld(e.center), u, v, range.GetStart(), range.GetEnd());
 }
 
 void CPrimitiveEntDecomposerVisitor::visit(const CEntPolyline3D& ent)

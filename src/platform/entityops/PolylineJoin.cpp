@@ -1,5 +1,6 @@
 #include "platform/entityops/PolylineJoin.h"
 
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/Point.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEntArc.h"
@@ -133,8 +134,10 @@ Run<CVertex2D> RunOf(const CEnt& ent, const CPlane2D& plane)
         run = {CVertex2D::Create(*a), CVertex2D::Create(*b)};
     } else if (const auto* arc = dynamic_cast<const CEntArc*>(&ent)) {
         const int sense = plane.Orientation(arc->GetExtrusion());
-        double sweep = krt::geom::NormalizeAngle(arc->GetEndAngle() - arc->GetStartAngle());
-        if (sense == 0 || !(arc->GetRadius() > 0.0) || !(sweep > 0.0))
+        // A whole turn, rounded either way, has no bulge: it joins no more than an arc of equal angles.
+        const krt::geom::CAngleParamModel range(arc->GetStartAngle(), arc->GetEndAngle());
+        const double sweep = range.GetSweep();
+        if (sense == 0 || !(arc->GetRadius() > 0.0) || !(sweep > 0.0) || range.IsClosed())
             return std::nullopt;
         const krt::geom::CEcs ecs = arc->GetEcs();
         const auto a = plane.ToPlane(ecs.ToWorld(arc->GetStartPnt()));

@@ -1,6 +1,7 @@
 // The writing of the ENTITIES section, on several threads in pieces for large drawings, and of each kind of
 // entity.
 #include "platform/exchange/DxfWriter.h"
+#include "platform/geometry/Arc.h"
 
 #include <atomic>
 #include <cmath>
@@ -161,9 +162,10 @@ void EntityWriter::visit(const CEntEllipse& e)
     const krt::geom::CEcs ecs(e.GetExtrusion());
     if (!m_w.modern) {
         // Version 12 has no ellipse: a polyline through it, and the ellipse in our data.
-        const double start = v.startParam,
-                     end = v.endParam > v.startParam ? v.endParam : v.startParam + 2 * std::numbers::pi;
-        const bool whole = v.startParam == v.endParam;
+        // Through the parameters as the ellipse is drawn, across zero too.
+        const krt::geom::CAngleParamModel range = e.GetParamRange();
+        const double start = range.GetStart(), end = range.GetEnd();
+        const bool whole = range.IsClosed();
         const std::uint64_t h = m_w.BeginEntity("POLYLINE", &e, m_owner);
         m_w.out.Int(66, 1);
         m_w.out.Pnt(10, PNT_3D(0, 0, v.center.z));
@@ -192,16 +194,16 @@ void EntityWriter::visit(const CEntEllipse& e)
         return;
     }
     // DXF wants the first axis the major one, with a ratio of at most 1.
+    // A whole ellipse, however its parameters were rounded, is written as the one whole range there is.
+    const bool whole = e.GetParamRange().IsClosed();
     double r1 = v.radius1, r2 = v.radius2, rotation = v.rotation, start = v.startParam, end = v.endParam;
     if (r2 > r1) {
         std::swap(r1, r2);
         rotation += std::numbers::pi / 2.0;
-        if (start != end) {
-            start -= std::numbers::pi / 2.0;
-            end -= std::numbers::pi / 2.0;
-        }
+        start -= std::numbers::pi / 2.0;
+        end -= std::numbers::pi / 2.0;
     }
-    if (start == end) {
+    if (whole) {
         start = 0.0;
         end = 2.0 * std::numbers::pi;
     }

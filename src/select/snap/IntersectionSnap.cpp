@@ -117,12 +117,13 @@ void CEntIntersPointVisitor::visit(const qor::CEntEllipse& ent)
     VECTOR_3D major = own.GetDirAtAngle(v.rotation);
     if (nested)
         major = m_toWorld.TransformVector(major);
-    double start = v.startParam;
-    double end = v.endParam;
+    const krt::geom::CAngleParamModel range = ent.GetParamRange();
+    double start = range.GetStart();
+    double end = range.GetEnd();
     // Seen mirrored the parameters run the other way round.
-    if (ReversesOrientation(m, m_ucs->GetZAxis()) && !ent.IsWhole()) {
-        start = -v.endParam;
-        end = -v.startParam;
+    if (ReversesOrientation(m, m_ucs->GetZAxis()) && !range.IsClosed()) {
+        start = -range.GetEnd();
+        end = -range.GetStart();
     }
     m_primitive.kind = Kind::Ellipse;
     m_primitive.ellipse = {m_ucs->ToRefSys(m.Transform(v.center)),
@@ -130,7 +131,7 @@ void CEntIntersPointVisitor::visit(const qor::CEntEllipse& ent)
                            v.radius2 * scale,
                            krt::geom::ComputeAngle(*m_ucs, major),
                            start,
-                           ent.IsWhole() ? start + krt::geom::kTwoPi : end};
+                           end};
 }
 
 void CEntIntersPointVisitor::visit(const qor::CEntPolyline2D& ent)

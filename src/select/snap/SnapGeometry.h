@@ -49,11 +49,8 @@ struct TParamRange
 };
 inline TParamRange EllipseRange(const qor::CEntEllipse& ent)
 {
-    const qor::CEntEllipse::Values& v = ent.GetEllipse();
-    const krt::geom::CAngleParamModel range(v.startParam, v.endParam);
-    if (ent.IsWhole() || range.IsClosed())
-        return {range.GetStart(), range.GetStart() + krt::geom::kTwoPi, true};
-    return {range.GetStart(), range.GetEnd(), false};
+    const krt::geom::CAngleParamModel range = ent.GetParamRange();
+    return {range.GetStart(), range.GetEnd(), range.IsClosed()};
 }
 
 } // namespace snapgeom

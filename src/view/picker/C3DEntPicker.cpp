@@ -338,11 +338,8 @@ void C3DEntPicker::visit(const qor::CEntEllipse& ent)
     m_code = kNoCode;
     const CEcsScope<C3DEntPicker> ecs(*this, ent, &C3DEntPicker::Push, &C3DEntPicker::Pop);
     const qor::CEntEllipse::Values& v = ent.GetEllipse();
-    const double start = v.startParam;
-    double end = v.endParam;
-    if (start >= end)
-        end += kTwoPi;
-    HitTestEllipseArc({v.center, v.radius1, v.radius2, v.rotation}, start, (end - start) / kSegments,
+    const krt::geom::CAngleParamModel range = ent.GetParamRange();
+    HitTestEllipseArc({v.center, v.radius1, v.radius2, v.rotation}, range.GetStart(), range.GetSweep() / kSegments,
                       ent.GetThickness());
 }
 

@@ -178,6 +178,33 @@ TEST_F(EditPolyline, GivenArcBecomesATwoVertexPolylineWithoutAQuestion)
     EXPECT_EQ(point->GetEntTable(), &Table());
 }
 
+// A whole turn, however its end was rounded, has no bulge to give one segment: it stays an arc as equal angles do.
+TEST_F(EditPolyline, AnArcOfAWholeTurnOrOfEqualAnglesStaysAnArc)
+{
+    const double turn = 2 * std::numbers::pi;
+    const struct
+    {
+        const char* name;
+        double start, end;
+    } cases[] = {
+        {"a whole turn", 0.0, turn},
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
+        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0)},
+        {"equal angles", 1.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pick = krt::MakeRef<Op>(quor.get());
+        qor::CEntArc* arc = Add<qor::CEntArc>();
+        arc->SetArc({3, 4, 0}, 2, c.start, c.end);
+        pick->SetValueEnt(kPicked, arc);
+        EXPECT_EQ(pick->GetPhysicalState(), Op::Picking);
+        EXPECT_EQ(arc->GetEntTable(), &Table());
+        for (const qor::CEnt* ent : Entities())
+            EXPECT_EQ(dynamic_cast<const qor::CEntPolyline2D*>(ent), nullptr);
+    }
+}
+
 TEST_F(EditPolyline, ClosingAfterAnArcContinuesItAndOtherActionsLeaveTheClosingSegment)
 {
     // A moved and turned UCS changes nothing: the polyline is worked in its own plane.

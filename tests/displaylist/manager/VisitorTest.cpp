@@ -9,6 +9,7 @@
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntBlockInsert.h"
 #include "platform/model/entities/CEntCircle.h"
+#include "platform/model/entities/CEntEllipse.h"
 #include "platform/model/entities/CEntPolyline2D.h"
 #include "platform/model/tables/CBlock.h"
 #include "platform/model/tables/CLtype.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using namespace displaylist;
@@ -121,43 +123,34 @@ TEST_F(Lists, A2DPolylineLiesInItsOwnSystemArcsAndWallsAlike)
     EXPECT_NEAR(expected.height(), std::abs(ecs.ToWorld({10, 70, 0}).y - ecs.ToWorld({30, 70, 0}).y) + 6, 1e-9);
 }
 
-// The regions of an arc, the one its display entity keeps and the one measured from the model (as for the parts
-// of a dimension or a hatch), are where the arc is drawn, whatever its angles: a part drawn again over either
-// must hold the whole arc. Four arcs in the four quarters of the view, each against the pixels lit in its quarter.
-TEST_F(Lists, AnArcsRegionsHoldWhatIsDrawnOfIt)
+class CurveRegions : public Lists
 {
-    struct Case
+protected:
+    // Draws the entities, one in each quarter of the view, and checks both regions of each, the one its display
+    // entity keeps and the one measured from the model (as for the parts of a dimension or a hatch), against the
+    // pixels lit in its quarter: a part drawn again over either must hold the whole curve.
+    void ExpectRegionsHoldWhatIsDrawn(const std::vector<std::pair<const char*, qor::CEnt*>>& quarters);
+    static krt::geom::PNT_3D QuarterCentre(std::size_t i)
     {
-        const char* name;
-        double start, end;
-    };
-    const double turn = 2 * std::numbers::pi;
-    const Case cases[] = {
-        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
-        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0)},
-        {"equal angles", std::numbers::pi / 2, std::numbers::pi / 2},
-        {"across angle zero", 7 * std::numbers::pi / 4, std::numbers::pi / 4},
-    };
-    constexpr double kRadius = 10;
-    std::vector<qor::CEntArc*> arcs;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        auto* arc = Add<qor::CEntArc>();
-        arc->SetArc({25.0 + 50.0 * (i % 2), 25.0 + 50.0 * (i / 2), 0}, kRadius, cases[i].start, cases[i].end);
-        arcs.push_back(arc);
+        return {25.0 + 50.0 * static_cast<double>(i % 2), 25.0 + 50.0 * static_cast<double>(i / 2), 0};
     }
+};
+
+void CurveRegions::ExpectRegionsHoldWhatIsDrawn(const std::vector<std::pair<const char*, qor::CEnt*>>& quarters)
+{
     Build();
     render::test::EnsureGuiApplication();
     render::test::Surface surface;
     DrawInto(surface);
     CCalcEntBdryVisitor3D::CEntBdryComputer measure(lists->GetProjector()->GetProjSys(), &lists->GetWndVpt());
 
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const CDisplayEnt* shown = lists->FindDisplayEnt(arcs[i]);
+    for (std::size_t i = 0; i < quarters.size(); ++i) {
+        SCOPED_TRACE(quarters[i].first);
+        const CDisplayEnt* shown = lists->FindDisplayEnt(quarters[i].second);
         ASSERT_NE(shown, nullptr);
         krt::geom::RECT_2D measured;
-        measure.Compute(measured, *arcs[i]);
-        // The lit pixels of the arc's quarter, in world units (pixel (x, y) is world (x, 100 - y)).
+        measure.Compute(measured, *quarters[i].second);
+        // The lit pixels of the quarter, in world units (pixel (x, y) is world (x, 100 - y)).
         krt::geom::RECT_2D lit;
         const int left = 50 * static_cast<int>(i % 2), bottom = 50 * static_cast<int>(i / 2);
         for (int x = left; x < left + 50; ++x)
@@ -177,4 +170,53 @@ TEST_F(Lists, AnArcsRegionsHoldWhatIsDrawnOfIt)
             EXPECT_NEAR(region.ymax, lit.ymax, 1.0);
         }
     }
+}
+
+// The regions of an arc are where the arc is drawn, whatever its angles.
+TEST_F(CurveRegions, AnArcsRegionsHoldWhatIsDrawnOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+    };
+    const double turn = 2 * std::numbers::pi;
+    const Case cases[] = {
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
+        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0)},
+        {"equal angles", std::numbers::pi / 2, std::numbers::pi / 2},
+        {"across angle zero", 7 * std::numbers::pi / 4, std::numbers::pi / 4},
+    };
+    constexpr double kRadius = 10;
+    std::vector<std::pair<const char*, qor::CEnt*>> quarters;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto* arc = Add<qor::CEntArc>();
+        arc->SetArc(QuarterCentre(i), kRadius, cases[i].start, cases[i].end);
+        quarters.emplace_back(cases[i].name, arc);
+    }
+    ExpectRegionsHoldWhatIsDrawn(quarters);
+}
+
+// So are an elliptical arc's, for parameters that run past a whole turn as for those a rounding off one.
+TEST_F(CurveRegions, AnEllipsesRegionsHoldWhatIsDrawnOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+    };
+    const double turn = 2 * std::numbers::pi;
+    const Case cases[] = {
+        {"a turn and a quarter", 0.0, turn + std::numbers::pi / 2},
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
+        {"equal parameters", std::numbers::pi / 2, std::numbers::pi / 2},
+        {"a start a turn and a half round, an end at zero", 3 * turn / 2, 0.0},
+    };
+    std::vector<std::pair<const char*, qor::CEnt*>> quarters;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto* ellipse = Add<qor::CEntEllipse>();
+        ellipse->SetEllipse({QuarterCentre(i), 15.0, 8.0, 0.0, cases[i].start, cases[i].end});
+        quarters.emplace_back(cases[i].name, ellipse);
+    }
+    ExpectRegionsHoldWhatIsDrawn(quarters);
 }

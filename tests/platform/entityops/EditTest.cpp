@@ -4,7 +4,9 @@
 
 #include "platform/entityops/edit/CEntExploderVisitor.h"
 #include "platform/entityops/edit/CEntExtenderVisitor.h"
+#include "platform/entityops/edit/CurvePath.h"
 #include "platform/entityops/edit/EntityEdit.h"
+#include "platform/geometry/Rect.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace qor::test {
 namespace {
@@ -74,6 +77,46 @@ protected:
     }
     krt::geom::CRefSys world;
 };
+
+// --- curve paths
+
+// The path that trims, breaks, offsets, hatch boundaries, measure and divide walk along an arc is the arc as it is
+// drawn: equal angles are a point with no path, whole turns (rounded either way, or more than one) are one circle.
+TEST_F(EditTest, AnArcsPathIsTheArcAsItIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+        double sweep; // 0: no path
+    };
+    const double turn = krt::geom::kTwoPi;
+    const Case cases[] = {
+        {"a quarter", kPi / 4, 3 * kPi / 4, kPi / 2},
+        {"across angle zero", 7 * kPi / 4, kPi / 4, kPi / 2},
+        {"equal angles", 1.0, 1.0, 0.0},
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0), turn},
+        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0), turn},
+        {"two whole turns", 1.0, 1.0 + 2 * turn, turn},
+        {"a turn and a half", 0.0, 3 * kPi, kPi},
+    };
+    constexpr double kRadius = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEntArc* arc = AddNew<CEntArc>();
+        arc->SetArc(At(1, 1), kRadius, c.start, c.end);
+        TCurvePath path;
+        if (c.sweep == 0.0) {
+            EXPECT_FALSE(BuildPath(*arc, path));
+            continue;
+        }
+        ASSERT_TRUE(BuildPath(*arc, path));
+        ASSERT_EQ(path.segs.size(), 1u);
+        EXPECT_NEAR(path.Length(), c.sweep * kRadius, kTol);
+        ExpectNear(path.segs[0].At(0.0), arc->GetStartPnt());
+        ExpectNear(path.segs[0].At(1.0), arc->GetCenter().GetPointAt(c.start + c.sweep, kRadius));
+    }
+}
 
 // --- trim
 
@@ -505,6 +548,56 @@ TEST_F(EditTest, ExplodeTurnsCirclesUnderAnUnevenScaleIntoEllipsesAndPolylinesIn
     EXPECT_LT(Deviation(DecomposeAll(exploder.GetResult()), Decompose(*poly)), 1e-6);
 
     EXPECT_NE(exploder.Explode(*Line(At(0, 0), At(1, 1))), 0);
+}
+
+// Under an uneven scale an arc becomes an elliptical arc drawn where the arc was: equal angles, a point, become no
+// whole ellipse, and a whole turn however rounded the whole one.
+TEST_F(EditTest, ExplodedArcsUnderAnUnevenScaleAreDrawnWhereTheArcWas)
+{
+    struct Case
+    {
+        const char* name;
+        double start, end;
+    };
+    const double turn = krt::geom::kTwoPi;
+    const Case cases[] = {
+        {"a quarter", kPi / 4, 3 * kPi / 4},
+        {"across angle zero", 7 * kPi / 4, kPi / 4},
+        {"equal angles", 1.0, 1.0},
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0)},
+        {"a whole turn rounded a hair short of it", 1.0, std::nextafter(1.0 + turn, 0.0)},
+    };
+    auto extents = [](const std::vector<PNT_3D>& points) {
+        krt::geom::RECT_2D box;
+        for (const PNT_3D& p : points)
+            box.updateRegion(p.xy());
+        return box;
+    };
+    int blocks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBlock* block = NewBlock("ARCO" + std::to_string(++blocks));
+        krt::Ref<CEntArc> arc = Make<CEntArc>();
+        arc->SetArc({0, 0, 0}, 1, c.start, c.end);
+        block->AddEnt(arc.get());
+        CEntInsert* insert = AddNew<CEntInsert>();
+        insert->SetInsert(block, {At(0, 0), 2, 3, 1, 0, 1, 1, 0, 0});
+        CEntExploderVisitor exploder(*data, 1.0, false, false, true);
+        const int status = exploder.Explode(*insert);
+        const krt::geom::RECT_2D want = extents(Decompose(*insert));
+        const krt::geom::RECT_2D got = extents(DecomposeAll(exploder.GetResult()));
+        ASSERT_TRUE(want.validRegion());
+        // A point may explode into nothing at all.
+        if (!got.validRegion()) {
+            EXPECT_LE(std::max(want.width(), want.height()), 1e-9);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(got.xmin, want.xmin, 1e-3);
+        EXPECT_NEAR(got.xmax, want.xmax, 1e-3);
+        EXPECT_NEAR(got.ymin, want.ymin, 1e-3);
+        EXPECT_NEAR(got.ymax, want.ymax, 1e-3);
+    }
 }
 
 // The properties a piece is drawn with.

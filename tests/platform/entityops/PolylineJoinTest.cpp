@@ -18,7 +18,8 @@ using krt::geom::PNT_2D;
 using krt::geom::PNT_3D;
 using krt::geom::VECTOR_3D;
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDeg = kPi / 180.0;
 
 // A vertex as the tests write it: position relative to the sheet's corner, bulge, widths.
 struct V
@@ -56,6 +57,14 @@ public:
         auto arc = Make<CEntArc>();
         arc->SetArc(At(cx, cy, z), r, a0 * kDeg, a1 * kDeg);
         return arc;
+    }
+
+    // The same with the angles in radians, as they are stored.
+    krt::Ref<CEnt> ArcRad(double cx, double cy, double r, double a0, double a1)
+    {
+        auto arc = Make<CEntArc>();
+        arc->SetArc(At(cx, cy), r, a0, a1);
+        return krt::Ref<CEnt>(arc.get());
     }
 
     static void ExpectVertices(const CEntPolyline2D& poly, const std::vector<V>& expected)
@@ -149,19 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  1,
                  {{0, 0}, {10, 0, -1}, {10, 10}}},
+        // A whole turn touches the end with both its ends but has no bulge; rounded either way it joins no more
+        // than an arc of equal angles.
+        JoinCase{"WholeTurnRoundedPastItsStart",
+                 [](PolylineJoinTest& f) { return f.ArcRad(10, 5, 5, 1.5 * kPi, 3.5 * kPi + 1e-12); },
+                 0,
+                 {{0, 0}, {10, 0}}},
+        JoinCase{"WholeTurnRoundedShortOfIt",
+                 [](PolylineJoinTest& f) { return f.ArcRad(10, 5, 5, 1.5 * kPi, 3.5 * kPi - 1e-12); },
+                 0,
+                 {{0, 0}, {10, 0}}},
+        JoinCase{"ArcOfEqualAngles",
+                 [](PolylineJoinTest& f) { return f.ArcRad(10, 5, 5, 1.5 * kPi, 1.5 * kPi); },
+                 0,
+                 {{0, 0}, {10, 0}}},
         JoinCase{
             "ArcAboveThePlane", [](PolylineJoinTest& f) { return f.Arc(10, 5, 5, 270, 90, 2); }, 0, {{0, 0}, {10, 0}}},
         // A polyline that ends on the end runs backwards: bulges change sign, widths swap.
         JoinCase{"PolylineBackwardsAtTheEnd",
-                 [](PolylineJoinTest& f) {
-                     return krt::Ref<CEnt>(f.Poly2D({{20, 0, 0.5, 1, 2}, {15, 0, 0, 3, 4}, {10, 0}}).get());
-                 },
+                 [](PolylineJoinTest&
+                        f) { return krt::Ref<CEnt>(f.Poly2D({{20, 0, 0.5, 1, 2}, {15, 0, 0, 3, 4}, {10, 0}}).get()); },
                  2,
                  {{0, 0}, {10, 0, 0, 4, 3}, {15, 0, -0.5, 2, 1}, {20, 0}}},
         JoinCase{"ClosedPolyline",
-                 [](PolylineJoinTest& f) {
-                     return krt::Ref<CEnt>(f.Poly2D({{10, 0}, {15, 0}, {15, 5}}, true).get());
-                 },
+                 [](PolylineJoinTest& f) { return krt::Ref<CEnt>(f.Poly2D({{10, 0}, {15, 0}, {15, 5}}, true).get()); },
                  0,
                  {{0, 0}, {10, 0}}}),
     [](const ::testing::TestParamInfo<JoinCase>& param) { return std::string(param.param.name); });

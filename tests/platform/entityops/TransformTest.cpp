@@ -3,6 +3,7 @@
 
 #include "platform/entityops/CCalcVolumeVisitor.h"
 #include "platform/entityops/CEntTransformVisitor.h"
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/data/CRasterImage.h"
@@ -24,6 +25,7 @@
 #include "platform/model/entities/CEntText.h"
 #include "platform/model/entities/CEntTris.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -185,6 +187,19 @@ krt::Ref<CEnt> MakeArc(TransformTest& t)
 {
     auto e = t.New<CEntArc>();
     e->SetArc({kE + 5, kN + 5, 0}, 3, 0.3, 2.5);
+    return e;
+}
+// Whole turns: their two ends turn to one angle, and must not meet as a point or a sliver.
+krt::Ref<CEnt> MakeWholeTurnArc(TransformTest& t)
+{
+    auto e = t.New<CEntArc>();
+    e->SetArc({kE + 5, kN + 5, 0}, 3, 0.0, krt::geom::kTwoPi);
+    return e;
+}
+krt::Ref<CEnt> MakeWholeTurnRoundedUpArc(TransformTest& t)
+{
+    auto e = t.New<CEntArc>();
+    e->SetArc({kE + 5, kN + 5, 0}, 3, 1.0, std::nextafter(1.0 + krt::geom::kTwoPi, 10.0));
     return e;
 }
 krt::Ref<CEnt> MakePolyline3D(TransformTest& t)
@@ -540,6 +555,8 @@ const KindCase kKinds[] = {
     {"Circle", &MakeCircle},
     {"TiltedCircle", &MakeTiltedCircle},
     {"Arc", &MakeArc},
+    {"ArcOfAWholeTurn", &MakeWholeTurnArc},
+    {"ArcOfAWholeTurnRoundedUp", &MakeWholeTurnRoundedUpArc},
     {"Polyline3D", &MakePolyline3D},
     {"Text", &MakeText},
     {"Attdef", &MakeAttdef},
@@ -613,6 +630,25 @@ TEST_F(TransformTest, EveryKindComesBackFromEveryMapAndItsInverse)
             ent->Accept(*inverse);
             EXPECT_EQ(inverse->GetNoRefused(), 0u);
             EXPECT_LE(Deviation(before, Decompose(*ent)), std::max(map.tolerance, kind.tolerance));
+        }
+}
+
+// An ellipse under a map that distorts its plane gets new axes and parameters shifted along them: one whose
+// parameters make a whole turn, however rounded, stays the whole ellipse and becomes no sliver.
+TEST_F(TransformTest, AWholeEllipseStaysWholeUnderAnUnevenScale)
+{
+    constexpr double kStretch[3][3] = {{2, 0, 0}, {0, 3, 0}, {0, 0, 1}};
+    const double turn = krt::geom::kTwoPi;
+    for (const double start : {0.3, 1.0, 2.0, 4.0, 5.5})
+        for (const double end : {start, std::nextafter(start + turn, 10.0), std::nextafter(start + turn, 0.0)}) {
+            SCOPED_TRACE(testing::Message() << start << " to " << end);
+            auto e = New<CEntEllipse>();
+            e->SetEllipse({{kE + 8, kN + 8, 0}, 4, 1, 0.3, start, end});
+            ASSERT_TRUE(e->GetParamRange().IsClosed());
+            CEntRotateVisitor stretch(data->GetObjectFactory(), Linear(kStretch, {}));
+            e->Accept(stretch);
+            EXPECT_EQ(stretch.GetNoRefused(), 0u);
+            EXPECT_TRUE(e->GetParamRange().IsClosed());
         }
 }
 

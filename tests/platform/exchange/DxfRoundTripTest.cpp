@@ -1,6 +1,7 @@
 // Save, load, save: every kind and every table survives each written version.
 #include "DxfFixture.h"
 
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/PntCld.h"
 #include "platform/model/data/CDrawing.h"
 #include "platform/model/data/CDrawingManager.h"
@@ -30,8 +31,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
 
 namespace qor::test {
 namespace {
@@ -314,6 +322,95 @@ TEST(DxfLoadAgainstImport, LoadTakesTheSystemVariablesImportDoesNot)
     CFileDXFReaderErrorDesc err2;
     ASSERT_TRUE(ImportDXF(*imported, CFileStdLib(path, CFileStdLib::modeRead), 0, err2, logger));
     EXPECT_EQ(Entities(*imported).size(), 1u);
+}
+
+// The group codes and values of a written text, in order.
+std::vector<std::pair<int, std::string>> Groups(const std::string& text)
+{
+    std::vector<std::pair<int, std::string>> groups;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        groups.emplace_back(std::stoi(code), value);
+    }
+    return groups;
+}
+
+double Real(const std::string& text)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// An elliptical arc is written as it is drawn: without an ellipse kind through the part of it that is drawn,
+// across parameter zero too, and with one as the whole ellipse when its parameters make a whole turn however
+// they were rounded.
+TEST(DxfSave, EllipticalArcsAreWrittenAsTheyAreDrawn)
+{
+    constexpr double kPi = std::numbers::pi;
+    const double turn = 2 * kPi;
+    struct Case
+    {
+        const char* name;
+        double start, end;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a quarter", kPi / 4, 3 * kPi / 4, false},
+        {"across parameter zero", 7 * kPi / 4, kPi / 4, false},
+        {"equal parameters", 1.0, 1.0, true},
+        {"a whole turn rounded a hair past its start", 1.0, std::nextafter(1.0 + turn, 10.0), true},
+    };
+    constexpr double kR1 = 2.0, kR2 = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        krt::Ref<CData> data = NewDocument();
+        krt::Ref<CEntEllipse> ellipse = data->GetObjectFactory()->Create<CEntEllipse>();
+        ellipse->SetLayer(data->GetLayer0());
+        ellipse->SetLtype(data->GetLtypeByLayer());
+        ellipse->SetEllipse({{0, 0, 0}, kR1, kR2, 0.0, c.start, c.end});
+        data->GetDrawingManager().GetActiveDrawing(0)->GetEntTable().Add(ellipse.get());
+
+        // Version 12: the polyline's vertices run from the start to the end, or once round and closed.
+        std::vector<double> params;
+        const auto old = Groups(SaveText(*data, enumDxfVersion::dxfR12));
+        for (std::size_t i = 0; i + 2 < old.size(); ++i)
+            if (old[i] == std::pair<int, std::string>{0, "VERTEX"}) {
+                double x = 0, y = 0;
+                for (std::size_t j = i + 1; j < old.size() && old[j].first != 0; ++j) {
+                    if (old[j].first == 10)
+                        x = Real(old[j].second);
+                    if (old[j].first == 20)
+                        y = Real(old[j].second);
+                }
+                params.push_back(std::atan2(y / kR2, x / kR1));
+            }
+        ASSERT_EQ(params.size(), c.whole ? 72u : 73u);
+        if (!c.whole) {
+            EXPECT_NEAR(std::remainder(params.front() - c.start, turn), 0.0, 1e-9);
+            EXPECT_NEAR(std::remainder(params.back() - c.end, turn), 0.0, 1e-9);
+            const krt::geom::CAngleParamModel range(c.start, c.end);
+            for (const double t : params)
+                EXPECT_TRUE(range.IsAngleInArc(t)) << t;
+        }
+
+        // With the ellipse kind: the parameters as stored, or the one whole range.
+        const auto modern = Groups(SaveText(*data, enumDxfVersion::dxf2018));
+        const auto at = std::find(modern.begin(), modern.end(), std::pair<int, std::string>{0, "ELLIPSE"});
+        ASSERT_NE(at, modern.end());
+        double start = -1, end = -1;
+        for (auto g = at + 1; g != modern.end() && g->first != 0; ++g) {
+            if (g->first == 41)
+                start = Real(g->second);
+            if (g->first == 42)
+                end = Real(g->second);
+        }
+        EXPECT_EQ(start, c.whole ? 0.0 : c.start);
+        EXPECT_EQ(end, c.whole ? turn : c.end);
+    }
 }
 
 TEST(DxfSave, AFailedSaveLeavesTheOldFileAndSaysWhy)

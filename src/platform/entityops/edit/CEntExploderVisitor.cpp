@@ -3,6 +3,7 @@
 #include "platform/entityops/CEntTransformVisitor.h"
 #include "platform/entityops/CPrimitiveEntDecomposerVisitor.h"
 #include "platform/entityops/edit/EntityPieces.h"
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/data/CData.h"
 #include "platform/model/data/CObjectFactory.h"
@@ -48,8 +49,17 @@ krt::Ref<CEnt> AsEllipse(CObjectFactory& factory, const CEnt& ent)
         const auto& arc = static_cast<const CEntArc&>(ent);
         values.center = arc.GetCenter();
         values.radius1 = values.radius2 = arc.GetRadius();
-        values.startParam = arc.GetStartAngle();
-        values.endParam = arc.GetEndAngle();
+        // The arc as it is drawn: equal angles are a point, which no elliptical arc is (its equal parameters
+        // are the whole ellipse), so that one is left to the lines; a whole turn is the whole ellipse.
+        const krt::geom::CAngleParamModel range(arc.GetStartAngle(), arc.GetEndAngle());
+        if (range.IsClosed()) {
+            values.startParam = values.endParam = range.GetStart();
+        } else if (range.GetSweep() > 0.0) {
+            values.startParam = arc.GetStartAngle();
+            values.endParam = arc.GetEndAngle();
+        } else {
+            return nullptr;
+        }
     } else {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "platform/entityops/edit/CurvePath.h"
 
+#include "platform/geometry/Arc.h"
 #include "platform/geometry/RefSys.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
@@ -282,10 +283,9 @@ bool BuildKind(const CEnt& ent, TCurvePath& path)
     }
     case EntType::Arc: {
         const auto& arc = static_cast<const CEntArc&>(ent);
-        double end = arc.GetEndAngle();
-        while (end <= arc.GetStartAngle())
-            end += kTwoPi;
-        AddArc(path, ent.GetEcs(), arc.GetCenter(), arc.GetRadius(), arc.GetStartAngle(), end);
+        // Read as it is drawn: equal angles are a point and give no path, a whole turn is the circle.
+        const krt::geom::CAngleParamModel range(arc.GetStartAngle(), arc.GetEndAngle());
+        AddArc(path, ent.GetEcs(), arc.GetCenter(), arc.GetRadius(), range.GetStart(), range.GetEnd());
         return true;
     }
     case EntType::Polyline2D: {

@@ -2,6 +2,10 @@
 
 #include "platform/model/entities/TEntKind.h"
 
+namespace krt::geom {
+class CAngleParamModel;
+}
+
 namespace qor {
 
 // An ellipse or elliptical arc in the entity's own system: centre, the two semi-axes (the second may exceed
@@ -23,6 +27,10 @@ public:
     const Values& GetEllipse() const noexcept { return m_values; }
     void SetEllipse(const Values& values);
     bool IsWhole() const;
+    // The parameters as everything that draws, measures, picks or snaps to the ellipse reads them: the whole
+    // ellipse when IsWhole() or when they turn by a whole number of turns within a rounding, otherwise from the
+    // start counter-clockwise to the end.
+    krt::geom::CAngleParamModel GetParamRange() const;
 
 private:
     friend class TEntKind<CEntEllipse, CEnt, EntType::Ellipse>;

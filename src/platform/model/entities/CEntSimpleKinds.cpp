@@ -1,4 +1,5 @@
 // The setters of the kinds whose values are a few points and numbers.
+#include "platform/geometry/Arc.h"
 #include "platform/model/entities/CEnt3DFace.h"
 #include "platform/model/entities/CEntArc.h"
 #include "platform/model/entities/CEntCircle.h"
@@ -91,6 +92,13 @@ bool CEntEllipse::IsWhole() const
         return start == end;
     return std::abs(end - start) <= std::abs(start) * 1e-12 + 1e-12 ||
            std::abs(std::abs(end - start) - 2.0 * std::numbers::pi) <= 1e-12;
+}
+
+krt::geom::CAngleParamModel CEntEllipse::GetParamRange() const
+{
+    const double start = m_values.startParam;
+    return IsWhole() ? krt::geom::CAngleParamModel(start, start + krt::geom::kTwoPi)
+                     : krt::geom::CAngleParamModel(start, m_values.endParam);
 }
 
 krt::geom::PNT_3D CEntSolid::GetVertexPos(std::uint32_t index) const
