@@ -179,7 +179,7 @@ krt::String ReadErrorReason(const CFileReaderErrorDesc& errorDesc)
 
 krt::String ReadErrorMessage(const CFileReaderErrorDesc& errorDesc)
 {
-    const krt::String reason = ReadErrorReason(errorDesc);
+    krt::String reason = ReadErrorReason(errorDesc);
     if (errorDesc.GetLine() == 0)
         return reason;
     return krt::krt_sprintf(LoadStr(Str::ReadFaultAtLine).view(), errorDesc.GetLine(), reason);
